@@ -1,0 +1,89 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace Game {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "-h" || arg == "--help") {
+            line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
+        } else if (arg == "--dev") {
+            line.dev = true;
+        } else if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--autoplay") {
+            line.autoplay = true;
+        } else if (arg == "--data-dir") {
+            if (!value(line.dataDir)) return std::nullopt;
+        } else if (arg == "--record") {
+            if (!value(line.recordFile)) return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(line.screenshotFile)) return std::nullopt;
+        } else if (arg == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, seed)) {
+                error = "--seed takes a non-negative whole number, not '" + text + "'";
+                return std::nullopt;
+            }
+            line.seed = seed;
+        } else if (arg == "--games") {
+            int games = 0;
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, games) || games < 1) {
+                error = "--games takes a whole number of at least 1, not '" + text + "'";
+                return std::nullopt;
+            }
+            line.games = games;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+std::string CommandLine::HelpText() {
+    return "Usage: pellmara [options]\n"
+           "\n"
+           "A card game of the Sevens family: you against three robots.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help          show this text and exit\n"
+           "  --version           show the version and exit\n"
+           "  --data-dir DIR      keep preferences and records in DIR\n"
+           "  --dev               development host: logs on, test advertisements\n"
+           "  --headless          no window; the game clock runs as fast as it can\n"
+           "  --autoplay          the bottom seat plays by the robot rule\n"
+           "  --games N           leave after N finished games\n"
+           "  --seed N            seed the random source for a reproducible run\n"
+           "  --record FILE       write a hand history as JSON lines\n"
+           "  --screenshot FILE   render one frame to a PNG file and exit\n";
+}
+
+}  // namespace Game

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Game {
+
+// The program's options, as parsed from its command line.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool dev = false;
+    bool headless = false;
+    bool autoplay = false;
+    std::optional<std::uint64_t> seed;
+    std::optional<int> games;
+    std::string dataDir;
+    std::string recordFile;
+    std::string screenshotFile;
+
+    // Parses argv; on a bad option returns none and sets error to a one-line reason.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string HelpText();
+};
+
+}  // namespace Game

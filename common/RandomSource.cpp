@@ -1,0 +1,26 @@
+#include "common/RandomSource.h"
+
+#include <random>
+
+namespace Game {
+
+namespace {
+
+std::mt19937_64& Generator() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    return generator;
+}
+
+}  // namespace
+
+int RandomSource::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive - 1 <= minInclusive) {
+        return minInclusive;
+    }
+    std::uniform_int_distribution<int> distribution(minInclusive, maxExclusive - 1);
+    return distribution(Generator());
+}
+
+void RandomSource::Seed(std::uint64_t seed) { Generator().seed(seed); }
+
+}  // namespace Game
