@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +18,7 @@ constexpr float RANK_MAX_INK_WIDTH = 46.0f;
 // Space between the two digits of "10", as a share of the cap height (tighter than the font's own).
 constexpr float DIGIT_GAP = 0.03f;
 
-constexpr float CENTRE_SUIT_INK = 104.0f;
+constexpr float CENTRE_SUIT_INK = 92.0f;
 constexpr float CORNER_SUIT_INK = 33.0f;
 
 const std::array<std::string, 13> RANK_LABELS{"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
@@ -32,11 +31,8 @@ Paint InkPaint(const CardStyle& style, const SuitArt& suit, float top, float bot
     return VerticalGradient(Shade(ink, suit.isRed ? 1.28f : 1.6f), ink, top, bottom);
 }
 
-std::string TwoDigits(int n) {
-    char name[8];
-    std::snprintf(name, sizeof name, "%02d", n);
-    return name;
-}
+// File names that list in rank order: 01 … 13.
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // One glyph of artwork: the rendered text, the part of it with ink, and where that goes.
 struct PlacedGlyph {

@@ -11,10 +11,14 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string>
 
+#include "tools/asset-baker/Backgrounds.h"
+#include "tools/asset-baker/CardBacks.h"
 #include "tools/asset-baker/CardComponents.h"
+#include "tools/asset-baker/CardFaces.h"
 #include "tools/asset-baker/Fonts.h"
 #include "tools/asset-baker/OutputFolder.h"
 
@@ -68,7 +72,12 @@ void Bake(const Options& options) {
     out.ClearBakedFolders();
     const Tools::Fonts fonts(options.fontDir);
 
+    // The felts are the big pictures and need no fonts: they bake on other threads meanwhile.
+    auto felts = std::async(std::launch::async, [&out] { Tools::BakeBackgrounds(out); });
+    Tools::BakeCardFaces(out);
+    Tools::BakeCardBacks(out, fonts);
     Tools::BakeCardComponents(out, fonts);
+    felts.get();
     for (Tools::FontFace face : {Tools::FontFace::Regular, Tools::FontFace::Bold}) {
         const std::filesystem::path name = Tools::Fonts::FileName(face);
         out.CopyFile(options.fontDir / name, "Fonts/" + name.string());
