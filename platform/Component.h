@@ -1,0 +1,55 @@
+#pragma once
+
+#include "common/Vector2.h"
+
+namespace platform {
+
+class Element;
+class DrawContext;
+
+// Where and when a pointer event happened: the point in stage (world) layout
+// units, the movement since the last event, and the game time.
+struct PointerEvent {
+    Game::Vector2 position;
+    Game::Vector2 delta;
+    Game::Vector2 pressPosition;  // where the pointer went down
+    double time = 0.0;
+};
+
+// A part attached to an element: what it draws and how it answers the pointer.
+// A component lives exactly as long as its element.
+class Component {
+public:
+    explicit Component(Element& owner) : mOwner(owner) {}
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Element& Owner() const { return mOwner; }
+
+    // Drawing: called once per rendered frame while the element is shown.
+    virtual void Draw(DrawContext&) const {}
+
+    // Pointer input. An element is a pointer target when one of its components
+    // receives the pointer; the topmost such element under the pointer gets
+    // the events, which go to all its components.
+    virtual bool ReceivesPointer() const { return false; }
+    // Whether moving a pressed pointer drags this component (a drag cancels the tap).
+    virtual bool WantsDrag() const { return false; }
+    virtual void OnPointerEnter(const PointerEvent&) {}
+    virtual void OnPointerExit(const PointerEvent&) {}
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnTap(const PointerEvent&) {}
+    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
+
+protected:
+    void MarkChanged() const;
+
+private:
+    Element& mOwner;
+};
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/Vector2.h"
+#include "platform/ElementRef.h"
+
+namespace platform {
+
+class Element;
+class Stage;
+struct PointerEvent;
+
+// Turns the one pointer (mouse or first finger), in stage layout units, into
+// element events. The target of a point is the topmost shown element under it
+// that has a component receiving the pointer (persistent root above the scene,
+// children above their parent, later siblings above earlier ones); elements
+// without such a component are transparent to the pointer.
+//
+//   down:  the target is pressed and entered.
+//   move:  while pressed, the element under the pointer is tracked: leaving
+//          it exits, arriving on another enters. Moving farther than
+//          DRAG_THRESHOLD from the press point begins a drag of the pressed
+//          element if it wants drags; drag events then follow the pointer.
+//   up:    the pressed element gets up; it is tapped when the pointer is
+//          still on it and it was not dragged; a drag ends; the element under
+//          the pointer is exited.
+// A press also moves the keyboard focus: to the pressed text input on its tap,
+// away from any other.
+class PointerDispatcher {
+public:
+    static constexpr float DRAG_THRESHOLD = 12.0f;  // layout units
+
+    explicit PointerDispatcher(Stage& stage) : mStage(stage) {}
+
+    void PointerDown(Game::Vector2 point, double time);
+    void PointerMove(Game::Vector2 point, double time);
+    void PointerUp(Game::Vector2 point, double time);
+    // The press ends without a tap (the window lost focus).
+    void Cancel(double time);
+
+    Element* HitTest(Game::Vector2 point) const;
+    bool IsPressed() const { return mDown; }
+    bool IsDragging() const { return mDragging; }
+    Element* Pressed() const { return mPressed.Get(); }
+
+private:
+    PointerEvent MakeEvent(Game::Vector2 point, double time) const;
+    void MoveHover(Element* now, const PointerEvent& event);
+
+    Stage& mStage;
+    ElementRef mPressed;
+    ElementRef mHovered;
+    bool mDown = false;
+    bool mDragging = false;
+    Game::Vector2 mPressPoint;
+    Game::Vector2 mLastPoint;
+};
+
+}  // namespace platform

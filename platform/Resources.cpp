@@ -1,0 +1,142 @@
+#include "platform/Resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/MyLogger.h"
+
+#ifndef PELLMARA_ASSET_DIR
+#define PELLMARA_ASSET_DIR "assets"
+#endif
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsImageFile(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp";
+}
+
+std::string WithTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+}  // namespace
+
+Resources::Resources(Backend& backend, std::string assetRoot)
+    : mBackend(backend), mAssetRoot(WithTrailingSlash(std::move(assetRoot))) {}
+
+std::string Resources::DefaultAssetRoot() {
+    if (const char* fromEnvironment = std::getenv("PELLMARA_ASSETS"); fromEnvironment && *fromEnvironment) {
+        return fromEnvironment;
+    }
+    return PELLMARA_ASSET_DIR;
+}
+
+std::string Resources::PathOf(std::string_view name) const {
+    if (!name.empty() && name.front() == '/') {
+        return std::string(name);  // already a file-system path
+    }
+    return mAssetRoot + std::string(name);
+}
+
+bool Resources::Exists(std::string_view name) const {
+    std::error_code error;
+    return fs::exists(PathOf(name), error);
+}
+
+Sprite Resources::LoadSprite(const std::string& name) {
+    if (const auto it = mSprites.find(name); it != mSprites.end()) {
+        return it->second;
+    }
+    const ImageInfo info = mBackend.LoadImage(PathOf(name));
+    Sprite sprite{info.handle, info.size, name, std::nullopt};
+    if (!info.handle.IsValid()) {
+        Game::MyLogger::LogError(this, [&] { return "Image not loaded: " + PathOf(name); });
+    }
+    mSprites.emplace(name, sprite);
+    return sprite;
+}
+
+std::vector<Sprite> Resources::LoadAllFromFolder(const std::string& folder) {
+    std::vector<Sprite> sprites;
+    const std::string prefix = WithTrailingSlash(folder);
+    for (const std::string& file : ListImageFiles(PathOf(folder))) {
+        Sprite sprite = LoadSprite(prefix + file);
+        if (sprite.IsValid()) {
+            sprites.push_back(std::move(sprite));
+        }
+    }
+    return sprites;
+}
+
+std::vector<std::string> Resources::ListImageFiles(const std::string& directory) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error) && IsImageFile(it->path())) {
+            names.push_back(it->path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ClipInfo Resources::LoadClip(const std::string& name) {
+    if (const auto it = mClips.find(name); it != mClips.end()) {
+        return it->second;
+    }
+    const ClipInfo clip = mBackend.LoadClip(PathOf(name));
+    if (!clip.handle.IsValid()) {
+        Game::MyLogger::LogError(this, [&] { return "Sound not loaded: " + PathOf(name); });
+    }
+    mClips.emplace(name, clip);
+    return clip;
+}
+
+std::string Resources::FontPath(FontStyle style) const {
+    const std::string packaged = PathOf(style == FontStyle::Bold ? BOLD_FONT : REGULAR_FONT);
+    std::error_code error;
+    if (fs::exists(packaged, error)) {
+        return packaged;
+    }
+    return std::string(SYSTEM_FONT_FOLDER) + fs::path(packaged).filename().string();
+}
+
+FontInfo Resources::GetFont(int pixelSize, FontStyle style) {
+    const auto key = std::make_pair(pixelSize, style);
+    if (const auto it = mFonts.find(key); it != mFonts.end()) {
+        return it->second;
+    }
+    const std::string path = FontPath(style);
+    const FontInfo font = mBackend.LoadFont(path, pixelSize, style);
+    if (!font.handle.IsValid()) {
+        Game::MyLogger::LogError(this, [&] { return "Font not loaded: " + path; });
+    }
+    mFonts.emplace(key, font);
+    return font;
+}
+
+std::optional<std::string> Resources::ReadText(const std::string& name) const {
+    std::ifstream file(PathOf(name), std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Sprite.h"
+
+namespace platform {
+
+// The packaged assets: images, sound clips and fonts, found by resource name
+// (a path relative to the asset folder, e.g. "Backgrounds/red.png"). Every
+// resource is loaded once and kept; a failure is logged and gives an invalid
+// value, and is remembered so it is not retried every frame.
+class Resources {
+public:
+    static constexpr const char* REGULAR_FONT = "Fonts/DejaVuSans.ttf";
+    static constexpr const char* BOLD_FONT = "Fonts/DejaVuSans-Bold.ttf";
+    static constexpr const char* SYSTEM_FONT_FOLDER = "/usr/share/fonts/truetype/dejavu/";
+
+    Resources(Backend& backend, std::string assetRoot);
+
+    // PELLMARA_ASSETS from the environment, else the build's asset folder.
+    static std::string DefaultAssetRoot();
+
+    const std::string& AssetRoot() const { return mAssetRoot; }
+    std::string PathOf(std::string_view name) const;
+    bool Exists(std::string_view name) const;
+
+    Sprite LoadSprite(const std::string& name);
+    // Every image of a folder (png, jpg, bmp), in file-name order.
+    std::vector<Sprite> LoadAllFromFolder(const std::string& folder);
+    // The image file names of a directory, sorted byte-wise; empty when the
+    // directory does not exist.
+    static std::vector<std::string> ListImageFiles(const std::string& directory);
+
+    ClipInfo LoadClip(const std::string& name);
+
+    // DejaVu Sans at a pixel size, from the asset folder or else from the system.
+    FontInfo GetFont(int pixelSize, FontStyle style);
+    std::string FontPath(FontStyle style) const;
+
+    // Reads a text file of the asset folder; none when it cannot be read.
+    std::optional<std::string> ReadText(const std::string& name) const;
+
+    Backend& GetBackend() const { return mBackend; }
+
+private:
+    Backend& mBackend;
+    std::string mAssetRoot;
+    std::map<std::string, Sprite, std::less<>> mSprites;
+    std::map<std::string, ClipInfo, std::less<>> mClips;
+    std::map<std::pair<int, FontStyle>, FontInfo> mFonts;
+};
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "platform/Routine.h"
+
+#include <exception>
+#include <utility>
+
+#include "common/MyLogger.h"
+#include "platform/Clock.h"
+#include "platform/RoutineScheduler.h"
+
+namespace platform {
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    if (auto continuation = finished.promise().continuation) {
+        return continuation;
+    }
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() const noexcept {
+    try {
+        throw;
+    } catch (const std::exception& exception) {
+        Game::MyLogger::LogException(nullptr, exception);
+    } catch (...) {
+        Game::MyLogger::LogError(nullptr, "Routine ended by an unknown exception");
+    }
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+    auto& promise = child.promise();
+    promise.run = parent.promise().run;
+    promise.continuation = parent;
+    return child;
+}
+
+Routine::Routine(Routine&& other) noexcept : mHandle(std::exchange(other.mHandle, {})) {}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (mHandle) {
+            mHandle.destroy();
+        }
+        mHandle = std::exchange(other.mHandle, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (mHandle) {
+        mHandle.destroy();
+    }
+}
+
+void RoutineWaitAwaiter::await_suspend(Routine::Handle waiting) noexcept {
+    RoutineRun* run = waiting.promise().run;
+    if (run == nullptr || run->scheduler == nullptr) {
+        // Resumed outside a scheduler: nobody will ever resume it; it is
+        // destroyed with its owner.
+        return;
+    }
+    const Clock& clock = run->scheduler->GetClock();
+    run->resumePoint = waiting;
+    run->wait = kind;
+    run->afterCount = kind == RoutineWait::NextFixedStep ? clock.FixedStepCount() : clock.FrameCount();
+    run->untilTime = clock.Time() + seconds;
+    run->until = std::move(until);
+}
+
+RoutineWaitAwaiter NextFrame() { return {RoutineWait::NextFrame, 0.0, {}}; }
+RoutineWaitAwaiter NextFixedStep() { return {RoutineWait::NextFixedStep, 0.0, {}}; }
+RoutineWaitAwaiter WaitSeconds(double seconds) { return {RoutineWait::Seconds, seconds, {}}; }
+RoutineWaitAwaiter WaitUntil(std::function<bool()> condition) {
+    return {RoutineWait::Until, 0.0, std::move(condition)};
+}
+
+}  // namespace platform

@@ -1,0 +1,130 @@
+#pragma once
+
+// Routines: timed sequences written as C++20 coroutines.
+//
+//   platform::Routine Blink(platform::ElementRef lamp) {
+//       for (int i = 0; i < 3; ++i) {
+//           co_await platform::WaitSeconds(0.5);
+//           if (Element* e = lamp.Get()) e->SetActive(!e->IsActiveSelf());
+//       }
+//   }
+//   host.StartRoutine(Blink(lamp.Ref()));
+//
+// A Routine does nothing until it is started on a host (Element::StartRoutine,
+// Stage::StartDetached) or awaited by another routine (`co_await Child(...)`),
+// which then resumes when the child finishes. A started routine runs at once up
+// to its first wait, and later inside the frame loop. It stops - its frame is
+// destroyed and it is never resumed again - when it finishes, when it is
+// stopped, or when its host element is destroyed or hidden (inactive in the
+// hierarchy); showing the host again does not bring it back.
+//
+// LIFETIME RULE: a coroutine's parameters are copied into its frame, but
+// references and pointers are copied as they are. A routine may outlive
+// whatever its caller had on the stack, and even the element that started it
+// (a detached routine outlives every scene). So take parameters BY VALUE, never
+// capture by reference (a lambda coroutine's captures are not kept alive: use a
+// plain function or pass the values as parameters), and hold elements through
+// ElementRef, checking Get() after every wait.
+//
+// An exception that escapes a routine is logged and ends that routine as if it
+// had finished; it never reaches the frame loop.
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+class RoutineScheduler;
+
+enum class RoutineWait : std::uint8_t { None, NextFrame, NextFixedStep, Seconds, Until };
+
+// What a started routine (with every routine it awaits) is waiting for. One per
+// started routine, owned by the scheduler.
+struct RoutineRun {
+    RoutineScheduler* scheduler = nullptr;
+    std::coroutine_handle<> resumePoint;  // the innermost suspended coroutine
+    RoutineWait wait = RoutineWait::None;
+    std::uint64_t afterCount = 0;  // frame / fixed-step count when it began to wait
+    double untilTime = 0.0;        // Seconds: the game time to wait for
+    std::function<bool()> until;   // Until: checked once per frame
+};
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineRun* run = nullptr;
+        std::coroutine_handle<> continuation;  // the routine awaiting this one
+
+        Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() const noexcept;
+    };
+
+    // `co_await child`: runs the child inside the awaiting routine.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept;
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    // False for a default or moved-from routine.
+    bool IsValid() const { return static_cast<bool>(mHandle); }
+    bool IsDone() const { return !mHandle || mHandle.done(); }
+
+    // The child stays owned by this Routine object, which lives in the awaiting
+    // coroutine's frame for the duration of the await.
+    ChildAwaiter operator co_await() & noexcept { return {mHandle}; }
+    ChildAwaiter operator co_await() && noexcept { return {mHandle}; }
+
+private:
+    explicit Routine(Handle handle) : mHandle(handle) {}
+    friend class RoutineScheduler;
+
+    Handle mHandle;
+};
+
+// ----------------------------------------------------------------- waits
+// Usable only inside a Routine coroutine.
+
+struct RoutineWaitAwaiter {
+    RoutineWait kind = RoutineWait::NextFrame;
+    double seconds = 0.0;
+    std::function<bool()> until;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle waiting) noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the next frame, after its input and fixed steps.
+RoutineWaitAwaiter NextFrame();
+// Resumes at the next fixed simulation step.
+RoutineWaitAwaiter NextFixedStep();
+// Resumes at the first frame whose game time is at least `seconds` later than
+// now (so never in the frame that asked, even for 0).
+RoutineWaitAwaiter WaitSeconds(double seconds);
+// Resumes at the first later frame at which `condition` returns true; checked
+// once per frame.
+RoutineWaitAwaiter WaitUntil(std::function<bool()> condition);
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/Element.h"
+
+namespace platform {
+
+namespace {
+// Absorbs rounding when a frame lands exactly on a wait's end.
+constexpr double TIME_TOLERANCE = 1e-9;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(const Clock& clock, const Stage* stage) : mClock(clock), mStage(stage) {}
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineId RoutineScheduler::Start(Routine routine, Element* host) {
+    if (routine.IsDone()) {
+        return 0;
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->id = mNextId++;
+    entry->routine = std::move(routine);
+    entry->run.scheduler = this;
+    entry->run.resumePoint = entry->routine.mHandle;
+    entry->routine.mHandle.promise().run = &entry->run;
+    if (host != nullptr) {
+        entry->host = host->Ref();
+        entry->hosted = true;
+    }
+    Entry& started = *entry;
+    mEntries.push_back(std::move(entry));
+    const RoutineId id = started.id;
+    ++mPassDepth;
+    Resume(started);
+    --mPassDepth;
+    const bool stillRunning = !started.stopped;
+    Compact();
+    return stillRunning ? id : 0;
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+    for (auto& entry : mEntries) {
+        if (entry->id == id) {
+            StopEntry(*entry);
+        }
+    }
+    Compact();
+}
+
+void RoutineScheduler::StopHostedBy(const Element& host) {
+    for (auto& entry : mEntries) {
+        if (entry->hosted && entry->host.Is(&host)) {
+            StopEntry(*entry);
+        }
+    }
+    Compact();
+}
+
+void RoutineScheduler::StopOrphaned() {
+    for (auto& entry : mEntries) {
+        if (!entry->stopped && HostIsGone(*entry)) {
+            StopEntry(*entry);
+        }
+    }
+    Compact();
+}
+
+void RoutineScheduler::StopAll() {
+    for (auto& entry : mEntries) {
+        StopEntry(*entry);
+    }
+    Compact();
+}
+
+bool RoutineScheduler::IsRunning(RoutineId id) const {
+    return id != 0 && std::any_of(mEntries.begin(), mEntries.end(),
+                                  [id](const auto& entry) { return entry->id == id && !entry->stopped; });
+}
+
+std::size_t RoutineScheduler::RunningCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(mEntries.begin(), mEntries.end(), [](const auto& entry) { return !entry->stopped; }));
+}
+
+void RoutineScheduler::RunFixedStep() { RunPass(true); }
+
+void RoutineScheduler::RunFrame() { RunPass(false); }
+
+bool RoutineScheduler::WantsNextFrame() const {
+    return std::any_of(mEntries.begin(), mEntries.end(), [](const auto& entry) {
+        return !entry->stopped && entry->run.wait != RoutineWait::Seconds;
+    });
+}
+
+std::optional<double> RoutineScheduler::NextTimedWake() const {
+    std::optional<double> earliest;
+    for (const auto& entry : mEntries) {
+        if (!entry->stopped && entry->run.wait == RoutineWait::Seconds) {
+            earliest = earliest ? std::min(*earliest, entry->run.untilTime) : entry->run.untilTime;
+        }
+    }
+    return earliest;
+}
+
+bool RoutineScheduler::HostIsGone(const Entry& entry) const {
+    if (!entry.hosted) {
+        return false;
+    }
+    const Element* host = entry.host.Get();
+    return host == nullptr || !host->IsActiveInHierarchy() || (mStage != nullptr && host->GetStage() != mStage);
+}
+
+bool RoutineScheduler::IsDue(const Entry& entry, bool fixedPass) const {
+    const RoutineRun& run = entry.run;
+    switch (run.wait) {
+        case RoutineWait::NextFixedStep:
+            return fixedPass && mClock.FixedStepCount() > run.afterCount;
+        case RoutineWait::NextFrame:
+            return !fixedPass && mClock.FrameCount() > run.afterCount;
+        case RoutineWait::Seconds:
+            return !fixedPass && mClock.FrameCount() > run.afterCount &&
+                   mClock.Time() + TIME_TOLERANCE >= run.untilTime;
+        case RoutineWait::Until:
+            return !fixedPass && mClock.FrameCount() > run.afterCount && (!run.until || run.until());
+        case RoutineWait::None:
+            return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::Resume(Entry& entry) {
+    entry.running = true;
+    entry.run.wait = RoutineWait::None;
+    entry.run.until = nullptr;
+    entry.run.resumePoint.resume();
+    entry.running = false;
+    if (entry.routine.IsDone() || entry.stopped) {
+        StopEntry(entry);
+    }
+}
+
+void RoutineScheduler::StopEntry(Entry& entry) {
+    entry.stopped = true;
+    if (!entry.running) {
+        entry.routine = Routine();  // destroys the frame (and any awaited child)
+        entry.run.until = nullptr;
+    }
+}
+
+void RoutineScheduler::RunPass(bool fixedPass) {
+    ++mPassDepth;
+    // Entries started during the pass are appended and looked at too; they
+    // have just waited, so they are not due again in the same pass.
+    for (std::size_t i = 0; i < mEntries.size(); ++i) {
+        Entry& entry = *mEntries[i];
+        if (entry.stopped || entry.running) {
+            continue;
+        }
+        if (HostIsGone(entry)) {
+            StopEntry(entry);
+            continue;
+        }
+        if (IsDue(entry, fixedPass)) {
+            Resume(entry);
+        }
+    }
+    --mPassDepth;
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    if (mPassDepth > 0) {
+        return;
+    }
+    std::erase_if(mEntries, [](const auto& entry) { return entry->stopped && !entry->running; });
+}
+
+}  // namespace platform

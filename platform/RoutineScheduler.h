@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/ElementRef.h"
+#include "platform/Routine.h"
+
+namespace platform {
+
+class Clock;
+class Element;
+class Stage;
+
+using RoutineId = std::uint64_t;  // 0 means "not started"
+
+// Owns every started routine and resumes each one when what it waits for has
+// come. A routine has a host element (or none, for scheduler-level tests); it
+// is stopped as soon as the host is destroyed, hidden or taken off the stage.
+// Stopping a routine that is running right now (it hid its own host, say) is
+// deferred until it next suspends: its frame is never destroyed under it.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Clock& clock, const Stage* stage = nullptr);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Takes the routine and runs it at once up to its first wait. Returns its
+    // id, or 0 when the routine is empty or finished without waiting.
+    RoutineId Start(Routine routine, Element* host);
+    void Stop(RoutineId id);
+    void StopHostedBy(const Element& host);
+    // Stops every routine whose host is gone, hidden or no longer on the stage.
+    void StopOrphaned();
+    void StopAll();
+
+    bool IsRunning(RoutineId id) const;
+    std::size_t RunningCount() const;
+
+    // The two passes of the frame loop.
+    void RunFixedStep();
+    void RunFrame();
+
+    // For the idle loop: whether some routine wants the very next frame or
+    // fixed step (or polls a condition), and the earliest time a timed wait ends.
+    bool WantsNextFrame() const;
+    std::optional<double> NextTimedWake() const;
+
+    const Clock& GetClock() const { return mClock; }
+
+private:
+    struct Entry {
+        RoutineId id = 0;
+        Routine routine;
+        RoutineRun run;
+        ElementRef host;
+        bool hosted = false;
+        bool running = false;
+        bool stopped = false;
+    };
+
+    bool HostIsGone(const Entry& entry) const;
+    bool IsDue(const Entry& entry, bool fixedPass) const;
+    void Resume(Entry& entry);
+    void StopEntry(Entry& entry);
+    void RunPass(bool fixedPass);
+    void Compact();
+
+    const Clock& mClock;
+    const Stage* mStage;
+    std::vector<std::unique_ptr<Entry>> mEntries;
+    RoutineId mNextId = 1;
+    int mPassDepth = 0;  // > 0 while a pass or a start is resuming routines
+};
+
+}  // namespace platform

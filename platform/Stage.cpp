@@ -1,0 +1,84 @@
+#include "platform/Stage.h"
+
+#include "platform/TextInput.h"
+
+namespace platform {
+
+namespace {
+constexpr Vector2 REFERENCE_CANVAS{1920.0f, 1080.0f};
+}
+
+Stage::Stage(double fixedStep, int maxCatchUpSteps)
+    : mClock(fixedStep, maxCatchUpSteps),
+      mRoutines(mClock, this),
+      mSceneRoot(std::make_unique<Element>("SceneRoot")),
+      mPersistentRoot(std::make_unique<Element>("PersistentRoot")) {
+    mSceneRoot->AttachTo(this);
+    mPersistentRoot->AttachTo(this);
+    SetCanvasSize(REFERENCE_CANVAS);
+}
+
+Stage::~Stage() {
+    // Routine frames may hold element references: end them while the tree is whole.
+    mRoutines.StopAll();
+    mSceneRoot.reset();
+    mPersistentRoot.reset();
+}
+
+RoutineId Stage::StartDetached(Routine routine) { return mPersistentRoot->StartRoutine(std::move(routine)); }
+
+void Stage::BeginFrame(double seconds) { mClock.BeginFrame(seconds); }
+
+int Stage::RunFixedSteps() {
+    return mClock.RunFixedSteps([this] { mRoutines.RunFixedStep(); });
+}
+
+void Stage::RunFrameRoutines() { mRoutines.RunFrame(); }
+
+void Stage::SetCanvasSize(Vector2 size) {
+    mCanvasSize = size;
+    mSceneRoot->SetSize(size);
+    mPersistentRoot->SetSize(size);
+    MarkChanged();
+}
+
+bool Stage::TakeChanged() {
+    const bool changed = mChanged;
+    mChanged = false;
+    return changed;
+}
+
+TextInput* Stage::FocusedInput() const {
+    const Element* owner = mFocusedOwner.Get();
+    if (owner == nullptr || owner->GetStage() != this || !owner->IsActiveInHierarchy()) {
+        return nullptr;
+    }
+    return mFocusedInput;
+}
+
+void Stage::SetFocusedInput(TextInput* input) {
+    mFocusedInput = input;
+    mFocusedOwner = input != nullptr ? input->Owner().Ref() : ElementRef();
+    MarkChanged();
+}
+
+void Stage::SetMeasurer(const TextMeasurer* measurer) {
+    mMeasurer = measurer;
+    MarkChanged();
+}
+
+void Stage::OnElementDeactivated(Element&) {
+    mRoutines.StopOrphaned();
+    MarkChanged();
+}
+
+void Stage::OnElementDestroyed(Element& element) {
+    mRoutines.StopHostedBy(element);
+    if (mFocusedOwner.Is(&element)) {
+        mFocusedInput = nullptr;
+        mFocusedOwner = ElementRef();
+    }
+    MarkChanged();
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/BackendTypes.h"
+#include "platform/Component.h"
+#include "platform/ElementRef.h"
+
+namespace platform {
+
+// A one-line text field. A tap focuses it (the keyboard goes to it); typing
+// inserts at the caret, editing keys move and delete, Enter submits and ends
+// the editing. The text is limited to `CharacterLimit` characters (code
+// points; 0 = no limit). It shows itself through two optional elements: a Text
+// element for the value (with a caret "|" while focused) and a placeholder
+// element shown while the value is empty.
+class TextInput final : public Component {
+public:
+    using Component::Component;
+    ~TextInput() override;
+
+    const std::string& GetText() const { return mText; }
+    // Sets the value (cut to the limit) and raises the changed listeners if it changed.
+    void SetText(const std::string& text);
+    void SetTextWithoutNotify(const std::string& text);
+
+    std::size_t CharacterLimit() const { return mCharacterLimit; }
+    void SetCharacterLimit(std::size_t limit);
+
+    bool Interactable() const { return mInteractable; }
+    void SetInteractable(bool interactable) { mInteractable = interactable; }
+
+    void AddValueChangedListener(std::function<void(const std::string&)> listener);
+    void AddSubmitListener(std::function<void(const std::string&)> listener);
+    void RemoveAllListeners();
+
+    bool IsFocused() const;
+    void Focus();
+    void Unfocus();
+
+    // Keyboard input while focused (the application routes it here).
+    void InsertText(std::string_view typed);
+    void HandleEditKey(EditKey key);
+    std::size_t Caret() const { return mCaret; }  // in bytes
+
+    void SetTextElement(Element* display);
+    void SetPlaceholderElement(Element* placeholder);
+
+    bool ReceivesPointer() const override { return true; }
+    void OnTap(const PointerEvent& event) override;
+
+private:
+    void Change(std::string text, bool notify);
+    void Show() const;
+
+    std::string mText;
+    std::size_t mCaret = 0;
+    std::size_t mCharacterLimit = 0;
+    bool mInteractable = true;
+    ElementRef mTextElement;
+    ElementRef mPlaceholder;
+    std::vector<std::function<void(const std::string&)>> mChangedListeners;
+    std::vector<std::function<void(const std::string&)>> mSubmitListeners;
+};
+
+}  // namespace platform

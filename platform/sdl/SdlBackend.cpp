@@ -1,0 +1,254 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "common/LogSink.h"
+#include "common/MyLogger.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* ORGANISATION = "Lorvane";
+constexpr const char* APPLICATION = "Pellmara";
+constexpr const char* ICON_IN_ASSETS = "Icons/app-64.png";
+// Longer waits are cut to this; nothing in the game waits a day for an event.
+constexpr double LONGEST_WAIT_SECONDS = 86400.0;
+
+std::string IconPath(const SdlBackendOptions& options) {
+    if (!options.iconPath.empty() || options.assetFolder.empty()) {
+        return options.iconPath;
+    }
+    const std::filesystem::path icon = std::filesystem::path(options.assetFolder) / ICON_IN_ASSETS;
+    std::error_code error;
+    return std::filesystem::exists(icon, error) ? icon.string() : std::string();
+}
+
+void LogError(const std::string& text) { Game::LogSink::Write(Game::LogLevel::Error, "SdlBackend: " + text); }
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string& error) {
+    if (options.width <= 0 || options.height <= 0) {
+        error = "The window size " + std::to_string(options.width) + " x " + std::to_string(options.height) +
+                " is empty";
+        return nullptr;
+    }
+    auto library = SdlLibrary::Start(!options.offscreen, error);
+    if (!library) {
+        return nullptr;
+    }
+    auto window = options.offscreen ? SdlWindow::OpenOffscreen({options.width, options.height}, error)
+                                    : SdlWindow::Open(options, error);
+    if (!window) {
+        return nullptr;
+    }
+    window->SetIcon(IconPath(options));
+    return std::make_unique<SdlBackend>(options, std::move(library), std::move(window));
+}
+
+SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
+                       std::unique_ptr<SdlWindow> window)
+    : mLibrary(std::move(library)),
+      mWindow(std::move(window)),
+      mImages(mWindow->Renderer()),
+      mTextCache(mWindow->Renderer(), mFonts),
+      mPainter(mWindow->Renderer(), mImages, mTextCache),
+      mAudioDevice(options.audio),
+      mClips(mAudioDevice),
+      mChannels(mAudioDevice, mClips),
+      mHaptics(options.haptics),
+      mStartCounter(SDL_GetPerformanceCounter()) {
+    // Desktop SDL starts with text input on; the game turns it on when it asks for text.
+    if (mWindow->Window()) {
+        SDL_StopTextInput();
+    }
+    Game::MyLogger::Log(this, [&] {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(mWindow->Renderer(), &info);
+        const PixelSize size = mWindow->DrawableSize();
+        return std::string("renderer ") + (info.name ? info.name : "?") + ", drawable " +
+               std::to_string(size.width) + " x " + std::to_string(size.height) + ", sound " +
+               (mAudioDevice.IsOpen() ? "on" : "off") + ", haptics " + (mHaptics.HasDevice() ? "on" : "off");
+    });
+}
+
+SdlBackend::~SdlBackend() = default;
+
+// ------------------------------------------------------------------ surface
+
+PixelSize SdlBackend::GetDrawableSize() const { return mWindow->DrawableSize(); }
+PixelSize SdlBackend::GetDisplaySize() const { return mWindow->DisplaySize(); }
+float SdlBackend::GetDisplayDpi() const { return mWindow->DisplayDpi(); }
+
+// -------------------------------------------------------------------- input
+
+void SdlBackend::PollEvents(std::vector<InputEvent>& events) {
+    // Pumped first, so that the sizes below already know of a resize in this batch.
+    SDL_PumpEvents();
+    const SdlInputGeometry geometry{mWindow->WindowSize(), mWindow->DrawableSize()};
+    for (const SDL_Event& event : mWaitedEvents) {
+        mInput.Translate(event, geometry, events);
+    }
+    mWaitedEvents.clear();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+        mInput.Translate(event, geometry, events);
+    }
+}
+
+void SdlBackend::StartTextInput() {
+    mInput.SetTextInput(true);
+    if (mWindow->Window()) {
+        SDL_StartTextInput();
+    }
+}
+
+void SdlBackend::StopTextInput() {
+    mInput.SetTextInput(false);
+    if (mWindow->Window()) {
+        SDL_StopTextInput();
+    }
+}
+
+// ---------------------------------------------------------------- rendering
+
+void SdlBackend::BeginFrame(const Color& clear) {
+    mWindow->BeginFrame(clear);
+    mInFrame = true;
+}
+
+void SdlBackend::DrawImage(const ImageDraw& draw) {
+    if (mInFrame) {
+        mPainter.DrawImage(draw);
+    }
+}
+
+void SdlBackend::FillRect(const RectDraw& draw) {
+    if (mInFrame) {
+        mPainter.FillRect(draw);
+    }
+}
+
+void SdlBackend::DrawText(const TextDraw& draw) {
+    if (mInFrame) {
+        mPainter.DrawText(draw);
+    }
+}
+
+void SdlBackend::SetClip(const std::optional<PixelRect>& clip) {
+    if (mInFrame) {
+        mPainter.SetClip(clip);
+    }
+}
+
+void SdlBackend::EndFrame() {
+    if (!mInFrame) {
+        return;
+    }
+    mInFrame = false;
+    mWindow->EndFrame();
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    const SurfacePtr frame = mWindow->CaptureFrame();
+    if (!frame) {
+        LogError("no frame to save as " + path);
+        return false;
+    }
+    if (IMG_SavePNG(frame.get(), path.c_str()) != 0) {
+        LogError("cannot write the screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- resources
+
+ImageInfo SdlBackend::LoadImage(const std::string& path) { return mImages.Load(path); }
+
+FontInfo SdlBackend::LoadFont(const std::string& path, int pixelSize, FontStyle style) {
+    return mFonts.Load(path, pixelSize, style);
+}
+
+PixelPoint SdlBackend::MeasureText(FontHandle font, std::string_view text) { return mFonts.Measure(font, text); }
+
+// -------------------------------------------------------------------- audio
+
+ClipInfo SdlBackend::LoadClip(const std::string& path) { return mClips.Load(path); }
+ChannelHandle SdlBackend::CreateChannel() { return mChannels.Create(); }
+
+void SdlBackend::SetChannel(ChannelHandle channel, const ChannelSettings& settings) {
+    mChannels.Set(channel, settings);
+}
+
+void SdlBackend::Play(ChannelHandle channel) { mChannels.Play(channel); }
+void SdlBackend::Stop(ChannelHandle channel) { mChannels.Stop(channel); }
+
+void SdlBackend::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
+    mChannels.PlayOneShot(channel, clip, volume);
+}
+
+void SdlBackend::Vibrate() { mHaptics.Vibrate(); }
+
+// ------------------------------------------------------------ outside world
+
+bool SdlBackend::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        LogError("cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlBackend::SetClipboardText(const std::string& text) {
+    // The clipboard belongs to the video system, which an offscreen backend never starts.
+    if (!mWindow->Window()) {
+        return false;
+    }
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        LogError(std::string("cannot set the clipboard: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::string SdlBackend::UserDataFolder() {
+    if (!mUserDataFolder) {
+        const SdlTextPtr path{SDL_GetPrefPath(ORGANISATION, APPLICATION)};
+        if (!path) {
+            LogError(std::string("no user data folder: ") + SDL_GetError());
+            return {};
+        }
+        mUserDataFolder = path.get();
+    }
+    return *mUserDataFolder;
+}
+
+std::string SdlBackend::PlatformName() const { return SDL_GetPlatform(); }
+
+// --------------------------------------------------------------------- time
+
+double SdlBackend::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - mStartCounter) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::WaitForEvents(double maxSeconds) {
+    if (!mWaitedEvents.empty() || !(maxSeconds > 0.0)) {
+        return;
+    }
+    const auto milliseconds =
+        static_cast<int>(std::ceil(std::min(maxSeconds, LONGEST_WAIT_SECONDS) * 1000.0));
+    SDL_Event event;
+    // The event that ends the wait is kept, not lost: the next poll delivers it first.
+    if (SDL_WaitEventTimeout(&event, milliseconds) == 1) {
+        mWaitedEvents.push_back(event);
+    }
+}
+
+}  // namespace platform

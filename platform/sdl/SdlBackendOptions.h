@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// How the SDL backend starts.
+struct SdlBackendOptions {
+    // Window size in screen points, or the offscreen surface's size in pixels.
+    int width = 1280;
+    int height = 720;
+    // No window at all: a software renderer draws into a surface of width x
+    // height, so render tests and screenshots run without a display.
+    bool offscreen = false;
+    // A window that is created but never shown (tests on a real display).
+    bool hiddenWindow = false;
+    // Skip the GPU renderer even when one is available.
+    bool softwareRenderer = false;
+    bool vsync = true;
+    // Open the audio device; when off (or when there is none) sound is silent.
+    bool audio = true;
+    // Open the first haptic device when there is one.
+    bool haptics = true;
+    // The window icon; when empty, <assetFolder>/Icons/app-64.png if that exists.
+    std::string iconPath;
+    std::string assetFolder;
+
+    // The options for an offscreen backend of `pixelWidth` x `pixelHeight`.
+    static SdlBackendOptions Offscreen(int pixelWidth, int pixelHeight) {
+        SdlBackendOptions options;
+        options.width = pixelWidth;
+        options.height = pixelHeight;
+        options.offscreen = true;
+        options.audio = false;
+        options.haptics = false;
+        return options;
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/sdl/SdlImages.h"
+
+#include <SDL_image.h>
+
+#include "common/LogSink.h"
+
+namespace platform {
+
+SdlImages::SdlImages(SDL_Renderer* renderer) : mRenderer(renderer) {}
+
+ImageInfo SdlImages::Load(const std::string& path) {
+    if (const auto known = mByPath.find(path); known != mByPath.end()) {
+        return {known->second, Find(known->second)->size};
+    }
+    SurfacePtr surface{IMG_Load(path.c_str())};
+    if (!surface) {
+        Game::LogSink::Write(Game::LogLevel::Error,
+                             "SdlImages: cannot load image " + path + ": " + IMG_GetError());
+        return {};
+    }
+    TexturePtr texture{SDL_CreateTextureFromSurface(mRenderer, surface.get())};
+    if (!texture) {
+        Game::LogSink::Write(Game::LogLevel::Error,
+                             "SdlImages: cannot make a texture of " + path + ": " + SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    const PixelSize size{surface->w, surface->h};
+    mImages.push_back({std::move(texture), size});
+    const ImageHandle handle{static_cast<std::uint32_t>(mImages.size())};
+    mByPath.emplace(path, handle);
+    return {handle, size};
+}
+
+const SdlImages::Image* SdlImages::Find(ImageHandle handle) const {
+    if (!handle.IsValid() || handle.id > mImages.size()) {
+        return nullptr;
+    }
+    return &mImages[handle.id - 1];
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/BackendTypes.h"
+#include "platform/sdl/SdlDeleters.h"
+
+namespace platform {
+
+// The loaded images as textures of one renderer; they live as long as this
+// store. A path loaded twice gives the same handle.
+class SdlImages {
+public:
+    struct Image {
+        TexturePtr texture;
+        PixelSize size;
+    };
+
+    explicit SdlImages(SDL_Renderer* renderer);
+
+    // An invalid handle (and a log line) when the file cannot be read.
+    ImageInfo Load(const std::string& path);
+    // Null for an invalid or unknown handle.
+    const Image* Find(ImageHandle handle) const;
+
+private:
+    SDL_Renderer* mRenderer;
+    std::vector<Image> mImages;  // handle id n is mImages[n - 1]
+    std::unordered_map<std::string, ImageHandle> mByPath;
+};
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "platform/sdl/SdlInput.h"
+
+namespace platform {
+
+namespace {
+
+PixelPoint WindowPointToPixels(int x, int y, const SdlInputGeometry& geometry) {
+    const auto& window = geometry.windowPoints;
+    const auto& drawable = geometry.drawablePixels;
+    const float scaleX = window.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(window.width) : 1.0f;
+    const float scaleY =
+        window.height > 0 ? static_cast<float>(drawable.height) / static_cast<float>(window.height) : 1.0f;
+    return {static_cast<float>(x) * scaleX, static_cast<float>(y) * scaleY};
+}
+
+InputEvent PointerEvent(InputEventType type, PixelPoint at) {
+    InputEvent event;
+    event.type = type;
+    event.x = at.x;
+    event.y = at.y;
+    return event;
+}
+
+InputEvent SimpleEvent(InputEventType type) {
+    InputEvent event;
+    event.type = type;
+    return event;
+}
+
+EditKey EditKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return EditKey::Backspace;
+        case SDLK_DELETE:
+            return EditKey::Delete;
+        case SDLK_LEFT:
+            return EditKey::Left;
+        case SDLK_RIGHT:
+            return EditKey::Right;
+        case SDLK_HOME:
+            return EditKey::Home;
+        case SDLK_END:
+            return EditKey::End;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return EditKey::Enter;
+        default:
+            return EditKey::None;
+    }
+}
+
+}  // namespace
+
+void SdlInput::Translate(const SDL_Event& event, const SdlInputGeometry& geometry, std::vector<InputEvent>& out) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            TranslateMouseButton(event.button, InputEventType::PointerDown, geometry, out);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            TranslateMouseButton(event.button, InputEventType::PointerUp, geometry, out);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                out.push_back(PointerEvent(InputEventType::PointerMove,
+                                           WindowPointToPixels(event.motion.x, event.motion.y, geometry)));
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || event.wheel.preciseY == 0.0f) {
+                break;
+            }
+            // SDL counts the wheel turned away from the user as positive, which
+            // brings the content down; the game counts content moving up as
+            // positive. A "natural scrolling" system already flipped the value,
+            // and that choice is the user's, so it stays.
+            InputEvent scroll = SimpleEvent(InputEventType::Scroll);
+            scroll.scrollY = -event.wheel.preciseY;
+            out.push_back(scroll);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            TranslateFinger(event.tfinger, event.type, geometry, out);
+            break;
+        case SDL_KEYDOWN:
+            TranslateKey(event.key, out);
+            break;
+        case SDL_TEXTINPUT:
+            if (mTextInput) {
+                InputEvent text = SimpleEvent(InputEventType::TextInput);
+                text.text = event.text.text;
+                out.push_back(text);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindow(event.window, out);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            mFinger.reset();
+            out.push_back(SimpleEvent(InputEventType::FocusLost));
+            break;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            AddQuit(out);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::TranslateMouseButton(const SDL_MouseButtonEvent& button, InputEventType type,
+                                    const SdlInputGeometry& geometry, std::vector<InputEvent>& out) const {
+    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    out.push_back(PointerEvent(type, WindowPointToPixels(button.x, button.y, geometry)));
+}
+
+void SdlInput::TranslateFinger(const SDL_TouchFingerEvent& finger, Uint32 type, const SdlInputGeometry& geometry,
+                               std::vector<InputEvent>& out) {
+    if (finger.touchId == SDL_MOUSE_TOUCHID) {
+        return;
+    }
+    if (type == SDL_FINGERDOWN && !mFinger) {
+        mFinger = finger.fingerId;
+    } else if (!mFinger || *mFinger != finger.fingerId) {
+        return;  // a second finger, or one that went down before focus was lost
+    }
+    const PixelPoint at{finger.x * static_cast<float>(geometry.drawablePixels.width),
+                        finger.y * static_cast<float>(geometry.drawablePixels.height)};
+    switch (type) {
+        case SDL_FINGERDOWN:
+            out.push_back(PointerEvent(InputEventType::PointerDown, at));
+            break;
+        case SDL_FINGERMOTION:
+            out.push_back(PointerEvent(InputEventType::PointerMove, at));
+            break;
+        default:
+            mFinger.reset();
+            out.push_back(PointerEvent(InputEventType::PointerUp, at));
+            break;
+    }
+}
+
+void SdlInput::TranslateKey(const SDL_KeyboardEvent& key, std::vector<InputEvent>& out) const {
+    const SDL_Scancode scancode = key.keysym.scancode;
+    if (scancode == SDL_SCANCODE_ESCAPE || scancode == SDL_SCANCODE_AC_BACK) {
+        // A held key repeats; going back is one press.
+        if (key.repeat == 0) {
+            out.push_back(SimpleEvent(InputEventType::Back));
+        }
+        return;
+    }
+    if (!mTextInput) {
+        return;
+    }
+    if (const EditKey edit = EditKeyOf(key.keysym.sym); edit != EditKey::None) {
+        InputEvent event = SimpleEvent(InputEventType::EditKey);
+        event.key = edit;
+        out.push_back(event);
+    }
+}
+
+void SdlInput::TranslateWindow(const SDL_WindowEvent& window, std::vector<InputEvent>& out) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:  // a new display may have another density
+            out.push_back(SimpleEvent(InputEventType::Resized));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            mFinger.reset();
+            out.push_back(SimpleEvent(InputEventType::FocusLost));
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            AddQuit(out);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::AddQuit(std::vector<InputEvent>& out) {
+    if (out.empty() || out.back().type != InputEventType::Quit) {
+        out.push_back(SimpleEvent(InputEventType::Quit));
+    }
+}
+
+}  // namespace platform

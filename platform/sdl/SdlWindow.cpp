@@ -1,0 +1,159 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL_image.h>
+
+#include "common/LogSink.h"
+#include "platform/sdl/SdlColor.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* WINDOW_TITLE = "Pellmara";
+constexpr float DEFAULT_DPI = 96.0f;
+
+RendererPtr CreateWindowRenderer(SDL_Window* window, const SdlBackendOptions& options) {
+    if (!options.softwareRenderer) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (options.vsync) {
+            flags |= SDL_RENDERER_PRESENTVSYNC;
+        }
+        if (RendererPtr renderer{SDL_CreateRenderer(window, -1, flags)}) {
+            return renderer;
+        }
+        Game::LogSink::Write(Game::LogLevel::Warning,
+                             std::string("SdlWindow: no GPU renderer, using the software one: ") +
+                                 SDL_GetError());
+    }
+    return RendererPtr{SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlBackendOptions& options, std::string& error) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hiddenWindow ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    WindowPtr window{SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      options.width, options.height, flags)};
+    if (!window) {
+        error = std::string("No window could be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    RendererPtr renderer = CreateWindowRenderer(window.get(), options);
+    if (!renderer) {
+        error = std::string("No renderer could be created: ") + SDL_GetError();
+        return nullptr;
+    }
+    return std::make_unique<SdlWindow>(std::move(window), nullptr, std::move(renderer));
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::OpenOffscreen(PixelSize size, std::string& error) {
+    SurfacePtr surface{
+        SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!surface) {
+        error = std::string("No offscreen surface could be made: ") + SDL_GetError();
+        return nullptr;
+    }
+    RendererPtr renderer{SDL_CreateSoftwareRenderer(surface.get())};
+    if (!renderer) {
+        error = std::string("No offscreen renderer could be created: ") + SDL_GetError();
+        return nullptr;
+    }
+    return std::make_unique<SdlWindow>(nullptr, std::move(surface), std::move(renderer));
+}
+
+SdlWindow::SdlWindow(WindowPtr window, SurfacePtr surface, RendererPtr renderer)
+    : mWindow(std::move(window)), mSurface(std::move(surface)), mRenderer(std::move(renderer)) {
+    SDL_SetRenderDrawBlendMode(mRenderer.get(), SDL_BLENDMODE_BLEND);
+}
+
+bool SdlWindow::IsSoftwareRenderer() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(mRenderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+PixelSize SdlWindow::DrawableSize() const {
+    PixelSize size;
+    if (SDL_GetRendererOutputSize(mRenderer.get(), &size.width, &size.height) != 0) {
+        return {};
+    }
+    return size;
+}
+
+PixelSize SdlWindow::WindowSize() const {
+    if (!mWindow) {
+        return DrawableSize();
+    }
+    PixelSize size;
+    SDL_GetWindowSize(mWindow.get(), &size.width, &size.height);
+    return size;
+}
+
+PixelSize SdlWindow::DisplaySize() const {
+    if (!mWindow) {
+        return DrawableSize();
+    }
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(mWindow.get());
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+        return DrawableSize();
+    }
+    return {mode.w, mode.h};
+}
+
+float SdlWindow::DisplayDpi() const {
+    if (!mWindow) {
+        return DEFAULT_DPI;
+    }
+    float diagonalDpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(mWindow.get());
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonalDpi, nullptr, nullptr) != 0 || diagonalDpi <= 0.0f) {
+        return DEFAULT_DPI;
+    }
+    return diagonalDpi;
+}
+
+void SdlWindow::SetIcon(const std::string& path) {
+    if (!mWindow || path.empty()) {
+        return;
+    }
+    SurfacePtr icon{IMG_Load(path.c_str())};
+    if (!icon) {
+        Game::LogSink::Write(Game::LogLevel::Warning,
+                             "SdlWindow: no window icon from " + path + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(mWindow.get(), icon.get());
+}
+
+void SdlWindow::BeginFrame(const Color& clear) {
+    // Offscreen, the surface itself keeps the frame; a window draws into the
+    // frame target so that the frame can be read back after presenting.
+    mDrawingIntoTarget = mWindow && mFrameTarget.Bind(mRenderer.get(), DrawableSize());
+    SDL_RenderSetClipRect(mRenderer.get(), nullptr);
+    const SDL_Color color = ToSdlColor(clear);
+    // The screen is opaque whatever the clear colour's alpha says.
+    SDL_SetRenderDrawColor(mRenderer.get(), color.r, color.g, color.b, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(mRenderer.get());
+}
+
+void SdlWindow::EndFrame() {
+    if (mDrawingIntoTarget) {
+        mFrameTarget.CopyToWindow(mRenderer.get());
+        mDrawingIntoTarget = false;
+    }
+    SDL_RenderPresent(mRenderer.get());
+    mPresentedOnce = true;
+}
+
+SurfacePtr SdlWindow::CaptureFrame() const {
+    if (!mPresentedOnce) {
+        return nullptr;
+    }
+    if (mWindow) {
+        return mFrameTarget.Read(mRenderer.get());
+    }
+    return ReadRendererPixels(mRenderer.get(), DrawableSize());
+}
+
+}  // namespace platform

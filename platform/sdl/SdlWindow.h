@@ -1,0 +1,60 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/BackendTypes.h"
+#include "platform/sdl/SdlBackendOptions.h"
+#include "platform/sdl/SdlDeleters.h"
+#include "platform/sdl/SdlFrameTarget.h"
+
+namespace platform {
+
+// Where frames go: a window with its renderer (GPU when available, software
+// otherwise), or, offscreen, a software renderer drawing into a surface.
+class SdlWindow {
+public:
+    // A window titled "Pellmara" as `options` say; null with `error` filled when
+    // no window or renderer can be made.
+    static std::unique_ptr<SdlWindow> Open(const SdlBackendOptions& options, std::string& error);
+    // No window: a software renderer on a `size` surface, which needs no display.
+    static std::unique_ptr<SdlWindow> OpenOffscreen(PixelSize size, std::string& error);
+
+    SdlWindow(WindowPtr window, SurfacePtr surface, RendererPtr renderer);
+
+    SDL_Renderer* Renderer() const { return mRenderer.get(); }
+    // Null offscreen.
+    SDL_Window* Window() const { return mWindow.get(); }
+    // The surface an offscreen renderer draws into; null with a window.
+    SDL_Surface* OffscreenSurface() const { return mSurface.get(); }
+    bool IsSoftwareRenderer() const;
+
+    // What draw calls address, in pixels.
+    PixelSize DrawableSize() const;
+    // The window's size in screen points (differs from the drawable size on a
+    // high-density display); the surface size offscreen.
+    PixelSize WindowSize() const;
+    PixelSize DisplaySize() const;
+    float DisplayDpi() const;
+
+    void SetIcon(const std::string& path);
+
+    // Starts a frame cleared to `clear` with no clip.
+    void BeginFrame(const Color& clear);
+    // Shows the frame.
+    void EndFrame();
+    // The last presented frame as an RGBA surface; null before the first.
+    SurfacePtr CaptureFrame() const;
+
+private:
+    WindowPtr mWindow;
+    SurfacePtr mSurface;  // before the renderer: it must outlive it
+    RendererPtr mRenderer;
+    SdlFrameTarget mFrameTarget;
+    bool mDrawingIntoTarget = false;
+    bool mPresentedOnce = false;
+};
+
+}  // namespace platform
