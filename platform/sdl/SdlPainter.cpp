@@ -59,13 +59,8 @@ void SdlPainter::SetClip(const std::optional<PixelRect>& clip) {
         SDL_RenderSetClipRect(mRenderer, nullptr);
         return;
     }
-    // SDL reads an empty clip rectangle as "no clip"; an empty clip must hide all.
+    // Negative sizes would switch clipping off; an empty clip hides everything.
     const SDL_Rect rect{clip->x, clip->y, clip->width > 0 ? clip->width : 0, clip->height > 0 ? clip->height : 0};
-    if (rect.w == 0 || rect.h == 0) {
-        const SDL_Rect outside{-2, -2, 1, 1};
-        SDL_RenderSetClipRect(mRenderer, &outside);
-        return;
-    }
     SDL_RenderSetClipRect(mRenderer, &rect);
 }
 

@@ -159,16 +159,18 @@ TEST_F(RenderTest, ClipLimitsDrawingUntilLiftedAndEndsWithTheFrame) {
     ExpectAt(50, 50, BLACK);
     ExpectAt(90, 50, BLACK);
 
-    // An empty clip hides everything (SDL itself would read it as "no clip").
-    backend->BeginFrame(Color::FromBytes(0, 0, 0));
-    backend->SetClip(PixelRect{10, 10, 0, 0});
-    backend->FillRect(everywhere);
-    backend->SetClip(std::nullopt);
-    backend->FillRect({{60.0f, 0.0f}, {40.0f, 100.0f}, Color::FromBytes(0, 255, 0)});
-    backend->EndFrame();
-    ExpectAt(10, 10, BLACK);
-    ExpectAt(30, 50, BLACK);
-    ExpectAt(80, 50, GREEN);
+    // An empty clip hides everything; none lifts the limit.
+    for (const PixelRect empty : {PixelRect{10, 10, 0, 0}, PixelRect{10, 10, -5, 20}}) {
+        backend->BeginFrame(Color::FromBytes(0, 0, 0));
+        backend->SetClip(empty);
+        backend->FillRect(everywhere);
+        backend->SetClip(std::nullopt);
+        backend->FillRect({{60.0f, 0.0f}, {40.0f, 100.0f}, Color::FromBytes(0, 255, 0)});
+        backend->EndFrame();
+        ExpectAt(10, 10, BLACK);
+        ExpectAt(30, 50, BLACK);
+        ExpectAt(80, 50, GREEN);
+    }
 
     // A new frame starts without the last frame's clip.
     backend->BeginFrame(Color::FromBytes(0, 0, 0));

@@ -1,0 +1,89 @@
+// A real SDL window on the dummy video driver: what a window adds to the
+// offscreen backend (software fallback, resizing, text input, clipboard).
+
+#include <gtest/gtest.h>
+
+#include "tests/platform_sdl/SdlTestSupport.h"
+
+namespace platform::testing {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = CreateDummyWindow(320, 200);
+        ASSERT_NE(backend, nullptr);
+    }
+
+    std::vector<InputEvent> Poll() {
+        std::vector<InputEvent> events;
+        backend->PollEvents(events);
+        return events;
+    }
+
+    std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(WindowTest, OpensTitledOnTheSoftwareRendererWhenThereIsNoGpu) {
+    ASSERT_NE(backend->Window(), nullptr);
+    EXPECT_FALSE(backend->IsOffscreen());
+    EXPECT_TRUE(backend->IsSoftwareRenderer());
+    EXPECT_STREQ(SDL_GetWindowTitle(backend->Window()), "Pellmara");
+    EXPECT_EQ(backend->GetDrawableSize(), (PixelSize{320, 200}));
+    EXPECT_GT(backend->GetDisplayDpi(), 0.0f);
+}
+
+TEST_F(WindowTest, ResizeIsReportedAndTheNextFrameHasTheNewSize) {
+    backend->BeginFrame(Color{});
+    backend->EndFrame();
+    Poll();
+    SDL_SetWindowSize(backend->Window(), 400, 240);
+    bool resized = false;
+    for (const InputEvent& event : Poll()) {
+        resized = resized || event.type == InputEventType::Resized;
+    }
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(backend->GetDrawableSize(), (PixelSize{400, 240}));
+
+    backend->BeginFrame(Color::FromBytes(0, 255, 0));
+    backend->EndFrame();
+    const SurfacePtr frame = backend->CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->w, 400);
+    EXPECT_EQ(frame->h, 240);
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 399, 239), {0, 255, 0, 255}, 0));
+}
+
+TEST_F(WindowTest, TypedTextArrivesOnlyWhileTextInputIsOn) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, "Ö7", sizeof typed.text.text);
+
+    SDL_PushEvent(&typed);
+    EXPECT_TRUE(Poll().empty());
+
+    backend->StartTextInput();
+    SDL_PushEvent(&typed);
+    const auto events = Poll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, InputEventType::TextInput);
+    EXPECT_EQ(events[0].text, "Ö7");
+
+    backend->StopTextInput();
+    SDL_PushEvent(&typed);
+    EXPECT_TRUE(Poll().empty());
+}
+
+TEST_F(WindowTest, ClipboardTakesTheText) {
+    ASSERT_TRUE(backend->SetClipboardText("Seven of hearts opens"));
+    const SdlTextPtr text{SDL_GetClipboardText()};
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text.get(), "Seven of hearts opens");
+
+    const auto offscreen = CreateOffscreen(10, 10);
+    ASSERT_NE(offscreen, nullptr);
+    EXPECT_FALSE(offscreen->SetClipboardText("no video, no clipboard"));
+}
+
+}  // namespace
+}  // namespace platform::testing
