@@ -21,6 +21,9 @@
 #include "tools/asset-baker/CardFaces.h"
 #include "tools/asset-baker/Fonts.h"
 #include "tools/asset-baker/OutputFolder.h"
+#include "tools/asset-baker/TableMarks.h"
+#include "tools/asset-baker/UiArt.h"
+#include "tools/asset-baker/UiIcons.h"
 
 namespace {
 
@@ -77,6 +80,9 @@ void Bake(const Options& options) {
     Tools::BakeCardFaces(out);
     Tools::BakeCardBacks(out, fonts);
     Tools::BakeCardComponents(out, fonts);
+    Tools::BakeUiArt(out);
+    Tools::BakeTableMarks(out);
+    Tools::BakeUiIcons(out, fonts);
     felts.get();
     for (Tools::FontFace face : {Tools::FontFace::Regular, Tools::FontFace::Bold}) {
         const std::filesystem::path name = Tools::Fonts::FileName(face);
