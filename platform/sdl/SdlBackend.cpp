@@ -28,7 +28,9 @@ std::string IconPath(const SdlBackendOptions& options) {
     return std::filesystem::exists(icon, error) ? icon.string() : std::string();
 }
 
-void LogError(const std::string& text) { Game::LogSink::Write(Game::LogLevel::Error, "SdlBackend: " + text); }
+void LogError(const std::string& text) {
+    Game::LogSink::Write(Game::LogLevel::Error, "SdlBackend: " + text);
+}
 
 }  // namespace
 
@@ -81,9 +83,15 @@ SdlBackend::~SdlBackend() = default;
 
 // ------------------------------------------------------------------ surface
 
-PixelSize SdlBackend::GetDrawableSize() const { return mWindow->DrawableSize(); }
-PixelSize SdlBackend::GetDisplaySize() const { return mWindow->DisplaySize(); }
-float SdlBackend::GetDisplayDpi() const { return mWindow->DisplayDpi(); }
+PixelSize SdlBackend::GetDrawableSize() const {
+    return mWindow->DrawableSize();
+}
+PixelSize SdlBackend::GetDisplaySize() const {
+    return mWindow->DisplaySize();
+}
+float SdlBackend::GetDisplayDpi() const {
+    return mWindow->DisplayDpi();
+}
 
 // -------------------------------------------------------------------- input
 
@@ -169,31 +177,45 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 
 // ---------------------------------------------------------------- resources
 
-ImageInfo SdlBackend::LoadImage(const std::string& path) { return mImages.Load(path); }
+ImageInfo SdlBackend::LoadImage(const std::string& path) {
+    return mImages.Load(path);
+}
 
 FontInfo SdlBackend::LoadFont(const std::string& path, int pixelSize, FontStyle style) {
     return mFonts.Load(path, pixelSize, style);
 }
 
-PixelPoint SdlBackend::MeasureText(FontHandle font, std::string_view text) { return mFonts.Measure(font, text); }
+PixelPoint SdlBackend::MeasureText(FontHandle font, std::string_view text) {
+    return mFonts.Measure(font, text);
+}
 
 // -------------------------------------------------------------------- audio
 
-ClipInfo SdlBackend::LoadClip(const std::string& path) { return mClips.Load(path); }
-ChannelHandle SdlBackend::CreateChannel() { return mChannels.Create(); }
+ClipInfo SdlBackend::LoadClip(const std::string& path) {
+    return mClips.Load(path);
+}
+ChannelHandle SdlBackend::CreateChannel() {
+    return mChannels.Create();
+}
 
 void SdlBackend::SetChannel(ChannelHandle channel, const ChannelSettings& settings) {
     mChannels.Set(channel, settings);
 }
 
-void SdlBackend::Play(ChannelHandle channel) { mChannels.Play(channel); }
-void SdlBackend::Stop(ChannelHandle channel) { mChannels.Stop(channel); }
+void SdlBackend::Play(ChannelHandle channel) {
+    mChannels.Play(channel);
+}
+void SdlBackend::Stop(ChannelHandle channel) {
+    mChannels.Stop(channel);
+}
 
 void SdlBackend::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
     mChannels.PlayOneShot(channel, clip, volume);
 }
 
-void SdlBackend::Vibrate() { mHaptics.Vibrate(); }
+void SdlBackend::Vibrate() {
+    mHaptics.Vibrate();
+}
 
 // ------------------------------------------------------------ outside world
 
@@ -229,7 +251,9 @@ std::string SdlBackend::UserDataFolder() {
     return *mUserDataFolder;
 }
 
-std::string SdlBackend::PlatformName() const { return SDL_GetPlatform(); }
+std::string SdlBackend::PlatformName() const {
+    return SDL_GetPlatform();
+}
 
 // --------------------------------------------------------------------- time
 

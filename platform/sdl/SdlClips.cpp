@@ -20,12 +20,13 @@ ClipInfo SdlClips::Load(const std::string& path) {
     }
     ChunkPtr chunk{Mix_LoadWAV(path.c_str())};
     if (!chunk) {
-        Game::LogSink::Write(Game::LogLevel::Error, "SdlClips: cannot load clip " + path + ": " + Mix_GetError());
+        Game::LogSink::Write(Game::LogLevel::Error,
+                             "SdlClips: cannot load clip " + path + ": " + Mix_GetError());
         return {};
     }
     const double bytesPerSecond = mDevice.BytesPerSecond();
-    const auto length = static_cast<float>(bytesPerSecond > 0.0 ? chunk->alen / bytesPerSecond
-                                                                : WavFile::ReadLengthSeconds(path).value_or(0.0));
+    const auto length = static_cast<float>(
+        bytesPerSecond > 0.0 ? chunk->alen / bytesPerSecond : WavFile::ReadLengthSeconds(path).value_or(0.0));
     mClips.push_back({std::move(chunk), length});
     const ClipHandle handle{static_cast<std::uint32_t>(mClips.size())};
     mByPath.emplace(path, handle);

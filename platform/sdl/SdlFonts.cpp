@@ -25,7 +25,8 @@ FontInfo SdlFonts::Load(const std::string& path, int pixelSize, FontStyle style)
     // SDL_ttf's point sizes are at 72 dpi, where a point is a pixel.
     FontPtr font{TTF_OpenFont(path.c_str(), pixelSize)};
     if (!font) {
-        Game::LogSink::Write(Game::LogLevel::Error, "SdlFonts: cannot open font " + path + ": " + TTF_GetError());
+        Game::LogSink::Write(Game::LogLevel::Error,
+                             "SdlFonts: cannot open font " + path + ": " + TTF_GetError());
         return {};
     }
     TTF_SetFontStyle(font.get(), style == FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
@@ -64,7 +65,8 @@ SurfacePtr SdlFonts::RenderWhite(FontHandle handle, std::string_view text) const
     const SDL_Color white{255, 255, 255, 255};
     SurfacePtr surface{TTF_RenderUTF8_Blended(font, std::string(text).c_str(), white)};
     if (!surface) {
-        Game::LogSink::Write(Game::LogLevel::Warning, std::string("SdlFonts: cannot render text: ") + TTF_GetError());
+        Game::LogSink::Write(Game::LogLevel::Warning,
+                             std::string("SdlFonts: cannot render text: ") + TTF_GetError());
     }
     return surface;
 }

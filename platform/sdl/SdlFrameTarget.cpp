@@ -40,11 +40,13 @@ SurfacePtr SdlFrameTarget::Read(SDL_Renderer* renderer) const {
 }
 
 SurfacePtr ReadRendererPixels(SDL_Renderer* renderer, PixelSize size) {
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
         return nullptr;
     }
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) !=
+        0) {
         Game::LogSink::Write(Game::LogLevel::Error,
                              std::string("SdlFrameTarget: cannot read the frame: ") + SDL_GetError());
         return nullptr;

@@ -7,7 +7,8 @@ namespace {
 PixelPoint WindowPointToPixels(int x, int y, const SdlInputGeometry& geometry) {
     const auto& window = geometry.windowPoints;
     const auto& drawable = geometry.drawablePixels;
-    const float scaleX = window.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(window.width) : 1.0f;
+    const float scaleX =
+        window.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(window.width) : 1.0f;
     const float scaleY =
         window.height > 0 ? static_cast<float>(drawable.height) / static_cast<float>(window.height) : 1.0f;
     return {static_cast<float>(x) * scaleX, static_cast<float>(y) * scaleY};
@@ -51,7 +52,8 @@ EditKey EditKeyOf(SDL_Keycode key) {
 
 }  // namespace
 
-void SdlInput::Translate(const SDL_Event& event, const SdlInputGeometry& geometry, std::vector<InputEvent>& out) {
+void SdlInput::Translate(const SDL_Event& event, const SdlInputGeometry& geometry,
+                         std::vector<InputEvent>& out) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             TranslateMouseButton(event.button, InputEventType::PointerDown, geometry, out);
@@ -117,8 +119,8 @@ void SdlInput::TranslateMouseButton(const SDL_MouseButtonEvent& button, InputEve
     out.push_back(PointerEvent(type, WindowPointToPixels(button.x, button.y, geometry)));
 }
 
-void SdlInput::TranslateFinger(const SDL_TouchFingerEvent& finger, Uint32 type, const SdlInputGeometry& geometry,
-                               std::vector<InputEvent>& out) {
+void SdlInput::TranslateFinger(const SDL_TouchFingerEvent& finger, Uint32 type,
+                               const SdlInputGeometry& geometry, std::vector<InputEvent>& out) {
     if (finger.touchId == SDL_MOUSE_TOUCHID) {
         return;
     }

@@ -19,8 +19,8 @@ void SdlPainter::DrawImage(const ImageDraw& draw) {
     if (color.a == 0) {
         return;
     }
-    const SDL_FRect target{draw.centre.x - draw.size.x * 0.5f, draw.centre.y - draw.size.y * 0.5f, draw.size.x,
-                           draw.size.y};
+    const SDL_FRect target{draw.centre.x - draw.size.x * 0.5f, draw.centre.y - draw.size.y * 0.5f,
+                           draw.size.x, draw.size.y};
     std::optional<SDL_Rect> source;
     if (draw.source) {
         source = SDL_Rect{draw.source->x, draw.source->y, draw.source->width, draw.source->height};
@@ -60,7 +60,8 @@ void SdlPainter::SetClip(const std::optional<PixelRect>& clip) {
         return;
     }
     // Negative sizes would switch clipping off; an empty clip hides everything.
-    const SDL_Rect rect{clip->x, clip->y, clip->width > 0 ? clip->width : 0, clip->height > 0 ? clip->height : 0};
+    const SDL_Rect rect{clip->x, clip->y, clip->width > 0 ? clip->width : 0,
+                        clip->height > 0 ? clip->height : 0};
     SDL_RenderSetClipRect(mRenderer, &rect);
 }
 

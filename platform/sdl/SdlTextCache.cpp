@@ -16,8 +16,8 @@ std::size_t PixelsOf(const SdlTextCache::Run& run) {
 
 std::size_t SdlTextCache::KeyHash::operator()(const Key& key) const noexcept {
     const std::size_t textHash = std::hash<std::string>{}(key.text);
-    return textHash ^ (std::hash<std::uint32_t>{}(key.font) + 0x9e3779b97f4a7c15ULL + (textHash << 6) +
-                       (textHash >> 2));
+    return textHash ^
+           (std::hash<std::uint32_t>{}(key.font) + 0x9e3779b97f4a7c15ULL + (textHash << 6) + (textHash >> 2));
 }
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const SdlFonts& fonts)

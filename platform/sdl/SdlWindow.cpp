@@ -21,9 +21,9 @@ RendererPtr CreateWindowRenderer(SDL_Window* window, const SdlBackendOptions& op
         if (RendererPtr renderer{SDL_CreateRenderer(window, -1, flags)}) {
             return renderer;
         }
-        Game::LogSink::Write(Game::LogLevel::Warning,
-                             std::string("SdlWindow: no GPU renderer, using the software one: ") +
-                                 SDL_GetError());
+        Game::LogSink::Write(
+            Game::LogLevel::Warning,
+            std::string("SdlWindow: no GPU renderer, using the software one: ") + SDL_GetError());
     }
     return RendererPtr{SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)};
 }
@@ -107,7 +107,8 @@ float SdlWindow::DisplayDpi() const {
     }
     float diagonalDpi = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(mWindow.get());
-    if (display < 0 || SDL_GetDisplayDPI(display, &diagonalDpi, nullptr, nullptr) != 0 || diagonalDpi <= 0.0f) {
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonalDpi, nullptr, nullptr) != 0 ||
+        diagonalDpi <= 0.0f) {
         return DEFAULT_DPI;
     }
     return diagonalDpi;

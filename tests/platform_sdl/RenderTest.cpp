@@ -194,7 +194,8 @@ TEST_F(RenderTest, DrawCallsOutsideAFrameAreIgnored) {
     // Reading the frame back flushes whatever SDL might have queued.
     const SurfacePtr frame = backend->CaptureFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(Near(PixelAt(frame.get(), 50, 50), BLUE, TOLERANCE)) << Describe(PixelAt(frame.get(), 50, 50));
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 50, 50), BLUE, TOLERANCE))
+        << Describe(PixelAt(frame.get(), 50, 50));
 }
 
 TEST_F(RenderTest, MissingImageGivesAnInvalidHandleAndDrawsNothing) {
@@ -221,7 +222,8 @@ TEST_F(RenderTest, MissingImageGivesAnInvalidHandleAndDrawsNothing) {
     const SurfacePtr after = backend->CaptureFrame();
     ASSERT_NE(after, nullptr);
     ASSERT_EQ(before->pitch * before->h, after->pitch * after->h);
-    EXPECT_EQ(std::memcmp(before->pixels, after->pixels, static_cast<std::size_t>(before->pitch * before->h)), 0);
+    EXPECT_EQ(std::memcmp(before->pixels, after->pixels, static_cast<std::size_t>(before->pitch * before->h)),
+              0);
 }
 
 TEST_F(RenderTest, LoadingReportsTheImageSizeAndReusesTheHandle) {

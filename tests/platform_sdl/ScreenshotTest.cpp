@@ -52,12 +52,8 @@ TEST_P(ScreenshotTest, PngRoundTripsThePresentedFrame) {
     const struct {
         int x, y;
         SDL_Color expected;
-    } probes[] = {{5, 5, {255, 0, 0, 255}},
-                  {5, 75, {255, 0, 0, 255}},
-                  {115, 5, {0, 0, 255, 255}},
-                  {115, 75, {0, 0, 255, 255}},
-                  {60, 40, {0, 255, 0, 255}},
-                  {45, 40, {255, 0, 0, 255}}};
+    } probes[] = {{5, 5, {255, 0, 0, 255}},    {5, 75, {255, 0, 0, 255}},  {115, 5, {0, 0, 255, 255}},
+                  {115, 75, {0, 0, 255, 255}}, {60, 40, {0, 255, 0, 255}}, {45, 40, {255, 0, 0, 255}}};
     for (const auto& probe : probes) {
         const SDL_Color actual = PixelAt(image.get(), probe.x, probe.y);
         EXPECT_TRUE(Near(actual, probe.expected, 0))

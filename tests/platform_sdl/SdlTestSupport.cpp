@@ -23,10 +23,13 @@ TempFolder::~TempFolder() {
 }
 
 LogCapture::LogCapture() : mLines(std::make_shared<std::vector<std::string>>()) {
-    Game::LogSink::SetWriter([lines = mLines](Game::LogLevel, const std::string& text) { lines->push_back(text); });
+    Game::LogSink::SetWriter(
+        [lines = mLines](Game::LogLevel, const std::string& text) { lines->push_back(text); });
 }
 
-LogCapture::~LogCapture() { Game::LogSink::SetWriter({}); }
+LogCapture::~LogCapture() {
+    Game::LogSink::SetWriter({});
+}
 
 bool LogCapture::Contains(const std::string& part) const {
     for (const auto& line : *mLines) {
@@ -117,7 +120,8 @@ bool Near(SDL_Color actual, SDL_Color expected, int tolerance) {
 }
 
 std::string Describe(SDL_Color color) {
-    return "(" + std::to_string(color.r) + ", " + std::to_string(color.g) + ", " + std::to_string(color.b) + ")";
+    return "(" + std::to_string(color.r) + ", " + std::to_string(color.g) + ", " + std::to_string(color.b) +
+           ")";
 }
 
 std::unique_ptr<SdlBackend> CreateOffscreen(int width, int height) {

@@ -1,0 +1,222 @@
+// Sound: clip lengths with and without a sound device, and the channel
+// mechanics on SDL's dummy audio driver, which mixes in real time into nothing.
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/MyLogger.h"
+#include "platform/sdl/WavFile.h"
+#include "tests/platform_sdl/SdlTestSupport.h"
+
+namespace platform::testing {
+namespace {
+
+struct WavCase {
+    const char* name;
+    double seconds;
+    WavFormat format;
+};
+
+const WavCase WAV_CASES[] = {
+    {"mono 16-bit 44100", 0.5, {44100, 1, 16, 0}},
+    {"stereo 16-bit 22050", 0.25, {22050, 2, 16, 0}},
+    {"mono 8-bit 11025 after an odd-sized chunk", 1.0, {11025, 1, 8, 7}},
+};
+
+TEST(WavFileTest, LengthFollowsFromTheHeader) {
+    TempFolder folder;
+    for (const WavCase& c : WAV_CASES) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File("clip.wav");
+        ASSERT_TRUE(WriteSilentWav(path, c.seconds, c.format));
+        const auto length = WavFile::ReadLengthSeconds(path);
+        ASSERT_TRUE(length.has_value());
+        EXPECT_NEAR(*length, c.seconds, 1e-4);
+    }
+}
+
+TEST(WavFileTest, NoLengthForMissingOrForeignFiles) {
+    TempFolder folder;
+    EXPECT_FALSE(WavFile::ReadLengthSeconds(folder.File("missing.wav")).has_value());
+    ASSERT_TRUE(WriteStripedPng(folder.File("image.png"), 4, 4, {{255, 255, 255, 255}}));
+    EXPECT_FALSE(WavFile::ReadLengthSeconds(folder.File("image.png")).has_value());
+}
+
+std::unique_ptr<SdlBackend> CreateSilent() {
+    return CreateOffscreen(16, 16);
+}
+
+// Null when this SDL has no dummy audio driver.
+std::unique_ptr<SdlBackend> CreateWithDummyAudio() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlBackendOptions options = SdlBackendOptions::Offscreen(16, 16);
+    options.audio = true;
+    std::string error;
+    auto backend = SdlBackend::Create(options, error);
+    EXPECT_NE(backend, nullptr) << error;
+    if (backend && !backend->HasSound()) {
+        return nullptr;
+    }
+    return backend;
+}
+
+TEST(SdlClipTest, LengthWithoutASoundDeviceComesFromTheFile) {
+    TempFolder folder;
+    const auto backend = CreateSilent();
+    ASSERT_NE(backend, nullptr);
+    ASSERT_FALSE(backend->HasSound());
+    for (const WavCase& c : WAV_CASES) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File(std::string(c.name) + ".wav");
+        ASSERT_TRUE(WriteSilentWav(path, c.seconds, c.format));
+        const ClipInfo clip = backend->LoadClip(path);
+        EXPECT_TRUE(clip.handle.IsValid());
+        EXPECT_NEAR(clip.lengthSeconds, c.seconds, 1e-3);
+    }
+    // Silent channels still work as handles, so the game needs no special case.
+    const ChannelHandle channel = backend->CreateChannel();
+    EXPECT_TRUE(channel.IsValid());
+    EXPECT_TRUE(backend->Channels().MixerChannelsOf(channel).empty());
+}
+
+TEST(SdlClipTest, LengthWithASoundDeviceComesFromTheConvertedSound) {
+    TempFolder folder;
+    const auto backend = CreateWithDummyAudio();
+    if (!backend) {
+        GTEST_SKIP() << "no dummy audio driver";
+    }
+    for (const WavCase& c : WAV_CASES) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File(std::string(c.name) + ".wav");
+        ASSERT_TRUE(WriteSilentWav(path, c.seconds, c.format));
+        const ClipInfo clip = backend->LoadClip(path);
+        EXPECT_TRUE(clip.handle.IsValid());
+        // Resampling to the device's rate may round by a sample or so.
+        EXPECT_NEAR(clip.lengthSeconds, c.seconds, 1e-3);
+    }
+}
+
+TEST(SdlClipTest, MissingClipIsInvalidEitherWay) {
+    TempFolder folder;
+    const std::string missing = folder.File("missing.wav");
+    for (auto create : {&CreateSilent, &CreateWithDummyAudio}) {
+        const auto backend = create();
+        if (!backend) {
+            continue;
+        }
+        SCOPED_TRACE(backend->HasSound() ? "with sound" : "silent");
+        LogCapture log;
+        EXPECT_FALSE(backend->LoadClip(missing).handle.IsValid());
+        EXPECT_TRUE(log.Contains(missing));
+    }
+}
+
+// A long clip, so it is still playing when the test looks.
+constexpr double LONG_CLIP_SECONDS = 5.0;
+
+class SdlChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = CreateWithDummyAudio();
+        if (!backend) {
+            GTEST_SKIP() << "no dummy audio driver";
+        }
+        ASSERT_TRUE(WriteSilentWav(folder.File("long.wav"), LONG_CLIP_SECONDS));
+        clip = backend->LoadClip(folder.File("long.wav")).handle;
+        ASSERT_TRUE(clip.IsValid());
+        channel = backend->CreateChannel();
+        ASSERT_TRUE(channel.IsValid());
+        mixer = backend->Channels().MixerChannelsOf(channel);
+        ASSERT_EQ(mixer.size(), 1 + SdlChannels::FIRST_OVERLAYS);
+    }
+
+    // Which of the channel's mixer channels play, its own first.
+    std::vector<bool> Playing() const {
+        std::vector<bool> playing;
+        for (const int number : backend->Channels().MixerChannelsOf(channel)) {
+            playing.push_back(Mix_Playing(number) != 0);
+        }
+        return playing;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<SdlBackend> backend;
+    ClipHandle clip;
+    ChannelHandle channel;
+    std::vector<int> mixer;
+};
+
+TEST_F(SdlChannelTest, PlayRestartsOnTheChannelsOwnMixerChannel) {
+    backend->SetChannel(channel, {clip, 0.5f, 1.0f, false});
+    EXPECT_EQ(Mix_Volume(mixer[0], -1), 64);
+    backend->Play(channel);
+    backend->Play(channel);
+    EXPECT_EQ(Playing(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Mix_Playing(-1), 1);  // one sound, restarted, not two
+    backend->Stop(channel);
+    EXPECT_EQ(Playing(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(SdlChannelTest, OneShotsOverlapTheClipAndEachOtherAtTheirOwnVolume) {
+    backend->SetChannel(channel, {clip, 1.0f, 1.0f, false});
+    backend->Play(channel);
+    backend->PlayOneShot(channel, clip, 0.7f);
+    backend->PlayOneShot(channel, clip, 0.7f);
+    EXPECT_EQ(Playing(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Mix_Volume(mixer[0], -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_Volume(mixer[1], -1), 90);  // 0.7 x 128
+    EXPECT_EQ(Mix_Volume(mixer[2], -1), 90);
+
+    // A Play neither cuts nor is cut by them.
+    backend->Play(channel);
+    EXPECT_EQ(Playing(), (std::vector<bool>{true, true, true}));
+
+    // With all busy the pool grows, up to its bound.
+    for (std::size_t i = 0; i < SdlChannels::MAX_OVERLAYS; ++i) {
+        backend->PlayOneShot(channel, clip, 0.7f);
+    }
+    EXPECT_EQ(backend->Channels().MixerChannelsOf(channel).size(), 1 + SdlChannels::MAX_OVERLAYS);
+    EXPECT_EQ(Mix_Playing(-1), static_cast<int>(1 + SdlChannels::MAX_OVERLAYS));
+
+    backend->Stop(channel);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SdlChannelTest, ChannelsDoNotShareMixerChannels) {
+    const ChannelHandle other = backend->CreateChannel();
+    backend->SetChannel(channel, {clip, 1.0f, 1.0f, false});
+    backend->SetChannel(other, {clip, 1.0f, 1.0f, false});
+    backend->Play(channel);
+    backend->Play(other);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    backend->Stop(other);
+    EXPECT_EQ(Playing(), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(SdlChannelTest, NothingPlaysWithoutAClipOrOnAnUnknownChannel) {
+    backend->Play(channel);
+    backend->PlayOneShot(channel, ClipHandle{}, 1.0f);
+    backend->Play(ChannelHandle{77});
+    backend->PlayOneShot(ChannelHandle{77}, clip, 1.0f);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SdlChannelTest, PitchIsPlayedAtOneAndSaidOnce) {
+    int warnings = 0;
+    Game::MyLogger::SetPrintSwitch([] { return true; });
+    Game::LogSink::SetWriter([&warnings](Game::LogLevel, const std::string& text) {
+        warnings += text.find("pitch") != std::string::npos ? 1 : 0;
+    });
+    backend->SetChannel(channel, {clip, 1.0f, 1.5f, false});
+    backend->SetChannel(channel, {clip, 1.0f, 0.8f, false});
+    backend->Play(channel);
+    Game::LogSink::SetWriter({});
+    Game::MyLogger::SetPrintSwitch({});
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(Playing()[0], true);
+}
+
+}  // namespace
+}  // namespace platform::testing
