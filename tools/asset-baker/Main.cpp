@@ -15,12 +15,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/asset-baker/AppIcon.h"
 #include "tools/asset-baker/Backgrounds.h"
 #include "tools/asset-baker/CardBacks.h"
 #include "tools/asset-baker/CardComponents.h"
 #include "tools/asset-baker/CardFaces.h"
 #include "tools/asset-baker/Fonts.h"
 #include "tools/asset-baker/OutputFolder.h"
+#include "tools/asset-baker/Sounds.h"
 #include "tools/asset-baker/TableMarks.h"
 #include "tools/asset-baker/UiArt.h"
 #include "tools/asset-baker/UiIcons.h"
@@ -83,6 +85,8 @@ void Bake(const Options& options) {
     Tools::BakeUiArt(out);
     Tools::BakeTableMarks(out);
     Tools::BakeUiIcons(out, fonts);
+    Tools::BakeAppIcons(out, fonts);
+    Tools::BakeSounds(out);
     felts.get();
     for (Tools::FontFace face : {Tools::FontFace::Regular, Tools::FontFace::Bold}) {
         const std::filesystem::path name = Tools::Fonts::FileName(face);
