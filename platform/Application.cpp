@@ -1,0 +1,156 @@
+#include "platform/Application.h"
+
+#include <algorithm>
+
+#include "common/MyLogger.h"
+#include "platform/DataFolder.h"
+#include "platform/TextInput.h"
+
+namespace platform {
+
+namespace {
+std::string AssetFolderOf(const ApplicationOptions& options) {
+    return options.assetFolder.empty() ? Resources::DefaultAssetRoot() : options.assetFolder;
+}
+}  // namespace
+
+Application::Application(std::unique_ptr<Backend> backend, ApplicationOptions options)
+    : mBackend(std::move(backend)),
+      mOptions(std::move(options)),
+      mStartTime(mBackend->Now()),
+      mStage(mOptions.fixedStep, mOptions.maxCatchUpSteps),
+      mResources(*mBackend, AssetFolderOf(mOptions)),
+      mMeasurer(mResources),
+      mLayouts(mResources),
+      mScenes(mStage, mLayouts),
+      mDataFolder(DataFolder::Resolve(*mBackend, mOptions.dataFolder)),
+      mPreferences(std::make_unique<PreferenceStore>(mDataFolder)),
+      mDevice(DeviceFacts::Detect(*mBackend, mDataFolder, mOptions.development)),
+      mAudio(*mBackend, mResources),
+      mHaptics(*mBackend),
+      mOutside(*mBackend),
+      mPointer(mStage),
+      mRenderer(*mBackend, mResources) {
+    mStage.SetMeasurer(&mMeasurer);
+    UpdateView();
+}
+
+Application::~Application() {
+    // The tree goes before the services its components and routines use.
+    mStage.Routines().StopAll();
+    mStage.SceneRoot().DestroyChildren();
+    mStage.PersistentRoot().DestroyChildren();
+}
+
+double Application::Now() const { return mBackend->Now() - mStartTime; }
+
+void Application::RunFrame() {
+    mStage.BeginFrame(Now());
+    mBackPressed = false;
+    HandleInput();
+    mQueue.Drain();
+    mScenes.Update(mStage.GetClock().FrameCount());
+    mStage.RunFixedSteps();
+    mStage.RunFrameRoutines();
+    SyncTextInput();
+    if (mStage.TakeChanged()) {
+        Render();
+    }
+}
+
+int Application::Run() {
+    while (!mQuit) {
+        const double frameStart = Now();
+        RunFrame();
+        if (mQuit) {
+            break;
+        }
+        const double wait = IdleWait();
+        const double spent = Now() - frameStart;
+        mBackend->WaitForEvents(std::max(0.0, wait - spent));
+    }
+    return 0;
+}
+
+double Application::IdleWait() const {
+    const RoutineScheduler& routines = const_cast<Stage&>(mStage).Routines();
+    if (routines.WantsNextFrame() || mScenes.IsLoading() || !mQueue.IsEmpty() || mPointer.IsPressed()) {
+        return mOptions.frameInterval;
+    }
+    double wait = mOptions.maxIdleWait;
+    if (const auto wake = routines.NextTimedWake()) {
+        wait = std::min(wait, std::max(mOptions.frameInterval, *wake - mStage.GetClock().FrameTime()));
+    }
+    return wait;
+}
+
+void Application::HandleInput() {
+    mEvents.clear();
+    mBackend->PollEvents(mEvents);
+    const double time = mStage.GetClock().Time();
+    for (const InputEvent& event : mEvents) {
+        const Vector2 point = mView.ToLayout({event.x, event.y});
+        switch (event.type) {
+            case InputEventType::PointerDown: mPointer.PointerDown(point, time); break;
+            case InputEventType::PointerMove: mPointer.PointerMove(point, time); break;
+            case InputEventType::PointerUp: mPointer.PointerUp(point, time); break;
+            case InputEventType::FocusLost: mPointer.Cancel(time); break;
+            case InputEventType::Back: mBackPressed = true; break;
+            case InputEventType::Quit: mQuit = true; break;
+            case InputEventType::Resized: UpdateView(); break;
+            case InputEventType::Scroll: break;  // no scrolling element yet
+            case InputEventType::TextInput:
+                if (TextInput* input = mStage.FocusedInput()) {
+                    input->InsertText(event.text);
+                }
+                break;
+            case InputEventType::EditKey:
+                if (TextInput* input = mStage.FocusedInput()) {
+                    input->HandleEditKey(event.key);
+                }
+                break;
+        }
+    }
+}
+
+void Application::UpdateView() {
+    mView = ViewMapping::Compute(mBackend->GetDrawableSize(), mOptions.viewMode);
+    mStage.SetCanvasSize(mView.canvas);
+}
+
+void Application::SyncTextInput() {
+    const bool wanted = mStage.FocusedInput() != nullptr;
+    if (wanted != mTextInputOn) {
+        mTextInputOn = wanted;
+        if (wanted) {
+            mBackend->StartTextInput();
+        } else {
+            mBackend->StopTextInput();
+        }
+    }
+}
+
+void Application::Render() {
+    mRenderer.Render(mStage, mView, mOptions.clearColor);
+    ++mRenderedFrames;
+}
+
+Element* Application::FindElement(std::string_view nameOrPath) {
+    for (Element* root : {&mStage.PersistentRoot(), &mStage.SceneRoot()}) {
+        if (nameOrPath.find('/') != std::string_view::npos) {
+            if (Element* found = root->Find(nameOrPath)) {
+                return found;
+            }
+        } else if (Element* found = root->FindDescendant(nameOrPath)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool Application::SaveScreenshot(const std::string& path) {
+    Render();
+    return mBackend->SaveScreenshot(path);
+}
+
+}  // namespace platform

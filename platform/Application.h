@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Backend.h"
+#include "platform/BackendTextMeasurer.h"
+#include "platform/DeviceFacts.h"
+#include "platform/Haptics.h"
+#include "platform/LayoutLoader.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Outside.h"
+#include "platform/PointerDispatcher.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Stage.h"
+#include "platform/ViewMapping.h"
+
+namespace platform {
+
+struct ApplicationOptions {
+    std::string assetFolder;  // empty: Resources::DefaultAssetRoot()
+    std::string dataFolder;   // empty: the backend's per-user folder (--data-dir overrides)
+    bool development = false; // --dev
+    ViewMode viewMode = ViewMode::Expand;
+    double fixedStep = Clock::DEFAULT_FIXED_STEP;
+    int maxCatchUpSteps = Clock::DEFAULT_MAX_CATCH_UP_STEPS;
+    Color clearColor = Color::FromBytes(0, 0, 0);
+    // The frame pace while something moves, and the longest idle sleep (work
+    // posted from another thread waits at most this long).
+    double frameInterval = 1.0 / 60.0;
+    double maxIdleWait = 0.25;
+};
+
+// The engine put together: it owns the backend and every service, and runs the
+// frame loop. One frame:
+//   1. the clock starts the frame;
+//   2. input: pointer events go to elements, typed text to the focused input,
+//      the back key sets BackPressedThisFrame(), quit ends Run;
+//   3. work posted to the main-thread queue runs;
+//   4. scene loads asked for before this frame are built;
+//   5. due fixed steps run (routines waiting for a fixed step);
+//   6. routines waiting for the frame, for time or for a condition run;
+//   7. if anything visible changed, the stage is drawn.
+// Run() repeats frames until quit; when nothing moves and nothing is due it
+// lets the backend sleep until an event, the next timed wait, or maxIdleWait.
+class Application {
+public:
+    Application(std::unique_ptr<Backend> backend, ApplicationOptions options = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    void RunFrame();
+    // Runs frames until Quit() or the backend's quit event; returns 0.
+    int Run();
+    void Quit() { mQuit = true; }
+    bool QuitRequested() const { return mQuit; }
+
+    // The back key (Escape / device back) went down during this frame.
+    bool BackPressedThisFrame() const { return mBackPressed; }
+
+    // Thread-safe: runs `work` on the main thread during the next frame.
+    void Post(std::function<void()> work) { mQueue.Post(std::move(work)); }
+
+    Backend& GetBackend() { return *mBackend; }
+    Stage& GetStage() { return mStage; }
+    Clock& GetClock() { return mStage.GetClock(); }
+    Element& SceneRoot() { return mStage.SceneRoot(); }
+    Element& PersistentRoot() { return mStage.PersistentRoot(); }
+    Resources& GetResources() { return mResources; }
+    LayoutLoader& Layouts() { return mLayouts; }
+    SceneManager& Scenes() { return mScenes; }
+    PreferenceStore& Preferences() { return *mPreferences; }
+    DeviceFacts& Device() { return mDevice; }
+    Audio& GetAudio() { return mAudio; }
+    Haptics& GetHaptics() { return mHaptics; }
+    Outside& GetOutside() { return mOutside; }
+    PointerDispatcher& Pointer() { return mPointer; }
+    const std::string& DataFolder() const { return mDataFolder; }
+    const ViewMapping& View() const { return mView; }
+    std::uint64_t RenderedFrames() const { return mRenderedFrames; }
+
+    // An element by path from either root ("MainScene/Menu/Play"), or else the
+    // first element with that name, persistent root first; hidden ones count.
+    Element* FindElement(std::string_view nameOrPath);
+
+    // Draws the stage now and saves it as a PNG.
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    void HandleInput();
+    void UpdateView();
+    void SyncTextInput();
+    void Render();
+    double IdleWait() const;
+    double Now() const;
+
+    std::unique_ptr<Backend> mBackend;
+    ApplicationOptions mOptions;
+    double mStartTime = 0.0;
+    Stage mStage;
+    Resources mResources;
+    BackendTextMeasurer mMeasurer;
+    LayoutLoader mLayouts;
+    SceneManager mScenes;
+    std::string mDataFolder;
+    std::unique_ptr<PreferenceStore> mPreferences;
+    DeviceFacts mDevice;
+    Audio mAudio;
+    Haptics mHaptics;
+    Outside mOutside;
+    PointerDispatcher mPointer;
+    Renderer mRenderer;
+    MainThreadQueue mQueue;
+    ViewMapping mView;
+    std::vector<InputEvent> mEvents;
+    bool mBackPressed = false;
+    bool mQuit = false;
+    bool mTextInputOn = false;
+    std::uint64_t mRenderedFrames = 0;
+};
+
+}  // namespace platform

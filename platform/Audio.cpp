@@ -1,0 +1,53 @@
+#include "platform/Audio.h"
+
+#include "common/MyLogger.h"
+#include "platform/Backend.h"
+#include "platform/Resources.h"
+
+namespace platform {
+
+ClipInfo Audio::LoadClip(const std::string& name) {
+    const ClipInfo clip = mResources.LoadClip(name);
+    if (clip.handle.IsValid()) {
+        mLengths[clip.handle.id] = clip.lengthSeconds;
+    }
+    return clip;
+}
+
+float Audio::ClipLength(ClipHandle clip) const {
+    const auto it = mLengths.find(clip.id);
+    return it == mLengths.end() ? 0.0f : it->second;
+}
+
+ChannelHandle Audio::CreateChannel(const ChannelSettings& settings) {
+    const ChannelHandle channel = mBackend.CreateChannel();
+    if (!channel.IsValid()) {
+        Game::MyLogger::LogError(this, "No audio channel available");
+        return channel;
+    }
+    Configure(channel, settings);
+    return channel;
+}
+
+void Audio::Configure(ChannelHandle channel, const ChannelSettings& settings) {
+    if (!channel.IsValid()) {
+        return;
+    }
+    mChannels[channel.id] = settings;
+    mBackend.SetChannel(channel, settings);
+}
+
+ChannelSettings Audio::Settings(ChannelHandle channel) const {
+    const auto it = mChannels.find(channel.id);
+    return it == mChannels.end() ? ChannelSettings{} : it->second;
+}
+
+void Audio::Play(ChannelHandle channel) { mBackend.Play(channel); }
+
+void Audio::Stop(ChannelHandle channel) { mBackend.Stop(channel); }
+
+void Audio::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
+    mBackend.PlayOneShot(channel, clip, volume);
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class Backend;
+
+// The user's data folder for this program: preferences, the device id and
+// the services' files. `--data-dir DIR` (passed here as `overrideFolder`)
+// wins over the backend's per-user folder (SDL: ~/.local/share/Lorvane/Pellmara/).
+class DataFolder {
+public:
+    // The folder, ending in '/', created if needed; empty (and logged) when
+    // there is none to be had.
+    static std::string Resolve(Backend& backend, const std::string& overrideFolder);
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/BackendTypes.h"
+
+namespace platform {
+
+class Backend;
+
+// What the game may ask about itself and the device it runs on. Detect() fills
+// every field from the system; tests change fields freely afterwards.
+struct DeviceFacts {
+    static constexpr const char* PRODUCT_NAME = "Pellmara";
+    static constexpr const char* PACKAGE_ID = "com.lorvane.pellmara";
+    static constexpr const char* DEVICE_ID_FILE = "device-id";
+
+    std::string version;       // the program's version, e.g. "0.1.0"
+    std::string productName = PRODUCT_NAME;
+    std::string packageId = PACKAGE_ID;
+    std::string platformName;  // e.g. "Linux"
+    bool development = false;  // the development host (--dev)
+    std::string installerName;  // the installing store's package; empty on the desktop
+    std::string installMode;    // "DeveloperBuild" with --dev, else "Unknown"
+    std::string language;       // English name of the system language, e.g. "English"
+    bool mobile = false;
+    std::string deviceModel;
+    std::string deviceName;
+    std::string deviceType;     // "Desktop", "Handheld", "Console" or "Unknown"
+    std::string uniqueDeviceId;  // made once, kept in the data folder
+    PixelSize screenSize;        // pixels
+    float screenDpi = 0.0f;
+    bool webBuild = false;
+
+    static DeviceFacts Detect(Backend& backend, const std::string& dataFolder, bool development);
+
+    // The language name for a locale text such as "de_DE.UTF-8" ("German");
+    // "Unknown" for what it does not know.
+    static std::string LanguageName(std::string_view locale);
+    // The id stored in `dataFolder`, made (32 hex digits) and stored on first use.
+    static std::string LoadOrCreateDeviceId(const std::string& dataFolder);
+};
+
+}  // namespace platform

@@ -1,0 +1,371 @@
+#include "platform/LayoutBuilder.h"
+
+#include <array>
+#include <set>
+
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/InputBlocker.h"
+#include "platform/LayoutLoader.h"
+#include "platform/PointerHandlers.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "platform/TextInput.h"
+#include "platform/Toggle.h"
+#include "platform/ToggleGroup.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int MAX_TEMPLATE_DEPTH = 16;
+
+const std::set<std::string, std::less<>> ELEMENT_KEYS{
+    "name",  "active",      "position", "size",     "stretch",     "scale",           "rotation",
+    "opacity", "tint",      "properties", "image",  "text",        "button",          "toggle",
+    "toggleGroup", "textInput", "pointerHandlers", "inputBlocker", "template", "comment", "children"};
+const std::set<std::string, std::less<>> COMPONENT_KEYS{"image",     "text",          "button",
+                                                        "toggle",    "toggleGroup",   "textInput",
+                                                        "pointerHandlers", "inputBlocker"};
+
+// Reads the fields of one JSON object, checking types and refusing unknown keys.
+class Fields {
+public:
+    Fields(const json& object, std::string path, std::string what)
+        : mObject(object), mPath(std::move(path)), mWhat(std::move(what)) {
+        if (!object.is_object()) {
+            Fail("must be an object");
+        }
+    }
+
+    void OnlyKeys(std::initializer_list<std::string_view> allowed) const {
+        for (const auto& item : mObject.items()) {
+            bool known = item.key() == "comment";
+            for (const std::string_view key : allowed) {
+                known = known || item.key() == key;
+            }
+            if (!known) {
+                Fail("unknown key \"" + item.key() + "\"");
+            }
+        }
+    }
+
+    bool Has(const char* key) const { return mObject.contains(key); }
+
+    std::string String(const char* key, const std::string& fallback = {}) const {
+        if (!Has(key)) {
+            return fallback;
+        }
+        const json& value = mObject.at(key);
+        if (!value.is_string()) {
+            Fail(std::string("\"") + key + "\" must be a string");
+        }
+        return value.get<std::string>();
+    }
+    float Number(const char* key, float fallback) const {
+        if (!Has(key)) {
+            return fallback;
+        }
+        const json& value = mObject.at(key);
+        if (!value.is_number()) {
+            Fail(std::string("\"") + key + "\" must be a number");
+        }
+        return value.get<float>();
+    }
+    bool Bool(const char* key, bool fallback) const {
+        if (!Has(key)) {
+            return fallback;
+        }
+        const json& value = mObject.at(key);
+        if (!value.is_boolean()) {
+            Fail(std::string("\"") + key + "\" must be true or false");
+        }
+        return value.get<bool>();
+    }
+    Vector2 Pair(const char* key, Vector2 fallback) const {
+        if (!Has(key)) {
+            return fallback;
+        }
+        const json& value = mObject.at(key);
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+            Fail(std::string("\"") + key + "\" must be an array of two numbers");
+        }
+        return {value[0].get<float>(), value[1].get<float>()};
+    }
+    Color ColorValue(const char* key, const Color& fallback) const {
+        if (!Has(key)) {
+            return fallback;
+        }
+        const std::string text = String(key);
+        const auto color = Color::Parse(text);
+        if (!color) {
+            Fail(std::string("\"") + key + "\": unknown colour \"" + text + "\"");
+        }
+        return *color;
+    }
+    template <class E, std::size_t N>
+    E Choice(const char* key, E fallback, const std::array<std::pair<const char*, E>, N>& choices) const {
+        if (!Has(key)) {
+            return fallback;
+        }
+        const std::string text = String(key);
+        for (const auto& [name, value] : choices) {
+            if (text == name) {
+                return value;
+            }
+        }
+        Fail(std::string("\"") + key + "\": unknown value \"" + text + "\"");
+    }
+
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw LayoutError(mPath, mWhat.empty() ? message : mWhat + ": " + message);
+    }
+
+private:
+    const json& mObject;
+    std::string mPath;
+    std::string mWhat;
+};
+
+void MergeInto(json& base, const json& overrides) {
+    for (const auto& item : overrides.items()) {
+        const std::string& key = item.key();
+        if (key == "template") {
+            continue;
+        }
+        if (key == "children" && base.contains("children") && base["children"].is_array() &&
+            item.value().is_array()) {
+            for (const json& child : item.value()) {
+                base["children"].push_back(child);
+            }
+        } else if (COMPONENT_KEYS.contains(key) && base.contains(key) && base[key].is_object() &&
+                   item.value().is_object()) {
+            base[key].update(item.value());
+        } else {
+            base[key] = item.value();
+        }
+    }
+}
+
+std::string ScalarText(const json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+}  // namespace
+
+std::unique_ptr<Element> LayoutBuilder::Build(const json& root) {
+    mLinks.clear();
+    std::unique_ptr<Element> tree = BuildElement(root, std::string(), 0);
+    ResolveLinks(*tree);
+    return tree;
+}
+
+json LayoutBuilder::ExpandTemplate(const json& node, const std::string& path) const {
+    const json& name = node.at("template");
+    if (!name.is_string()) {
+        throw LayoutError(path, "\"template\" must be a string");
+    }
+    json expanded;
+    try {
+        expanded = mLoader.Document(name.get<std::string>()).at("root");
+    } catch (const LayoutError&) {
+        throw;
+    } catch (const std::exception& exception) {
+        throw LayoutError(path, "template \"" + name.get<std::string>() + "\": " + exception.what());
+    }
+    MergeInto(expanded, node);
+    return expanded;
+}
+
+std::unique_ptr<Element> LayoutBuilder::BuildElement(const json& node, const std::string& parentPath, int depth) {
+    const std::string here = parentPath.empty() ? std::string("(root)") : parentPath + "/(unnamed)";
+    if (!node.is_object()) {
+        throw LayoutError(here, "an element must be an object");
+    }
+    if (node.contains("template")) {
+        if (depth >= MAX_TEMPLATE_DEPTH) {
+            throw LayoutError(here, "templates nested too deep (does a template contain itself?)");
+        }
+        return BuildElement(ExpandTemplate(node, here), parentPath, depth + 1);
+    }
+    const Fields fields(node, here, "");
+    const std::string name = fields.String("name");
+    if (name.empty() || name.find('/') != std::string::npos) {
+        fields.Fail("\"name\" must be a non-empty text without '/'");
+    }
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    for (const auto& item : node.items()) {
+        if (!ELEMENT_KEYS.contains(item.key())) {
+            throw LayoutError(path, "unknown key \"" + item.key() + "\"");
+        }
+    }
+
+    auto element = std::make_unique<Element>(name);
+    ApplyGeometry(*element, node, path);
+    AddComponents(*element, node, path);
+    if (node.contains("children")) {
+        const json& children = node.at("children");
+        if (!children.is_array()) {
+            throw LayoutError(path, "\"children\" must be an array");
+        }
+        for (const json& child : children) {
+            element->AddChild(BuildElement(child, path, depth));
+        }
+    }
+    // Activity last, so hidden elements are complete when shown later.
+    element->SetActive(Fields(node, path, "").Bool("active", true));
+    return element;
+}
+
+void LayoutBuilder::ApplyGeometry(Element& element, const json& node, const std::string& path) const {
+    const Fields fields(node, path, "");
+    element.SetPosition(fields.Pair("position", {0.0f, 0.0f}));
+    element.SetSize(fields.Pair("size", element.Size()));
+    element.SetStretch(fields.Bool("stretch", false));
+    element.SetScale(fields.Number("scale", 1.0f));
+    element.SetOpacity(fields.Number("opacity", 1.0f));
+    element.SetTint(fields.ColorValue("tint", Color{}));
+    if (node.contains("rotation")) {
+        const json& rotation = node.at("rotation");
+        if (rotation.is_number()) {
+            element.SetRotationZ(rotation.get<float>());
+        } else if (rotation.is_array() && rotation.size() == 3 && rotation[0].is_number() &&
+                   rotation[1].is_number() && rotation[2].is_number()) {
+            element.SetRotation({rotation[0].get<float>(), rotation[1].get<float>(), rotation[2].get<float>()});
+        } else {
+            fields.Fail("\"rotation\" must be a number (z) or an array [x, y, z]");
+        }
+    }
+    if (node.contains("properties")) {
+        const json& properties = node.at("properties");
+        if (!properties.is_object()) {
+            fields.Fail("\"properties\" must be an object");
+        }
+        for (const auto& item : properties.items()) {
+            if (!item.value().is_primitive() || item.value().is_null()) {
+                fields.Fail("property \"" + item.key() + "\" must be a text, number or true/false");
+            }
+            element.SetProperty(item.key(), ScalarText(item.value()));
+        }
+    }
+}
+
+void LayoutBuilder::AddComponents(Element& element, const json& node, const std::string& path) {
+    if (node.contains("image")) {
+        const Fields f(node.at("image"), path, "image");
+        f.OnlyKeys({"sprite", "color", "nativeSize"});
+        Image& image = element.AddComponent<Image>();
+        if (f.Has("sprite")) {
+            const std::string sprite = f.String("sprite");
+            Sprite loaded = mResources.LoadSprite(sprite);
+            if (!loaded.IsValid()) {
+                f.Fail("sprite \"" + sprite + "\" cannot be loaded");
+            }
+            image.SetSprite(std::move(loaded));
+        }
+        image.SetColor(f.ColorValue("color", Color{}));
+        if (f.Bool("nativeSize", false)) {
+            image.SetNativeSize();
+        }
+    }
+    if (node.contains("text")) {
+        const Fields f(node.at("text"), path, "text");
+        f.OnlyKeys({"text", "fontSize", "color", "bold", "wrap", "align", "valign", "rich"});
+        Text& text = element.AddComponent<Text>();
+        text.SetRichTextEnabled(f.Bool("rich", true));
+        text.SetText(f.String("text"));
+        text.SetFontSize(f.Number("fontSize", Text::DEFAULT_FONT_SIZE));
+        text.SetColor(f.ColorValue("color", Color{}));
+        text.SetBold(f.Bool("bold", false));
+        text.SetWrap(f.Bool("wrap", true));
+        constexpr std::array<std::pair<const char*, HorizontalAlign>, 3> H{
+            {{"left", HorizontalAlign::Left}, {"center", HorizontalAlign::Center}, {"right", HorizontalAlign::Right}}};
+        constexpr std::array<std::pair<const char*, VerticalAlign>, 3> V{
+            {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}}};
+        text.SetAlignment(f.Choice("align", HorizontalAlign::Center, H), f.Choice("valign", VerticalAlign::Middle, V));
+    }
+    if (node.contains("button")) {
+        const Fields f(node.at("button"), path, "button");
+        f.OnlyKeys({"interactable"});
+        element.AddComponent<Button>().SetInteractable(f.Bool("interactable", true));
+    }
+    if (node.contains("toggleGroup")) {
+        const Fields f(node.at("toggleGroup"), path, "toggleGroup");
+        f.OnlyKeys({"allowSwitchOff"});
+        element.AddComponent<ToggleGroup>().SetAllowSwitchOff(f.Bool("allowSwitchOff", false));
+    }
+    if (node.contains("toggle")) {
+        const Fields f(node.at("toggle"), path, "toggle");
+        f.OnlyKeys({"isOn", "group", "onGraphic", "offGraphic", "interactable"});
+        Toggle& toggle = element.AddComponent<Toggle>();
+        toggle.SetIsOnWithoutNotify(f.Bool("isOn", false));
+        toggle.SetInteractable(f.Bool("interactable", true));
+        if (f.Has("group")) {
+            mLinks.push_back({&element, path, "group", f.String("group")});
+        }
+        for (const char* key : {"onGraphic", "offGraphic"}) {
+            if (f.Has(key)) {
+                mLinks.push_back({&element, path, key, f.String(key)});
+            }
+        }
+    }
+    if (node.contains("textInput")) {
+        const Fields f(node.at("textInput"), path, "textInput");
+        f.OnlyKeys({"characterLimit", "text", "textElement", "placeholder", "interactable"});
+        TextInput& input = element.AddComponent<TextInput>();
+        const float limit = f.Number("characterLimit", 0.0f);
+        if (limit < 0.0f) {
+            f.Fail("\"characterLimit\" must not be negative");
+        }
+        input.SetCharacterLimit(static_cast<std::size_t>(limit));
+        input.SetTextWithoutNotify(f.String("text"));
+        input.SetInteractable(f.Bool("interactable", true));
+        for (const char* key : {"textElement", "placeholder"}) {
+            if (f.Has(key)) {
+                mLinks.push_back({&element, path, key, f.String(key)});
+            }
+        }
+    }
+    if (node.contains("pointerHandlers")) {
+        const Fields f(node.at("pointerHandlers"), path, "pointerHandlers");
+        f.OnlyKeys({"enabled"});
+        element.AddComponent<PointerHandlers>().SetEnabled(f.Bool("enabled", true));
+    }
+    if (node.contains("inputBlocker")) {
+        const Fields f(node.at("inputBlocker"), path, "inputBlocker");
+        f.OnlyKeys({"blocking"});
+        element.AddComponent<InputBlocker>().SetBlocking(f.Bool("blocking", true));
+    }
+}
+
+void LayoutBuilder::ResolveLinks(Element& root) {
+    for (const Link& link : mLinks) {
+        if (link.key == "group") {
+            Element* groupElement = root.Name() == link.target ? &root : root.FindDescendant(link.target);
+            ToggleGroup* group = groupElement != nullptr ? groupElement->GetComponent<ToggleGroup>() : nullptr;
+            if (group == nullptr) {
+                throw LayoutError(link.ownerPath,
+                                  "toggle: \"group\": no element \"" + link.target + "\" with a toggleGroup");
+            }
+            link.owner->GetComponent<Toggle>()->SetGroup(group);
+            continue;
+        }
+        Element* found = link.target.empty() ? nullptr : link.owner->Find(link.target);
+        if (found == nullptr) {
+            throw LayoutError(link.ownerPath, "\"" + link.key + "\": no element \"" + link.target + "\" inside it");
+        }
+        if (link.key == "onGraphic") {
+            link.owner->GetComponent<Toggle>()->SetOnGraphic(found);
+        } else if (link.key == "offGraphic") {
+            link.owner->GetComponent<Toggle>()->SetOffGraphic(found);
+        } else if (link.key == "textElement") {
+            link.owner->GetComponent<TextInput>()->SetTextElement(found);
+        } else {
+            link.owner->GetComponent<TextInput>()->SetPlaceholderElement(found);
+        }
+    }
+}
+
+}  // namespace platform

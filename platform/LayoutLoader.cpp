@@ -1,0 +1,82 @@
+#include "platform/LayoutLoader.h"
+
+#include "common/MyLogger.h"
+#include "platform/LayoutBuilder.h"
+#include "platform/Resources.h"
+
+namespace platform {
+
+namespace {
+
+LayoutResult Failed(const std::string& fileLabel, const std::string& elementPath, const std::string& what) {
+    LayoutResult result;
+    result.error = fileLabel + ": " + (elementPath.empty() ? std::string() : elementPath + ": ") + what;
+    Game::MyLogger::LogError(nullptr, [&result] { return "Layout failed: " + result.error; });
+    return result;
+}
+
+}  // namespace
+
+const nlohmann::json& LayoutLoader::Document(const std::string& name) {
+    if (const auto it = mDocuments.find(name); it != mDocuments.end()) {
+        return it->second;
+    }
+    const std::string file = FileOf(name);
+    const auto text = mResources.ReadText(file);
+    if (!text) {
+        throw std::runtime_error("cannot read " + mResources.PathOf(file));
+    }
+    nlohmann::json document = nlohmann::json::parse(*text);  // throws on bad JSON
+    if (!document.is_object() || !document.contains("root")) {
+        throw std::runtime_error("the file has no \"root\" element");
+    }
+    return mDocuments.emplace(name, std::move(document)).first->second;
+}
+
+LayoutResult LayoutLoader::Load(const std::string& name) {
+    const std::string file = FileOf(name);
+    try {
+        return BuildFrom(Document(name), file);
+    } catch (const std::exception& exception) {
+        return Failed(file, "", exception.what());
+    }
+}
+
+LayoutResult LayoutLoader::Parse(std::string_view json, const std::string& fileLabel) {
+    try {
+        return BuildFrom(nlohmann::json::parse(json), fileLabel);
+    } catch (const std::exception& exception) {
+        return Failed(fileLabel, "", exception.what());
+    }
+}
+
+LayoutResult LayoutLoader::BuildFrom(const nlohmann::json& document, const std::string& fileLabel) {
+    if (!document.is_object() || !document.contains("root")) {
+        return Failed(fileLabel, "", "the file has no \"root\" element");
+    }
+    for (const auto& item : document.items()) {
+        if (item.key() != "root" && item.key() != "comment") {
+            return Failed(fileLabel, "", "unknown key \"" + item.key() + "\"");
+        }
+    }
+    try {
+        LayoutBuilder builder(*this, mResources);
+        LayoutResult result;
+        result.root = builder.Build(document.at("root"));
+        return result;
+    } catch (const LayoutError& error) {
+        return Failed(fileLabel, error.ElementPath(), error.what());
+    } catch (const std::exception& exception) {
+        return Failed(fileLabel, "", exception.what());
+    }
+}
+
+Element* LayoutLoader::Instantiate(const std::string& templateName, Element& parent) {
+    LayoutResult result = Load(templateName);
+    if (!result.Ok()) {
+        return nullptr;
+    }
+    return &parent.AddChild(std::move(result.root));
+}
+
+}  // namespace platform

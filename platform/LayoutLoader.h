@@ -1,0 +1,92 @@
+#pragma once
+
+// Layout files: scenes and templates as JSON, `assets/layouts/<Name>.json`.
+//
+//   {
+//     "root": {
+//       "name": "MainScene",                // required, no '/'
+//       "active": true,                     // shown (default true)
+//       "position": [0, 0],                 // centre relative to the parent's centre, y up
+//       "size": [1920, 1080],               // layout units (default 100 x 100)
+//       "stretch": true,                    // size follows the parent's
+//       "scale": 1,                         // uniform
+//       "rotation": 15,                     // z degrees, or [x, y, z]
+//       "opacity": 1,
+//       "tint": "#FFFFFF",                  // colour name or #RRGGBB[AA]
+//       "properties": {"dialogId": 4},      // free text properties for game code
+//       "image": {"sprite": "UI/panel.png", "color": "white", "nativeSize": false},
+//       "text": {"text": "<b>Hi</b>", "fontSize": 36, "color": "white", "bold": false,
+//                "wrap": true, "align": "center", "valign": "middle", "rich": true},
+//       "button": {"interactable": true},
+//       "toggle": {"isOn": false, "group": "SpeedGroup", "onGraphic": "On", "offGraphic": "Off",
+//                  "interactable": true},
+//       "toggleGroup": {"allowSwitchOff": false},
+//       "textInput": {"characterLimit": 12, "text": "", "textElement": "Text",
+//                     "placeholder": "Placeholder", "interactable": true},
+//       "pointerHandlers": {"enabled": true},
+//       "inputBlocker": {"blocking": true},
+//       "template": "ScoreRow",             // build this element from a template
+//       "comment": "ignored",
+//       "children": [ … elements … ]
+//     }
+//   }
+//
+// A toggle's "group" names an element of the same file (anywhere in it) that
+// has a toggleGroup; "onGraphic", "offGraphic", "textElement" and
+// "placeholder" are paths relative to the element itself. With "template", the
+// template file's root is the starting point: the element's other keys replace
+// the template's (component objects are merged key by key) and its children
+// come after the template's. Unknown keys are errors, so typos fail loudly.
+//
+// Any error gives no tree and one message "<file>: <element path>: <what>",
+// which is also logged.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Element.h"
+
+namespace platform {
+
+class Resources;
+
+struct LayoutResult {
+    std::unique_ptr<Element> root;
+    std::string error;  // empty on success
+
+    bool Ok() const { return root != nullptr; }
+};
+
+class LayoutLoader {
+public:
+    static constexpr const char* LAYOUT_FOLDER = "layouts/";
+
+    explicit LayoutLoader(Resources& resources) : mResources(resources) {}
+
+    // Builds the tree of layouts/<name>.json.
+    LayoutResult Load(const std::string& name);
+    // Builds a tree from JSON text; `fileLabel` names it in messages.
+    LayoutResult Parse(std::string_view json, const std::string& fileLabel);
+    // Builds the template <name> as the last child of `parent`; null (logged)
+    // when it cannot be built.
+    Element* Instantiate(const std::string& templateName, Element& parent);
+    // Forgets the parsed files (they are re-read at the next use).
+    void ClearCache() { mDocuments.clear(); }
+
+    static std::string FileOf(const std::string& name) { return std::string(LAYOUT_FOLDER) + name + ".json"; }
+
+private:
+    friend class LayoutBuilder;
+    // The parsed file; throws a message on failure.
+    const nlohmann::json& Document(const std::string& name);
+    LayoutResult BuildFrom(const nlohmann::json& document, const std::string& fileLabel);
+
+    Resources& mResources;
+    std::map<std::string, nlohmann::json, std::less<>> mDocuments;
+};
+
+}  // namespace platform

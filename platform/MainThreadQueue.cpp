@@ -1,0 +1,40 @@
+#include "platform/MainThreadQueue.h"
+
+#include <exception>
+
+#include "common/MyLogger.h"
+
+namespace platform {
+
+void MainThreadQueue::Post(std::function<void()> work) {
+    if (!work) {
+        return;
+    }
+    const std::lock_guard lock(mMutex);
+    mPending.push_back(std::move(work));
+}
+
+int MainThreadQueue::Drain() {
+    std::vector<std::function<void()>> batch;
+    {
+        const std::lock_guard lock(mMutex);
+        batch.swap(mPending);
+    }
+    for (auto& work : batch) {
+        try {
+            work();
+        } catch (const std::exception& exception) {
+            Game::MyLogger::LogException(this, exception);
+        } catch (...) {
+            Game::MyLogger::LogError(this, "Posted work threw an unknown exception");
+        }
+    }
+    return static_cast<int>(batch.size());
+}
+
+bool MainThreadQueue::IsEmpty() const {
+    const std::lock_guard lock(mMutex);
+    return mPending.empty();
+}
+
+}  // namespace platform

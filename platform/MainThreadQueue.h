@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+// Work handed to the main thread by other threads (the HTTP worker): Post may
+// be called from any thread; the frame loop drains the queue once per frame on
+// the main thread, in posting order. Work posted while draining runs next frame.
+class MainThreadQueue {
+public:
+    void Post(std::function<void()> work);
+    // Runs what was posted so far; returns how many ran. An exception thrown by
+    // one piece of work is logged and does not stop the others.
+    int Drain();
+    bool IsEmpty() const;
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<std::function<void()>> mPending;
+};
+
+}  // namespace platform

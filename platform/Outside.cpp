@@ -1,0 +1,27 @@
+#include "platform/Outside.h"
+
+#include "common/MyLogger.h"
+#include "platform/Backend.h"
+
+namespace platform {
+
+bool Outside::OpenUrl(const std::string& url) {
+    if (url.empty()) {
+        return false;
+    }
+    const bool opened = mBackend.OpenUrl(url);
+    if (!opened) {
+        Game::MyLogger::LogError(this, [&url] { return "Could not open " + url; });
+    }
+    return opened;
+}
+
+bool Outside::ShareText(const std::string& text) {
+    const bool shared = mBackend.SetClipboardText(text);
+    if (!shared) {
+        Game::MyLogger::LogError(this, "Could not put the shared text on the clipboard");
+    }
+    return shared;
+}
+
+}  // namespace platform

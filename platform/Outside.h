@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class Backend;
+
+// The world outside the program: addresses opened with the system (browser,
+// mail client, store) and text shared (on the desktop: put on the clipboard).
+class Outside {
+public:
+    explicit Outside(Backend& backend) : mBackend(backend) {}
+
+    bool OpenUrl(const std::string& url);
+    bool ShareText(const std::string& text);
+
+private:
+    Backend& mBackend;
+};
+
+}  // namespace platform

@@ -1,0 +1,222 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+
+#include "common/MyLogger.h"
+#include "platform/FileUtil.h"
+#include "platform/TextMeasurer.h"
+
+namespace platform {
+
+namespace {
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+           std::uint32_t{bytes[3]};
+}
+
+std::uint32_t LittleEndian32(const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) |
+           (std::uint32_t{bytes[3]} << 24);
+}
+
+// The size in a PNG's IHDR chunk; zero for anything else.
+PixelSize PngSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::array<unsigned char, 24> header{};
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
+        return {};
+    }
+    constexpr std::array<unsigned char, 8> SIGNATURE{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(SIGNATURE.begin(), SIGNATURE.end(), header.begin())) {
+        return {};
+    }
+    return {static_cast<int>(BigEndian32(&header[16])), static_cast<int>(BigEndian32(&header[20]))};
+}
+
+// The playing time of a RIFF/WAVE file from its fmt and data chunks; zero when unknown.
+float WavLength(const std::string& path) {
+    const auto content = FileUtil::Read(path);
+    if (!content || content->size() < 12 || content->compare(0, 4, "RIFF") != 0 ||
+        content->compare(8, 4, "WAVE") != 0) {
+        return 0.0f;
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(content->data());
+    std::uint32_t byteRate = 0;
+    std::uint32_t dataSize = 0;
+    for (std::size_t at = 12; at + 8 <= content->size();) {
+        const std::uint32_t size = LittleEndian32(bytes + at + 4);
+        if (content->compare(at, 4, "fmt ") == 0 && at + 16 <= content->size()) {
+            byteRate = LittleEndian32(bytes + at + 16);
+        } else if (content->compare(at, 4, "data") == 0) {
+            dataSize = size;
+        }
+        at += 8 + size + (size % 2);
+    }
+    return byteRate == 0 ? 0.0f : static_cast<float>(dataSize) / static_cast<float>(byteRate);
+}
+
+template <class H>
+std::string PathAt(const std::vector<std::string>& paths, H handle) {
+    return handle.IsValid() && handle.id <= paths.size() ? paths[handle.id - 1] : std::string();
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(PixelSize drawable) : mDrawable(drawable) {}
+
+void HeadlessBackend::SetDrawableSize(PixelSize size) {
+    mDrawable = size;
+    InputEvent resized;
+    resized.type = InputEventType::Resized;
+    PushEvent(std::move(resized));
+}
+
+void HeadlessBackend::SetDisplay(PixelSize size, float dpi) {
+    mDisplay = size;
+    mDpi = dpi;
+}
+
+std::string HeadlessBackend::PathOf(ImageHandle image) const { return PathAt(mImagePaths, image); }
+
+std::string HeadlessBackend::PathOf(ClipHandle clip) const { return PathAt(mClipPaths, clip); }
+
+void HeadlessBackend::PollEvents(std::vector<InputEvent>& events) {
+    for (InputEvent& event : mQueued) {
+        events.push_back(std::move(event));
+    }
+    mQueued.clear();
+}
+
+void HeadlessBackend::BeginFrame(const Color&) {
+    mInFrame = true;
+    mImages.clear();
+    mTexts.clear();
+    mRects.clear();
+}
+
+void HeadlessBackend::DrawImage(const ImageDraw& draw) {
+    if (mInFrame && draw.image.IsValid()) {
+        mImages.push_back({PathOf(draw.image), draw});
+    }
+}
+
+void HeadlessBackend::FillRect(const RectDraw& draw) {
+    if (mInFrame) {
+        mRects.push_back(draw);
+    }
+}
+
+void HeadlessBackend::DrawText(const TextDraw& draw) {
+    if (!mInFrame || !draw.font.IsValid() || draw.font.id > mFonts.size()) {
+        return;
+    }
+    const Font& font = mFonts[draw.font.id - 1];
+    DrawnText drawn{std::string(draw.text), font.pixelSize, font.style, draw};
+    drawn.draw.text = {};
+    mTexts.push_back(std::move(drawn));
+}
+
+void HeadlessBackend::EndFrame() {
+    if (!mInFrame) {
+        return;
+    }
+    mInFrame = false;
+    ++mFramesPresented;
+    mLastImages.swap(mImages);
+    mLastTexts.swap(mTexts);
+    mLastRects.swap(mRects);
+}
+
+bool HeadlessBackend::SaveScreenshot(const std::string& path) {
+    Game::MyLogger::LogWarning(this, [&path] { return "No pixels to save without a window: " + path; });
+    return false;
+}
+
+ImageInfo HeadlessBackend::LoadImage(const std::string& path) {
+    if (!FileUtil::Exists(path)) {
+        return {};
+    }
+    mImagePaths.push_back(path);
+    return {ImageHandle{static_cast<std::uint32_t>(mImagePaths.size())}, PngSize(path)};
+}
+
+FontInfo HeadlessBackend::LoadFont(const std::string& path, int pixelSize, FontStyle style) {
+    if (pixelSize <= 0 || !FileUtil::Exists(path)) {
+        return {};
+    }
+    mFonts.push_back({pixelSize, style});
+    const auto size = static_cast<float>(pixelSize);
+    return {FontHandle{static_cast<std::uint32_t>(mFonts.size())}, size * FixedWidthMeasurer::LINE_HEIGHT,
+            size * 0.95f};
+}
+
+PixelPoint HeadlessBackend::MeasureText(FontHandle font, std::string_view text) {
+    if (!font.IsValid() || font.id > mFonts.size()) {
+        return {};
+    }
+    const auto size = static_cast<float>(mFonts[font.id - 1].pixelSize);
+    return {static_cast<float>(FixedWidthMeasurer::CodePointCount(text)) * size * FixedWidthMeasurer::CHARACTER_WIDTH,
+            size * FixedWidthMeasurer::LINE_HEIGHT};
+}
+
+ClipInfo HeadlessBackend::LoadClip(const std::string& path) {
+    if (!FileUtil::Exists(path)) {
+        return {};
+    }
+    mClipPaths.push_back(path);
+    return {ClipHandle{static_cast<std::uint32_t>(mClipPaths.size())}, WavLength(path)};
+}
+
+ChannelHandle HeadlessBackend::CreateChannel() {
+    mChannels.emplace_back();
+    return ChannelHandle{static_cast<std::uint32_t>(mChannels.size())};
+}
+
+void HeadlessBackend::SetChannel(ChannelHandle channel, const ChannelSettings& settings) {
+    if (channel.IsValid() && channel.id <= mChannels.size()) {
+        mChannels[channel.id - 1] = settings;
+    }
+}
+
+void HeadlessBackend::Play(ChannelHandle channel) {
+    if (!channel.IsValid() || channel.id > mChannels.size()) {
+        return;
+    }
+    const ChannelSettings& settings = mChannels[channel.id - 1];
+    if (!settings.clip.IsValid()) {
+        return;
+    }
+    mSounds.push_back({SoundKind::Play, mNow, channel, settings.clip, PathOf(settings.clip), settings.volume,
+                       settings.pitch, settings.loop});
+}
+
+void HeadlessBackend::Stop(ChannelHandle channel) {
+    if (channel.IsValid() && channel.id <= mChannels.size()) {
+        const ChannelSettings& settings = mChannels[channel.id - 1];
+        mSounds.push_back({SoundKind::Stop, mNow, channel, settings.clip, PathOf(settings.clip), settings.volume,
+                           settings.pitch, settings.loop});
+    }
+}
+
+void HeadlessBackend::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
+    if (!channel.IsValid() || channel.id > mChannels.size() || !clip.IsValid()) {
+        return;
+    }
+    const ChannelSettings& settings = mChannels[channel.id - 1];
+    mSounds.push_back({SoundKind::OneShot, mNow, channel, clip, PathOf(clip), volume, settings.pitch, false});
+}
+
+bool HeadlessBackend::OpenUrl(const std::string& url) {
+    mOpenedUrls.push_back(url);
+    return true;
+}
+
+bool HeadlessBackend::SetClipboardText(const std::string& text) {
+    mClipboard = text;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+namespace platform {
+
+// A backend without window, audio device or vibration motor, for tests and
+// fast simulations. Time is virtual and moves only when told (SetTime,
+// AdvanceTime); input is injected (PushEvent); what the program draws, plays,
+// opens and shares is recorded for inspection. Images, fonts and clips must
+// exist as files (so a missing asset fails as it would for real); a PNG's size
+// is read from its header, a WAV's length from its header. Text is measured by
+// the fixed-width rule: each character half the pixel size wide, a line 1.2
+// pixel sizes high.
+class HeadlessBackend final : public Backend {
+public:
+    enum class SoundKind { Play, OneShot, Stop };
+    struct SoundEvent {
+        SoundKind kind = SoundKind::Play;
+        double time = 0.0;  // virtual seconds
+        ChannelHandle channel;
+        ClipHandle clip;
+        std::string clipPath;
+        float volume = 1.0f;  // Play: the channel's volume; OneShot: the given volume
+        float pitch = 1.0f;
+        bool loop = false;
+    };
+    struct DrawnImage {
+        std::string path;
+        ImageDraw draw;
+    };
+    struct DrawnText {
+        std::string text;
+        int pixelSize = 0;
+        FontStyle style = FontStyle::Regular;
+        TextDraw draw;  // its text view is cleared: use `text`
+    };
+
+    explicit HeadlessBackend(PixelSize drawable = {1920, 1080});
+
+    // ------------------------------------------------------------ control
+    void SetTime(double seconds) { mNow = seconds; }
+    void AdvanceTime(double seconds) { mNow += seconds; }
+    void PushEvent(InputEvent event) { mQueued.push_back(std::move(event)); }
+    // Changes the drawable size and queues a Resized event.
+    void SetDrawableSize(PixelSize size);
+    void SetDisplay(PixelSize size, float dpi);
+    void SetUserDataFolder(std::string folder) { mUserDataFolder = std::move(folder); }
+    void SetPlatformName(std::string name) { mPlatformName = std::move(name); }
+
+    // --------------------------------------------------------- recordings
+    const std::vector<SoundEvent>& Sounds() const { return mSounds; }
+    void ClearSounds() { mSounds.clear(); }
+    const std::vector<double>& Vibrations() const { return mVibrations; }
+    const std::vector<std::string>& OpenedUrls() const { return mOpenedUrls; }
+    const std::string& Clipboard() const { return mClipboard; }
+    bool TextInputActive() const { return mTextInput; }
+    int FramesPresented() const { return mFramesPresented; }
+    // What the last presented frame drew, in drawing order.
+    const std::vector<DrawnImage>& LastFrameImages() const { return mLastImages; }
+    const std::vector<DrawnText>& LastFrameTexts() const { return mLastTexts; }
+    const std::vector<RectDraw>& LastFrameRects() const { return mLastRects; }
+    std::string PathOf(ImageHandle image) const;
+    std::string PathOf(ClipHandle clip) const;
+
+    // ------------------------------------------------------------ Backend
+    PixelSize GetDrawableSize() const override { return mDrawable; }
+    PixelSize GetDisplaySize() const override { return mDisplay; }
+    float GetDisplayDpi() const override { return mDpi; }
+    void PollEvents(std::vector<InputEvent>& events) override;
+    void StartTextInput() override { mTextInput = true; }
+    void StopTextInput() override { mTextInput = false; }
+    void BeginFrame(const Color& clear) override;
+    void DrawImage(const ImageDraw& draw) override;
+    void FillRect(const RectDraw& draw) override;
+    void DrawText(const TextDraw& draw) override;
+    void SetClip(const std::optional<PixelRect>& clip) override { mClip = clip; }
+    void EndFrame() override;
+    bool SaveScreenshot(const std::string& path) override;
+    ImageInfo LoadImage(const std::string& path) override;
+    FontInfo LoadFont(const std::string& path, int pixelSize, FontStyle style) override;
+    PixelPoint MeasureText(FontHandle font, std::string_view text) override;
+    ClipInfo LoadClip(const std::string& path) override;
+    ChannelHandle CreateChannel() override;
+    void SetChannel(ChannelHandle channel, const ChannelSettings& settings) override;
+    void Play(ChannelHandle channel) override;
+    void Stop(ChannelHandle channel) override;
+    void PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) override;
+    void Vibrate() override { mVibrations.push_back(mNow); }
+    bool OpenUrl(const std::string& url) override;
+    bool SetClipboardText(const std::string& text) override;
+    std::string UserDataFolder() override { return mUserDataFolder; }
+    std::string PlatformName() const override { return mPlatformName; }
+    double Now() override { return mNow; }
+    void WaitForEvents(double) override {}
+
+private:
+    struct Font {
+        int pixelSize;
+        FontStyle style;
+    };
+
+    double mNow = 0.0;
+    PixelSize mDrawable;
+    PixelSize mDisplay{1920, 1080};
+    float mDpi = 96.0f;
+    std::string mUserDataFolder;
+    std::string mPlatformName = "Linux";
+    std::vector<InputEvent> mQueued;
+    bool mTextInput = false;
+
+    std::vector<std::string> mImagePaths;  // handle id - 1
+    std::vector<std::string> mClipPaths;
+    std::vector<Font> mFonts;
+    std::vector<ChannelSettings> mChannels;
+
+    bool mInFrame = false;
+    std::optional<PixelRect> mClip;
+    int mFramesPresented = 0;
+    std::vector<DrawnImage> mImages;
+    std::vector<DrawnText> mTexts;
+    std::vector<RectDraw> mRects;
+    std::vector<DrawnImage> mLastImages;
+    std::vector<DrawnText> mLastTexts;
+    std::vector<RectDraw> mLastRects;
+
+    std::vector<SoundEvent> mSounds;
+    std::vector<double> mVibrations;
+    std::vector<std::string> mOpenedUrls;
+    std::string mClipboard;
+};
+
+}  // namespace platform
