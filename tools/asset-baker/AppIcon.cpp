@@ -35,8 +35,11 @@ struct Turn {
 };
 
 class IconPainter {
-public:
-    IconPainter(int size, const Fonts& fonts) : mSide(static_cast<float>(size * OVERSAMPLE)), mFonts(fonts), mCanvas(size * OVERSAMPLE, size * OVERSAMPLE) {}
+  public:
+    IconPainter(int size, const Fonts& fonts)
+        : mSide(static_cast<float>(size * OVERSAMPLE)),
+          mFonts(fonts),
+          mCanvas(size * OVERSAMPLE, size * OVERSAMPLE) {}
 
     Canvas Paint() {
         Felt();
@@ -46,7 +49,7 @@ public:
         return mCanvas.Downsampled(OVERSAMPLE);
     }
 
-private:
+  private:
     float U(float units) const { return units * mSide; }
 
     void Felt() {
@@ -65,13 +68,16 @@ private:
         const float x0 = U(0.5f - CARD_W * 0.5f);
         const float y0 = U(CARD_CY - CARD_H * 0.5f);
         const Turn t{U(turn.px), U(turn.py), turn.degrees};
-        const Shape face = Rotate(RoundedRect(x0, y0, x0 + U(CARD_W), y0 + U(CARD_H), U(0.035f)), t.px, t.py, t.degrees);
+        const Shape face =
+            Rotate(RoundedRect(x0, y0, x0 + U(CARD_W), y0 + U(CARD_H), U(0.035f)), t.px, t.py, t.degrees);
         mCanvas.FillSoft(Translate(face, U(0.0f), U(0.012f)), Hex(0x000000, 0.35f), U(0.02f));
         mCanvas.Fill(face, Hex(0xFFFDF7));
         mCanvas.Fill(Outline(Grow(face, -U(0.003f)), U(0.006f)), Hex(0x9C978C));
         if (front) {
-            Glyph(t, FontFace::Bold, "7", ink, {x0 + U(0.075f), y0 + U(0.06f), x0 + U(CARD_W - 0.075f), y0 + U(0.32f)});
-            Glyph(t, FontFace::Regular, suit, ink, {x0 + U(0.12f), y0 + U(0.345f), x0 + U(CARD_W - 0.12f), y0 + U(0.46f)});
+            Glyph(t, FontFace::Bold, "7", ink,
+                  {x0 + U(0.075f), y0 + U(0.06f), x0 + U(CARD_W - 0.075f), y0 + U(0.32f)});
+            Glyph(t, FontFace::Regular, suit, ink,
+                  {x0 + U(0.12f), y0 + U(0.345f), x0 + U(CARD_W - 0.12f), y0 + U(0.46f)});
         } else {
             // On the corner the front card leaves in view.
             const float left = turn.degrees < 0.0f ? x0 + U(0.03f) : x0 + U(CARD_W - 0.13f);

@@ -20,7 +20,9 @@ struct Felt {
     Color edge;
 };
 
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float Smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 // Value noise in [0, 1): lattice values every `cell` pixels, blended smoothly between.
 float ValueNoise(float x, float y, float cell, std::uint64_t seed) {
@@ -33,7 +35,8 @@ float ValueNoise(float x, float y, float cell, std::uint64_t seed) {
     const float tx = Smooth(gx - fx);
     const float ty = Smooth(gy - fy);
     const float top = LatticeValue(ix, iy, seed) * (1.0f - tx) + LatticeValue(ix + 1, iy, seed) * tx;
-    const float bottom = LatticeValue(ix, iy + 1, seed) * (1.0f - tx) + LatticeValue(ix + 1, iy + 1, seed) * tx;
+    const float bottom =
+        LatticeValue(ix, iy + 1, seed) * (1.0f - tx) + LatticeValue(ix + 1, iy + 1, seed) * tx;
     return top * (1.0f - ty) + bottom * ty;
 }
 
@@ -45,7 +48,8 @@ float Texture(float x, float y) {
     // Fibres: stretched noise along two crossing directions.
     const float weaveA = ValueNoise(x * 0.35f + y, y * 0.35f - x, 3.0f, FELT_SEED + 2) - 0.5f;
     const float weaveB = ValueNoise(x - y * 0.35f, y + x * 0.35f, 3.0f, FELT_SEED + 3) - 0.5f;
-    const float fuzz = LatticeValue(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), FELT_SEED + 4) - 0.5f;
+    const float fuzz =
+        LatticeValue(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), FELT_SEED + 4) - 0.5f;
     return mottle + (weaveA + weaveB) * 0.04f + fuzz * 0.035f;
 }
 
@@ -79,8 +83,9 @@ void BakeBackgrounds(OutputFolder& out) {
     // One thread per felt: they are independent, and each pixel depends only on its place.
     std::vector<std::future<void>> jobs;
     for (const Felt& felt : felts) {
-        jobs.push_back(std::async(std::launch::async,
-                                  [&out, &felt] { out.SavePng("Backgrounds/" + felt.name + ".png", FeltImage(felt)); }));
+        jobs.push_back(std::async(std::launch::async, [&out, &felt] {
+            out.SavePng("Backgrounds/" + felt.name + ".png", FeltImage(felt));
+        }));
     }
     for (std::future<void>& job : jobs) {
         job.get();

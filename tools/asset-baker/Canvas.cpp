@@ -32,7 +32,8 @@ void BleedColour(std::vector<Color>& colours, std::vector<bool>& known, int widt
         std::vector<bool> next = known;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                      static_cast<std::size_t>(x);
                 if (known[i]) {
                     continue;
                 }
@@ -45,7 +46,8 @@ void BleedColour(std::vector<Color>& colours, std::vector<bool>& known, int widt
                         if (nx < 0 || ny < 0 || nx >= width || ny >= height) {
                             continue;
                         }
-                        const std::size_t n = static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) + static_cast<std::size_t>(nx);
+                        const std::size_t n = static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) +
+                                              static_cast<std::size_t>(nx);
                         if (known[n]) {
                             sum = {sum.r + colours[n].r, sum.g + colours[n].g, sum.b + colours[n].b, 0.0f};
                             ++count;
@@ -66,16 +68,22 @@ void BleedColour(std::vector<Color>& colours, std::vector<bool>& known, int widt
 }  // namespace
 
 Canvas::Canvas(int width, int height)
-    : mWidth(width), mHeight(height), mPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+    : mWidth(width),
+      mHeight(height),
+      mPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
 
-Box Canvas::Bounds() const { return {0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight)}; }
+Box Canvas::Bounds() const {
+    return {0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight)};
+}
 
 Canvas::Premultiplied& Canvas::PixelAt(int x, int y) {
-    return mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x)];
+    return mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) +
+                   static_cast<std::size_t>(x)];
 }
 
 const Canvas::Premultiplied& Canvas::PixelAt(int x, int y) const {
-    return mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x)];
+    return mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) +
+                   static_cast<std::size_t>(x)];
 }
 
 Color Canvas::At(int x, int y) const {
@@ -103,11 +111,13 @@ void Canvas::Fill(const Shape& shape, const Paint& paint) {
     FillCoverage([&shape](float x, float y) { return EdgeCoverage(shape(x, y)); }, paint, Bounds(), 1);
 }
 
-void Canvas::Fill(const Shape& shape, Color color) { Fill(shape, Solid(color)); }
+void Canvas::Fill(const Shape& shape, Color color) {
+    Fill(shape, Solid(color));
+}
 
 void Canvas::FillSoft(const Shape& shape, Color color, float softness) {
-    FillCoverage([&shape, softness](float x, float y) { return SoftCoverage(shape(x, y), softness); }, Solid(color),
-                 Bounds(), 1);
+    FillCoverage([&shape, softness](float x, float y) { return SoftCoverage(shape(x, y), softness); },
+                 Solid(color), Bounds(), 1);
 }
 
 void Canvas::FillCoverage(const Coverage& coverage, const Paint& paint, Box bounds, int samples) {
@@ -176,7 +186,8 @@ void Canvas::Draw(const Canvas& source, int x, int y) {
 void Canvas::Clip(const Shape& shape) {
     for (int y = 0; y < mHeight; ++y) {
         for (int x = 0; x < mWidth; ++x) {
-            const float keep = EdgeCoverage(shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            const float keep =
+                EdgeCoverage(shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
             Premultiplied& p = PixelAt(x, y);
             p = {p.r * keep, p.g * keep, p.b * keep, p.a * keep};
         }
@@ -209,7 +220,8 @@ std::vector<unsigned char> Canvas::ToRgba8() const {
     std::vector<bool> known(mPixels.size());
     for (int y = 0; y < mHeight; ++y) {
         for (int x = 0; x < mWidth; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x);
+            const std::size_t i =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x);
             straight[i] = At(x, y);
             known[i] = ToByte(straight[i].a) > 0;
         }
@@ -228,7 +240,8 @@ std::vector<unsigned char> Canvas::ToRgba8() const {
 }
 
 bool Canvas::IsOpaque() const {
-    return std::all_of(mPixels.begin(), mPixels.end(), [](const Premultiplied& p) { return p.a >= 1.0f - 1e-4f; });
+    return std::all_of(mPixels.begin(), mPixels.end(),
+                       [](const Premultiplied& p) { return p.a >= 1.0f - 1e-4f; });
 }
 
 }  // namespace Tools

@@ -11,7 +11,7 @@ namespace {
 
 constexpr float W = static_cast<float>(CARD_WIDTH);
 constexpr float H = static_cast<float>(CARD_HEIGHT);
-constexpr float MARGIN = 8.0f;          // the white rim around the printed field
+constexpr float MARGIN = 8.0f;  // the white rim around the printed field
 constexpr float LATTICE_SPACING = 13.0f;
 constexpr float LATTICE_LINE = 1.1f;
 constexpr float MEDALLION_RADIUS = 33.0f;
@@ -29,7 +29,9 @@ struct BackLook {
 // Distance to the nearest line of a 45° lattice through the card's centre.
 float LatticeDistance(float x, float y) {
     const float s = LATTICE_SPACING * std::numbers::sqrt2_v<float>;
-    auto distance = [s](float u) { return std::abs(u - std::round(u / s) * s) / std::numbers::sqrt2_v<float>; };
+    auto distance = [s](float u) {
+        return std::abs(u - std::round(u / s) * s) / std::numbers::sqrt2_v<float>;
+    };
     const float dx = x - W * 0.5f;
     const float dy = y - H * 0.5f;
     return std::min(distance(dx + dy), distance(dx - dy));
@@ -42,13 +44,15 @@ void DrawSeven(Canvas& canvas, const Fonts& fonts, Color ink) {
     const float width = ink7.Width() * height / ink7.Height();
     const Box target{W * 0.5f - width * 0.5f, H * 0.5f - height * 0.5f, W * 0.5f + width * 0.5f,
                      H * 0.5f + height * 0.5f};
-    canvas.DrawMask(seven.mask, ink7, target, VerticalGradient(Shade(ink, 1.15f), Shade(ink, 0.85f), target.y0, target.y1));
+    canvas.DrawMask(seven.mask, ink7, target,
+                    VerticalGradient(Shade(ink, 1.15f), Shade(ink, 0.85f), target.y0, target.y1));
 }
 
 Canvas Back(const BackLook& look, const Fonts& fonts) {
     Canvas canvas(CARD_WIDTH, CARD_HEIGHT);
     const Shape card = RoundedRect(0.0f, 0.0f, W, H, CARD_CORNER_RADIUS);
-    const Shape field = RoundedRect(MARGIN, MARGIN, W - MARGIN, H - MARGIN, CARD_CORNER_RADIUS - MARGIN * 0.6f);
+    const Shape field =
+        RoundedRect(MARGIN, MARGIN, W - MARGIN, H - MARGIN, CARD_CORNER_RADIUS - MARGIN * 0.6f);
     canvas.Fill(card, look.rim);
     canvas.Fill(Outline(Grow(card, -0.8f), 1.6f), Shade(look.rim, 0.72f));
 
@@ -89,7 +93,8 @@ Canvas Back(const BackLook& look, const Fonts& fonts) {
     const float cy = H * 0.5f;
     canvas.FillSoft(Circle(cx, cy + 1.5f, MEDALLION_RADIUS + 1.0f), Hex(0x000000, 0.35f), 3.0f);
     canvas.Fill(Circle(cx, cy, MEDALLION_RADIUS), [&look, cy](float, float y) {
-        return Mix(Shade(look.medallion, 1.25f), look.medallion, (y - (cy - MEDALLION_RADIUS)) / (2.0f * MEDALLION_RADIUS));
+        return Mix(Shade(look.medallion, 1.25f), look.medallion,
+                   (y - (cy - MEDALLION_RADIUS)) / (2.0f * MEDALLION_RADIUS));
     });
     canvas.Fill(Outline(Circle(cx, cy, MEDALLION_RADIUS - 1.2f), 2.4f), look.ornament);
     canvas.Fill(Outline(Circle(cx, cy, MEDALLION_RADIUS - 5.0f), 0.9f), WithAlpha(look.ornament, 0.7f));

@@ -21,7 +21,8 @@ constexpr float DIGIT_GAP = 0.03f;
 constexpr float CENTRE_SUIT_INK = 92.0f;
 constexpr float CORNER_SUIT_INK = 33.0f;
 
-const std::array<std::string, 13> RANK_LABELS{"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+const std::array<std::string, 13> RANK_LABELS{"A", "2", "3",  "4", "5", "6", "7",
+                                              "8", "9", "10", "J", "Q", "K"};
 
 Paint InkPaint(const CardStyle& style, const SuitArt& suit, float top, float bottom) {
     const Color ink = InkOf(style, suit);
@@ -32,7 +33,9 @@ Paint InkPaint(const CardStyle& style, const SuitArt& suit, float top, float bot
 }
 
 // File names that list in rank order: 01 … 13.
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(int n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 // One glyph of artwork: the rendered text, the part of it with ink, and where that goes.
 struct PlacedGlyph {

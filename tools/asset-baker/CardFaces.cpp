@@ -31,8 +31,10 @@ Canvas Face(const FaceLook& look) {
 
 void BakeCardFaces(OutputFolder& out) {
     // Default: warm ivory. Type1: a cooler white.
-    out.SavePng("CardResources/BackGrounds/Icons/00.png", Face({Hex(0xFFFDF7), Hex(0xF4EFE3), Hex(0xA9A499), 1.6f}));
-    out.SavePng("CardResources/BackGrounds/Icons/01.png", Face({Hex(0xFFFFFF), Hex(0xEEF0F4), Hex(0x9EA4AE), 1.6f}));
+    out.SavePng("CardResources/BackGrounds/Icons/00.png",
+                Face({Hex(0xFFFDF7), Hex(0xF4EFE3), Hex(0xA9A499), 1.6f}));
+    out.SavePng("CardResources/BackGrounds/Icons/01.png",
+                Face({Hex(0xFFFFFF), Hex(0xEEF0F4), Hex(0x9EA4AE), 1.6f}));
 }
 
 }  // namespace Tools

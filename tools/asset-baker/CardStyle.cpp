@@ -20,6 +20,8 @@ const std::array<CardStyle, 2>& CardStyles() {
     return STYLES;
 }
 
-Color InkOf(const CardStyle& style, const SuitArt& suit) { return suit.isRed ? style.red : style.black; }
+Color InkOf(const CardStyle& style, const SuitArt& suit) {
+    return suit.isRed ? style.red : style.black;
+}
 
 }  // namespace Tools

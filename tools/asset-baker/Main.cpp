@@ -45,7 +45,8 @@ Options ParseOptions(int argc, char** argv) {
         } else if (!arg.empty() && arg[0] != '-' && options.outputDir.empty()) {
             options.outputDir = arg;
         } else {
-            throw std::runtime_error("usage: asset-baker [--font-dir DIR] OUTPUT_DIR (unexpected \"" + arg + "\")");
+            throw std::runtime_error("usage: asset-baker [--font-dir DIR] OUTPUT_DIR (unexpected \"" + arg +
+                                     "\")");
         }
     }
     if (options.outputDir.empty()) {
@@ -56,7 +57,7 @@ Options ParseOptions(int argc, char** argv) {
 
 // Text rendering for the lifetime of a bake. No video subsystem: everything is drawn into memory.
 class TextLibrary {
-public:
+  public:
     TextLibrary() {
         if (TTF_Init() != 0) {
             throw std::runtime_error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());

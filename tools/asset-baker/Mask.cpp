@@ -7,17 +7,21 @@
 namespace Tools {
 
 Mask::Mask(int width, int height)
-    : mWidth(width), mHeight(height), mCoverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f) {}
+    : mWidth(width),
+      mHeight(height),
+      mCoverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f) {}
 
 float Mask::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) {
         return 0.0f;
     }
-    return mCoverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x)];
+    return mCoverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) +
+                     static_cast<std::size_t>(x)];
 }
 
 void Mask::Set(int x, int y, float coverage) {
-    mCoverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x)] = coverage;
+    mCoverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(x)] =
+        coverage;
 }
 
 float Mask::Sample(float x, float y) const {

@@ -79,7 +79,8 @@ void OutputFolder::CopyFile(const std::filesystem::path& source, const std::stri
     std::error_code error;
     std::filesystem::copy_file(source, path, std::filesystem::copy_options::overwrite_existing, error);
     if (error) {
-        throw std::runtime_error("cannot copy " + source.string() + " to " + path.string() + ": " + error.message());
+        throw std::runtime_error("cannot copy " + source.string() + " to " + path.string() + ": " +
+                                 error.message());
     }
     Record(relative);
 }
@@ -101,8 +102,9 @@ void OutputFolder::WriteManifest() const {
     out << "{\n  \"files\": [\n";
     for (std::size_t i = 0; i < files.size(); ++i) {
         // Our own names: plain ASCII without quotes or backslashes, so no escaping is needed.
-        out << "    {\"path\": \"" << files[i] << "\", \"bytes\": " << std::filesystem::file_size(mRoot / files[i])
-            << "}" << (i + 1 < files.size() ? "," : "") << "\n";
+        out << "    {\"path\": \"" << files[i]
+            << "\", \"bytes\": " << std::filesystem::file_size(mRoot / files[i]) << "}"
+            << (i + 1 < files.size() ? "," : "") << "\n";
     }
     out << "  ]\n}\n";
     out.close();

@@ -9,7 +9,9 @@
 namespace Tools {
 namespace {
 
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ Shape Capsule(Point a, Point b, float width) {
         const float bx = b.x - a.x;
         const float by = b.y - a.y;
         const float lengthSquared = bx * bx + by * by;
-        const float h = lengthSquared > 0.0f ? std::clamp((px * bx + py * by) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+        const float h =
+            lengthSquared > 0.0f ? std::clamp((px * bx + py * by) / lengthSquared, 0.0f, 1.0f) : 0.0f;
         return Length(px - bx * h, py - by * h) - width * 0.5f;
     };
 }
@@ -110,7 +113,9 @@ Shape Translate(Shape s, float dx, float dy) {
     return [s = std::move(s), dx, dy](float x, float y) { return s(x - dx, y - dy); };
 }
 
-float EdgeCoverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float EdgeCoverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 float SoftCoverage(float distance, float softness) {
     const float t = std::clamp(0.5f - distance / (2.0f * softness), 0.0f, 1.0f);

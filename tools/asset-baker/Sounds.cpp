@@ -29,8 +29,13 @@ Samples Finish(Samples s, float fadeOut) {
 // A short, soft tick: a quickly dying high tone over a breath of bright noise.
 Samples ButtonClick() {
     Samples s;
-    AddTone(s, 0.0f, {.frequency = 1900.0f, .endFrequency = 1500.0f, .harmonic3 = 0.1f, .attack = 0.0008f,
-                      .decay = 0.006f, .length = 0.040f});
+    AddTone(s, 0.0f,
+            {.frequency = 1900.0f,
+             .endFrequency = 1500.0f,
+             .harmonic3 = 0.1f,
+             .attack = 0.0008f,
+             .decay = 0.006f,
+             .length = 0.040f});
     Samples tick;
     AddNoise(tick, 0.0f, {.attack = 0.0003f, .decay = 0.0015f, .length = 0.012f, .level = 0.5f}, SOUND_SEED);
     HighPass(tick, 2500.0f);
@@ -47,7 +52,8 @@ Samples CardDistribute() {
     float t = 0.004f;
     for (int i = 0; t < LENGTH - 0.02f; ++i) {
         const float swell = std::min(1.0f, t / 0.07f) * std::min(1.0f, (LENGTH - t) / 0.1f);
-        AddNoise(flicks, t, {.attack = 0.0006f, .decay = 0.0035f, .length = 0.014f, .level = 0.35f + 0.65f * swell},
+        AddNoise(flicks, t,
+                 {.attack = 0.0006f, .decay = 0.0035f, .length = 0.014f, .level = 0.35f + 0.65f * swell},
                  SOUND_SEED + 10 + static_cast<std::uint64_t>(i));
         t += 0.0155f + 0.003f * timing.Signed();
     }
@@ -56,7 +62,8 @@ Samples CardDistribute() {
     LowPass(flicks, 6500.0f);
     LowPass(flicks, 6500.0f);
     Samples swish;
-    AddNoise(swish, 0.0f, {.attack = 0.06f, .decay = 0.12f, .length = LENGTH, .level = 0.45f}, SOUND_SEED + 2);
+    AddNoise(swish, 0.0f, {.attack = 0.06f, .decay = 0.12f, .length = LENGTH, .level = 0.45f},
+             SOUND_SEED + 2);
     HighPass(swish, 500.0f);
     LowPass(swish, 2600.0f);
     AddInto(flicks, swish);
@@ -71,8 +78,13 @@ Samples CardThrow() {
     HighPass(snap, 350.0f);
     LowPass(snap, 4200.0f);
     LowPass(snap, 4200.0f);
-    AddTone(snap, 0.0f, {.frequency = 160.0f, .endFrequency = 85.0f, .attack = 0.001f, .decay = 0.028f,
-                         .length = 0.12f, .level = 0.5f});
+    AddTone(snap, 0.0f,
+            {.frequency = 160.0f,
+             .endFrequency = 85.0f,
+             .attack = 0.001f,
+             .decay = 0.028f,
+             .length = 0.12f,
+             .level = 0.5f});
     snap.resize(SampleCount(0.12f), 0.0f);
     return Finish(snap, 0.01f);
 }
@@ -80,7 +92,11 @@ Samples CardThrow() {
 // Two bell-like notes a fourth apart, rising: it is your move.
 Samples PlayerTurn() {
     Samples s;
-    const Tone bell{.frequency = 987.77f, .harmonic2 = 0.22f, .harmonic3 = 0.06f, .attack = 0.004f, .decay = 0.09f,
+    const Tone bell{.frequency = 987.77f,
+                    .harmonic2 = 0.22f,
+                    .harmonic3 = 0.06f,
+                    .attack = 0.004f,
+                    .decay = 0.09f,
                     .length = 0.2f};
     AddTone(s, 0.0f, bell);
     Tone high = bell;
@@ -95,7 +111,11 @@ Samples PlayerTurn() {
 // Two soft, falling tones: that move is not allowed.
 Samples WrongMoveNotification() {
     Samples s;
-    const Tone first{.frequency = 440.0f, .harmonic2 = 0.12f, .harmonic3 = 0.3f, .attack = 0.01f, .decay = 0.25f,
+    const Tone first{.frequency = 440.0f,
+                     .harmonic2 = 0.12f,
+                     .harmonic3 = 0.3f,
+                     .attack = 0.01f,
+                     .decay = 0.25f,
                      .length = 0.14f};
     AddTone(s, 0.0f, first);
     Tone second = first;

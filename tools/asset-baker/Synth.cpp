@@ -12,7 +12,9 @@ namespace {
 constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 constexpr float RELEASE = 0.012f;  // seconds a tone or burst takes to close at its end
 
-float RaisedCosine(float t) { return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * std::clamp(t, 0.0f, 1.0f)); }
+float RaisedCosine(float t) {
+    return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * std::clamp(t, 0.0f, 1.0f));
+}
 
 // Attack, exponential decay and a closing release, for time `t` into a sound of `length`.
 float Envelope(float t, float attack, float decay, float length) {
@@ -35,7 +37,8 @@ void AddTone(Samples& into, float start, const Tone& tone) {
         // Glide geometrically: an even fall in pitch, not in Hz.
         const float frequency = tone.frequency * std::pow(endFrequency / tone.frequency, t / tone.length);
         phase = std::fmod(phase + TWO_PI * frequency / SAMPLE_RATE, TWO_PI);
-        const float wave = std::sin(phase) + tone.harmonic2 * std::sin(2.0f * phase) + tone.harmonic3 * std::sin(3.0f * phase);
+        const float wave = std::sin(phase) + tone.harmonic2 * std::sin(2.0f * phase) +
+                           tone.harmonic3 * std::sin(3.0f * phase);
         into[first + i] += tone.level * wave * Envelope(t, tone.attack, tone.decay, tone.length);
     }
 }
@@ -47,7 +50,8 @@ void AddNoise(Samples& into, float start, const NoiseBurst& burst, std::uint64_t
     Random random(seed);
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / SAMPLE_RATE;
-        into[first + i] += burst.level * random.Signed() * Envelope(t, burst.attack, burst.decay, burst.length);
+        into[first + i] +=
+            burst.level * random.Signed() * Envelope(t, burst.attack, burst.decay, burst.length);
     }
 }
 

@@ -9,13 +9,13 @@ namespace Tools {
 
 // A sine-based tone with a few harmonics, placed into `into` from `start` seconds on.
 struct Tone {
-    float frequency = 440.0f;       // Hz at the start
-    float endFrequency = 0.0f;      // Hz at the end (0: steady)
-    float harmonic2 = 0.0f;         // relative strength of the 2nd and 3rd harmonics
+    float frequency = 440.0f;   // Hz at the start
+    float endFrequency = 0.0f;  // Hz at the end (0: steady)
+    float harmonic2 = 0.0f;     // relative strength of the 2nd and 3rd harmonics
     float harmonic3 = 0.0f;
-    float attack = 0.005f;          // seconds, raised-cosine rise
-    float decay = 0.1f;             // seconds, exponential time constant
-    float length = 0.2f;            // seconds, including a short release at the end
+    float attack = 0.005f;  // seconds, raised-cosine rise
+    float decay = 0.1f;     // seconds, exponential time constant
+    float length = 0.2f;    // seconds, including a short release at the end
     float level = 1.0f;
 };
 void AddTone(Samples& into, float start, const Tone& tone);

@@ -53,13 +53,20 @@ float PerimeterPosition(Box r, float radius, float x, float y) {
     const float bottomLeft = bottom + w;
     const float left = bottomLeft + arc;
     const float topLeft = left + h;
-    if (dx > 0.0f && dy < 0.0f) return topRight + turn / quarter * arc;
-    if (dx > 0.0f && dy > 0.0f) return bottomRight + (turn - quarter) / quarter * arc;
-    if (dx < 0.0f && dy > 0.0f) return bottomLeft + (turn + PI) / quarter * arc;
-    if (dx < 0.0f && dy < 0.0f) return topLeft + (turn + quarter) / quarter * arc;
-    if (dx > 0.0f) return right + (qy - iy0);
-    if (dy > 0.0f) return bottom + (ix1 - qx);
-    if (dx < 0.0f) return left + (iy1 - qy);
+    if (dx > 0.0f && dy < 0.0f)
+        return topRight + turn / quarter * arc;
+    if (dx > 0.0f && dy > 0.0f)
+        return bottomRight + (turn - quarter) / quarter * arc;
+    if (dx < 0.0f && dy > 0.0f)
+        return bottomLeft + (turn + PI) / quarter * arc;
+    if (dx < 0.0f && dy < 0.0f)
+        return topLeft + (turn + quarter) / quarter * arc;
+    if (dx > 0.0f)
+        return right + (qy - iy0);
+    if (dy > 0.0f)
+        return bottom + (ix1 - qx);
+    if (dx < 0.0f)
+        return left + (iy1 - qy);
     return qx - ix0;
 }
 
@@ -70,7 +77,8 @@ Canvas PileOutline() {
     const float radius = CARD_CORNER_RADIUS - 1.0f;
     const Shape place = RoundedRect(box.x0, box.y0, box.x1, box.y1, radius);
     canvas.Fill(place, Hex(0xFFFFFF, 0.08f));
-    const float perimeter = 2.0f * (box.Width() - 2.0f * radius) + 2.0f * (box.Height() - 2.0f * radius) + 2.0f * PI * radius;
+    const float perimeter =
+        2.0f * (box.Width() - 2.0f * radius) + 2.0f * (box.Height() - 2.0f * radius) + 2.0f * PI * radius;
     // A whole number of dashes, so the pattern closes without a seam.
     const float period = perimeter / std::round(perimeter / 22.0f);
     const float dash = period * 0.6f;

@@ -72,7 +72,8 @@ Canvas Checkbox(bool on) {
     if (on) {
         canvas.FillSoft(Translate(box, 0.0f, 2.0f), SHADOW, 2.0f);
         canvas.Fill(box, VerticalGradient(Hex(0xFFD45C), Hex(0xF0A21E), 6.0f, 50.0f));
-        const Shape tick = Union(Capsule({16.0f, 29.0f}, {24.5f, 37.5f}, 6.0f), Capsule({24.5f, 37.5f}, {40.0f, 19.0f}, 6.0f));
+        const Shape tick = Union(Capsule({16.0f, 29.0f}, {24.5f, 37.5f}, 6.0f),
+                                 Capsule({24.5f, 37.5f}, {40.0f, 19.0f}, 6.0f));
         canvas.Fill(Translate(tick, 0.0f, 1.0f), Hex(0x7A4A00, 0.35f));
         canvas.Fill(tick, WHITE);
     } else {
@@ -117,9 +118,12 @@ Canvas Banner() {
 }  // namespace
 
 void BakeUiArt(OutputFolder& out) {
-    out.SavePng("UI/ButtonPrimary.png", Button({Hex(0xFFDB6E), Hex(0xF2A516), Hex(0xA8680A)}, 300.0f, 96.0f, 26.0f));
-    out.SavePng("UI/ButtonSecondary.png", Button({Hex(0x62B4FF), Hex(0x1F6FD6), Hex(0x143F85)}, 300.0f, 96.0f, 26.0f));
-    out.SavePng("UI/ButtonDanger.png", Button({Hex(0xFF7A72), Hex(0xD62B35), Hex(0x86141D)}, 300.0f, 96.0f, 26.0f));
+    out.SavePng("UI/ButtonPrimary.png",
+                Button({Hex(0xFFDB6E), Hex(0xF2A516), Hex(0xA8680A)}, 300.0f, 96.0f, 26.0f));
+    out.SavePng("UI/ButtonSecondary.png",
+                Button({Hex(0x62B4FF), Hex(0x1F6FD6), Hex(0x143F85)}, 300.0f, 96.0f, 26.0f));
+    out.SavePng("UI/ButtonDanger.png",
+                Button({Hex(0xFF7A72), Hex(0xD62B35), Hex(0x86141D)}, 300.0f, 96.0f, 26.0f));
     out.SavePng("UI/ButtonRound.png", RoundButton());
     out.SavePng("UI/SwitchOn.png", SwitchTrack(true));
     out.SavePng("UI/SwitchOff.png", SwitchTrack(false));

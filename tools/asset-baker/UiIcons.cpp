@@ -15,22 +15,31 @@ constexpr float C = UI_ICON_SIZE * 0.5f;
 const Color WHITE = Hex(0xFFFFFF);
 
 // Everything below y (for cutting shapes in half).
-Shape Below(float y) { return Polygon({{-100.0f, y}, {200.0f, y}, {200.0f, 200.0f}, {-100.0f, 200.0f}}); }
-Shape LeftOf(float x) { return Polygon({{x, -100.0f}, {x, 200.0f}, {-100.0f, 200.0f}, {-100.0f, -100.0f}}); }
-Shape RightOf(float x) { return Polygon({{x, -100.0f}, {200.0f, -100.0f}, {200.0f, 200.0f}, {x, 200.0f}}); }
+Shape Below(float y) {
+    return Polygon({{-100.0f, y}, {200.0f, y}, {200.0f, 200.0f}, {-100.0f, 200.0f}});
+}
+Shape LeftOf(float x) {
+    return Polygon({{x, -100.0f}, {x, 200.0f}, {-100.0f, 200.0f}, {-100.0f, -100.0f}});
+}
+Shape RightOf(float x) {
+    return Polygon({{x, -100.0f}, {200.0f, -100.0f}, {200.0f, 200.0f}, {x, 200.0f}});
+}
 
 Shape Menu() {
     return Union(Capsule({14.0f, 19.0f}, {50.0f, 19.0f}, STROKE),
-                 Union(Capsule({14.0f, 32.0f}, {50.0f, 32.0f}, STROKE), Capsule({14.0f, 45.0f}, {50.0f, 45.0f}, STROKE)));
+                 Union(Capsule({14.0f, 32.0f}, {50.0f, 32.0f}, STROKE),
+                       Capsule({14.0f, 45.0f}, {50.0f, 45.0f}, STROKE)));
 }
 
 Shape Back() {
     return Union(Capsule({15.0f, 32.0f}, {50.0f, 32.0f}, STROKE),
-                 Union(Capsule({15.0f, 32.0f}, {29.0f, 18.0f}, STROKE), Capsule({15.0f, 32.0f}, {29.0f, 46.0f}, STROKE)));
+                 Union(Capsule({15.0f, 32.0f}, {29.0f, 18.0f}, STROKE),
+                       Capsule({15.0f, 32.0f}, {29.0f, 46.0f}, STROKE)));
 }
 
 Shape Close() {
-    return Union(Capsule({18.0f, 18.0f}, {46.0f, 46.0f}, STROKE), Capsule({46.0f, 18.0f}, {18.0f, 46.0f}, STROKE));
+    return Union(Capsule({18.0f, 18.0f}, {46.0f, 46.0f}, STROKE),
+                 Capsule({46.0f, 18.0f}, {18.0f, 46.0f}, STROKE));
 }
 
 Shape Info() {
@@ -46,12 +55,14 @@ Shape Eye() {
 }
 
 Shape Trophy() {
-    const Shape bowl = Union(RoundedRect(18.0f, 10.0f, 46.0f, 21.0f, 2.0f), Intersect(Circle(C, 20.0f, 14.0f), Below(20.0f)));
+    const Shape bowl = Union(RoundedRect(18.0f, 10.0f, 46.0f, 21.0f, 2.0f),
+                             Intersect(Circle(C, 20.0f, 14.0f), Below(20.0f)));
     // Open loops on either side, meeting the bowl at its rim and half way down.
     const Shape handles = Union(Intersect(Outline(Circle(18.5f, 21.0f, 8.0f), 3.5f), LeftOf(19.0f)),
                                 Intersect(Outline(Circle(45.5f, 21.0f, 8.0f), 3.5f), RightOf(45.0f)));
-    const Shape stand = Union(RoundedRect(28.5f, 34.0f, 35.5f, 45.0f, 1.0f),
-                              Union(RoundedRect(21.0f, 44.0f, 43.0f, 49.0f, 1.5f), RoundedRect(17.0f, 49.0f, 47.0f, 55.0f, 2.0f)));
+    const Shape stand = Union(
+        RoundedRect(28.5f, 34.0f, 35.5f, 45.0f, 1.0f),
+        Union(RoundedRect(21.0f, 44.0f, 43.0f, 49.0f, 1.5f), RoundedRect(17.0f, 49.0f, 47.0f, 55.0f, 2.0f)));
     return Union(bowl, Union(handles, stand));
 }
 
@@ -85,11 +96,14 @@ Shape Palette() {
 
 Shape Chart() {
     return Union(Union(RoundedRect(13.0f, 33.0f, 23.0f, 49.0f, 2.0f),
-                       Union(RoundedRect(27.0f, 22.0f, 37.0f, 49.0f, 2.0f), RoundedRect(41.0f, 11.0f, 51.0f, 49.0f, 2.0f))),
+                       Union(RoundedRect(27.0f, 22.0f, 37.0f, 49.0f, 2.0f),
+                             RoundedRect(41.0f, 11.0f, 51.0f, 49.0f, 2.0f))),
                  Capsule({10.0f, 54.5f}, {54.0f, 54.5f}, 4.0f));
 }
 
-Shape Play() { return Grow(Polygon({{22.0f, 14.0f}, {50.0f, 32.0f}, {22.0f, 50.0f}}), 2.0f); }
+Shape Play() {
+    return Grow(Polygon({{22.0f, 14.0f}, {50.0f, 32.0f}, {22.0f, 50.0f}}), 2.0f);
+}
 
 Shape Restart() {
     // A ring opened between twelve and two o'clock, with an arrow head at twelve pointing on clockwise.
@@ -98,7 +112,8 @@ Shape Restart() {
     const Shape gap = Polygon({centre, {centre.x, centre.y - 60.0f}, {centre.x + 52.0f, centre.y - 30.0f}});
     const Shape ring = Subtract(Outline(Circle(centre.x, centre.y, r), STROKE), gap);
     const Point top{centre.x, centre.y - r};
-    const Shape head = Polygon({{top.x + 11.0f, top.y}, {top.x - 1.0f, top.y - 10.0f}, {top.x - 1.0f, top.y + 10.0f}});
+    const Shape head =
+        Polygon({{top.x + 11.0f, top.y}, {top.x - 1.0f, top.y - 10.0f}, {top.x - 1.0f, top.y + 10.0f}});
     return Union(ring, head);
 }
 

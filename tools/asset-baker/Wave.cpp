@@ -7,7 +7,9 @@
 namespace Tools {
 namespace {
 
-void Put(std::vector<std::uint8_t>& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+void Put(std::vector<std::uint8_t>& out, std::string_view tag) {
+    out.insert(out.end(), tag.begin(), tag.end());
+}
 
 // WAV stores every number little-endian, whatever the machine.
 void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
@@ -18,7 +20,9 @@ void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-std::size_t SampleCount(float seconds) { return static_cast<std::size_t>(std::lround(seconds * SAMPLE_RATE)); }
+std::size_t SampleCount(float seconds) {
+    return static_cast<std::size_t>(std::lround(seconds * SAMPLE_RATE));
+}
 
 std::vector<std::uint8_t> EncodeWav(const Samples& samples) {
     constexpr std::uint32_t CHANNELS = 1;
