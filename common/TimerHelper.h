@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/Routine.h"
+
+namespace platform {
+class Clock;
+class Element;
+}  // namespace platform
+
+namespace Game {
+
+// The two timing primitives every movement and pause of the game is made of.
+class TimerHelper {
+public:
+    explicit TimerHelper(const platform::Clock& clock) : mClock(&clock) {}
+
+    // A tick timer: reports 0 (twice in its first step), then the elapsed
+    // fraction at every fixed step while time remains, then exactly 1, then
+    // calls OnEventEnd. It finishes at the first fixed step at or after its end
+    // and does nothing until a host runs it or a routine awaits it.
+    platform::Routine Timer(float duration, std::function<void(float)> OnTick,
+                            std::function<void()> OnEventEnd = {}) const;
+
+    // Runs OnFinish once, one frame plus `duration` seconds from now, on the
+    // persistent host: it survives scene changes and cannot be cancelled.
+    // Without a persistent host nothing is scheduled.
+    static void CallAfterDelay(float duration, std::function<void()> OnFinish);
+    // The app's persistent manager installs itself here (null to remove).
+    static void SetPersistentHost(platform::Element* host);
+
+private:
+    const platform::Clock* mClock;
+};
+
+// A start callback, a tick timer forwarding every fraction, then a last 1 and the end callback.
+class AnimationController {
+public:
+    static platform::Routine AnimationListener(const platform::Clock& clock, float duration,
+                                               std::function<void()> OnAnimationStart,
+                                               std::function<void(float)> OnAnimation,
+                                               std::function<void()> OnAnimationEnd);
+};
+
+// A flip as an angle 0 -> 90 -> 0 degrees; OnHalfFlip at 90, the moment to swap face and back.
+class CardAnimationHelper {
+public:
+    static platform::Routine FlipCard(const platform::Clock& clock, float animTime, std::function<void(float)> vary,
+                                      std::function<void()> OnHalfFlip);
+};
+
+}  // namespace Game

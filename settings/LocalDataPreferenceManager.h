@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class PreferenceStore;
+}
+
+namespace Game {
+
+// The one place that names every kept setting and statistic with its default.
+// All operations are class-wide and go to the store the app installs at start;
+// with no store installed, reads give their defaults and writes are dropped.
+class LocalDataPreferenceManager {
+public:
+    static void SetStore(platform::PreferenceStore* store);
+
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue);
+    static void SetInt(const std::string& key, std::int32_t value);
+    static std::int32_t GetInt(const std::string& key, std::int32_t defaultValue);
+    static void SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue);
+    // Booleans are kept as integers: 1 is true, anything else false.
+    static void SetBool(const std::string& key, bool value);
+    static bool GetBool(const std::string& key, bool defaultValue);
+
+    static inline const std::string KeyUserName = "UserName";
+    static inline const std::string KeyGamesPlayed = "GamesPlayed";
+    static inline const std::string KeyGamesWon = "GamesWon";
+    static inline const std::string KeyLevel = "Level";
+    static inline const std::string KeyAutoPass = "AutoPass";
+    static inline const std::string KeyShowHints = "ShowHints";
+    static inline const std::string KeySounds = "Sounds";
+    static inline const std::string KeyVibration = "Vibration";
+    static inline const std::string KeyNotification = "Notification";
+    static inline const std::string KeyTermOfServicesAccepted = "TermOfServicesAccepted";
+    static inline const std::string KeyNameEnterFirstTime = "NameEnterdFirstTime";
+    static inline const std::string KeyIsRated = "IsRated";
+
+    static inline const std::string default_UserName = "Guest";
+    static constexpr std::int32_t default_GamesPlayed = 0;
+    static constexpr std::int32_t default_GamesWon = 0;
+    static constexpr float default_Level = 1.0f;
+    static constexpr bool default_AutoPass = true;
+    static constexpr bool default_ShowHints = true;
+    static constexpr bool default_Sounds = true;
+    static constexpr bool default_Vibration = true;
+    static constexpr bool default_Notification = true;
+    static constexpr bool default_TermOfServiceAccepted = false;
+    static constexpr bool default_NameAddedFirstTime = false;
+    static constexpr bool default_IsRated = false;
+};
+
+}  // namespace Game

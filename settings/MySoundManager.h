@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/BackendTypes.h"
+#include "platform/ElementRef.h"
+
+namespace platform {
+class Audio;
+class Element;
+class Haptics;
+}  // namespace platform
+
+namespace Game::Sounds {
+
+enum class ESound : std::int32_t {
+    Music = 0,
+    ButtonClick = 1,
+    CardDistribute = 2,
+    CardThrow = 3,
+    PlayerTurn = 4,
+    WrongMoveNotification = 5,
+};
+
+std::string GetSoundName(ESound sound);
+
+// One configured sound: the clip and how its channel plays it.
+struct Sound {
+    ESound name = ESound::ButtonClick;
+    std::string clip;  // resource name of the clip
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool isLoop = false;
+    platform::ChannelHandle source;  // created by the manager
+    platform::ClipHandle loadedClip;
+    float clipLength = 0.0f;
+};
+
+// Plays the game's sound effects and vibrates, each only while the player's
+// "Sounds" or "Vibration" switch is on; both are read at every request, so a
+// change in the menu takes effect at once. One instance, owned by the app.
+class MySoundManager {
+public:
+    // `host` is the persistent element whose routines pace repeated plays.
+    MySoundManager(platform::Audio& audio, platform::Haptics& haptics, platform::Element& host,
+                   std::vector<Sound> sounds);
+    ~MySoundManager();
+    MySoundManager(const MySoundManager&) = delete;
+    MySoundManager& operator=(const MySoundManager&) = delete;
+
+    // The shared instance, or null before the app made one.
+    static MySoundManager* Instance();
+    // Every effect the game plays, with the baked clips.
+    static std::vector<Sound> DefaultSounds();
+
+    // Plays once, restarting the sound's channel if it still plays.
+    void PlaySound(ESound sound);
+    // Plays `times` times in a row, each overlapping the channel at 70 % of its
+    // volume and spaced by the clip's length.
+    void PlaySound(ESound sound, int times);
+    void PlayButtonClickedSound() { PlaySound(ESound::ButtonClick); }
+    void VibrateDevice();
+
+    const std::vector<Sound>& sounds() const { return mSounds; }
+
+private:
+    const Sound* Find(ESound sound) const;
+
+    platform::Audio& mAudio;
+    platform::Haptics& mHaptics;
+    platform::ElementRef mHost;
+    std::vector<Sound> mSounds;
+};
+
+}  // namespace Game::Sounds

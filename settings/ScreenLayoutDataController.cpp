@@ -1,0 +1,25 @@
+#include "settings/ScreenLayoutDataController.h"
+
+#include <fmt/format.h>
+
+#include "common/MyLogger.h"
+#include "common/TimerHelper.h"
+
+namespace Game {
+
+ScreenLayoutDataController::ScreenLayoutDataController(std::function<platform::PixelSize()> screenSize)
+    : mScreenSize(std::move(screenSize)) {}
+
+void ScreenLayoutDataController::Start() {
+    // The measuring controller lives as long as the app, so `this` outlives the call.
+    TimerHelper::CallAfterDelay(MEASURE_DELAY, [this] { Calculate(); });
+}
+
+void ScreenLayoutDataController::Calculate() {
+    const platform::PixelSize size = mScreenSize ? mScreenSize() : platform::PixelSize{};
+    ScreenWidth = static_cast<float>(size.width);
+    ScreenHeight = static_cast<float>(size.height);
+    MyLogger::LogWarning(this, [&] { return fmt::format("Screen Dimensions - {0} X {1}", ScreenWidth, ScreenHeight); });
+}
+
+}  // namespace Game

@@ -1,0 +1,133 @@
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/TimerHelper.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace Game {
+namespace {
+
+class TimingTest : public ::testing::Test {
+protected:
+    TimingTest() { TimerHelper::SetPersistentHost(&app.App().PersistentRoot().AddChild("GameManager")); }
+    ~TimingTest() override { TimerHelper::SetPersistentHost(nullptr); }
+
+    platform::HeadlessApp app;
+    const platform::Clock& clock = app.GetStage().GetClock();
+};
+
+TEST_F(TimingTest, TickTimerReportsZeroTwiceThenRisingFractionsThenOneThenEnds) {
+    std::vector<float> ticks;
+    std::vector<double> tickTimes;
+    double endTime = -1.0;
+    double startTime = clock.Time();
+    bool endedAfterLastTick = false;
+    app.App().SceneRoot().StartRoutine(TimerHelper(clock).Timer(
+        0.1f,
+        [&](float t) {
+            ticks.push_back(t);
+            tickTimes.push_back(clock.Time());
+        },
+        [&] {
+            endTime = clock.Time();
+            endedAfterLastTick = !ticks.empty() && ticks.back() == 1.0f;
+        }));
+    app.Advance(0.3);
+
+    ASSERT_GE(ticks.size(), 4u);
+    EXPECT_EQ(ticks[0], 0.0f);
+    EXPECT_EQ(ticks[1], 0.0f);
+    for (std::size_t i = 2; i + 1 < ticks.size(); ++i) {
+        EXPECT_GT(ticks[i], ticks[i - 1]) << i;
+        EXPECT_LT(ticks[i], 1.0f) << i;
+    }
+    EXPECT_EQ(ticks.back(), 1.0f);
+    EXPECT_EQ(std::count(ticks.begin(), ticks.end(), 1.0f), 1);
+    EXPECT_TRUE(endedAfterLastTick);
+    // It ends at the first fixed step at or after its end, not a step later.
+    EXPECT_GE(endTime, startTime + 0.1 - 1e-9);
+    EXPECT_LT(endTime, startTime + 0.1 + clock.FixedStep());
+}
+
+TEST_F(TimingTest, ZeroDurationTicksZeroAndOneAndEndsInItsFirstStep) {
+    std::vector<float> ticks;
+    bool ended = false;
+    app.App().SceneRoot().StartRoutine(TimerHelper(clock).Timer(
+        0.0f, [&](float t) { ticks.push_back(t); }, [&] { ended = true; }));
+    EXPECT_EQ(ticks, (std::vector<float>{0.0f, 1.0f}));
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(TimingTest, TimerStopsWithItsHiddenHost) {
+    platform::Element& host = app.App().SceneRoot().AddChild("Card");
+    int ticks = 0;
+    bool ended = false;
+    host.StartRoutine(TimerHelper(clock).Timer(
+        1.0f, [&](float) { ++ticks; }, [&] { ended = true; }));
+    app.Advance(0.2);
+    host.SetActive(false);
+    const int ticksWhenHidden = ticks;
+    app.Advance(1.5);
+    EXPECT_EQ(ticks, ticksWhenHidden);
+    EXPECT_FALSE(ended);
+}
+
+TEST_F(TimingTest, DelayedCallWaitsAFramePlusItsDurationAndSurvivesTheScene) {
+    app.RunFrames(3);
+    const double askedAt = clock.FrameTime();
+    const std::uint64_t askedInFrame = clock.FrameCount();
+    double ranAt = -1.0;
+    std::uint64_t ranInFrame = 0;
+    TimerHelper::CallAfterDelay(2.0f, [&] {
+        ranAt = clock.FrameTime();
+        ranInFrame = clock.FrameCount();
+    });
+    // The screen that asked goes away meanwhile.
+    app.App().SceneRoot().DestroyChildren();
+    app.Advance(1.9);
+    EXPECT_LT(ranAt, 0.0) << "ran early";
+    app.Advance(0.3);
+    ASSERT_GE(ranAt, 0.0) << "never ran";
+    EXPECT_GE(ranAt, askedAt + 2.0);
+    EXPECT_GE(ranInFrame, askedInFrame + 2) << "one frame, then the duration";
+}
+
+TEST_F(TimingTest, NoPersistentHostMeansNothingIsScheduled) {
+    TimerHelper::SetPersistentHost(nullptr);
+    bool ran = false;
+    TimerHelper::CallAfterDelay(0.0f, [&] { ran = true; });
+    app.Advance(1.0);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(TimingTest, AnimationListenerAndFlipCard) {
+    std::vector<std::string> calls;
+    std::vector<float> fractions;
+    app.App().SceneRoot().StartRoutine(AnimationController::AnimationListener(
+        clock, 0.1f, [&] { calls.push_back("start"); }, [&](float t) { fractions.push_back(t); },
+        [&] { calls.push_back("end"); }));
+    app.Advance(0.3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "end"}));
+    ASSERT_GE(fractions.size(), 3u);
+    EXPECT_EQ(fractions.front(), 0.0f);
+    EXPECT_EQ(fractions[fractions.size() - 1], 1.0f);
+    EXPECT_EQ(fractions[fractions.size() - 2], 1.0f) << "one more 1 after the timer's own";
+
+    std::vector<float> angles;
+    std::size_t anglesAtHalf = 0;
+    app.App().SceneRoot().StartRoutine(CardAnimationHelper::FlipCard(
+        clock, 0.2f, [&](float a) { angles.push_back(a); }, [&] { anglesAtHalf = angles.size(); }));
+    app.Advance(0.5);
+    ASSERT_GT(anglesAtHalf, 0u);
+    EXPECT_EQ(angles.front(), 0.0f);
+    EXPECT_EQ(angles[anglesAtHalf - 1], 90.0f) << "half way the card stands on its edge";
+    EXPECT_EQ(angles.back(), 0.0f);
+    for (float a : angles) {
+        EXPECT_GE(a, 0.0f);
+        EXPECT_LE(a, 90.0f);
+    }
+}
+
+}  // namespace
+}  // namespace Game
