@@ -65,14 +65,14 @@ int Application::Run() {
         if (mQuit) {
             break;
         }
-        const double wait = IdleWait();
+        const double wait = IdleWaitSeconds();
         const double spent = Now() - frameStart;
         mBackend->WaitForEvents(std::max(0.0, wait - spent));
     }
     return 0;
 }
 
-double Application::IdleWait() const {
+double Application::IdleWaitSeconds() const {
     const RoutineScheduler& routines = const_cast<Stage&>(mStage).Routines();
     if (routines.WantsNextFrame() || mScenes.IsLoading() || !mQueue.IsEmpty() || mPointer.IsPressed()) {
         return mOptions.frameInterval;

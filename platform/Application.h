@@ -91,6 +91,11 @@ public:
     // first element with that name, persistent root first; hidden ones count.
     Element* FindElement(std::string_view nameOrPath);
 
+    // How long Run() lets the backend sleep after the frame just run: one frame
+    // interval while something moves, else until the next timed wait (at most
+    // maxIdleWait).
+    double IdleWaitSeconds() const;
+
     // Draws the stage now and saves it as a PNG.
     bool SaveScreenshot(const std::string& path);
 
@@ -99,7 +104,6 @@ private:
     void UpdateView();
     void SyncTextInput();
     void Render();
-    double IdleWait() const;
     double Now() const;
 
     std::unique_ptr<Backend> mBackend;

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/PointerHandlers.h"
+#include "platform/Text.h"
+#include "platform/TextInput.h"
+#include "platform/headless/HeadlessApp.h"
+
+namespace platform {
+namespace {
+
+Routine WaitForever(double seconds) { co_await WaitSeconds(seconds); }
+Routine EveryFrame() {
+    while (true) {
+        co_await NextFrame();
+    }
+}
+
+Element& AddButton(Element& parent, const std::string& name, Vector2 position, int* clicks) {
+    Element& element = parent.AddChild(name);
+    element.SetPosition(position);
+    element.SetSize({200.0f, 80.0f});
+    element.AddComponent<Button>().AddListener([clicks] { ++*clicks; });
+    return element;
+}
+
+TEST(ApplicationTest, TapsReachElementsByNameAtAnyWindowSizeAndCoveredOnesAreReported) {
+    for (const PixelSize window : {PixelSize{1920, 1080}, PixelSize{1280, 720}, PixelSize{2340, 1080},
+                                   PixelSize{1080, 2340}}) {
+        SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+        HeadlessOptions options;
+        options.drawable = window;
+        HeadlessApp app(options);
+        int clicks = 0;
+        int covered = 0;
+        AddButton(app.App().SceneRoot(), "PassButton", {700.0f, -400.0f}, &clicks);
+        AddButton(app.App().SceneRoot(), "Hidden", {-700.0f, 400.0f}, &covered);
+        AddButton(app.App().SceneRoot(), "Cover", {-700.0f, 400.0f}, &clicks).GetComponent<Button>()
+            ->RemoveAllListeners();
+        EXPECT_TRUE(app.Tap("PassButton"));
+        EXPECT_EQ(clicks, 1);
+        EXPECT_FALSE(app.Tap("Hidden"));
+        EXPECT_EQ(covered, 0);
+        EXPECT_FALSE(app.Tap("NoSuchButton"));
+    }
+}
+
+TEST(ApplicationTest, TheBackKeyCountsForTheFrameItArrivedIn) {
+    HeadlessApp app;
+    app.RunFrames(1);
+    EXPECT_FALSE(app.App().BackPressedThisFrame());
+    app.PressBack();
+    EXPECT_TRUE(app.App().BackPressedThisFrame());
+    app.RunFrames(1);
+    EXPECT_FALSE(app.App().BackPressedThisFrame());
+}
+
+TEST(ApplicationTest, DrawsOnlyFramesInWhichSomethingChanged) {
+    HeadlessApp app;
+    Element& panel = app.App().SceneRoot().AddChild("Panel");
+    panel.AddComponent<Image>().SetColor(Color::FromBytes(0, 128, 0));
+    app.RunFrames(1);
+    const auto drawn = app.App().RenderedFrames();
+    app.Advance(1.0);
+    EXPECT_EQ(app.App().RenderedFrames(), drawn);
+    panel.SetPosition({5.0f, 0.0f});
+    app.RunFrames(2);
+    EXPECT_EQ(app.App().RenderedFrames(), drawn + 1);
+    ASSERT_EQ(app.Backend().LastFrameRects().size(), 1u);
+    EXPECT_FLOAT_EQ(app.Backend().LastFrameRects()[0].topLeft.x, 960.0f + 5.0f - 50.0f);
+}
+
+TEST(ApplicationTest, AnIdleLoopAsksToSleepUntilTheNextTimedWaitAndABusyOneOnlyForAFrame) {
+    HeadlessApp app;
+    app.RunFrames(1);
+    ApplicationOptions defaults;
+    EXPECT_DOUBLE_EQ(app.App().IdleWaitSeconds(), defaults.maxIdleWait);
+    const RoutineId timed = app.GetStage().StartDetached(WaitForever(0.1));
+    EXPECT_NEAR(app.App().IdleWaitSeconds(), 0.1, 1e-9);
+    app.GetStage().Routines().Stop(timed);
+    app.GetStage().StartDetached(EveryFrame());
+    EXPECT_DOUBLE_EQ(app.App().IdleWaitSeconds(), defaults.frameInterval);
+}
+
+TEST(ApplicationTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadNextFrame) {
+    HeadlessApp app;
+    std::vector<std::thread::id> ranOn;
+    std::thread worker([&app, &ranOn] { app.App().Post([&ranOn] { ranOn.push_back(std::this_thread::get_id()); }); });
+    worker.join();
+    EXPECT_TRUE(ranOn.empty());
+    app.RunFrames(1);
+    ASSERT_EQ(ranOn.size(), 1u);
+    EXPECT_EQ(ranOn[0], std::this_thread::get_id());
+}
+
+TEST(ApplicationTest, SoundsVibrationsAddressesAndSharedTextAreRecorded) {
+    test::TempFolder assets;
+    test::WriteWav(assets / "Sounds/CardThrow.wav", 0.25);
+    HeadlessOptions options;
+    options.assetFolder = assets.Path();
+    HeadlessApp app(options);
+    Audio& audio = app.App().GetAudio();
+    const ClipInfo clip = audio.LoadClip("Sounds/CardThrow.wav");
+    ASSERT_TRUE(clip.handle.IsValid());
+    EXPECT_NEAR(clip.lengthSeconds, 0.25, 1e-6);
+    EXPECT_FALSE(audio.LoadClip("Sounds/Missing.wav").handle.IsValid());
+
+    const ChannelHandle channel = audio.CreateChannel({clip.handle, 0.8f, 1.0f, false});
+    app.Advance(0.5);
+    audio.Play(channel);
+    audio.PlayOneShot(channel, clip.handle, 0.56f);
+    app.App().GetHaptics().Vibrate();
+    app.App().GetOutside().OpenUrl("mailto:support@example.org");
+    app.App().GetOutside().ShareText("Play Pellmara with me");
+
+    const auto& sounds = app.Backend().Sounds();
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].kind, HeadlessBackend::SoundKind::Play);
+    EXPECT_FLOAT_EQ(sounds[0].volume, 0.8f);
+    EXPECT_NEAR(sounds[0].time, 0.5, 0.02);
+    EXPECT_EQ(sounds[1].kind, HeadlessBackend::SoundKind::OneShot);
+    EXPECT_FLOAT_EQ(sounds[1].volume, 0.56f);
+    EXPECT_NE(sounds[1].clipPath.find("CardThrow.wav"), std::string::npos);
+    EXPECT_EQ(app.Backend().Vibrations().size(), 1u);
+    EXPECT_EQ(app.Backend().OpenedUrls(), (std::vector<std::string>{"mailto:support@example.org"}));
+    EXPECT_EQ(app.Backend().Clipboard(), "Play Pellmara with me");
+}
+
+TEST(ApplicationTest, TypingGoesToTheTappedFieldAndTheKeyboardFollowsTheFocus) {
+    HeadlessApp app;
+    Element& field = app.App().SceneRoot().AddChild("NameField");
+    field.SetSize({400.0f, 80.0f});
+    TextInput& input = field.AddComponent<TextInput>();
+    input.SetCharacterLimit(4);
+    EXPECT_TRUE(app.Tap("NameField"));
+    EXPECT_TRUE(app.Backend().TextInputActive());
+    app.Type("Alexandra");
+    app.PressKey(EditKey::Backspace);
+    EXPECT_EQ(input.GetText(), "Ale");
+    app.TapAt({0.0f, 400.0f});
+    EXPECT_FALSE(app.Backend().TextInputActive());
+    app.Type("x");
+    EXPECT_EQ(input.GetText(), "Ale");
+}
+
+TEST(ApplicationTest, RichTextIsDrawnInRunsWithItsColoursAndUnderlines) {
+    HeadlessApp app;
+    Element& label = app.App().SceneRoot().AddChild("Consent");
+    label.SetSize({1200.0f, 100.0f});
+    Text& text = label.AddComponent<Text>();
+    text.SetFontSize(40.0f);
+    text.SetText("Read the <link=\"t\"><color=\"yellow\"><u>Terms</u></color></link>.");
+    app.RunFrames(1);
+    const auto& texts = app.Backend().LastFrameTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, "Read the ");
+    EXPECT_EQ(texts[1].text, "Terms");
+    EXPECT_EQ(texts[1].draw.color, Color::FromBytes(255, 255, 0));
+    EXPECT_EQ(texts[1].pixelSize, 40);
+    EXPECT_EQ(texts[2].text, ".");
+    ASSERT_EQ(app.Backend().LastFrameRects().size(), 1u);  // the underline, as wide as "Terms"
+    EXPECT_FLOAT_EQ(app.Backend().LastFrameRects()[0].size.x, 5 * 20.0f);
+    EXPECT_FLOAT_EQ(app.Backend().LastFrameRects()[0].topLeft.x, texts[1].draw.topLeft.x);
+}
+
+}  // namespace
+}  // namespace platform

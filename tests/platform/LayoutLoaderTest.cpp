@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestSupport.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/InputBlocker.h"
+#include "platform/LayoutLoader.h"
+#include "platform/PointerHandlers.h"
+#include "platform/Resources.h"
+#include "platform/Text.h"
+#include "platform/TextInput.h"
+#include "platform/Toggle.h"
+#include "platform/ToggleGroup.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/LogRecorder.h"
+
+namespace platform {
+namespace {
+
+struct LayoutLoaderTest : ::testing::Test {
+    test::TempFolder assets;
+    HeadlessBackend backend;
+    Resources resources{backend, assets.Path()};
+    LayoutLoader loader{resources};
+
+    void SetUp() override {
+        test::WritePngHeader(assets / "UI/panel.png", 900, 600);
+        Layout("ScoreRow", R"({"root": {"name": "ScoreRow", "size": [800, 60],
+            "text": {"text": "0", "fontSize": 30, "align": "right"},
+            "children": [{"name": "Cell", "image": {"color": "white"}}]}})");
+    }
+    void Layout(const std::string& name, const std::string& json) {
+        test::WriteFile(assets / ("layouts/" + name + ".json"), json);
+    }
+};
+
+TEST_F(LayoutLoaderTest, BuildsElementsGeometryComponentsAndTheirLinks) {
+    Layout("Menu", R"({"comment": "the in-game menu", "root": {
+        "name": "Menu", "size": [1920, 1080], "properties": {"dialogId": 5, "title": "Menu"},
+        "children": [
+          {"name": "Panel", "position": [10, -20], "size": [900, 600], "scale": 0.5, "rotation": [0, 0, 15],
+           "opacity": 0.8, "tint": "#FF000080", "image": {"sprite": "UI/panel.png", "nativeSize": true},
+           "inputBlocker": {}},
+          {"name": "Speed", "toggleGroup": {}, "children": [
+            {"name": "Slow", "toggle": {"group": "Speed", "onGraphic": "Check"}, "children": [{"name": "Check"}]},
+            {"name": "Fast", "toggle": {"group": "Speed", "isOn": true}}]},
+          {"name": "Name", "textInput": {"characterLimit": 12, "text": "Guest", "textElement": "Label"},
+           "children": [{"name": "Label", "text": {"fontSize": 28}}]},
+          {"name": "Close", "active": false, "button": {"interactable": false}, "pointerHandlers": {"enabled": false}}
+        ]}})");
+    LayoutResult result = loader.Load("Menu");
+    ASSERT_TRUE(result.Ok()) << result.error;
+    Element& menu = *result.root;
+    EXPECT_EQ(menu.GetProperty("dialogId"), "5");
+    EXPECT_EQ(menu.GetProperty("title"), "Menu");
+
+    Element& panel = *menu.FindChild("Panel");
+    EXPECT_EQ(panel.Position(), (Vector2{10.0f, -20.0f}));
+    EXPECT_EQ(panel.Size(), (Vector2{900.0f, 600.0f}));
+    EXPECT_FLOAT_EQ(panel.Scale(), 0.5f);
+    EXPECT_FLOAT_EQ(panel.GetRotation().z, 15.0f);
+    EXPECT_FLOAT_EQ(panel.Opacity(), 0.8f);
+    EXPECT_NEAR(panel.Tint().a, 128.0f / 255.0f, 1e-6);
+    ASSERT_NE(panel.GetComponent<Image>(), nullptr);
+    EXPECT_EQ(panel.GetComponent<Image>()->GetSprite().path, "UI/panel.png");
+    EXPECT_NE(panel.GetComponent<InputBlocker>(), nullptr);
+
+    Toggle* slow = menu.Find("Speed/Slow")->GetComponent<Toggle>();
+    Toggle* fast = menu.Find("Speed/Fast")->GetComponent<Toggle>();
+    ASSERT_NE(slow, nullptr);
+    EXPECT_EQ(slow->Group(), menu.FindChild("Speed")->GetComponent<ToggleGroup>());
+    EXPECT_FALSE(menu.Find("Speed/Slow/Check")->IsActiveSelf());
+    slow->SetIsOn(true);
+    EXPECT_FALSE(fast->IsOn());
+    EXPECT_TRUE(menu.Find("Speed/Slow/Check")->IsActiveSelf());
+
+    TextInput* name = menu.FindChild("Name")->GetComponent<TextInput>();
+    EXPECT_EQ(name->GetText(), "Guest");
+    EXPECT_EQ(name->CharacterLimit(), 12u);
+    EXPECT_EQ(menu.Find("Name/Label")->GetComponent<Text>()->GetText(), "Guest");
+
+    Element& close = *menu.FindChild("Close");
+    EXPECT_FALSE(close.IsActiveSelf());
+    EXPECT_FALSE(close.GetComponent<Button>()->Interactable());
+    EXPECT_FALSE(close.GetComponent<PointerHandlers>()->Enabled());
+}
+
+TEST_F(LayoutLoaderTest, TemplatesAreInstantiatedAndMergedWithTheElementsThatUseThem) {
+    Element parent("List");
+    Element* first = loader.Instantiate("ScoreRow", parent);
+    Element* second = loader.Instantiate("ScoreRow", parent);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(parent.ChildCount(), 2u);
+    EXPECT_EQ(first->Size(), (Vector2{800.0f, 60.0f}));
+
+    Layout("Board", R"({"root": {"name": "Board", "children": [
+        {"template": "ScoreRow", "name": "Header", "position": [0, 300], "text": {"text": "Total"},
+         "children": [{"name": "Extra"}]}]}})");
+    LayoutResult board = loader.Load("Board");
+    ASSERT_TRUE(board.Ok()) << board.error;
+    Element& header = *board.root->FindChild("Header");
+    EXPECT_EQ(header.Position(), (Vector2{0.0f, 300.0f}));
+    EXPECT_EQ(header.Size(), (Vector2{800.0f, 60.0f}));
+    const Text* text = header.GetComponent<Text>();
+    EXPECT_EQ(text->GetText(), "Total");
+    EXPECT_FLOAT_EQ(text->FontSize(), 30.0f);  // kept from the template
+    EXPECT_EQ(text->GetHorizontalAlign(), HorizontalAlign::Right);
+    ASSERT_EQ(header.ChildCount(), 2u);
+    EXPECT_EQ(header.Child(0).Name(), "Cell");
+    EXPECT_EQ(header.Child(1).Name(), "Extra");
+}
+
+TEST_F(LayoutLoaderTest, ABadFileFailsWithItsFileAndElementPathAndIsLogged) {
+    Layout("Loop", R"({"root": {"template": "Loop", "name": "Loop"}})");
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"root": {"name": "Root", "children": [{"name": "Panel", "sise": [1, 2]}]}})",
+         "layouts/Bad.json: Root/Panel: unknown key \"sise\""},
+        {R"({"root": {"name": "Root", "children": [{"name": "Panel", "size": [1]}]}})",
+         "layouts/Bad.json: Root/Panel: \"size\" must be an array of two numbers"},
+        {R"({"root": {"name": "Root", "image": {"sprite": "UI/missing.png"}}})",
+         "layouts/Bad.json: Root: image: sprite \"UI/missing.png\" cannot be loaded"},
+        {R"({"root": {"name": "Root", "text": {"text": "x", "colour": "red"}}})",
+         "layouts/Bad.json: Root: text: unknown key \"colour\""},
+        {R"({"root": {"name": "Root", "children": [{"name": "A", "toggle": {"group": "Nope"}}]}})",
+         "layouts/Bad.json: Root/A: toggle: \"group\": no element \"Nope\" with a toggleGroup"},
+        {R"({"root": {"name": "Root", "tint": "mauve"}})", "layouts/Bad.json: Root: \"tint\": unknown colour \"mauve\""},
+        {R"({"root": {"name": "Root", "children": [{"name": "A", "template": "Missing"}]}})",
+         "layouts/Bad.json: Root/(unnamed): template \"Missing\": cannot read"},
+        {R"({"root": {"name": "Root", "children": [{"template": "Loop"}]}})", "templates nested too deep"},
+        {R"({"root": {"name": "Root", "children": [{"size": [1, 1]}]}})",
+         "layouts/Bad.json: Root/(unnamed): \"name\" must be a non-empty text"},
+        {R"({"root": {"name": "Root", )", "layouts/Bad.json: [json.exception.parse_error"},
+        {R"({"rooot": {}})", "layouts/Bad.json: the file has no \"root\" element"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        LogRecorder logs;
+        Layout("Bad", c.json);
+        loader.ClearCache();
+        LayoutResult result = loader.Load("Bad");
+        EXPECT_FALSE(result.Ok());
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
+        EXPECT_TRUE(logs.Contains("Layout failed: " + result.error));
+    }
+    LogRecorder logs;
+    Element parent("P");
+    EXPECT_EQ(loader.Instantiate("NoSuchTemplate", parent), nullptr);
+    EXPECT_EQ(parent.ChildCount(), 0u);
+    EXPECT_TRUE(logs.Contains("layouts/NoSuchTemplate.json"));
+}
+
+}  // namespace
+}  // namespace platform

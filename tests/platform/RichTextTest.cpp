@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/RichText.h"
+#include "platform/Stage.h"
+#include "platform/Text.h"
+#include "platform/TextLayout.h"
+
+namespace platform {
+namespace {
+
+const Color YELLOW = Color::FromBytes(255, 255, 0);
+
+TEST(RichTextTest, TheConsentTextParsesIntoTwoLinesWithTwoYellowUnderlinedLinks) {
+    const std::string markup =
+        "By tapping a 'Play Now', you agree to Lorvane's <link=\"https://example.org/termsOfService\">"
+        "<color=\"yellow\"><u>Terms of Service</u></color></link> and \n acknowledge our "
+        "<link=\"https://example.org/privacypolicy\"><color=\"yellow\"><u>Privacy Policy</u></color></link> applies.";
+    const auto spans = RichText::Parse(markup);
+    ASSERT_EQ(spans.size(), 7u);
+    EXPECT_EQ(spans[0].text, "By tapping a 'Play Now', you agree to Lorvane's ");
+    EXPECT_EQ(spans[0].style, TextStyle{});
+    EXPECT_EQ(spans[1].text, "Terms of Service");
+    EXPECT_EQ(spans[1].style, (TextStyle{false, true, YELLOW, "https://example.org/termsOfService"}));
+    EXPECT_EQ(spans[2].text, " and ");
+    EXPECT_TRUE(spans[3].lineBreak);
+    EXPECT_EQ(spans[4].text, " acknowledge our ");
+    EXPECT_EQ(spans[5].style.link, "https://example.org/privacypolicy");
+    EXPECT_EQ(spans[6].text, " applies.");
+    EXPECT_EQ(RichText::PlainText(markup),
+              "By tapping a 'Play Now', you agree to Lorvane's Terms of Service and \n acknowledge our Privacy "
+              "Policy applies.");
+}
+
+TEST(RichTextTest, TagsNestCloseInOrderAndAnythingElseStaysText) {
+    struct Case {
+        const char* markup;
+        const char* plain;
+        std::vector<TextStyle> styles;  // of the non-break spans, in order
+    };
+    const Color orange = *Color::Parse("#FF8800");
+    const Case cases[] = {
+        {"<b>bold <u>both</u></b> none", "bold both none",
+         {{true, false, {}, ""}, {true, true, {}, ""}, {}}},
+        {"<color=#FF8800>hex</color>", "hex", {{false, false, orange, ""}}},
+        {"a < b and <i>c</i>", "a < b and <i>c</i>", {{}}},
+        {"<color=\"nocolour\">x</color>", "<color=\"nocolour\">x</color>", {{}}},
+        {"<b>never closed", "never closed", {{true, false, {}, ""}}},
+        {"stray </u> close", "stray </u> close", {{}}},
+        {"one\\ntwo", "one\ntwo", {{}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        EXPECT_EQ(RichText::PlainText(c.markup), c.plain);
+        std::vector<TextStyle> styles;
+        for (const TextSpan& span : RichText::Parse(c.markup)) {
+            if (!span.lineBreak) {
+                styles.push_back(span.style);
+            }
+        }
+        EXPECT_EQ(styles, c.styles);
+    }
+}
+
+TEST(TextLayoutTest, WrapsAtSpacesAlignsLinesAndKeepsLongWordsWhole) {
+    FixedWidthMeasurer measurer;  // 20-unit font: 10 units per character, 24 per line
+    TextLayoutSettings settings;
+    settings.fontSize = 20.0f;
+    settings.box = {100.0f, 100.0f};
+    settings.horizontal = HorizontalAlign::Left;
+    settings.vertical = VerticalAlign::Top;
+    const auto layout = TextLayout::Build(RichText::Parse("aaa bbb ccc dddddddddddd e"), settings, measurer);
+    ASSERT_EQ(layout.lineCount, 4);
+    std::vector<std::string> lines;
+    for (const TextRun& run : layout.runs) {
+        lines.push_back(run.text);
+        EXPECT_FLOAT_EQ(run.topLeft.x, -50.0f);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"aaa bbb", "ccc", "dddddddddddd", "e"}));
+    EXPECT_FLOAT_EQ(layout.runs[0].topLeft.y, 50.0f);
+    EXPECT_FLOAT_EQ(layout.runs[1].topLeft.y, 26.0f);
+
+    settings.horizontal = HorizontalAlign::Right;
+    settings.vertical = VerticalAlign::Middle;
+    settings.wrap = false;
+    const auto single = TextLayout::Build(RichText::Parse("abc"), settings, measurer);
+    ASSERT_EQ(single.runs.size(), 1u);
+    EXPECT_FLOAT_EQ(single.runs[0].topLeft.x, 20.0f);
+    EXPECT_FLOAT_EQ(single.runs[0].topLeft.y, 12.0f);
+}
+
+TEST(TextTest, ReportsTheLinkUnderATapPoint) {
+    Stage stage;  // measures by the fixed-width rule
+    Element& element = stage.SceneRoot().AddChild("Consent");
+    element.SetPosition({100.0f, 0.0f});
+    element.SetSize({400.0f, 48.0f});
+    Text& text = element.AddComponent<Text>();
+    text.SetFontSize(20.0f);
+    text.SetAlignment(HorizontalAlign::Left, VerticalAlign::Top);
+    text.SetText("Go <link=\"a\">here</link> or\n<link=\"b\">there</link>");
+    // Line 1 runs from y 24 down to 0, line 2 from 0 to -24; x starts at -100.
+    struct Case {
+        Vector2 point;
+        std::optional<std::string> link;
+    };
+    const Case cases[] = {
+        {{100.0f - 200.0f + 50.0f, 12.0f}, "a"},        // inside "here" (characters 3 to 6)
+        {{100.0f - 200.0f + 10.0f, 12.0f}, std::nullopt},  // on "Go"
+        {{100.0f - 200.0f + 20.0f, -12.0f}, "b"},       // "there" on line 2
+        {{100.0f - 200.0f + 50.0f, -12.0f}, "b"},
+        {{100.0f - 200.0f + 60.0f, -12.0f}, std::nullopt},  // past "there"
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text.LinkAt(c.point), c.link) << c.point.x << "," << c.point.y;
+    }
+
+    std::vector<std::string> tapped;
+    text.AddLinkListener([&tapped](const std::string& id) { tapped.push_back(id); });
+    text.OnTap({{-50.0f, 12.0f}, {}, {}, 0.0});
+    text.OnTap({{-90.0f, 12.0f}, {}, {}, 0.0});
+    EXPECT_EQ(tapped, (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(text.ReceivesPointer());
+    text.SetText("no links");
+    EXPECT_FALSE(text.ReceivesPointer());
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/Element.h"
+#include "platform/Routine.h"
+#include "platform/Stage.h"
+#include "platform/headless/LogRecorder.h"
+
+namespace platform {
+namespace {
+
+using test::RunStageFrame;
+
+// Sets a flag when the routine's frame is destroyed: proves a stopped routine
+// is really gone, not merely never resumed.
+struct FrameGuard {
+    bool* destroyed;
+    ~FrameGuard() { *destroyed = true; }
+};
+
+Routine CountFrames(int* frames, bool* destroyed) {
+    FrameGuard guard{destroyed};
+    while (true) {
+        ++*frames;
+        co_await NextFrame();
+    }
+}
+
+Routine Record(std::vector<std::string>* log, std::string name, int frames) {
+    log->push_back(name + " start");
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+    }
+    log->push_back(name + " end");
+}
+
+Routine AwaitChildren(std::vector<std::string>* log) {
+    log->push_back("parent start");
+    co_await Record(log, "child", 2);
+    log->push_back("parent between");
+    co_await Record(log, "instant", 0);
+    log->push_back("parent end");
+}
+
+Routine WaitThenMark(double seconds, std::vector<double>* resumedAt, const Clock* clock) {
+    co_await WaitSeconds(seconds);
+    resumedAt->push_back(clock->Time());
+}
+
+Routine TickOnFixedSteps(std::vector<double>* times, const Clock* clock, int count) {
+    for (int i = 0; i < count; ++i) {
+        co_await NextFixedStep();
+        times->push_back(clock->Time());
+    }
+}
+
+Routine HideOwnHost(ElementRef host, int* after, bool* destroyed) {
+    FrameGuard guard{destroyed};
+    co_await NextFrame();
+    host.Get()->SetActive(false);
+    ++*after;  // the running routine finishes its step safely
+    co_await NextFrame();
+    ++*after;  // never reached
+}
+
+Routine ChildWithGuard(bool* destroyed) {
+    FrameGuard guard{destroyed};
+    co_await WaitSeconds(100.0);
+}
+
+Routine ParentOfGuardedChild(bool* childDestroyed) { co_await ChildWithGuard(childDestroyed); }
+
+Routine Throws(int* steps) {
+    ++*steps;
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+}
+
+struct RoutineTest : ::testing::Test {
+    // What routines write to lives longer than the stage that runs them.
+    int frames = 0;
+    int framesB = 0;
+    bool destroyed = false;
+    bool destroyedB = false;
+    Stage stage;
+    Element& host = stage.SceneRoot().AddChild("Host");
+};
+
+TEST_F(RoutineTest, RunsAtOnceToItsFirstWaitThenOncePerFrame) {
+    host.StartRoutine(CountFrames(&frames, &destroyed));
+    EXPECT_EQ(frames, 1);
+    RunStageFrame(stage, 0.016);
+    RunStageFrame(stage, 0.032);
+    EXPECT_EQ(frames, 3);
+}
+
+TEST_F(RoutineTest, StopsForGoodWhenItsHostOrAnAncestorIsHiddenOrDestroyed) {
+    struct Case {
+        const char* what;
+        void (*act)(Element& parent, Element& host);
+    };
+    const Case cases[] = {
+        {"host hidden", [](Element&, Element& h) { h.SetActive(false); }},
+        {"ancestor hidden", [](Element& p, Element&) { p.SetActive(false); }},
+        {"host destroyed", [](Element&, Element& h) { h.Destroy(); }},
+        {"ancestor destroyed", [](Element& p, Element&) { p.Destroy(); }},
+        {"host detached", [](Element& p, Element& h) { auto kept = p.DetachChild(h); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Element& parent = host.AddChild("Parent");
+        Element& child = parent.AddChild("Child");
+        frames = 0;
+        destroyed = false;
+        child.StartRoutine(CountFrames(&frames, &destroyed));
+        c.act(parent, child);
+        EXPECT_TRUE(destroyed);
+        RunStageFrame(stage, stage.GetClock().Time() + 0.02);
+        EXPECT_EQ(frames, 1);
+        if (host.FindChild("Parent") != nullptr) {
+            host.FindChild("Parent")->SetActive(true);
+            RunStageFrame(stage, stage.GetClock().Time() + 0.02);
+            EXPECT_EQ(frames, 1) << "showing the host again must not revive it";
+            host.FindChild("Parent")->Destroy();
+        }
+    }
+    EXPECT_EQ(stage.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, HidingItsOwnHostWhileRunningEndsItAtItsNextWait) {
+    int after = 0;
+    host.StartRoutine(HideOwnHost(host.Ref(), &after, &destroyed));
+    RunStageFrame(stage, 0.02);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(destroyed);
+    RunStageFrame(stage, 0.04);
+    EXPECT_EQ(after, 1);
+}
+
+TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenThatOneFinishes) {
+    std::vector<std::string> log;
+    const RoutineId id = host.StartRoutine(AwaitChildren(&log));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
+    RunStageFrame(stage, 0.02);
+    EXPECT_EQ(log.size(), 2u);
+    RunStageFrame(stage, 0.04);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end", "parent between",
+                                             "instant start", "instant end", "parent end"}));
+    EXPECT_FALSE(stage.Routines().IsRunning(id));
+}
+
+TEST_F(RoutineTest, AnAwaitedRoutineDiesWithItsParent) {
+    bool childDestroyed = false;
+    host.StartRoutine(ParentOfGuardedChild(&childDestroyed));
+    host.Destroy();
+    EXPECT_TRUE(childDestroyed);
+}
+
+TEST_F(RoutineTest, WaitSecondsResumesAtTheFirstFrameAtOrAfterItsEnd) {
+    std::vector<double> resumedAt;
+    host.StartRoutine(WaitThenMark(0.05, &resumedAt, &stage.GetClock()));
+    host.StartRoutine(WaitThenMark(0.0, &resumedAt, &stage.GetClock()));
+    for (double t : {0.02, 0.04, 0.05, 0.07}) {
+        RunStageFrame(stage, t);
+    }
+    EXPECT_EQ(resumedAt, (std::vector<double>{0.02, 0.05}));  // even a zero wait waits for the next frame
+}
+
+TEST_F(RoutineTest, NextFixedStepResumesInTheFixedStepsWithTheirTimes) {
+    std::vector<double> times;
+    host.StartRoutine(TickOnFixedSteps(&times, &stage.GetClock(), 3));
+    RunStageFrame(stage, 0.045);  // steps at 0.02 and 0.04
+    RunStageFrame(stage, 0.061);  // step at 0.06
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_NEAR(times[0], 0.02, 1e-9);
+    EXPECT_NEAR(times[1], 0.04, 1e-9);
+    EXPECT_NEAR(times[2], 0.06, 1e-9);
+}
+
+TEST_F(RoutineTest, DetachedRoutinesSurviveTheSceneAndHiddenHostsRefuseNewOnes) {
+    std::vector<double> resumedAt;
+    stage.StartDetached(WaitThenMark(0.1, &resumedAt, &stage.GetClock()));
+    stage.SceneRoot().DestroyChildren();
+    RunStageFrame(stage, 0.2);
+    EXPECT_EQ(resumedAt.size(), 1u);
+
+    Element& hidden = stage.SceneRoot().AddChild("Hidden");
+    hidden.SetActive(false);
+    EXPECT_EQ(hidden.StartRoutine(CountFrames(&frames, &destroyed)), 0u);
+    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(stage.Routines().RunningCount(), 0u);
+
+    Element loose("NotOnStage");
+    EXPECT_EQ(loose.StartRoutine(CountFrames(&frames, &destroyed)), 0u);
+}
+
+TEST_F(RoutineTest, AnEscapingExceptionIsLoggedAndEndsOnlyThatRoutine) {
+    LogRecorder logs;
+    int steps = 0;
+    const RoutineId failing = host.StartRoutine(Throws(&steps));
+    host.StartRoutine(CountFrames(&frames, &destroyed));
+    RunStageFrame(stage, 0.02);
+    EXPECT_FALSE(stage.Routines().IsRunning(failing));
+    EXPECT_TRUE(logs.Contains("boom"));
+    RunStageFrame(stage, 0.04);
+    EXPECT_EQ(frames, 3);
+}
+
+TEST_F(RoutineTest, StopEndsOneRoutineByItsId) {
+    const RoutineId a = host.StartRoutine(CountFrames(&frames, &destroyed));
+    host.StartRoutine(CountFrames(&framesB, &destroyedB));
+    host.StopRoutine(a);
+    RunStageFrame(stage, 0.02);
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(destroyedB);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(framesB, 2);
+}
+
+}  // namespace
+}  // namespace platform
