@@ -54,7 +54,9 @@ void PreferenceStore::Load() {
             if (!entry.is_object() || entry.size() != 1) {
                 throw std::runtime_error("entry " + key + " is not {type: value}");
             }
-            const auto& [type, value] = *entry.items().begin();
+            const auto only = entry.begin();
+            const std::string& type = only.key();
+            const nlohmann::json& value = only.value();
             if (type == "int" && value.is_number_integer()) {
                 const auto number = value.get<std::int64_t>();
                 if (number < std::numeric_limits<std::int32_t>::min() ||
