@@ -85,5 +85,23 @@ TEST_F(WindowTest, ClipboardTakesTheText) {
     EXPECT_FALSE(offscreen->SetClipboardText("no video, no clipboard"));
 }
 
+TEST(SdlBackendCreateTest, FailsWithATextToShowInsteadOfThrowing) {
+    std::string error;
+    EXPECT_EQ(SdlBackend::Create(SdlBackendOptions::Offscreen(0, 10), error), nullptr);
+    EXPECT_NE(error.find("0 x 10"), std::string::npos) << error;
+
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    error.clear();
+    SdlBackendOptions options;
+    options.hiddenWindow = true;
+    options.audio = false;
+    EXPECT_EQ(SdlBackend::Create(options, error), nullptr);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(error.find("SDL could not start"), std::string::npos) << error;
+
+    // Nothing was left half started: a backend still comes up afterwards.
+    EXPECT_NE(CreateOffscreen(8, 8), nullptr);
+}
+
 }  // namespace
 }  // namespace platform::testing
