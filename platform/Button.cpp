@@ -1,5 +1,7 @@
 #include "platform/Button.h"
 
+#include "platform/Element.h"
+
 namespace platform {
 
 void Button::AddListener(std::function<void()> listener) {
@@ -26,6 +28,24 @@ void Button::Click() {
     const auto listeners = mListeners;
     for (const auto& listener : listeners) {
         listener();
+    }
+}
+
+void Button::OnPointerEnter(const PointerEvent&) { SetPressed(mInteractable); }
+
+void Button::OnPointerExit(const PointerEvent&) { SetPressed(false); }
+
+void Button::SetPressed(bool pressed) {
+    if (pressed == mPressed) {
+        return;
+    }
+    mPressed = pressed;
+    if (pressed) {
+        mTintBeforePress = Owner().Tint();
+        const Color& t = mTintBeforePress;
+        Owner().SetTint({t.r * PRESSED_SHADE, t.g * PRESSED_SHADE, t.b * PRESSED_SHADE, t.a});
+    } else {
+        Owner().SetTint(mTintBeforePress);
     }
 }
 

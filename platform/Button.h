@@ -3,13 +3,15 @@
 #include <functional>
 #include <vector>
 
+#include "platform/BackendTypes.h"
 #include "platform/Component.h"
 
 namespace platform {
 
 // A tappable element: a tap raises its click listeners, in the order they were
-// added. A button that is not interactable still covers what lies beneath it
-// but ignores taps.
+// added. While pressed (the pointer down on it) the element is drawn shaded.
+// A button that is not interactable still covers what lies beneath it but
+// ignores taps and is not shaded.
 class Button final : public Component {
 public:
     using Component::Component;
@@ -24,12 +26,21 @@ public:
     // Raises the click as a tap would (nothing when not interactable).
     void Click();
 
+    static constexpr float PRESSED_SHADE = 0.8f;
+    bool IsPressed() const { return mPressed; }
+
     bool ReceivesPointer() const override { return true; }
+    void OnPointerEnter(const PointerEvent& event) override;
+    void OnPointerExit(const PointerEvent& event) override;
     void OnTap(const PointerEvent& event) override;
 
 private:
+    void SetPressed(bool pressed);
+
     std::vector<std::function<void()>> mListeners;
     bool mInteractable = true;
+    bool mPressed = false;
+    Color mTintBeforePress;
 };
 
 }  // namespace platform

@@ -11,7 +11,9 @@ namespace platform {
 //   exit   - the pointer is lifted from it or slides off it;
 //   tap    - pressed and released on it without dragging;
 //   begin drag / drag / end drag - the pressed pointer moved beyond a small
-//            threshold; the drag stays with this element until release.
+//            threshold; the drag stays with this element until release. Only
+//            handlers with a drag callback drag (and so lose the tap); enter
+//            and exit alone leave a button beneath them tappable.
 // Switched off (SetEnabled(false)) it receives nothing and lets the pointer
 // through to what lies beneath.
 class PointerHandlers final : public Component {
@@ -31,7 +33,7 @@ public:
     void SetOnEndDrag(Handler handler) { mOnEndDrag = std::move(handler); }
 
     bool ReceivesPointer() const override { return mEnabled; }
-    bool WantsDrag() const override { return mEnabled; }
+    bool WantsDrag() const override { return mEnabled && (mOnBeginDrag || mOnDrag || mOnEndDrag); }
     void OnPointerEnter(const PointerEvent& event) override { Call(mOnEnter, event); }
     void OnPointerExit(const PointerEvent& event) override { Call(mOnExit, event); }
     void OnTap(const PointerEvent& event) override { Call(mOnTap, event); }

@@ -70,13 +70,21 @@ TEST_F(PointerTest, MovingBeyondTheThresholdDragsThePressedElementInsteadOfTappi
                                              "Card end-drag", "Card exit"}));
 }
 
-TEST_F(PointerTest, ButtonsAreTappedAfterMovingBecauseTheyDoNotDrag) {
+TEST_F(PointerTest, ButtonsAreShadedWhilePressedAndTappedAfterMovingBecauseTheyDoNotDrag) {
     int clicks = 0;
-    Add(stage.SceneRoot(), "Play", {0.0f, 0.0f}).AddComponent<Button>().AddListener([&clicks] { ++clicks; });
+    Element& play = Add(stage.SceneRoot(), "Play", {0.0f, 0.0f});
+    Button& button = play.AddComponent<Button>();
+    button.AddListener([&clicks] { ++clicks; });
+    auto& hover = play.AddComponent<PointerHandlers>();  // enter and exit only: no drag
+    hover.SetOnEnter([this](const PointerEvent&) { log.push_back("enter"); });
+    hover.SetOnExit([this](const PointerEvent&) { log.push_back("exit"); });
     pointer.PointerDown({-30.0f, 0.0f}, 0.0);
+    EXPECT_FLOAT_EQ(play.Tint().r, Button::PRESSED_SHADE);
     pointer.PointerMove({30.0f, 0.0f}, 0.1);
     pointer.PointerUp({30.0f, 0.0f}, 0.2);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter", "exit"}));
+    EXPECT_EQ(play.Tint(), Color{});
     pointer.PointerDown({0.0f, 0.0f}, 0.3);
     pointer.PointerUp({200.0f, 0.0f}, 0.4);  // lifted elsewhere
     EXPECT_EQ(clicks, 1);
