@@ -40,6 +40,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             line.autoplay = true;
         } else if (arg == "--data-dir") {
             if (!value(line.dataDir)) return std::nullopt;
+        } else if (arg == "--assets") {
+            if (!value(line.assetDir)) return std::nullopt;
+        } else if (arg == "--size") {
+            if (!value(text)) return std::nullopt;
+            const auto x = text.find('x');
+            if (x == std::string::npos || !ParseNumber(text.substr(0, x), line.width) ||
+                !ParseNumber(text.substr(x + 1), line.height) || line.width < 320 || line.height < 240) {
+                error = "--size takes WIDTHxHEIGHT of at least 320x240, not '" + text + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--record") {
             if (!value(line.recordFile)) return std::nullopt;
         } else if (arg == "--screenshot") {
@@ -77,6 +87,8 @@ std::string CommandLine::HelpText() {
            "  -h, --help          show this text and exit\n"
            "  --version           show the version and exit\n"
            "  --data-dir DIR      keep preferences and records in DIR\n"
+           "  --assets DIR        take art, sounds and layouts from DIR\n"
+           "  --size WxH          window (or screenshot) size in pixels, default 1280x720\n"
            "  --dev               development host: logs on, test advertisements\n"
            "  --headless          no window; the game clock runs as fast as it can\n"
            "  --autoplay          the bottom seat plays by the robot rule\n"

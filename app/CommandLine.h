@@ -17,6 +17,9 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     std::optional<int> games;
     std::string dataDir;
+    std::string assetDir;
+    int width = 1280;
+    int height = 720;
     std::string recordFile;
     std::string screenshotFile;
 

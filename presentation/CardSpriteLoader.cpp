@@ -1,0 +1,110 @@
+#include "presentation/CardSpriteLoader.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "common/MyLogger.h"
+#include "platform/Resources.h"
+#include "rules/Card.h"
+#include "rules/CardGenerator.h"
+
+namespace Playing {
+
+namespace {
+
+struct LoaderState {
+    platform::Resources* resources = nullptr;
+    std::unique_ptr<CardSpriteLoader> loader;
+};
+
+LoaderState& State() {
+    static LoaderState state;
+    return state;
+}
+
+const std::map<int, std::string>& StyleFolders() {
+    static const std::map<int, std::string> folders = {{0, "Default"}, {1, "Type1"}};
+    return folders;
+}
+
+// Loaded in this order: club, diamond, heart, spade.
+const std::vector<std::pair<CardSuit, std::string>>& SuitFolders() {
+    static const std::vector<std::pair<CardSuit, std::string>> folders = {
+        {CardSuit::CLUB, "Club"}, {CardSuit::DIAMOND, "Diamond"}, {CardSuit::HEART, "Heart"}, {CardSuit::SPADE, "Spade"}};
+    return folders;
+}
+
+template <class List>
+const std::string* Entry(const List& list, int index) {
+    return (index >= 0 && static_cast<std::size_t>(index) < list.size()) ? &list[static_cast<std::size_t>(index)]
+                                                                          : nullptr;
+}
+
+}  // namespace
+
+void CardSpriteLoader::Install(platform::Resources& resources) {
+    auto& state = State();
+    state.resources = &resources;
+    state.loader.reset();
+    CardGenerator::SetArtSource([](int type, const std::string& cardString) -> std::optional<CardWidgetSpriteData> {
+        const CardSpriteLoader* loader = GetInstance();
+        return loader ? loader->GetWidgetSpriteData(type, cardString) : std::nullopt;
+    });
+}
+
+CardSpriteLoader* CardSpriteLoader::GetInstance() {
+    auto& state = State();
+    if (!state.loader && state.resources != nullptr) {
+        state.loader = std::make_unique<CardSpriteLoader>(*state.resources);
+    }
+    return state.loader.get();
+}
+
+CardSpriteLoader::CardSpriteLoader(platform::Resources& resources) : mResources(resources) {
+    background.backgrounds = LoadAllFromFolderPath("CardResources/BackGrounds/BlindCards");
+    background.Icons = LoadAllFromFolderPath("CardResources/BackGrounds/Icons");
+    for (const auto& [suit, suitFolder] : SuitFolders()) {
+        for (const auto& [style, styleFolder] : StyleFolders()) {
+            const std::string base = "CardResources/CardComponents/" + styleFolder + "/";
+            componentResources.ranksSpriteForAllType[suit][style] = LoadAllFromFolderPath(base + "Ranks/" + suitFolder);
+            componentResources.suitSpriteForAllType[suit][style] = LoadAllFromFolderPath(base + "Suits/" + suitFolder);
+        }
+    }
+}
+
+std::vector<std::string> CardSpriteLoader::LoadAllFromFolderPath(const std::string& path) const {
+    std::vector<std::string> names;
+    for (const auto& file : platform::Resources::ListImageFiles(mResources.PathOf(path))) {
+        names.push_back(path + "/" + file);
+    }
+    Game::MyLogger::Log(this, [&] {
+        return fmt::format("LoadAllFromFolderPath => path {0}\n=>DataList size={1}", path, names.size());
+    });
+    return names;
+}
+
+std::optional<CardWidgetSpriteData> CardSpriteLoader::GetWidgetSpriteData(int type,
+                                                                          const std::string& cardString) const {
+    const Card card = Card::FromString(cardString);
+    const auto findList = [&](const auto& bySuit) -> const std::vector<std::string>* {
+        const auto suit = bySuit.find(card.Suit);
+        if (suit == bySuit.end()) return nullptr;
+        const auto style = suit->second.find(type);
+        return style == suit->second.end() ? nullptr : &style->second;
+    };
+    const auto* ranks = findList(componentResources.ranksSpriteForAllType);
+    const auto* suits = findList(componentResources.suitSpriteForAllType);
+    const std::string* back = Entry(background.backgrounds, type);
+    const std::string* face = Entry(background.Icons, type);
+    const std::string* rank = ranks ? Entry(*ranks, card.Rank - 1) : nullptr;
+    const std::string* mark = suits ? Entry(*suits, 1) : nullptr;
+    const std::string* centre = suits ? Entry(*suits, 0) : nullptr;
+    if (!back || !face || !rank || !mark || !centre) {
+        Game::MyLogger::LogError(this, "card art incomplete for " + cardString + " in style " + std::to_string(type));
+        return std::nullopt;
+    }
+    return CardWidgetSpriteData{*back, *face, *mark, *rank, *centre};
+}
+
+}  // namespace Playing

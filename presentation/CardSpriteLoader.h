@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/CardSuit.h"
+#include "rules/CardWidgetSpriteData.h"
+
+namespace platform {
+class Resources;
+}
+
+namespace Playing {
+
+// The card art folders, loaded once: backs, face bases, and per suit and card
+// style the rank and suit images. It hands each card its art record and serves
+// as the deck catalogue's art source.
+class CardSpriteLoader {
+public:
+    struct Backgrounds {
+        std::vector<std::string> backgrounds;  // card backs; entry k serves style k
+        std::vector<std::string> Icons;        // card face bases; entry k serves style k
+    };
+    struct ComponentResources {
+        // suit -> style -> images in file-name order
+        std::map<CardSuit, std::map<int, std::vector<std::string>>> ranksSpriteForAllType;
+        std::map<CardSuit, std::map<int, std::vector<std::string>>> suitSpriteForAllType;
+    };
+
+    // The app installs its resources once, before the first card is made; this
+    // also makes the loader the deck catalogue's art source.
+    static void Install(platform::Resources& resources);
+    // The shared loader, loading every folder on first use; null before Install.
+    static CardSpriteLoader* GetInstance();
+
+    // The image resource names of one folder, in file-name order.
+    std::vector<std::string> LoadAllFromFolderPath(const std::string& path) const;
+    // The art of one card in one style; none (and an error line) when a folder
+    // holds fewer images than the card needs, which is a packaging error.
+    std::optional<CardWidgetSpriteData> GetWidgetSpriteData(int type, const std::string& cardString) const;
+
+    Backgrounds background;
+    ComponentResources componentResources;
+
+    // Loads every folder now; the shared one is made by GetInstance.
+    explicit CardSpriteLoader(platform::Resources& resources);
+
+private:
+    platform::Resources& mResources;
+};
+
+}  // namespace Playing

@@ -1,0 +1,120 @@
+#include "presentation/CardWidget.h"
+
+#include "common/BottomCardAnimationHandler.h"
+#include "common/DoubleClickEventListener.h"
+#include "platform/Element.h"
+#include "platform/Image.h"
+#include "platform/Resources.h"
+#include "rules/Card.h"
+#include "rules/CardGenerator.h"
+
+namespace Playing {
+
+namespace {
+
+platform::Image* ImageOf(platform::Element& root, const char* name) {
+    platform::Element* element = root.FindDescendant(name);
+    return element ? element->GetComponent<platform::Image>() : nullptr;
+}
+
+}  // namespace
+
+CardWidget::CardWidget(platform::Element& owner, platform::Resources& resources)
+    : Component(owner), mResources(resources) {
+    BackgroundPanel = owner.FindDescendant("BackgroundPanel");
+    FrontPanel = owner.FindDescendant("FrontPanel");
+    BackgroundImage = ImageOf(owner, "BackgroundImage");
+    CardTypeIconImage = ImageOf(owner, "CardTypeIconImage");
+    CenterIcon = ImageOf(owner, "CenterIcon");
+    TopSuitIcon = ImageOf(owner, "TopSuitIcon");
+    BottomSuitIcon = ImageOf(owner, "BottomSuitIcon");
+    TopRankIcon = ImageOf(owner, "TopRankIcon");
+    BottomRankIcon = ImageOf(owner, "BottomRankIcon");
+    TopTransparentLayer = owner.FindDescendant("TopTransparentLayer");
+    PointerFeedback = &owner.GetOrAddComponent<Game::BottomCardAnimationHandler>();
+    DoubleTap = &owner.GetOrAddComponent<Game::DoubleClickEventListener>();
+    ClearColorFilter();
+}
+
+void CardWidget::SetString(const std::string& newCardString) {
+    const Card card = Card::FromString(newCardString);  // throws on a malformed identifier, before any change
+    Owner().SetName(newCardString);
+    cardString = newCardString;
+    Suit = card.Suit;
+    Rank = card.Rank;
+    SetImage(CardGenerator::GetInstance().GetSpriteData(newCardString));
+    ResetToCenterPosition();
+    ShowBackground();
+    Owner().SetScale(CENTER_CARD_SCALE);
+}
+
+void CardWidget::Assign(platform::Image* image, const std::string& sprite) {
+    if (image != nullptr && !sprite.empty()) {
+        image->SetSprite(mResources.LoadSprite(sprite));
+    }
+}
+
+void CardWidget::SetImage(const std::optional<CardWidgetSpriteData>& spriteData) {
+    if (!spriteData) {
+        return;
+    }
+    Assign(BackgroundImage, spriteData->CardBakgroundImage);
+    Assign(CardTypeIconImage, spriteData->CardTypeImage);
+    Assign(CenterIcon, spriteData->CenterIcon);
+    if (TopSuitIcon && BottomSuitIcon) {
+        Assign(TopSuitIcon, spriteData->SuitIcon);
+        Assign(BottomSuitIcon, spriteData->SuitIcon);
+    }
+    if (TopRankIcon && BottomRankIcon) {
+        Assign(TopRankIcon, spriteData->RankIcon);
+        Assign(BottomRankIcon, spriteData->RankIcon);
+    }
+}
+
+void CardWidget::ResetToCenterPosition() {
+    Owner().SetSize(GetCardSizeForGivenResolution());
+    Owner().SetPosition(mDeckPoint);
+}
+
+void CardWidget::ShowFrontPanel() {
+    if (FrontPanel) FrontPanel->SetActive(true);
+    if (BackgroundPanel) BackgroundPanel->SetActive(false);
+}
+
+void CardWidget::ShowBackground() {
+    if (FrontPanel) FrontPanel->SetActive(false);
+    if (BackgroundPanel) BackgroundPanel->SetActive(true);
+}
+
+bool CardWidget::IsFaceUp() const { return FrontPanel != nullptr && FrontPanel->IsActiveSelf(); }
+
+void CardWidget::SetColorFilter(const platform::Color& color) {
+    if (TopTransparentLayer == nullptr) {
+        return;
+    }
+    TopTransparentLayer->SetActive(true);
+    if (auto* image = TopTransparentLayer->GetComponent<platform::Image>()) {
+        image->SetColor(color);
+    }
+}
+
+void CardWidget::ClearColorFilter() {
+    if (TopTransparentLayer == nullptr) {
+        return;
+    }
+    TopTransparentLayer->SetActive(false);
+    if (auto* image = TopTransparentLayer->GetComponent<platform::Image>()) {
+        image->SetColor(platform::Color{});
+    }
+}
+
+void CardWidget::SetBottomAnimationListener(int posIndex, bool activate) {
+    DoubleTap->SetIndex(posIndex);
+    DoubleTap->SetEnabled(activate);
+    PointerFeedback->indexInBottomCards = posIndex;
+    PointerFeedback->SetEnabled(activate);
+}
+
+std::string CardWidget::ToString() const { return cardString.empty() ? "NULL CARD" : cardString; }
+
+}  // namespace Playing

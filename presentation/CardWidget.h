@@ -1,0 +1,91 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/Vector2.h"
+#include "platform/BackendTypes.h"
+#include "platform/Component.h"
+#include "rules/CardSuit.h"
+#include "rules/CardWidgetSpriteData.h"
+
+namespace platform {
+class Element;
+class Image;
+class Resources;
+}  // namespace platform
+
+namespace Game {
+class BottomCardAnimationHandler;
+class DoubleClickEventListener;
+}  // namespace Game
+
+namespace Playing {
+
+// One of the 52 playing cards on the table: its identity, its face and back
+// groups, a tint layer over both, and the two touch parts that let the human
+// play it. It lives on the root element of a card made from the "Card"
+// template; every missing element of the template is skipped.
+class CardWidget final : public platform::Component {
+public:
+    static constexpr int CardWidth = 193;
+    static constexpr int CardHeight = 242;
+    static constexpr float FLOAT_BOTTOM_SCALE = 1.0f;
+    static constexpr float FLOAT_ROBOT_SCALE = 0.3f;
+    static constexpr float FLOAT_CENTER_CARD_SCALE = 0.85f;
+    static constexpr float BOTTOM_USER_SCALE = FLOAT_BOTTOM_SCALE;
+    static constexpr float ROBOT_USER_SCALE = FLOAT_ROBOT_SCALE;
+    static constexpr float CENTER_CARD_SCALE = FLOAT_CENTER_CARD_SCALE;
+    static constexpr const char* TEMPLATE = "Card";
+
+    // Finds the template's parts, adds the touch parts the template lacks and
+    // clears the tint.
+    CardWidget(platform::Element& owner, platform::Resources& resources);
+
+    static Game::Vector2 GetCardSizeForGivenResolution() {
+        return {static_cast<float>(CardWidth), static_cast<float>(CardHeight)};
+    }
+
+    // Identity, set only by SetString.
+    std::string cardString;
+    CardSuit Suit = CardSuit::NONE;
+    int Rank = 0;
+
+    // Takes the identity and its art, and lies face down on the deck point at 0.85.
+    void SetString(const std::string& newCardString);
+    void SetImage(const std::optional<CardWidgetSpriteData>& spriteData);
+    void ResetToCenterPosition();
+    void ShowFrontPanel();
+    void ShowBackground();
+    bool IsFaceUp() const;
+    void SetColorFilter(const platform::Color& color);
+    void ClearColorFilter();
+    // The card's index in the human's hand for both touch parts, and whether they listen.
+    void SetBottomAnimationListener(int posIndex, bool activate);
+    std::string ToString() const;
+
+    // Where the deck lies; the table sets it from its layout (default: the layer's centre).
+    void SetDeckPoint(Game::Vector2 point) { mDeckPoint = point; }
+
+    platform::Element& Element() const { return Owner(); }
+    platform::Element* BackgroundPanel = nullptr;
+    platform::Element* FrontPanel = nullptr;
+    platform::Image* BackgroundImage = nullptr;
+    platform::Image* CardTypeIconImage = nullptr;
+    platform::Image* CenterIcon = nullptr;
+    platform::Image* TopSuitIcon = nullptr;
+    platform::Image* BottomSuitIcon = nullptr;
+    platform::Image* TopRankIcon = nullptr;
+    platform::Image* BottomRankIcon = nullptr;
+    platform::Element* TopTransparentLayer = nullptr;
+    Game::BottomCardAnimationHandler* PointerFeedback = nullptr;
+    Game::DoubleClickEventListener* DoubleTap = nullptr;
+
+private:
+    void Assign(platform::Image* image, const std::string& sprite);
+
+    platform::Resources& mResources;
+    Game::Vector2 mDeckPoint;
+};
+
+}  // namespace Playing
