@@ -143,3 +143,27 @@ TEST(ElementTest, ChangesMarkTheStageSoOnlyChangedFramesAreDrawn) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(ViewMappingTest, ExpandShowsMoreOfTheCanvasLetterboxShowsBars) {
+    const ViewMapping expand = ViewMapping::Compute({2340, 1080}, ViewMode::Expand);
+    EXPECT_FLOAT_EQ(expand.scale, 1.0f);
+    EXPECT_EQ(expand.canvas, (Vector2{2340.0f, 1080.0f}));
+    const ViewMapping tall = ViewMapping::Compute({1080, 2340}, ViewMode::Expand);
+    EXPECT_FLOAT_EQ(tall.scale, 0.5625f);
+    EXPECT_FLOAT_EQ(tall.canvas.x, 1920.0f);
+    EXPECT_FLOAT_EQ(tall.canvas.y, 2340.0f / 0.5625f);
+
+    const ViewMapping letterbox = ViewMapping::Compute({2340, 1080}, ViewMode::Letterbox);
+    EXPECT_EQ(letterbox.canvas, ViewMapping::REFERENCE_CANVAS);
+    EXPECT_EQ(letterbox.viewport, (PixelRect{210, 0, 1920, 1080}));
+    // Layout y grows upward, pixel y downward; the two conversions are inverse.
+    const PixelPoint topRight = letterbox.ToPixels({960.0f, 540.0f});
+    EXPECT_EQ(topRight, (PixelPoint{2130.0f, 0.0f}));
+    EXPECT_EQ(letterbox.ToLayout(topRight), (Vector2{960.0f, 540.0f}));
+}
+
+}  // namespace
+}  // namespace platform
