@@ -1,0 +1,16 @@
+#include "services/AdsManager.h"
+
+#include "common/MyLogger.h"
+
+namespace Game {
+
+void AdsManager::ShowInterstitial(const std::optional<std::string>& placementId, std::function<void()> onClosed) {
+    MyLogger::Log(nullptr, [&] { return "ShowInterstitial " + placementId.value_or("default") + ": no advertisement"; });
+    if (onClosed) {
+        onClosed();
+    }
+}
+
+void NotificationManager::InitNotificationChannnel() {}
+
+}  // namespace Game
