@@ -1,0 +1,71 @@
+#pragma once
+
+#include <stack>
+#include <string>
+#include <vector>
+
+#include "platform/ElementRef.h"
+#include "presentation/screens/IScreen.h"
+#include "presentation/screens/Singleton.h"
+
+namespace platform {
+class Application;
+class Element;
+}  // namespace platform
+
+namespace Game::Screen {
+
+class BaseScreen;
+
+// The one stack through which every screen and dialog is shown and hidden; it
+// decides what the back key does. One instance, owned by the app object.
+class ScreenController : public BaseClass::Generic::Singleton<ScreenController> {
+public:
+    // One stack entry: the screen and, when it is a component, its element, so
+    // an entry whose element went away is never called.
+    struct StackEntry {
+        IScreen* screen = nullptr;
+        platform::ElementRef element;
+        bool tracked = false;
+
+        IScreen* Get() const { return (!tracked || element.IsAlive()) ? screen : nullptr; }
+        std::string ToString() const;
+    };
+
+    // Polls the back key once per frame (on its own persistent element).
+    explicit ScreenController(platform::Application& app);
+    ~ScreenController();
+
+    // Pushes a full screen and closes the one that was on top once it is open.
+    void OpenScreen(IScreen* screen, bool IsClosePrevious, ActionListener listener = {});
+    // Pushes a dialog over whatever is shown.
+    void OpenDialog(IScreen* screen, ActionListener listener = {});
+    // Pops and closes the top entry, with the click sound.
+    void CloseLastScreen();
+    // Closes the top entry and brings back the one below.
+    void CloseScreen();
+    // The back action.
+    void OnBackPressed();
+    // Forgets every entry (ClearData on each, top first) and empties the stack.
+    void ClearStackOnSceneChanges();
+
+    // Every BaseScreen of the current scene is scanned once and cached until ClearList.
+    IScreen* FindScreenToLoad(EnumScreens screenId);
+    void ClearList();
+
+    std::size_t StackSize() const { return ScreenList.size(); }
+    // The top entry, or null.
+    IScreen* Top() const;
+
+    // False while a scene change is in progress: the back key is then ignored.
+    static inline bool HandleBackButtonResponse = true;
+
+private:
+    std::stack<StackEntry> ScreenList;
+    std::vector<BaseScreen*> screensInCurrentScene;
+    std::vector<platform::ElementRef> screenElements;  // the elements of the cached screens
+    platform::Application& mApp;
+    platform::Element* mHost = nullptr;  // persistent; hosts the back key check
+};
+
+}  // namespace Game::Screen
