@@ -1,0 +1,193 @@
+#include "presentation/screens/ScreenController.h"
+
+#include "common/MyLogger.h"
+#include "common/PrintDataExtension.h"
+#include "common/TypeName.h"
+#include "platform/Application.h"
+#include "platform/Element.h"
+#include "presentation/screens/BaseScreen.h"
+#include "presentation/screens/GameManagerContract.h"
+#include "presentation/screens/SceneScan.h"
+#include "settings/MySoundManager.h"
+
+namespace Game::Screen {
+
+namespace {
+
+// The back key goes down during a frame's input; this check runs after it, in
+// the same frame, once per frame while its host lives.
+platform::Routine PollBackKey(platform::ElementRef host, platform::Application* app) {
+    while (host.Get() != nullptr) {
+        co_await platform::NextFrame();
+        if (host.Get() == nullptr) {
+            co_return;
+        }
+        if (app->BackPressedThisFrame()) {
+            if (ScreenController* controller = ScreenController::Instance()) {
+                controller->OnBackPressed();
+            }
+        }
+    }
+}
+
+ScreenController::StackEntry MakeEntry(IScreen* screen) {
+    ScreenController::StackEntry entry;
+    entry.screen = screen;
+    if (auto* component = dynamic_cast<platform::Component*>(screen)) {
+        entry.element = component->Owner().Ref();
+        entry.tracked = true;
+    }
+    return entry;
+}
+
+}  // namespace
+
+std::string ScreenController::StackEntry::ToString() const {
+    IScreen* live = Get();
+    if (live == nullptr) {
+        return "NULL";
+    }
+    std::string text = SimpleTypeName(typeid(*live));
+    if (platform::Element* owner = element.Get()) {
+        text += "(" + owner->Name() + ")";
+    }
+    return text;
+}
+
+ScreenController::ScreenController(platform::Application& app) : mApp(app) {
+    if (IsRemoved()) {
+        MyLogger::LogWarning(this, "ScreenController exists already; this one stays inert");
+        return;
+    }
+    HandleBackButtonResponse = true;
+    mHost = &app.PersistentRoot().AddChild("ScreenController");
+    mHost->StartRoutine(PollBackKey(mHost->Ref(), &app));
+}
+
+ScreenController::~ScreenController() {
+    if (mHost != nullptr) {
+        mHost->Destroy();
+    }
+}
+
+IScreen* ScreenController::Top() const {
+    return ScreenList.empty() ? nullptr : ScreenList.top().Get();
+}
+
+void ScreenController::OpenScreen(IScreen* screen, bool /*IsClosePrevious*/, ActionListener listener) {
+    if (screen == nullptr) {
+        MyLogger::LogWarning(this, "OpenScreen=>no screen given");
+        return;
+    }
+    std::optional<StackEntry> previous;
+    if (!ScreenList.empty()) {
+        previous = ScreenList.top();
+    }
+    MyLogger::Log(this, [&] { return "ScreenList=>" + PrintDataExtension::GetFormatedString(ScreenList); });
+    ScreenList.push(MakeEntry(screen));
+    // The previous screen is always closed once the new one is open; it stays
+    // on the stack below.
+    screen->Open([this, previous, listener]() {
+        IScreen* below = previous ? previous->Get() : nullptr;
+        if (below != nullptr) {
+            MyLogger::Log(this, [&] { return "OpenScreen=>previousScreen=>" + previous->ToString(); });
+            below->Close(listener);
+        } else {
+            MyLogger::Log(this, "OpenScreen=>previousScreen=>NULL");
+            if (listener) {
+                listener();
+            }
+        }
+    });
+}
+
+void ScreenController::OpenDialog(IScreen* screen, ActionListener listener) {
+    if (screen == nullptr) {
+        MyLogger::LogWarning(this, "OpenDialog=>no dialog given");
+        return;
+    }
+    MyLogger::Log(this, [&] { return "ScreenList=>" + PrintDataExtension::GetFormatedString(ScreenList); });
+    ScreenList.push(MakeEntry(screen));
+    screen->Open(std::move(listener));
+}
+
+void ScreenController::CloseLastScreen() {
+    if (ScreenList.empty()) {
+        return;
+    }
+    if (auto* sounds = Sounds::MySoundManager::Instance()) {
+        sounds->PlayButtonClickedSound();
+    }
+    const StackEntry top = ScreenList.top();
+    ScreenList.pop();
+    if (IScreen* screen = top.Get()) {
+        screen->Close({});
+    }
+}
+
+void ScreenController::CloseScreen() {
+    MyLogger::LogWarning(this, "CloseScreen");
+    if (ScreenList.empty()) {
+        MyLogger::LogWarning(this, "CloseScreen=>Only Single Screen Enabled");
+        return;
+    }
+    CloseLastScreen();
+    if (IScreen* below = Top()) {
+        if (below->IsOpened()) {
+            below->OnResume({});
+        } else {
+            below->Open({});
+        }
+    }
+}
+
+void ScreenController::OnBackPressed() {
+    MyLogger::LogWarning(this, "OnBackPressed");
+    if (!HandleBackButtonResponse) {
+        MyLogger::LogWarning(this, "OnBackPressed=>HandleBackButtonResponse is False (Something is running...)");
+        return;
+    }
+    if (!ScreenList.empty()) {
+        IScreen* top = Top();
+        if (top == nullptr || top->IsCancelable()) {
+            CloseScreen();  // an entry whose element is gone is simply dropped
+        } else {
+            MyLogger::LogWarning(this, [&] { return "OnBackPressed=>" + SimpleTypeName(typeid(*top)) + " is not Cancelable"; });
+        }
+        return;
+    }
+    MyLogger::LogWarning(this, "OnBackPressed=>Empty Stack");
+    if (IGameManager* manager = IGameManager::Instance(); manager && manager->OnlySingleScreen) {
+        const auto action = manager->OnlySingleScreen;  // the action may replace itself
+        action();
+    }
+}
+
+void ScreenController::ClearStackOnSceneChanges() {
+    while (!ScreenList.empty()) {
+        const StackEntry top = ScreenList.top();
+        ScreenList.pop();
+        if (IScreen* screen = top.Get()) {
+            screen->ClearData();
+        }
+    }
+}
+
+IScreen* ScreenController::FindScreenToLoad(EnumScreens screenId) {
+    if (screensInCurrentScene.empty()) {
+        SceneScan::Collect(mApp.SceneRoot(), screensInCurrentScene, screenElements);
+    }
+    for (std::size_t i = 0; i < screensInCurrentScene.size(); ++i) {
+        if (screenElements[i].IsAlive() && screensInCurrentScene[i]->screenId == screenId) {
+            return screensInCurrentScene[i];
+        }
+    }
+    return nullptr;
+}
+
+void ScreenController::ClearList() {
+    screensInCurrentScene.clear();
+    screenElements.clear();
+}
+
+}  // namespace Game::Screen
