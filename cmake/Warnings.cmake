@@ -7,6 +7,11 @@ function(pellmara_warnings target)
   if(PELLMARA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # g++ 12 reports impossible overlaps inside std::string at -O2 and above
+  # (a known false positive of its restrict analysis); keep it from failing optimised builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # pellmara_library(name folder-sources... LINKS deps...): a folder's static library.

@@ -10,7 +10,9 @@ SdlImages::SdlImages(SDL_Renderer* renderer) : mRenderer(renderer) {}
 
 ImageInfo SdlImages::Load(const std::string& path) {
     if (const auto known = mByPath.find(path); known != mByPath.end()) {
-        return {known->second, Find(known->second)->size};
+        if (const auto* image = Find(known->second)) {
+            return {known->second, image->size};
+        }
     }
     SurfacePtr surface{IMG_Load(path.c_str())};
     if (!surface) {
