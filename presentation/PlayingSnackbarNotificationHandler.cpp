@@ -1,0 +1,74 @@
+#include "presentation/PlayingSnackbarNotificationHandler.h"
+
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Text.h"
+#include "settings/MySoundManager.h"
+
+namespace Playing {
+
+namespace {
+
+platform::Routine HideLater(platform::ElementRef snackbar) {
+    co_await platform::NextFrame();
+    co_await platform::WaitSeconds(PlayingSnackbarNotificationHandler::SHOW_TIME);
+    if (platform::Element* element = snackbar.Get()) {
+        if (auto* handler = element->GetComponent<PlayingSnackbarNotificationHandler>()) {
+            handler->Hide();
+        }
+    }
+}
+
+}  // namespace
+
+PlayingSnackbarNotificationHandler::PlayingSnackbarNotificationHandler(platform::Element& owner) : Component(owner) {
+    if (platform::Element* text = owner.FindDescendant("TextMessage")) {
+        mTextMessage = text->GetComponent<platform::Text>();
+    }
+    if (platform::Element* close = owner.FindDescendant("CloseButton")) {
+        if (auto* button = close->GetComponent<platform::Button>()) {
+            button->RemoveAllListeners();
+            button->AddListener([this] {
+                if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
+                    sounds->PlayButtonClickedSound();
+                }
+                Hide();
+            });
+        }
+    }
+    Hide();
+}
+
+void PlayingSnackbarNotificationHandler::Show(const std::string& message) {
+    if (mTextMessage == nullptr) {
+        Hide();
+        return;
+    }
+    if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
+        sounds->VibrateDevice();
+        sounds->PlaySound(Game::Sounds::ESound::WrongMoveNotification);
+    }
+    mTextMessage->SetText(message);
+    Owner().SetActive(true);
+    if (mAutoHide != 0) {
+        Owner().StopRoutine(mAutoHide);
+        mAutoHide = 0;
+    }
+    mAutoHide = Owner().StartRoutine(HideLater(Owner().Ref()));
+}
+
+void PlayingSnackbarNotificationHandler::Hide() {
+    if (mAutoHide != 0) {
+        Owner().StopRoutine(mAutoHide);
+        mAutoHide = 0;
+    }
+    Owner().SetActive(false);
+}
+
+bool PlayingSnackbarNotificationHandler::IsShown() const { return Owner().IsActiveSelf(); }
+
+std::string PlayingSnackbarNotificationHandler::Message() const {
+    return mTextMessage ? mTextMessage->GetText() : std::string();
+}
+
+}  // namespace Playing

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/RoutineScheduler.h"
+
+namespace platform {
+class Text;
+}
+
+namespace Playing {
+
+// A short-lived message strip for refusals and automatic actions: it buzzes,
+// plays the wrong-move sound and hides itself 3 s after the latest message.
+class PlayingSnackbarNotificationHandler final : public platform::Component {
+public:
+    static constexpr float SHOW_TIME = 3.0f;
+
+    explicit PlayingSnackbarNotificationHandler(platform::Element& owner);
+
+    void Show(const std::string& message);
+    void Hide();
+    bool IsShown() const;
+    std::string Message() const;
+
+private:
+    platform::Text* mTextMessage = nullptr;
+    platform::RoutineId mAutoHide = 0;
+};
+
+}  // namespace Playing

@@ -1,0 +1,28 @@
+#include "presentation/PlayingUserTurnIndicatorController.h"
+
+#include "platform/Element.h"
+#include "platform/Text.h"
+
+namespace Playing {
+
+PlayingUserTurnIndicatorController::PlayingUserTurnIndicatorController(platform::Element& owner) : Component(owner) {
+    if (platform::Element* text = owner.FindDescendant("TextMessage")) {
+        mTextMessage = text->GetComponent<platform::Text>();
+    }
+    Hide();
+}
+
+void PlayingUserTurnIndicatorController::Show(const std::string& message) {
+    if (mTextMessage == nullptr) {
+        Hide();
+        return;
+    }
+    mTextMessage->SetText(message);
+    Owner().SetActive(true);
+}
+
+void PlayingUserTurnIndicatorController::Hide() { Owner().SetActive(false); }
+
+bool PlayingUserTurnIndicatorController::IsShown() const { return Owner().IsActiveSelf(); }
+
+}  // namespace Playing

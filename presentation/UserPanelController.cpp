@@ -1,0 +1,304 @@
+#include "presentation/UserPanelController.h"
+
+#include <fmt/format.h>
+
+#include "common/DoubleClickEventListener.h"
+#include "common/MyLogger.h"
+#include "common/TimerHelper.h"
+#include "platform/Button.h"
+#include "platform/Clock.h"
+#include "platform/Element.h"
+#include "platform/Text.h"
+#include "rules/HandOrder.h"
+#include "rules/RobotCardLogic.h"
+#include "settings/ColorManger.h"
+#include "settings/MySoundManager.h"
+
+namespace Playing {
+
+namespace {
+
+template <class T>
+T* ComponentOf(platform::Element& root, const char* name) {
+    platform::Element* element = root.FindDescendant(name);
+    return element ? element->GetComponent<T>() : nullptr;
+}
+
+CardWidget* WidgetOf(const platform::ElementRef& ref) {
+    platform::Element* element = ref.Get();
+    return element ? element->GetComponent<CardWidget>() : nullptr;
+}
+
+struct CardMove {
+    platform::ElementRef card;
+    Game::Vector2 from;
+    Game::Vector2 to;
+    float fromScale = 1.0f;
+    float toScale = 1.0f;
+};
+
+// Moves one card linearly from where it is to its slot.
+platform::Routine MoveCard(Game::TimerHelper timer, float duration, CardMove move) {
+    co_await timer.Timer(duration, [move](float t) {
+        if (platform::Element* element = move.card.Get()) {
+            element->SetPosition(move.from + (move.to - move.from) * t);
+            element->SetScale(move.fromScale + (move.toScale - move.fromScale) * t);
+        }
+    });
+}
+
+// Takes a card's start values when its turn to move comes, so a card moved by
+// someone else meanwhile starts from where it really is.
+CardMove StartOf(const platform::ElementRef& ref, Game::Vector2 to, float toScale, bool raise) {
+    CardMove move{ref, to, to, toScale, toScale};
+    if (platform::Element* element = ref.Get()) {
+        move.from = element->Position();
+        move.fromScale = element->Scale();
+        if (raise) {
+            move.fromScale = CardWidget::FLOAT_CENTER_CARD_SCALE;
+            element->SetAsLastSibling();
+        }
+    }
+    return move;
+}
+
+platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<platform::ElementRef> cards,
+                                   std::vector<Game::Vector2> slots, float targetScale, bool newIsFirstTime,
+                                   bool faceUp, float stepTime, std::function<void()> actionListener) {
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (CardWidget* widget = WidgetOf(cards[i])) {
+            widget->ClearColorFilter();
+        }
+        co_await MoveCard(timer, stepTime, StartOf(cards[i], slots[i], targetScale, newIsFirstTime));
+    }
+    co_await platform::WaitSeconds(stepTime);
+    for (const auto& ref : cards) {
+        if (CardWidget* widget = WidgetOf(ref)) {
+            faceUp ? widget->ShowFrontPanel() : widget->ShowBackground();
+        }
+    }
+    if (actionListener) {
+        actionListener();
+    }
+}
+
+platform::Routine HintRoutine(Game::TimerHelper timer, std::vector<platform::ElementRef> cards,
+                              std::vector<Game::Vector2> slots, bool newIsFirstTime, float stepTime,
+                              std::function<void()> actionListener) {
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        CardWidget* widget = WidgetOf(cards[i]);
+        if (widget == nullptr) {
+            continue;
+        }
+        widget->SetColorFilter(Game::ColorManger::CardHintYellow);
+        CardMove move = StartOf(cards[i], slots[i] + Game::Vector2{0.0f, UserPanelController::HINT_LIFT},
+                                CardWidget::FLOAT_BOTTOM_SCALE, newIsFirstTime);
+        move.from = slots[i];
+        co_await MoveCard(timer, stepTime, move);
+    }
+    co_await platform::WaitSeconds(stepTime);
+    if (actionListener) {
+        actionListener();
+    }
+}
+
+}  // namespace
+
+UserPanelController::UserPanelController(platform::Element& owner, const platform::Clock& clock)
+    : Component(owner), mClock(clock) {
+    mNameText = ComponentOf<platform::Text>(owner, "tvName");
+    mPointsText = ComponentOf<platform::Text>(owner, "tvPoints");
+    mChatView = owner.FindDescendant("ChatViewContainer");
+    mChatText = ComponentOf<platform::Text>(owner, "ChatTextView");
+    mTurnMarker = owner.FindDescendant("TurnController");
+    if (auto* button = ComponentOf<platform::Button>(owner, "PanelButton")) {
+        button->RemoveAllListeners();
+        button->AddListener([this] { OnPanelClicked(); });
+    }
+    HideChatView();
+    SetTurnMarker(false);
+}
+
+void UserPanelController::AddCards(CardWidget* card) {
+    if (card != nullptr) {
+        Cards.push_back(card);
+    }
+    SetPointsOnView();
+}
+
+void UserPanelController::AddCards(const std::vector<CardWidget*>& cards) {
+    for (CardWidget* card : cards) {
+        if (card != nullptr) {
+            Cards.push_back(card);
+        }
+    }
+    SetPointsOnView();
+}
+
+CardWidget* UserPanelController::RemoveCards(int index) {
+    CardWidget* removed = nullptr;
+    if (index >= 0 && index < TotalCards()) {
+        removed = Cards[static_cast<std::size_t>(index)];
+        Cards.erase(Cards.begin() + index);
+    }
+    SetPointsOnView();
+    return removed;
+}
+
+void UserPanelController::RemoveCards(CardWidget* card) {
+    std::erase(Cards, card);
+    SetPointsOnView();
+}
+
+void UserPanelController::RemoveAllCards() {
+    Cards.clear();
+    SetPointsOnView();
+}
+
+void UserPanelController::ClearDataNewRound() {
+    Cards.clear();
+    SetPointsOnView();
+}
+
+int UserPanelController::GetPoints() const { return GetHandPoints(Cards); }
+
+void UserPanelController::SetName(const std::string& name) {
+    Name = name;
+    SetNameOnView();
+}
+
+void UserPanelController::SetNameOnView() {
+    if (mNameText != nullptr) {
+        mNameText->SetText(Name);
+    }
+}
+
+void UserPanelController::SetPointsOnView() {
+    if (mPointsText != nullptr) {
+        mPointsText->SetText(std::to_string(Cards.size()));
+    }
+    ResetClickListeners();
+}
+
+void UserPanelController::ResetClickListeners() {
+    for (std::size_t i = 0; i < Cards.size(); ++i) {
+        CardWidget* card = Cards[i];
+        if (card->DoubleTap != nullptr) {
+            card->DoubleTap->OnDoubleClick = [this](int index) { OnDoubleClickListener(index); };
+        }
+        card->SetBottomAnimationListener(static_cast<int>(i), IsBottomUser());
+    }
+}
+
+void UserPanelController::OnDoubleClickListener(int index) {
+    if (OnDoubleClicked && index >= 0 && index < TotalCards()) {
+        OnDoubleClicked(Cards[static_cast<std::size_t>(index)], index);
+    }
+}
+
+void UserPanelController::ShowChatView(const std::string& message, std::function<void()> OnComplete) {
+    if (mChatView == nullptr) {
+        if (OnComplete) {
+            OnComplete();
+        }
+        return;
+    }
+    if (mChatText != nullptr) {
+        mChatText->SetText(message);
+    }
+    mChatView->SetActive(true);
+    // A panel gone with its scene neither hides nor calls on: its table is gone too.
+    Game::TimerHelper::CallAfterDelay(CHAT_VIEW_TIME * mPace, [self = Owner().Ref(), this, OnComplete] {
+        if (self.Get() == nullptr) {
+            return;
+        }
+        HideChatView();
+        if (OnComplete) {
+            OnComplete();
+        }
+    });
+}
+
+void UserPanelController::HideChatView() {
+    if (mChatText != nullptr) {
+        mChatText->SetText("");
+    }
+    if (mChatView != nullptr) {
+        mChatView->SetActive(false);
+    }
+}
+
+void UserPanelController::SetTurnMarker(bool shown) {
+    if (mTurnMarker != nullptr) {
+        mTurnMarker->SetActive(shown);
+    }
+}
+
+std::vector<platform::ElementRef> UserPanelController::CardRefs() const {
+    std::vector<platform::ElementRef> refs;
+    refs.reserve(Cards.size());
+    for (CardWidget* card : Cards) {
+        refs.push_back(card->Element().Ref());
+    }
+    return refs;
+}
+
+void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& positionsList,
+                                         std::function<void()> actionListener, bool newIsFirstTime) {
+    if (positionsList.size() != Cards.size()) {
+        Game::MyLogger::Log(this, fmt::format("RearrangeCards==>Total Positions Count [{0}] , TotalCards [{1}]",
+                                              positionsList.size(), Cards.size()));
+        return;
+    }
+    SortHand(Cards);
+    ResetClickListeners();
+    const float targetScale = IsBottomUser() ? CardWidget::FLOAT_BOTTOM_SCALE : CardWidget::FLOAT_ROBOT_SCALE;
+    Owner().StartRoutine(RearrangeRoutine(Game::TimerHelper(mClock), CardRefs(), positionsList, targetScale,
+                                          newIsFirstTime, IsBottomUser(), ANIM_TIME * mPace,
+                                          std::move(actionListener)));
+}
+
+void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,
+                                             const CenterBunchCardMap<CardWidget*>& table,
+                                             std::function<void()> actionListener, bool newIsFirstTime) {
+    if (!IsBottomUser()) {
+        return;
+    }
+    if (positionsList.size() != Cards.size()) {
+        Game::MyLogger::Log(this, fmt::format("RearrangeHintCards==>Total Positions Count [{0}] , TotalCards [{1}]",
+                                              positionsList.size(), Cards.size()));
+        return;
+    }
+    SortHand(Cards);
+    ResetClickListeners();
+    const std::vector<int> hints = RobotCardLogic::GetHintCards(Cards, &table);
+    if (hints.empty()) {
+        if (actionListener) {
+            actionListener();
+        }
+        return;
+    }
+    std::vector<platform::ElementRef> cards;
+    std::vector<Game::Vector2> slots;
+    for (int index : hints) {
+        cards.push_back(Cards[static_cast<std::size_t>(index)]->Element().Ref());
+        slots.push_back(positionsList[static_cast<std::size_t>(index)]);
+    }
+    Owner().StartRoutine(HintRoutine(Game::TimerHelper(mClock), std::move(cards), std::move(slots), newIsFirstTime,
+                                     ANIM_TIME * mPace, std::move(actionListener)));
+}
+
+void UserPanelController::OnPanelClicked() {
+    Game::MyLogger::Log(this, "User Profile Clicked");
+    if (!IsBottomUser()) {
+        return;
+    }
+    if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
+        sounds->PlayButtonClickedSound();
+    }
+    if (UserProfileClickEvent) {
+        UserProfileClickEvent(MySeatIndex);
+    }
+}
+
+}  // namespace Playing

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Vector2.h"
+#include "platform/Component.h"
+#include "platform/ElementRef.h"
+#include "presentation/CardWidget.h"
+#include "rules/CenterBunchCardMap.h"
+#include "rules/SeatIndex.h"
+
+namespace platform {
+class Clock;
+class Element;
+class Text;
+}  // namespace platform
+
+namespace Playing {
+
+// One seat of the table: its hand, its name and card count, its "PASS"
+// bubble, and the moves that bring the hand's cards to their places. The
+// panel borrows its cards from the table's deck; it never decides a rule.
+class UserPanelController final : public platform::Component {
+public:
+    static constexpr float ANIM_TIME = 0.1f;       // per card of a rearrange
+    static constexpr float CHAT_VIEW_TIME = 2.0f;  // the bubble's stay
+    static constexpr float HINT_LIFT = 25.0f;
+
+    UserPanelController(platform::Element& owner, const platform::Clock& clock);
+
+    // Raised when a card of any hand is double-tapped: the card and its hand index.
+    static inline std::function<void(CardWidget*, int)> OnDoubleClicked;
+    // Raised with this panel's seat when the bottom panel is tapped.
+    std::function<void(SeatIndex)> UserProfileClickEvent;
+
+    SeatIndex MySeatIndex = SeatIndex::BottomSeatIndex;
+    std::string Name;
+    std::vector<CardWidget*> Cards;
+
+    bool IsBottomUser() const { return MySeatIndex == SeatIndex::BottomSeatIndex; }
+    void SetSeat(SeatIndex seat) { MySeatIndex = seat; }
+
+    void AddCards(CardWidget* card);
+    void AddCards(const std::vector<CardWidget*>& cards);
+    // The card at index, taken out of the hand; null for -1 or an index outside it.
+    CardWidget* RemoveCards(int index);
+    void RemoveCards(CardWidget* card);
+    void RemoveAllCards();
+    void ClearDataNewRound();
+    int TotalCards() const { return static_cast<int>(Cards.size()); }
+    int GetPoints() const;
+
+    void SetName(const std::string& name);
+    void SetNameOnView();
+    void SetPointsOnView();
+    void ResetClickListeners();
+    void OnDoubleClickListener(int index);
+
+    void ShowChatView(const std::string& message, std::function<void()> OnComplete);
+    void HideChatView();
+
+    // Moves every card to its slot, one after the other, then waits and calls back.
+    void RearrangeCards(const std::vector<Game::Vector2>& positionsList, std::function<void()> actionListener,
+                        bool newIsFirstTime);
+    // Bottom seat only: tints and lifts every playable card, then calls back.
+    void RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,
+                            const CenterBunchCardMap<CardWidget*>& table, std::function<void()> actionListener,
+                            bool newIsFirstTime);
+
+    // Stretches every pause of the panel (card moves, the wait after them, the bubble).
+    void SetPace(float pace) { mPace = pace; }
+    // The turn marker of the seat: shown while this seat is to act.
+    void SetTurnMarker(bool shown);
+
+private:
+    void OnPanelClicked();
+    std::vector<platform::ElementRef> CardRefs() const;
+
+    const platform::Clock& mClock;
+    platform::Text* mNameText = nullptr;
+    platform::Text* mPointsText = nullptr;
+    platform::Element* mChatView = nullptr;
+    platform::Text* mChatText = nullptr;
+    platform::Element* mTurnMarker = nullptr;
+    float mPace = 1.0f;
+};
+
+}  // namespace Playing
