@@ -17,11 +17,15 @@ platform::Routine ScaleTo(platform::ElementRef card, const platform::Clock* cloc
         co_return;
     }
     const float start = element->Scale();
-    co_await TimerHelper(*clock).Timer(BottomCardAnimationHandler::ScaleAnimationTime, [card, start, target](float t) {
+    // Named locals, never temporaries, in a co_await: g++ 12 may destroy
+    // temporaries of a co_await expression twice.
+    std::function<void(float)> onTick = [card, start, target](float t) {
         if (platform::Element* e = card.Get()) {
             e->SetScale(start + (target - start) * t);
         }
-    });
+    };
+    platform::Routine timer = TimerHelper(*clock).Timer(BottomCardAnimationHandler::ScaleAnimationTime, onTick);
+    co_await timer;
     if (platform::Element* e = card.Get()) {
         e->SetScale(target);
     }

@@ -55,7 +55,10 @@ platform::Routine Animation(const platform::Clock* clock, float duration, std::f
     if (onStart) {
         onStart();
     }
-    co_await TickTimer(clock, duration, onAnimation, {});
+    // Named locals, never temporaries, in a co_await: g++ 12 may destroy
+    // temporaries of a co_await expression twice.
+    platform::Routine timer = TickTimer(clock, duration, onAnimation, {});
+    co_await timer;
     if (onAnimation) {
         onAnimation(1.0f);
     }
@@ -67,21 +70,19 @@ platform::Routine Animation(const platform::Clock* clock, float duration, std::f
 platform::Routine Flip(const platform::Clock* clock, float animTime, std::function<void(float)> vary,
                        std::function<void()> onHalfFlip) {
     const float half = animTime * 0.5f;
-    co_await TickTimer(
-        clock, half,
-        [vary](float t) {
-            if (vary) vary(90.0f * t);
-        },
-        {});
+    std::function<void(float)> rising = [vary](float t) {
+        if (vary) vary(90.0f * t);
+    };
+    std::function<void(float)> falling = [vary](float t) {
+        if (vary) vary(90.0f - 90.0f * t);
+    };
+    platform::Routine firstHalf = TickTimer(clock, half, rising, {});
+    co_await firstHalf;
     if (onHalfFlip) {
         onHalfFlip();
     }
-    co_await TickTimer(
-        clock, half,
-        [vary](float t) {
-            if (vary) vary(90.0f - 90.0f * t);
-        },
-        {});
+    platform::Routine secondHalf = TickTimer(clock, half, falling, {});
+    co_await secondHalf;
     if (vary) {
         vary(0.0f);
     }

@@ -26,6 +26,15 @@
 // plain function or pass the values as parameters), and hold elements through
 // ElementRef, checking Get() after every wait.
 //
+// COMPILER RULE (g++ 12): never put a temporary with a destructor inside a
+// co_await expression - no lambda, std::function, ElementRef or string built
+// in the argument list of the routine being awaited. g++ 12 can destroy such
+// temporaries twice (AddressSanitizer shows a use after free at the end of the
+// routine). Build the child routine as a named local first:
+//     std::function<void(float)> onTick = [ref](float t) { ... };
+//     platform::Routine timer = helper.Timer(0.1f, onTick);
+//     co_await timer;
+//
 // An exception that escapes a routine is logged and ends that routine as if it
 // had finished; it never reaches the frame loop.
 
