@@ -62,6 +62,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             line.seed = seed;
+        } else if (arg == "--gallery") {
+            line.gallery = true;
+        } else if (arg == "--screenshot-after") {
+            if (!value(text)) return std::nullopt;
+            double seconds = 0.0;
+            if (!ParseNumber(text, seconds) || seconds < 0.0 || seconds > 3600.0) {
+                error = "--screenshot-after takes seconds of game time (0 to 3600), not '" + text + "'";
+                return std::nullopt;
+            }
+            line.screenshotAfter = seconds;
         } else if (arg == "--games") {
             int games = 0;
             if (!value(text)) return std::nullopt;
@@ -95,7 +105,10 @@ std::string CommandLine::HelpText() {
            "  --games N           leave after N finished games\n"
            "  --seed N            seed the random source for a reproducible run\n"
            "  --record FILE       write a hand history as JSON lines\n"
-           "  --screenshot FILE   render one frame to a PNG file and exit\n";
+           "  --screenshot FILE   render one settled frame to a PNG file and exit\n"
+           "  --screenshot-after SECONDS\n"
+           "                      take that screenshot after SECONDS of game time (default 3)\n"
+           "  --gallery           show the card gallery instead of the table\n";
 }
 
 }  // namespace Game

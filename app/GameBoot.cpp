@@ -1,11 +1,18 @@
 #include "app/GameBoot.h"
 
+#include "common/MyLogger.h"
 #include "common/RandomSource.h"
-#include "common/TimerHelper.h"
 #include "presentation/CardGalleryController.h"
 #include "presentation/CardSpriteLoader.h"
+#include "presentation/ControllerRegistry.h"
+#include "presentation/ScoreScreenHandler.h"
+#include "presentation/screens/GameManagerContract.h"
 #include "settings/AppDataManager.h"
-#include "settings/LocalDataPreferenceManager.h"
+#include "shell/AppShell.h"
+#include "shell/MainSceneController.h"
+#include "shell/PlayingBackMenuController.h"
+#include "table/PlayingController.h"
+#include "table/TableOptions.h"
 
 namespace Game {
 
@@ -27,36 +34,57 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
     if (line.seed) {
         RandomSource::Seed(*line.seed);
     }
-    LocalDataPreferenceManager::SetStore(&mApp->Preferences());
-
-    platform::Element& persistent = mApp->PersistentRoot();
-    TimerHelper::SetPersistentHost(&persistent.AddChild("GameManager"));
-    mSounds = std::make_unique<Sounds::MySoundManager>(mApp->GetAudio(), mApp->GetHaptics(),
-                                                       persistent.AddChild("MySoundManager"),
-                                                       Sounds::MySoundManager::DefaultSounds());
+    mShell = std::make_unique<AppShell>(*mApp);
     mScreen = std::make_unique<ScreenLayoutDataController>(
         [app = mApp.get()] { return app->GetBackend().GetDrawableSize(); });
     mScreen->Start();
     Playing::CardSpriteLoader::Install(mApp->GetResources());
+    RegisterControllers();
+    SetTableOptions(line);
 
-    mApp->Scenes().SetSceneStartedHandler(
-        [this](const std::string& sceneName, platform::Element& sceneRoot) { OnSceneStarted(sceneName, sceneRoot); });
-    mApp->Scenes().LoadSceneAsync(Playing::CardGalleryController::SCENE);
+    // The gallery has no controller named in its layout: it is the only scene
+    // attached by name.
+    mShell->SetSceneObserver([app = mApp.get()](const std::string& sceneName, platform::Element& sceneRoot) {
+        if (sceneName == Playing::CardGalleryController::SCENE) {
+            sceneRoot.AddComponent<Playing::CardGalleryController>(*app);
+        }
+    });
+    // At launch there is nothing to cover: the first scene loads directly.
+    mApp->Scenes().LoadSceneAsync(line.gallery ? Playing::CardGalleryController::SCENE : IGameManager::ScenePlaying);
 }
 
 GameBoot::~GameBoot() {
-    // The tree (and every routine) goes before the services it calls.
-    mApp->GetStage().Routines().StopAll();
-    mApp->SceneRoot().DestroyChildren();
-    TimerHelper::SetPersistentHost(nullptr);
-    mSounds.reset();
-    LocalDataPreferenceManager::SetStore(nullptr);
+    mShell.reset();
+    ControllerRegistry::Clear();
+    Playing::TableOptions::Current() = {};
 }
 
-void GameBoot::OnSceneStarted(const std::string& sceneName, platform::Element& sceneRoot) {
-    if (sceneName == Playing::CardGalleryController::SCENE) {
-        sceneRoot.AddComponent<Playing::CardGalleryController>(*mApp);
-    }
+void GameBoot::RegisterControllers() {
+    ControllerRegistry::Register("ScoreScreenHandler", [](platform::Element& element, platform::Application& app) {
+        Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, app);
+    });
+    ControllerRegistry::Register("PlayingBackMenuController",
+                                 [](platform::Element& element, platform::Application& app) {
+                                     Dialog::BaseDialog::Create<Dialog::PlayingBackMenuController>(element, app);
+                                 });
+    ControllerRegistry::Register("MainSceneController", [](platform::Element& element, platform::Application& app) {
+        element.AddComponent<MainSceneController>(app);
+    });
+    ControllerRegistry::Register("PlayingController", [](platform::Element& element, platform::Application& app) {
+        element.AddComponent<Playing::PlayingController>(app);
+    });
+}
+
+void GameBoot::SetTableOptions(const CommandLine& line) {
+    auto& options = Playing::TableOptions::Current();
+    options.autoplay = line.autoplay;
+    options.recordFile = line.recordFile;
+    options.onGameFinished = [app = mApp.get(), games = line.games](int gamesFinished) {
+        MyLogger::Log(nullptr, [&] { return "Games finished: " + std::to_string(gamesFinished); });
+        if (games && gamesFinished >= *games) {
+            app->Quit();
+        }
+    };
 }
 
 }  // namespace Game

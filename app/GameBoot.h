@@ -4,14 +4,17 @@
 
 #include "app/CommandLine.h"
 #include "platform/Application.h"
-#include "settings/MySoundManager.h"
 #include "settings/ScreenLayoutDataController.h"
 
 namespace Game {
 
-// The engine with the game's services installed: preferences, the application
-// record and log switch, the persistent host of delayed calls, sounds, the
-// screen measurement and the card art. Then the first scene is loaded.
+class AppShell;
+
+// The engine with the game's services installed: the application record and
+// log switch, the app shell (preferences, sounds, screen stack, dialog lookup,
+// app manager), the screen measurement, the card art and the controllers the
+// layouts name; then the first scene is loaded: the table, or the card
+// gallery with --gallery.
 class GameBoot {
 public:
     GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line);
@@ -23,10 +26,11 @@ public:
     int Run() { return mApp->Run(); }
 
 private:
-    void OnSceneStarted(const std::string& sceneName, platform::Element& sceneRoot);
+    void RegisterControllers();
+    void SetTableOptions(const CommandLine& line);
 
     std::unique_ptr<platform::Application> mApp;
-    std::unique_ptr<Sounds::MySoundManager> mSounds;
+    std::unique_ptr<AppShell> mShell;
     std::unique_ptr<ScreenLayoutDataController> mScreen;
 };
 

@@ -10,9 +10,12 @@
 
 namespace {
 
-// How long a screenshot run lets the scene settle before it takes the picture.
-constexpr double SCREENSHOT_SETTLE_SECONDS = 0.5;
-constexpr double HEADLESS_RUN_SECONDS = 3.0;
+// A screenshot waits for the first scene to be in place and settled.
+constexpr double SCREENSHOT_SETTLE_SECONDS = 3.0;
+// Headless without play to watch: show that the game starts and settles.
+constexpr double HEADLESS_RUN_SECONDS = 5.0;
+// The virtual frame of a headless run.
+constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
 
 std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, std::string& error) {
     if (line.headless) {
@@ -29,15 +32,43 @@ std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, st
     return platform::SdlBackend::Create(options, error);
 }
 
-// Advances the game clock by `seconds` of frames, as fast as the machine allows.
-void RunFor(Game::GameBoot& game, platform::HeadlessBackend* headless, double seconds) {
-    const double end = game.App().GetClock().FrameTime() + seconds;
-    while (game.App().GetClock().FrameTime() < end && !game.App().QuitRequested()) {
+// Runs frames until `seconds` of game time passed (or for ever when none) or
+// the game quits. Headless, the clock moves one fixed frame per frame, as fast
+// as the machine allows.
+void RunFor(Game::GameBoot& game, platform::HeadlessBackend* headless, std::optional<double> seconds) {
+    const double start = game.App().GetClock().FrameTime();
+    while (!game.App().QuitRequested() && (!seconds || game.App().GetClock().FrameTime() - start < *seconds)) {
         if (headless) {
-            headless->AdvanceTime(1.0 / 60.0);
+            headless->AdvanceTime(HEADLESS_FRAME_SECONDS);
         }
         game.App().RunFrame();
     }
+}
+
+int RunProgram(const Game::CommandLine& line) {
+    std::string error;
+    auto backend = MakeBackend(line, error);
+    if (!backend) {
+        std::fprintf(stderr, "pellmara: cannot start the display: %s\n", error.c_str());
+        return 1;
+    }
+    auto* headless = dynamic_cast<platform::HeadlessBackend*>(backend.get());
+    Game::GameBoot game(std::move(backend), line);
+
+    if (!line.screenshotFile.empty()) {
+        RunFor(game, headless, line.screenshotAfter.value_or(SCREENSHOT_SETTLE_SECONDS));
+        if (!game.App().SaveScreenshot(line.screenshotFile)) {
+            std::fprintf(stderr, "pellmara: could not write the screenshot %s\n", line.screenshotFile.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (headless) {
+        const bool playsOn = line.autoplay || line.games;
+        RunFor(game, headless, playsOn ? std::nullopt : std::optional<double>(HEADLESS_RUN_SECONDS));
+        return 0;
+    }
+    return game.Run();
 }
 
 }  // namespace
@@ -58,27 +89,10 @@ int main(int argc, char** argv) {
         std::printf("%s", Game::CommandLine::HelpText().c_str());
         return 0;
     }
-
-    auto backend = MakeBackend(*line, error);
-    if (!backend) {
-        std::fprintf(stderr, "pellmara: cannot start the display: %s\n", error.c_str());
+    try {
+        return RunProgram(*line);
+    } catch (const std::exception& exception) {
+        std::fprintf(stderr, "pellmara: %s\n", exception.what());
         return 1;
     }
-    auto* headless = dynamic_cast<platform::HeadlessBackend*>(backend.get());
-    Game::GameBoot game(std::move(backend), *line);
-
-    if (!line->screenshotFile.empty()) {
-        RunFor(game, headless, SCREENSHOT_SETTLE_SECONDS);
-        if (!game.App().SaveScreenshot(line->screenshotFile)) {
-            std::fprintf(stderr, "pellmara: could not write the screenshot %s\n", line->screenshotFile.c_str());
-            return 1;
-        }
-        return 0;
-    }
-    if (headless) {
-        // Nothing to play yet without a window: show that the game starts and settles.
-        RunFor(game, headless, HEADLESS_RUN_SECONDS);
-        return 0;
-    }
-    return game.Run();
 }

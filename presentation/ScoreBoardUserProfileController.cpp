@@ -1,0 +1,48 @@
+#include "presentation/ScoreBoardUserProfileController.h"
+
+#include <fmt/format.h>
+
+#include "platform/Element.h"
+#include "platform/Text.h"
+#include "settings/ColorManger.h"
+
+namespace Playing {
+
+namespace {
+
+platform::Text* TextOf(const platform::Element& panel, const char* name) {
+    platform::Element* element = panel.FindDescendant(name);
+    return element ? element->GetComponent<platform::Text>() : nullptr;
+}
+
+}  // namespace
+
+ScoreBoardUserProfileController::ScoreBoardUserProfileController(platform::Element& panel)
+    : platform::Component(panel), TextName(TextOf(panel, "TextName")), TextTotalPoints(TextOf(panel, "TextTotalPoints")) {
+    if (TextName != nullptr) {
+        TextName->SetRichTextEnabled(false);  // a player's name is shown as typed
+    }
+}
+
+void ScoreBoardUserProfileController::SetName(const std::string& data) {
+    if (TextName != nullptr && !data.empty()) {
+        TextName->SetText(data);
+    }
+}
+
+void ScoreBoardUserProfileController::SetPoints(std::int32_t points) {
+    if (TextTotalPoints != nullptr) {
+        TextTotalPoints->SetText(fmt::format("{0}", points));
+    }
+}
+
+void ScoreBoardUserProfileController::SetWinner(bool isWinner) {
+    const platform::Color& color = isWinner ? Game::ColorManger::Blue : Game::ColorManger::White;
+    for (platform::Text* text : {TextName, TextTotalPoints}) {
+        if (text != nullptr) {
+            text->SetColor(color);
+        }
+    }
+}
+
+}  // namespace Playing

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+
+namespace platform {
+class Text;
+}
+
+namespace Playing {
+
+// One seat's panel on the score board: its name and total. The winner
+// background (ImageWinBkg) stays as the layout has it.
+class ScoreBoardUserProfileController : public platform::Component {
+public:
+    explicit ScoreBoardUserProfileController(platform::Element& panel);
+
+    // Writes the name when there is one.
+    void SetName(const std::string& data);
+    void SetPoints(std::int32_t points);
+    // Blue name and total for the winner, white otherwise.
+    void SetWinner(bool isWinner);
+
+private:
+    platform::Text* TextName = nullptr;
+    platform::Text* TextTotalPoints = nullptr;
+};
+
+}  // namespace Playing

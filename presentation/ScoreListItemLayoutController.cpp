@@ -1,0 +1,46 @@
+#include "presentation/ScoreListItemLayoutController.h"
+
+#include <fmt/format.h>
+
+#include "platform/Element.h"
+#include "platform/Text.h"
+#include "settings/ColorManger.h"
+
+namespace Playing {
+
+namespace {
+
+platform::Text* TextOf(const platform::Element& row, const char* name) {
+    platform::Element* element = row.FindDescendant(name);
+    return element ? element->GetComponent<platform::Text>() : nullptr;
+}
+
+}  // namespace
+
+ScoreListItemLayoutController::ScoreListItemLayoutController(platform::Element& row) : platform::Component(row) {
+    TextRoundNumber = TextOf(row, "TextRoundNumber");
+    mSeatPoints = {TextOf(row, "TextBottomUserPoints"), TextOf(row, "TextLeftUserPoints"),
+                   TextOf(row, "TextTopUserPoints"), TextOf(row, "TextRightUserPoints")};
+}
+
+void ScoreListItemLayoutController::SetData(const ScoreItem& dataItem) {
+    if (TextRoundNumber != nullptr) {
+        TextRoundNumber->SetText(fmt::format("Round[{0}]", dataItem.RoundNumber));
+    }
+    for (SeatIndex seat : ALL_SEATS) {
+        if (platform::Text* points = mSeatPoints[static_cast<std::size_t>(seat)]) {
+            points->SetColor(Game::ColorManger::White);
+            points->SetText(fmt::format("{0}", dataItem.GetPointBySeat(seat)));
+        }
+    }
+}
+
+void ScoreListItemLayoutController::SetWinner(SeatIndex winner) {
+    const auto index = static_cast<std::size_t>(winner);
+    if (index >= mSeatPoints.size() || mSeatPoints[index] == nullptr) {
+        return;
+    }
+    mSeatPoints[index]->SetColor(Game::ColorManger::Blue);
+}
+
+}  // namespace Playing

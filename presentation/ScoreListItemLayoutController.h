@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+
+#include "platform/Component.h"
+#include "rules/ScoreItem.h"
+#include "rules/SeatIndex.h"
+
+namespace platform {
+class Text;
+}
+
+namespace Playing {
+
+// One round row of the score board: the round, then Bottom, Left, Top, Right.
+class ScoreListItemLayoutController : public platform::Component {
+public:
+    explicit ScoreListItemLayoutController(platform::Element& row);
+
+    void SetData(const ScoreItem& dataItem);
+    // Colours the winner seat's points blue; an out-of-range seat does nothing.
+    void SetWinner(SeatIndex winner);
+
+private:
+    platform::Text* TextRoundNumber = nullptr;
+    // Indexed by seat value (Bottom, Left, Top, Right); missing ones are null.
+    std::array<platform::Text*, 4> mSeatPoints{};
+};
+
+}  // namespace Playing

@@ -1,0 +1,222 @@
+#include "presentation/ScoreScreenHandler.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/MyLogger.h"
+#include "platform/Application.h"
+#include "platform/Element.h"
+#include "presentation/ButtonPointerHandlerEventListener.h"
+#include "presentation/ScoreBoardUserProfileController.h"
+#include "presentation/ScoreListItemLayoutController.h"
+#include "presentation/SimpleButtonController.h"
+#include "presentation/screens/ScreenController.h"
+
+namespace Playing {
+
+namespace {
+
+template <class T>
+T* ComponentOn(platform::Element& dialog, const char* name) {
+    platform::Element* element = dialog.FindDescendant(name);
+    if (element == nullptr) {
+        Game::MyLogger::LogWarning(nullptr, std::string("ScoreBoard=>missing element ") + name);
+        return nullptr;
+    }
+    return &element->GetOrAddComponent<T>();
+}
+
+// A panel's seat: its enumeration name ("LeftSeatIndex") or its number.
+std::optional<SeatIndex> SeatOf(const platform::Element& panel) {
+    const std::string text = panel.GetProperty("seat");
+    for (SeatIndex seat : ALL_SEATS) {
+        if (text == SeatIndexExtension::GetName(seat) || text == std::to_string(static_cast<int>(seat))) {
+            return seat;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ScoreScreenHandler::ScoreScreenHandler(platform::Element& owner, platform::Application& app)
+    : BaseDialog(owner, Game::Screen::EnumDialogs::ScoreBoardDialog), mApp(app) {
+    if (platform::Element* content = owner.FindDescendant("MainHiddebleContainer")) {
+        MainHiddebleContainer = content->Ref();
+    }
+    if (platform::Element* list = owner.FindDescendant("ScoreItemParent")) {
+        ScoreItemParent = list->Ref();
+    } else {
+        Game::MyLogger::LogError(this, "ScoreBoard=>no ScoreItemParent: rounds cannot be listed");
+    }
+    ButtonEye = ComponentOn<Game::ButtonPointerHandlerEventListener>(owner, "ButtonEye");
+    ButtonNewRound = ComponentOn<Game::SimpleButtonController>(owner, "ButtonNewRound");
+    ButtonEndGame = ComponentOn<Game::SimpleButtonController>(owner, "ButtonEndGame");
+    ButtonClose = ComponentOn<Game::SimpleButtonController>(owner, "ButtonClose");
+    if (platform::Element* panels = owner.FindDescendant("UserPanels")) {
+        for (const auto& panel : panels->Children()) {
+            if (auto seat = SeatOf(*panel)) {
+                UserPanels.push_back({&panel->GetOrAddComponent<ScoreBoardUserProfileController>(), *seat});
+            }
+        }
+    }
+}
+
+void ScoreScreenHandler::Open(Game::Dialog::ActionListener actionListener) {
+    BaseDialog::Open({});
+    Owner().SetActive(true);
+    InitButtonEvents();
+    if (actionListener) {
+        actionListener();
+    }
+}
+
+void ScoreScreenHandler::OnResume(Game::Dialog::ActionListener actionListener) {
+    BaseDialog::OnResume({});
+    Owner().SetActive(true);
+    InitButtonEvents();
+    if (actionListener) {
+        actionListener();
+    }
+}
+
+void ScoreScreenHandler::Close(Game::Dialog::ActionListener actionListener) {
+    BaseDialog::Close({});
+    Owner().SetActive(false);
+    // A board closed while the eye was held must not come back empty.
+    if (platform::Element* content = MainHiddebleContainer.Get()) {
+        content->SetActive(true);
+    }
+    if (actionListener) {
+        actionListener();
+    }
+}
+
+void ScoreScreenHandler::SetUserScoresData(const ScoreBoardDataContainer& scoreData,
+                                           std::function<void(SCORE_BUTTON_EVENTS)> scoreCloseEvent,
+                                           bool IsFromButtonClicked, bool isGameEnd,
+                                           const std::array<std::string, 4>& seatNames) {
+    ActionButtonClickEvent = std::move(scoreCloseEvent);
+    const std::vector<SeatIndex> winners = scoreData.GetWinnersBySeatIndex();
+    const SeatIndex winnerSeat = winners.empty() ? SeatIndex::BottomSeatIndex : winners.front();
+    FillProfiles(scoreData, winnerSeat, isGameEnd, seatNames);
+    FillRows(scoreData, winnerSeat, isGameEnd);
+    HandleButtonsVisibilty(IsFromButtonClicked, isGameEnd);
+}
+
+void ScoreScreenHandler::FillProfiles(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd,
+                                      const std::array<std::string, 4>& seatNames) {
+    for (const auto& [seat, total] : scoreData.GetTotalPointsForAll()) {
+        const auto panel = std::find_if(UserPanels.begin(), UserPanels.end(),
+                                        [seat = seat](const ScoreUserDataPanels& row) { return row.seat == seat; });
+        if (panel == UserPanels.end()) {
+            continue;
+        }
+        panel->UserProfileHandler->SetName(seatNames[static_cast<std::size_t>(seat)]);
+        panel->UserProfileHandler->SetPoints(total.Points);
+        panel->UserProfileHandler->SetWinner(seat == winnerSeat && isGameEnd);
+    }
+}
+
+void ScoreScreenHandler::FillRows(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd) {
+    platform::Element* list = ScoreItemParent.Get();
+    if (list == nullptr) {
+        Game::MyLogger::LogError(this, "ScoreBoard=>no ScoreItemParent: rounds cannot be listed");
+        return;
+    }
+    list->DestroyChildren();
+    const std::string rowTemplate = list->GetProperty("rowTemplate", DEFAULT_ROW_TEMPLATE);
+    float spacing = DEFAULT_ROW_SPACING;
+    try {
+        spacing = std::stof(list->GetProperty("rowSpacing", std::to_string(DEFAULT_ROW_SPACING)));
+    } catch (const std::exception& exception) {
+        Game::MyLogger::LogException(this, exception);
+    }
+    const auto& rounds = scoreData.ScoreDataList();
+    // The list does not scroll: when the rounds outgrow it, the latest ones show.
+    const auto capacity = static_cast<std::size_t>(std::max(1.0f, list->Size().y / spacing));
+    const std::size_t firstShown = rounds.size() > capacity ? rounds.size() - capacity : 0;
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        platform::Element* row = mApp.Layouts().Instantiate(rowTemplate, *list);
+        if (row == nullptr) {
+            Game::MyLogger::LogError(this, "ScoreBoard=>the row template " + rowTemplate + " did not build");
+            return;
+        }
+        auto& controller = row->GetOrAddComponent<ScoreListItemLayoutController>();
+        controller.SetData(rounds[i]);
+        if (isGameEnd) {
+            controller.SetWinner(winnerSeat);
+        }
+        const float slot = static_cast<float>(i >= firstShown ? i - firstShown : 0);
+        row->SetPosition({0.0f, list->Size().y / 2.0f - spacing * (slot + 0.5f)});
+        row->SetActive(i >= firstShown);
+    }
+}
+
+void ScoreScreenHandler::HandleButtonsVisibilty(bool IsFromButtonClicked, bool isGameEnd) {
+    const auto show = [](Game::SimpleButtonController* button, bool visible, const char* text) {
+        if (button == nullptr) {
+            return;
+        }
+        button->Show(visible);
+        if (text != nullptr) {
+            button->SetText(text);
+        }
+    };
+    if (IsFromButtonClicked) {
+        show(ButtonClose, true, nullptr);
+        show(ButtonNewRound, false, nullptr);
+        show(ButtonEndGame, false, nullptr);
+    } else if (isGameEnd) {
+        show(ButtonClose, false, nullptr);
+        show(ButtonEndGame, true, "Leave Playing");
+        show(ButtonNewRound, true, "New Game");
+    } else {
+        show(ButtonClose, false, nullptr);
+        show(ButtonEndGame, false, nullptr);
+        show(ButtonNewRound, true, "New Round");
+    }
+}
+
+void ScoreScreenHandler::InitButtonEvents() {
+    if (ButtonEye != nullptr) {
+        const platform::ElementRef content = MainHiddebleContainer;
+        ButtonEye->ActionOnPointerEnter = [content] {
+            if (platform::Element* element = content.Get()) {
+                element->SetActive(false);
+            }
+        };
+        ButtonEye->ActionOnPointerExit = [content] {
+            if (platform::Element* element = content.Get()) {
+                element->SetActive(true);
+            }
+        };
+    }
+    if (ButtonNewRound != nullptr) {
+        ButtonNewRound->ActionOnClick = [this] { OnChoice("ButtonNewRound Clicked", SCORE_BUTTON_EVENTS::NEW_ROUND); };
+    }
+    if (ButtonEndGame != nullptr) {
+        ButtonEndGame->ActionOnClick = [this] { OnChoice("ButtonEndGame Clicked", SCORE_BUTTON_EVENTS::END_GAME); };
+    }
+    if (ButtonClose != nullptr) {
+        ButtonClose->ActionOnClick = [this] { OnChoice("ButtonClose Clicked", std::nullopt); };
+    }
+}
+
+void ScoreScreenHandler::OnChoice(const char* logLine, std::optional<SCORE_BUTTON_EVENTS> choice) {
+    Game::MyLogger::Log(this, logLine);
+    // Kept before closing: the choice is raised after the board is gone.
+    const auto event = ActionButtonClickEvent;
+    CloseScreen();
+    if (choice && event) {
+        event(*choice);
+    }
+}
+
+void ScoreScreenHandler::CloseScreen() {
+    if (auto* screens = Game::Screen::ScreenController::Instance()) {
+        screens->CloseScreen();
+    }
+}
+
+}  // namespace Playing

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ElementRef.h"
+#include "presentation/ScoreBoardContract.h"
+#include "presentation/screens/BaseDialog.h"
+#include "rules/SeatIndex.h"
+
+namespace platform {
+class Application;
+}
+
+namespace Game {
+class ButtonPointerHandlerEventListener;
+class SimpleButtonController;
+}  // namespace Game
+
+namespace Playing {
+
+class ScoreBoardUserProfileController;
+
+// One seat's profile panel on the board.
+struct ScoreUserDataPanels {
+    ScoreBoardUserProfileController* UserProfileHandler = nullptr;
+    SeatIndex seat = SeatIndex::BottomSeatIndex;
+};
+
+// The score board dialog over the table: one row per finished round, the
+// seats' totals, the winner in blue at the end of a game, and the player's
+// choice raised after the board has closed.
+class ScoreScreenHandler : public Game::Dialog::BaseDialog, public IScoreBoard {
+public:
+    static constexpr const char* DEFAULT_ROW_TEMPLATE = "ScoreRow";
+    static constexpr float DEFAULT_ROW_SPACING = 64.0f;
+
+    ScoreScreenHandler(platform::Element& owner, platform::Application& app);
+
+    void Open(Game::Dialog::ActionListener actionListener) override;
+    void OnResume(Game::Dialog::ActionListener actionListener) override;
+    void Close(Game::Dialog::ActionListener actionListener) override;
+
+    void SetUserScoresData(const ScoreBoardDataContainer& scoreData,
+                           std::function<void(SCORE_BUTTON_EVENTS)> scoreCloseEvent, bool IsFromButtonClicked,
+                           bool isGameEnd, const std::array<std::string, 4>& seatNames) override;
+    void InitButtonEvents();
+    // Closes the top of the screen stack, which is this board.
+    void CloseScreen();
+
+private:
+    void FillProfiles(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd,
+                      const std::array<std::string, 4>& seatNames);
+    void FillRows(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd);
+    void HandleButtonsVisibilty(bool IsFromButtonClicked, bool isGameEnd);
+    void OnChoice(const char* logLine, std::optional<SCORE_BUTTON_EVENTS> choice);
+
+    platform::Application& mApp;
+    platform::ElementRef MainHiddebleContainer;
+    platform::ElementRef ScoreItemParent;
+    Game::ButtonPointerHandlerEventListener* ButtonEye = nullptr;
+    Game::SimpleButtonController* ButtonNewRound = nullptr;
+    Game::SimpleButtonController* ButtonEndGame = nullptr;
+    Game::SimpleButtonController* ButtonClose = nullptr;
+    std::vector<ScoreUserDataPanels> UserPanels;
+    std::function<void(SCORE_BUTTON_EVENTS)> ActionButtonClickEvent;
+};
+
+}  // namespace Playing

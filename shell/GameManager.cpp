@@ -1,0 +1,160 @@
+#include "shell/GameManager.h"
+
+#include "common/MyLogger.h"
+#include "common/TimerHelper.h"
+#include "platform/Application.h"
+#include "platform/Element.h"
+#include "presentation/screens/DialogController.h"
+#include "presentation/screens/ScreenController.h"
+#include "settings/LocalDataPreferenceManager.h"
+#include "shell/LoaderScreenController.h"
+#include "shell/SceneLoaderController.h"
+
+namespace Game {
+
+namespace {
+
+constexpr const char* LOADER_LAYOUT = "SceneLoader";
+
+// The scene change: cover (1.0 s), clear the stack, load, settle (0.3 s),
+// forget the old scene's lookups, uncover (1.0 s), then OnSceneLoaded. An
+// empty scene name reloads the active scene.
+platform::Routine SceneChange(platform::ElementRef host, platform::Application* app, std::string sceneName,
+                              std::function<void()> OnSceneLoaded) {
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->ShowScreenLoader();
+    }
+    co_await platform::WaitSeconds(GameManager::COVER_TIME);
+    if (host.Get() == nullptr) {
+        co_return;
+    }
+    if (auto* screens = Screen::ScreenController::Instance()) {
+        screens->ClearStackOnSceneChanges();
+    }
+    auto load = sceneName.empty() ? app->Scenes().ReloadActiveScene() : app->Scenes().LoadSceneAsync(sceneName);
+    if (!load->IsDone()) {
+        co_await platform::WaitUntil([load] { return load->IsDone(); });
+        if (host.Get() == nullptr) {
+            co_return;
+        }
+    }
+    if (!load->Succeeded()) {
+        // The old scene stays; uncover it rather than leave the player behind a cover.
+        MyLogger::LogError(nullptr, [&] { return "LoadScene=>" + load->SceneName() + " failed: " + load->Error(); });
+    }
+    co_await platform::WaitSeconds(GameManager::SETTLE_TIME);
+    if (host.Get() == nullptr) {
+        co_return;
+    }
+    if (auto* dialogs = Dialog::DialogController::Instance()) {
+        dialogs->ClearList();
+    }
+    if (auto* screens = Screen::ScreenController::Instance()) {
+        screens->ClearList();
+    }
+    if (GameManager* manager = GameManager::Instance()) {
+        manager->HideScreenLoader();
+    }
+    co_await platform::WaitSeconds(GameManager::UNCOVER_TIME);
+    if (host.Get() == nullptr) {
+        co_return;
+    }
+    if (OnSceneLoaded) {
+        OnSceneLoaded();
+    }
+}
+
+}  // namespace
+
+GameManager::GameManager(platform::Application& app) : mApp(app) {
+    if (IsRemoved()) {
+        MyLogger::LogWarning(this, "GameManager exists already; this one stays inert");
+        return;
+    }
+    platform::Element& persistent = app.PersistentRoot();
+    mElement = &persistent.AddChild("GameManager");
+    TimerHelper::SetPersistentHost(mElement);
+    IGameManager::SetInstance(this);
+
+    // The transition overlay and the loading cover, drawn above every scene.
+    if (platform::Element* loader = app.Layouts().Instantiate(LOADER_LAYOUT, persistent)) {
+        loader->AddComponent<SceneLoaderController>();
+        if (platform::Element* cover = loader->FindChild("LoaderScreen")) {
+            cover->AddComponent<LoaderScreenController>();
+        }
+    } else {
+        MyLogger::LogError(this, "GameManager=>the scene loader layout did not build");
+    }
+}
+
+GameManager::~GameManager() {
+    if (mElement == nullptr) {
+        return;
+    }
+    if (IGameManager::Instance() == this) {
+        IGameManager::SetInstance(nullptr);
+    }
+    TimerHelper::SetPersistentHost(nullptr);
+    if (platform::Element* loader = mApp.PersistentRoot().FindChild(LOADER_LAYOUT)) {
+        loader->Destroy();
+    }
+    mElement->Destroy();
+}
+
+void GameManager::LoadScene(const std::string& sceneName, std::function<void()> OnSceneLoaded) {
+    if (sceneName.empty()) {
+        MyLogger::LogWarning(this, "LoadScene=>no scene name");
+        return;
+    }
+    StartSceneChange(sceneName, std::move(OnSceneLoaded));
+}
+
+void GameManager::ReloadCurrentScene(std::function<void()> OnSceneLoaded) {
+    StartSceneChange({}, std::move(OnSceneLoaded));
+}
+
+void GameManager::StartSceneChange(std::string sceneName, std::function<void()> OnSceneLoaded) {
+    if (mElement == nullptr) {
+        return;
+    }
+    MyLogger::Log(this, [&] { return "LoadScene=>" + (sceneName.empty() ? mApp.Scenes().ActiveSceneName() : sceneName); });
+    mElement->StartRoutine(SceneChange(mElement->Ref(), &mApp, std::move(sceneName), std::move(OnSceneLoaded)));
+}
+
+std::string GameManager::GetUserName() const {
+    return LocalDataPreferenceManager::GetString(LocalDataPreferenceManager::KeyUserName,
+                                                 LocalDataPreferenceManager::default_UserName);
+}
+
+void GameManager::OpenUserNameEditor(std::function<void()>) {
+    MyLogger::LogWarning(this, "OpenUserNameEditor=>no name dialog in this build");
+}
+
+void GameManager::CanShowAd(const std::string& placementName, std::function<void(bool)> response) {
+    MyLogger::Log(this, [&] { return "CanShowAd " + placementName + " => False (no advertising backend)"; });
+    if (!response) {
+        return;
+    }
+    // Asked of a backend, the answer would come later; keep that shape.
+    mApp.Post([response] { response(false); });
+}
+
+void GameManager::SendGamePlayedEvent(bool IsWon, int totalRound) {
+    MyLogger::Log(this, [&] { return "SendGamePlayedEvent IsWon=" + ToText(IsWon) + " totalRound=" + ToText(totalRound); });
+}
+
+void GameManager::ShowScreenLoader() {
+    if (auto* loader = SceneLoaderController::Instance()) {
+        loader->Show({});
+    }
+    Screen::ScreenController::HandleBackButtonResponse = false;
+}
+
+void GameManager::HideScreenLoader() {
+    if (auto* loader = SceneLoaderController::Instance()) {
+        loader->Hide({});
+    }
+    Screen::ScreenController::HandleBackButtonResponse = true;
+}
+
+}  // namespace Game

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Routine.h"
+#include "presentation/screens/GameManagerContract.h"
+#include "presentation/screens/Singleton.h"
+
+namespace platform {
+class Application;
+class Element;
+}  // namespace platform
+
+namespace Game {
+
+class SceneLoaderController;
+class LoaderScreenController;
+
+// The app manager: lives from launch to exit on its persistent element, hosts
+// every delayed call, performs every scene change behind the transition
+// overlay, answers the player's name and holds the back action of an empty
+// screen stack. One instance, owned by the app object; it installs itself as
+// IGameManager::Instance().
+class GameManager : public IGameManager, public BaseClass::Generic::PersistonSingleton<GameManager> {
+public:
+    static constexpr double COVER_TIME = 1.0;        // the overlay covers the view
+    static constexpr double SETTLE_TIME = 0.3;       // after the new scene is in place
+    static constexpr double UNCOVER_TIME = 1.0;      // the overlay uncovers the view
+
+    explicit GameManager(platform::Application& app);
+    ~GameManager() override;
+
+    static GameManager* Instance() { return Singleton::Instance(); }
+
+    void LoadScene(const std::string& sceneName, std::function<void()> OnSceneLoaded = {}) override;
+    void ReloadCurrentScene(std::function<void()> OnSceneLoaded = {}) override;
+    std::string GetUserName() const override;
+    // The name dialog does not exist yet: nothing opens and the action never runs.
+    void OpenUserNameEditor(std::function<void()> onNameChanged) override;
+    // No advertising backend yet: always answers false, on a later frame.
+    void CanShowAd(const std::string& placementName, std::function<void(bool)> response) override;
+    // No backend yet: the finished game is only logged.
+    void SendGamePlayedEvent(bool IsWon, int totalRound) override;
+
+    // Covers the view and blocks the back key.
+    void ShowScreenLoader();
+    // Uncovers the view and lets the back key through again.
+    void HideScreenLoader();
+
+    platform::Element* PersistentElement() const { return mElement; }
+
+private:
+    void StartSceneChange(std::string sceneName, std::function<void()> OnSceneLoaded);
+
+    platform::Application& mApp;
+    platform::Element* mElement = nullptr;  // persistent; hosts routines and delayed calls
+};
+
+}  // namespace Game

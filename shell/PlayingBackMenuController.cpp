@@ -1,0 +1,306 @@
+#include "shell/PlayingBackMenuController.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+
+#include "common/MyLogger.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Text.h"
+#include "platform/Toggle.h"
+#include "presentation/screens/ScreenController.h"
+#include "services/AnalyticsManager.h"
+#include "settings/AppDataManager.h"
+#include "settings/MySoundManager.h"
+
+namespace Game::Dialog {
+
+namespace {
+
+void PlayClick() {
+    if (auto* sounds = Sounds::MySoundManager::Instance()) {
+        sounds->PlayButtonClickedSound();
+    }
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// The speed title's word for a stored speed, or none.
+const char* SpeedWord(const std::string& speed) {
+    if (speed == "f") {
+        return "Fast";
+    }
+    if (speed == "m") {
+        return "Medium";
+    }
+    if (speed == "s") {
+        return "Slow";
+    }
+    return nullptr;
+}
+
+void Invoke(const std::function<void(bool)>& action, bool value) {
+    if (action) {
+        action(value);
+    }
+}
+
+}  // namespace
+
+PlayingBackMenuController::PlayingBackMenuController(platform::Element& owner, platform::Application& app)
+    : BaseDialog(owner, EnumDialogs::PlayingBackMenuDialog), mApp(app) {}
+
+PlayingBackMenuController::~PlayingBackMenuController() {
+    if (IsOpened()) {
+        HideBannerAd();
+    }
+}
+
+void PlayingBackMenuController::Open(ActionListener listener) {
+    BaseDialog::Open({});
+    ChangeGOState(true);
+    if (listener) {
+        listener();
+    }
+}
+
+void PlayingBackMenuController::OnResume(ActionListener listener) {
+    BaseDialog::OnResume({});
+    ChangeGOState(true);
+    if (listener) {
+        listener();
+    }
+}
+
+void PlayingBackMenuController::Close(ActionListener listener) {
+    BaseDialog::Close({});
+    ChangeGOState(false);
+    if (listener) {
+        listener();
+    }
+}
+
+void PlayingBackMenuController::ChangeGOState(bool setActive) {
+    const bool wasShown = Owner().IsActiveSelf();
+    Owner().SetActive(setActive);
+    if (setActive) {
+        ShowBannerAd();
+    } else if (wasShown) {
+        HideBannerAd();
+    }
+}
+
+void PlayingBackMenuController::ShowBannerAd() {
+    // The banner comes with the advertising service; until then the menu only notes it.
+    MyLogger::Log(this, "ShowBannerAd");
+}
+
+void PlayingBackMenuController::HideBannerAd() { MyLogger::Log(this, "HideBannerAd"); }
+
+void PlayingBackMenuController::Init(bool IsAutoPass, bool IsShowHints, bool IsSounds, bool IsVibration,
+                                     bool IsNotification, const std::string& currentBackground,
+                                     const std::string& currentSpeed) {
+    BindButton("ButtonClose", [this] { OnButtonCloseClicked(); });
+    BindButton("ButtonLeavePlaying", [this] {
+        PlayClick();
+        AnalyticsManager::LogEvent("PLAYING", {{"ClOSED", std::string("Leave Clicked")}});
+        OnLeavePlayingButtonClicked();
+    });
+    BindButton("ButtonFeedBack", [this] {
+        PlayClick();
+        OnFeedBackButtonClicked();
+    });
+    BindButton("ButtonPrivacyAndPolicy", [this] {
+        PlayClick();
+        OnPrivacyPolicyButtonClicked();
+    });
+
+    BindSwitch("ToggleAutoPass", IsAutoPass, "Auto Pass", "ToggleAutoPass", &IPlayingMenu::ActionToggleAutoPassChanged);
+    BindSwitch("ToggleShowHints", IsShowHints, "Show Hint", "ToggleShowHints",
+               &IPlayingMenu::ActionToggleShowHintsChanged);
+    BindSwitch("ToggleSounds", IsSounds, "Sound", "ToggleSounds", &IPlayingMenu::ActionToggleSoundsChanged);
+    BindSwitch("ToggleVibrations", IsVibration, "Vibration", "ToggleVibrations",
+               &IPlayingMenu::ActionToggleVibrationsChanged);
+    BindSwitch("ToggleNotification", IsNotification, "Notification", "ToggleNotification",
+               &IPlayingMenu::ActionToggleNotificationChanged);
+
+    SetSpeedControllers(currentSpeed);
+    SetBackGroundController(currentBackground);
+
+    const bool web = mApp.Device().webBuild;
+    for (const char* name : {"ButtonFeedBack", "Container_Vibrations", "Container_Notifications"}) {
+        if (platform::Element* element = Owner().FindDescendant(name)) {
+            element->SetActive(!web);
+        }
+    }
+}
+
+void PlayingBackMenuController::BindButton(const char* name, std::function<void()> onClick) {
+    platform::Element* element = Owner().FindDescendant(name);
+    auto* button = element ? element->GetComponent<platform::Button>() : nullptr;
+    if (button == nullptr) {
+        return;
+    }
+    button->RemoveAllListeners();
+    button->AddListener(std::move(onClick));
+}
+
+platform::Toggle* PlayingBackMenuController::ToggleNamed(const char* name) const {
+    platform::Element* element = Owner().FindDescendant(name);
+    return element ? element->GetComponent<platform::Toggle>() : nullptr;
+}
+
+void PlayingBackMenuController::BindSwitch(const char* name, bool value, const char* analyticsName,
+                                           const char* logName, std::function<void(bool)> IPlayingMenu::*action) {
+    platform::Toggle* toggle = ToggleNamed(name);
+    if (toggle == nullptr) {
+        return;
+    }
+    toggle->RemoveAllListeners();
+    toggle->SetIsOnWithoutNotify(value);
+    toggle->AddValueChangedListener([this, analyticsName, logName, action](bool isOn) {
+        PlayClick();
+        AnalyticsManager::LogEvent("PLAYING_SETTING", {{analyticsName, std::string(isOn ? "true" : "false")}});
+        MyLogger::Log(this, [&] { return fmt::format("{0} Value Changed -{1}", logName, ToText(isOn)); });
+        Invoke(this->*action, isOn);
+    });
+}
+
+void PlayingBackMenuController::SetSpeedControllers(const std::string& currentSpeed) {
+    BindSpeed("ToggleSpeedSlow", "s", currentSpeed, "SLOW");
+    BindSpeed("ToggleSpeedMedium", "m", currentSpeed, "MEDIUM");
+    BindSpeed("ToggleSpeedFast", "f", currentSpeed, "FAST");
+    SetSpeedTitle(currentSpeed);
+}
+
+void PlayingBackMenuController::BindSpeed(const char* name, const std::string& value, const std::string& currentSpeed,
+                                          const char* word) {
+    platform::Toggle* toggle = ToggleNamed(name);
+    if (toggle == nullptr) {
+        return;
+    }
+    toggle->RemoveAllListeners();
+    // Silent for the whole group: turning this one on must not raise a neighbour's handler.
+    toggle->SetIsOnWithoutNotify(currentSpeed == value);
+    toggle->AddValueChangedListener([this, value, word](bool isOn) {
+        PlayClick();
+        if (!isOn) {
+            return;
+        }
+        AnalyticsManager::LogEvent("PLAYING_SETTING", {{"Speed Changed", std::string(word)}});
+        if (ActionSpeedChanged) {
+            ActionSpeedChanged(value);
+        }
+        SetSpeedTitle(value);
+    });
+}
+
+void PlayingBackMenuController::SetSpeedTitle(const std::string& speed) {
+    const char* word = SpeedWord(speed);
+    platform::Element* element = Owner().FindDescendant("TitleGameSpeed");
+    auto* title = element ? element->GetComponent<platform::Text>() : nullptr;
+    if (word == nullptr || title == nullptr) {
+        return;
+    }
+    title->SetText(std::string("Game Speed (") + word + ")");
+}
+
+void PlayingBackMenuController::SetBackGroundController(const std::string& currentBackground) {
+    BindColour("ToggleBackgroundRed", "red", currentBackground);
+    BindColour("ToggleBackgroundGreen", "green", currentBackground);
+    BindColour("ToggleBackgroundBlue", "blue", currentBackground);
+    BindColour("ToggleBackgroundPurple", "purple", currentBackground);
+}
+
+void PlayingBackMenuController::BindColour(const char* name, const std::string& value,
+                                           const std::string& currentBackground) {
+    platform::Toggle* toggle = ToggleNamed(name);
+    if (toggle == nullptr) {
+        return;
+    }
+    toggle->RemoveAllListeners();
+    toggle->SetIsOnWithoutNotify(currentBackground == value);
+    toggle->AddValueChangedListener([this, value](bool isOn) {
+        if (!isOn) {
+            return;
+        }
+        AnalyticsManager::LogEvent("PLAYING_SETTING", {{"Color Changed", Upper(value)}});
+        PlayClick();
+        if (ActionBackGroundChanged) {
+            ActionBackGroundChanged(value);
+        }
+    });
+}
+
+void PlayingBackMenuController::OnButtonCloseClicked() {
+    MyLogger::Log(this, "onButtonCloseClicked");
+    PlayClick();
+    if (auto* screens = Screen::ScreenController::Instance()) {
+        screens->CloseScreen();
+    }
+}
+
+void PlayingBackMenuController::OnLeavePlayingButtonClicked() {
+    MyLogger::Log(this, "OnLeavePlayingButtonClicked");
+    const auto leave = ActionLeaveButtonClicked;  // kept: closing comes first
+    if (auto* screens = Screen::ScreenController::Instance()) {
+        screens->CloseScreen();
+    }
+    if (leave) {
+        leave();
+    }
+}
+
+void PlayingBackMenuController::OnFeedBackButtonClicked() {
+    MyLogger::Log(this, "OnFeedBackButtonClicked");
+    const std::string address = FeedbackMailAddress(AppDataManager::Instance().SupportMail(),
+                                                    mApp.Device().productName,
+                                                    AppDataManager::Instance().ApplicationVersion());
+    AnalyticsManager::LogEvent("FeedBack Clicked");
+    if (!mApp.Device().webBuild) {
+        mApp.GetOutside().OpenUrl(address);
+    }
+}
+
+void PlayingBackMenuController::OnPrivacyPolicyButtonClicked() {
+    MyLogger::Log(this, "OnPrivacyPolicyButtonClicked");
+    AnalyticsManager::LogEvent("Privacy Policy Clicked");
+    if (!mApp.Device().webBuild) {
+        mApp.GetOutside().OpenUrl(AppDataManager::Instance().PrivacyPolicyURL());
+    }
+}
+
+std::string PlayingBackMenuController::FeedbackMailAddress(const std::string& supportMail,
+                                                           const std::string& productName,
+                                                           const std::string& version) {
+    const std::string subject = productName + " - " + version;
+    const std::string body = EscapeURL("\n\n\n" + productName + " - " + version);
+    return "mailto:" + supportMail + "?subject=" + subject + "&body=" + body;
+}
+
+std::string PlayingBackMenuController::EscapeURL(const std::string& text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '*') {
+            escaped += c;
+        } else if (c == ' ') {
+            escaped += "%20";  // form encoding writes "+", which mail clients show as is
+        } else {
+            escaped += '%';
+            escaped += HEX[byte >> 4];
+            escaped += HEX[byte & 0x0F];
+        }
+    }
+    return escaped;
+}
+
+}  // namespace Game::Dialog

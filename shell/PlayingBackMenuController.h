@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+#include "presentation/screens/BaseDialog.h"
+#include "presentation/screens/PlayingMenuContract.h"
+
+namespace platform {
+class Application;
+class Button;
+class Text;
+class Toggle;
+}  // namespace platform
+
+namespace Game::Dialog {
+
+// The in-game menu: the player's switches, speed and table colour, and the
+// close, leave, feedback and privacy buttons. It stores nothing: every change
+// goes to the table through the IPlayingMenu actions.
+class PlayingBackMenuController : public BaseDialog, public IPlayingMenu {
+public:
+    PlayingBackMenuController(platform::Element& owner, platform::Application& app);
+    ~PlayingBackMenuController() override;
+
+    void Open(ActionListener listener) override;
+    void OnResume(ActionListener listener) override;
+    void Close(ActionListener listener) override;
+
+    // Shows the given values without raising any action, and binds the handlers.
+    void Init(bool IsAutoPass, bool IsShowHints, bool IsSounds, bool IsVibration, bool IsNotification,
+              const std::string& currentBackground, const std::string& currentSpeed) override;
+    void SetSpeedControllers(const std::string& currentSpeed);
+    void SetBackGroundController(const std::string& currentBackground);
+
+    void OnButtonCloseClicked();
+    void OnLeavePlayingButtonClicked();
+    void OnFeedBackButtonClicked();
+    void OnPrivacyPolicyButtonClicked();
+
+    void ShowBannerAd();
+    void HideBannerAd();
+    void ChangeGOState(bool setActive);
+
+    // "mailto:<support>?subject=<product> - <version>&body=<escaped body>".
+    static std::string FeedbackMailAddress(const std::string& supportMail, const std::string& productName,
+                                           const std::string& version);
+    // Form encoding for a URL query with every space as "%20".
+    static std::string EscapeURL(const std::string& text);
+
+private:
+    void BindButton(const char* name, std::function<void()> onClick);
+    void BindSwitch(const char* name, bool value, const char* analyticsName, const char* logName,
+                    std::function<void(bool)> IPlayingMenu::*action);
+    void BindSpeed(const char* name, const std::string& value, const std::string& currentSpeed, const char* word);
+    void BindColour(const char* name, const std::string& value, const std::string& currentBackground);
+    void SetSpeedTitle(const std::string& speed);
+    platform::Toggle* ToggleNamed(const char* name) const;
+
+    platform::Application& mApp;
+};
+
+}  // namespace Game::Dialog
