@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "StackFixture.h"
+#include "platform/Text.h"
+#include "presentation/ScoreScreenHandler.h"
+#include "settings/ColorManger.h"
+
+namespace {
+
+using Playing::SCORE_BUTTON_EVENTS;
+using Playing::ScoreBoardDataContainer;
+using Playing::ScoreItem;
+
+const std::array<std::string, 4> NAMES = {"Ada", "Left Robot", "Top Robot", "Right Robot"};
+
+class ScoreBoard : public ::testing::Test, public StackTest::StackFixture {
+protected:
+    ScoreBoard() {
+        platform::Element* element = app.App().Layouts().Instantiate("ScoreBoardDialog", app.App().SceneRoot());
+        board = &Game::Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(*element, app.App());
+    }
+
+    // Fills and opens the board as the table does.
+    void Show(const ScoreBoardDataContainer& data, bool fromButton, bool gameEnd) {
+        board->SetUserScoresData(
+            data, [this](SCORE_BUTTON_EVENTS event) { choices.push_back({event, board->IsOpened()}); }, fromButton,
+            gameEnd, NAMES);
+        screens->OpenDialog(board);
+        app.RunFrames(2);
+    }
+
+    platform::Element* Board() { return &board->Owner(); }
+    platform::Element* Find(const std::string& name) { return Board()->FindDescendant(name); }
+    platform::Text* TextIn(platform::Element* parent, const char* name) {
+        return parent->FindDescendant(name)->GetComponent<platform::Text>();
+    }
+    bool Shown(const char* name) { return Find(name)->IsActiveInHierarchy(); }
+    std::vector<platform::Element*> Rows() {
+        std::vector<platform::Element*> rows;
+        for (const auto& row : Find("ScoreItemParent")->Children()) rows.push_back(row.get());
+        return rows;
+    }
+    bool IsBlue(platform::Text* text) { return text->GetColor() == Game::ColorManger::Blue; }
+
+    struct Choice {
+        SCORE_BUTTON_EVENTS event;
+        bool boardOpenWhenRaised;
+    };
+    Playing::ScoreScreenHandler* board = nullptr;
+    std::vector<Choice> choices;
+};
+
+TEST_F(ScoreBoard, AfterTheFirstRoundOnlyNewRoundShowsAndNothingIsBlue) {
+    ScoreBoardDataContainer data;
+    data.AddScore(ScoreItem(1, 12, 0, 30, 7));
+    Show(data, false, false);
+
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(TextIn(rows[0], "TextRoundNumber")->GetText(), "Round[1]");
+    EXPECT_EQ(TextIn(rows[0], "TextTopUserPoints")->GetText(), "30");
+    const std::pair<const char*, const char*> totals[] = {
+        {"UserPanelBottom", "12"}, {"UserPanelLeft", "0"}, {"UserPanelTop", "30"}, {"UserPanelRight", "7"}};
+    for (const auto& [panel, total] : totals) {
+        EXPECT_EQ(TextIn(Find(panel), "TextTotalPoints")->GetText(), total) << panel;
+        EXPECT_FALSE(IsBlue(TextIn(Find(panel), "TextTotalPoints"))) << panel;
+        EXPECT_FALSE(IsBlue(TextIn(rows[0], "TextLeftUserPoints")));
+    }
+    EXPECT_EQ(TextIn(Find("UserPanelBottom"), "TextName")->GetText(), "Ada");
+    EXPECT_TRUE(Shown("ButtonNewRound"));
+    EXPECT_EQ(TextIn(Find("ButtonNewRound"), "Text")->GetText(), "New Round");
+    EXPECT_FALSE(Shown("ButtonEndGame"));
+    EXPECT_FALSE(Shown("ButtonClose"));
+}
+
+TEST_F(ScoreBoard, AtGameEndTheLowestTotalIsBlueInEveryRow) {
+    ScoreBoardDataContainer data;
+    data.AddScore(ScoreItem(1, 10, 20, 5, 30));
+    data.AddScore(ScoreItem(2, 10, 20, 5, 30));
+    data.AddScore(ScoreItem(3, 10, 20, 5, 30));
+    Show(data, false, true);
+
+    for (platform::Element* row : Rows()) {
+        EXPECT_TRUE(IsBlue(TextIn(row, "TextTopUserPoints")));
+        EXPECT_FALSE(IsBlue(TextIn(row, "TextBottomUserPoints")));
+    }
+    EXPECT_TRUE(IsBlue(TextIn(Find("UserPanelTop"), "TextName")));
+    EXPECT_TRUE(IsBlue(TextIn(Find("UserPanelTop"), "TextTotalPoints")));
+    EXPECT_FALSE(IsBlue(TextIn(Find("UserPanelLeft"), "TextTotalPoints")));
+    EXPECT_EQ(TextIn(Find("ButtonNewRound"), "Text")->GetText(), "New Game");
+    EXPECT_EQ(TextIn(Find("ButtonEndGame"), "Text")->GetText(), "Leave Playing");
+    EXPECT_FALSE(Shown("ButtonClose"));
+}
+
+TEST_F(ScoreBoard, ATieMarksOnlyTheFirstSeatOfTheRanking) {
+    ScoreBoardDataContainer data;
+    data.AddScore(ScoreItem(1, 4, 9, 4, 9));  // Bottom and Top tie: Top ranks first
+    Show(data, false, true);
+    EXPECT_TRUE(IsBlue(TextIn(Find("UserPanelTop"), "TextTotalPoints")));
+    EXPECT_FALSE(IsBlue(TextIn(Find("UserPanelBottom"), "TextTotalPoints")));
+}
+
+TEST_F(ScoreBoard, RefillingReplacesTheRows) {
+    ScoreBoardDataContainer data;
+    data.AddScore(ScoreItem(1, 1, 2, 3, 4));
+    Show(data, false, false);
+    data.AddScore(ScoreItem(2, 1, 2, 3, 4));
+    board->SetUserScoresData(data, {}, false, false, NAMES);
+    app.RunFrames(1);
+    ASSERT_EQ(Rows().size(), 2u);
+    EXPECT_EQ(TextIn(Rows()[1], "TextRoundNumber")->GetText(), "Round[2]");
+}
+
+TEST_F(ScoreBoard, OpenedFromTheTableOnlyCloses) {
+    ScoreBoardDataContainer data;
+    data.AddScore(ScoreItem(1, 1, 2, 3, 4));
+    Show(data, true, false);
+    EXPECT_TRUE(Shown("ButtonClose"));
+    EXPECT_FALSE(Shown("ButtonNewRound"));
+    EXPECT_FALSE(Shown("ButtonEndGame"));
+    EXPECT_TRUE(app.Tap("ButtonClose"));
+    EXPECT_FALSE(board->IsOpened());
+    EXPECT_TRUE(choices.empty());
+}
+
+TEST_F(ScoreBoard, AChoiceIsRaisedAfterTheBoardClosed) {
+    const struct {
+        bool gameEnd;
+        const char* button;
+        SCORE_BUTTON_EVENTS expected;
+    } cases[] = {{false, "ButtonNewRound", SCORE_BUTTON_EVENTS::NEW_ROUND},
+                 {true, "ButtonNewRound", SCORE_BUTTON_EVENTS::NEW_ROUND},
+                 {true, "ButtonEndGame", SCORE_BUTTON_EVENTS::END_GAME}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        choices.clear();
+        ScoreBoardDataContainer data;
+        data.AddScore(ScoreItem(1, 1, 2, 3, 4));
+        Show(data, false, c.gameEnd);
+        EXPECT_TRUE(app.Tap(c.button));
+        ASSERT_EQ(choices.size(), 1u);
+        EXPECT_EQ(choices[0].event, c.expected);
+        EXPECT_FALSE(choices[0].boardOpenWhenRaised);
+        EXPECT_EQ(screens->StackSize(), 0u);
+    }
+}
+
+TEST_F(ScoreBoard, BackClosesTheRoundEndBoardWithoutAChoice) {
+    ScoreBoardDataContainer data;
+    data.AddScore(ScoreItem(1, 1, 2, 3, 4));
+    Show(data, false, false);
+    app.PressBack();
+    app.RunFrames(2);
+    EXPECT_FALSE(board->IsOpened());
+    EXPECT_FALSE(Board()->IsActiveSelf());
+    EXPECT_TRUE(choices.empty());
+}
+
+TEST_F(ScoreBoard, HoldingTheEyeHidesTheContent) {
+    ScoreBoardDataContainer data;
+    data.AddScore(ScoreItem(1, 1, 2, 3, 4));
+    Show(data, false, false);
+    ASSERT_TRUE(app.Press("ButtonEye"));
+    EXPECT_FALSE(Find("MainHiddebleContainer")->IsActiveSelf());
+    EXPECT_TRUE(Shown("ButtonEye"));
+    app.Release();
+    app.RunFrames(1);
+    EXPECT_TRUE(Find("MainHiddebleContainer")->IsActiveSelf());
+}
+
+}  // namespace
