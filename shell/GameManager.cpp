@@ -33,7 +33,10 @@ platform::Routine SceneChange(platform::ElementRef host, platform::Application* 
     }
     auto load = sceneName.empty() ? app->Scenes().ReloadActiveScene() : app->Scenes().LoadSceneAsync(sceneName);
     if (!load->IsDone()) {
-        co_await platform::WaitUntil([load] { return load->IsDone(); });
+        // A named awaiter: g++ 12 may destroy temporaries of a co_await twice.
+        std::function<bool()> isDone = [load] { return load->IsDone(); };
+        platform::RoutineWaitAwaiter untilLoaded = platform::WaitUntil(isDone);
+        co_await untilLoaded;
         if (host.Get() == nullptr) {
             co_return;
         }
