@@ -39,12 +39,15 @@ struct CardMove {
 
 // Moves one card linearly from where it is to its slot.
 platform::Routine MoveCard(Game::TimerHelper timer, float duration, CardMove move) {
-    co_await timer.Timer(duration, [move](float t) {
+    // Named locals, never temporaries, in a co_await: g++ 12 may destroy
+    // temporaries of a co_await expression twice.
+    platform::Routine tick = timer.Timer(duration, [move](float t) {
         if (platform::Element* element = move.card.Get()) {
             element->SetPosition(move.from + (move.to - move.from) * t);
             element->SetScale(move.fromScale + (move.toScale - move.fromScale) * t);
         }
     });
+    co_await tick;
 }
 
 // Takes a card's start values when its turn to move comes, so a card moved by
@@ -69,7 +72,8 @@ platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<platform
         if (CardWidget* widget = WidgetOf(cards[i])) {
             widget->ClearColorFilter();
         }
-        co_await MoveCard(timer, stepTime, StartOf(cards[i], slots[i], targetScale, newIsFirstTime));
+        platform::Routine step = MoveCard(timer, stepTime, StartOf(cards[i], slots[i], targetScale, newIsFirstTime));
+        co_await step;
     }
     co_await platform::WaitSeconds(stepTime);
     for (const auto& ref : cards) {
@@ -94,7 +98,8 @@ platform::Routine HintRoutine(Game::TimerHelper timer, std::vector<platform::Ele
         CardMove move = StartOf(cards[i], slots[i] + Game::Vector2{0.0f, UserPanelController::HINT_LIFT},
                                 CardWidget::FLOAT_BOTTOM_SCALE, newIsFirstTime);
         move.from = slots[i];
-        co_await MoveCard(timer, stepTime, move);
+        platform::Routine step = MoveCard(timer, stepTime, move);
+        co_await step;
     }
     co_await platform::WaitSeconds(stepTime);
     if (actionListener) {

@@ -1,12 +1,364 @@
 #include "table/PlayingController.h"
 
+#include <fmt/format.h>
+
+#include "common/ListExtensions.h"
+#include "common/MyLogger.h"
+#include "common/TimerHelper.h"
 #include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Toggle.h"
+#include "presentation/CardPositionHelper.h"
+#include "presentation/PlayingRoundInfoController.h"
+#include "presentation/PlayingSnackbarNotificationHandler.h"
+#include "presentation/PlayingUserTurnIndicatorController.h"
+#include "presentation/screens/GameManagerContract.h"
+#include "rules/CardGenerator.h"
+#include "rules/RoundDataModel.h"
+#include "services/AnalyticsManager.h"
+#include "settings/GameSpeed.h"
+#include "settings/LocalDataPreferenceManager.h"
+#include "settings/MySoundManager.h"
+#include "settings/ScreenBackground.h"
+#include "table/AutoPlayer.h"
+#include "table/CenterSingleBunchCardsController.h"
+#include "table/HandHistoryRecorder.h"
+#include "table/TableOptions.h"
 
 namespace Playing {
 
-PlayingController::PlayingController(platform::Element& sceneRoot, platform::Application& app)
-    : platform::Component(sceneRoot), mApp(app) {}
+namespace {
 
+using Prefs = Game::LocalDataPreferenceManager;
+
+template <class T>
+T* ComponentNamed(platform::Element& root, const char* name) {
+    platform::Element* element = root.FindDescendant(name);
+    return element ? element->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+T* AttachedTo(platform::Element& root, const char* name) {
+    platform::Element* element = root.FindDescendant(name);
+    return element ? &element->GetOrAddComponent<T>() : nullptr;
+}
+
+constexpr std::array<const char*, 4> PANEL_NAMES = {"BottomUserPanel", "LeftUserPanel", "TopUserPanel",
+                                                    "RightUserPanel"};
+constexpr std::array<const char*, 4> ROBOT_NAMES = {"", "LEFT", "TOP", "RIGHT"};
+
+void PlayClick() {
+    if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
+        sounds->PlayButtonClickedSound();
+    }
+}
+
+}  // namespace
+
+PlayingController::PlayingController(platform::Element& sceneRoot, platform::Application& app)
+    : Component(sceneRoot), mApp(app), mAlive(sceneRoot.Ref()) {
+    FindLayoutParts();
+    const TableOptions& options = TableOptions::Current();
+    mRecorder = std::make_unique<HandHistoryRecorder>(options.recordFile);
+    if (options.autoplay) {
+        mAutoPlayer = std::make_unique<AutoPlayer>(*this, app);
+    }
+
+    // Table start.
+    LogAnalyticsEvent({{"event", "Opened"}});
+    RoundDataModel& round = RoundDataModel::Instance();
+    round.SetCurrentRound(1);
+    round.SetFirstTurn(true);
+    round.SetBottomTurn(false);
+    if (auto* manager = Game::IGameManager::Instance()) {
+        manager->OnlySingleScreen = WhileAlive([this] { OnBackPressed(); });
+    }
+    SetClickEvent();
+    SetBackground();
+    ResetSpeed();
+    CardSize = CardWidget::GetCardSizeForGivenResolution();
+    Game::MyLogger::LogError(this, fmt::format("CardSize-({0}, {1})", CardSize.x, CardSize.y));
+    RobotCardSize = CardSize * CardWidget::FLOAT_ROBOT_SCALE;
+    Game::MyLogger::LogError(this, fmt::format("RobotCardSize-({0}, {1})", RobotCardSize.x, RobotCardSize.y));
+    InitEventMessageHandler();
+    InitData();
+    Prefs::SetInt(Prefs::KeyGamesPlayed, Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);
+    StartGame(FIRST_DEAL_DELAY);
+}
+
+// Delayed calls and the shared double-tap slot that still name this table
+// check its element first (WhileAlive), so nothing needs undoing here.
 PlayingController::~PlayingController() = default;
+
+std::function<void()> PlayingController::WhileAlive(std::function<void()> action) {
+    return [alive = mAlive, action = std::move(action)] {
+        if (alive.Get() != nullptr && action) {
+            action();
+        }
+    };
+}
+
+void PlayingController::FindLayoutParts() {
+    platform::Element& root = Owner();
+    mPositions = std::make_unique<CardPositionHelper>(root);
+    mPositions->SetPixelToLayerScale([&app = mApp] {
+        // The canvas shows the whole window: as many layer units per pixel as
+        // the visible canvas is wide for the window's pixels.
+        const auto pixels = app.GetBackend().GetDrawableSize();
+        return pixels.width > 0 ? app.GetStage().CanvasSize().x / static_cast<float>(pixels.width) : 1.0f;
+    });
+    for (std::size_t i = 0; i < PANEL_NAMES.size(); ++i) {
+        if (platform::Element* element = root.FindDescendant(PANEL_NAMES[i])) {
+            auto* panel = element->GetComponent<UserPanelController>();
+            if (panel == nullptr) {
+                panel = &element->AddComponent<UserPanelController>(mApp.GetClock());
+            }
+            UserPanels.push_back({ALL_SEATS[i], panel});
+        }
+    }
+    mButtonPass = ComponentNamed<platform::Button>(root, "ButtonPass");
+    mButtonBack = ComponentNamed<platform::Button>(root, "ButtonBack");
+    mButtonScoreBoard = ComponentNamed<platform::Button>(root, "ButtonScoreBoard");
+    mToggleRoundInfo = ComponentNamed<platform::Toggle>(root, "ToggleRoundInfo");
+    mImageBackground = root.FindDescendant("ImageBackground");
+    mCardsParentContainer = root.FindDescendant("CardsParentContainer");
+    mRoundInfoPanel = root.FindDescendant("RoundInfoPanel");
+    mTurnIndicator = AttachedTo<PlayingUserTurnIndicatorController>(root, "PlayingUserTurnIndicator");
+    mSnackbar = AttachedTo<PlayingSnackbarNotificationHandler>(root, "PlayingSnackbar");
+    mRoundInfo = AttachedTo<PlayingRoundInfoController>(root, "RoundInfoPanel");
+    if (mButtonPass != nullptr) {
+        mButtonPass->Owner().SetActive(false);
+    }
+}
+
+void PlayingController::LogAnalyticsEvent(std::vector<std::pair<std::string, std::string>> parameters) {
+    std::vector<Game::AnalyticsParameter> converted;
+    for (auto& [name, value] : parameters) {
+        converted.push_back({std::move(name), std::move(value)});
+    }
+    Game::AnalyticsManager::LogEvent("PLAYING", std::move(converted));
+}
+
+void PlayingController::SetClickEvent() {
+    Game::MyLogger::Log(this, "SetClickEvent");
+    if (mButtonBack != nullptr) {
+        mButtonBack->RemoveAllListeners();
+        mButtonBack->AddListener([this] { OnButtonBackClicked(); });
+    }
+    if (mButtonScoreBoard != nullptr) {
+        mButtonScoreBoard->RemoveAllListeners();
+        mButtonScoreBoard->AddListener([this] {
+            PlayClick();
+            OnButtonScoreBoardClicked();
+        });
+    }
+    if (mToggleRoundInfo != nullptr) {
+        mToggleRoundInfo->RemoveAllListeners();
+        mToggleRoundInfo->SetIsOnWithoutNotify(false);
+        mToggleRoundInfo->AddValueChangedListener([this](bool isOn) {
+            LogAnalyticsEvent({{"ROUND_INFO_BUTTON", isOn ? "OPENED" : "CLOSED"}});
+            OnButtonRoundInfoToggled(isOn, true);
+        });
+    }
+    OnButtonRoundInfoToggled(false, false);
+}
+
+void PlayingController::SetBackground() {
+    if (mImageBackground == nullptr) {
+        return;
+    }
+    auto* image = mImageBackground->GetComponent<platform::Image>();
+    const auto sprite = Game::ScreenBackgroundController::WithBakedBackgrounds().GetBackgroundSprite();
+    if (image != nullptr && sprite) {
+        image->SetSprite(mApp.GetResources().LoadSprite(*sprite));
+    }
+}
+
+void PlayingController::ResetSpeed() {
+    Speed = Game::GameSpeeds::Speed();
+    for (const auto& panel : UserPanels) {
+        panel.data->SetPace(Pace());
+    }
+    for (const auto& pile : mPiles) {
+        if (pile) {
+            pile->SetPace(Pace());
+        }
+    }
+}
+
+void PlayingController::InitData() {
+    const std::array<std::pair<CardSuit, Game::Vector2>, 4> bases = {
+        std::pair{CardSuit::CLUB, mPositions->GetCenterClubBasePosition()},
+        std::pair{CardSuit::DIAMOND, mPositions->GetCenterDiamondBasePosition()},
+        std::pair{CardSuit::HEART, mPositions->GetCenterHeartBasePosition()},
+        std::pair{CardSuit::SPADE, mPositions->GetCenterSpadeBasePosition()}};
+    CardPositionHelper* positions = mPositions.get();
+    const std::array<std::function<void()>, 4> hides = {[positions] { positions->HideClubBackCard(); },
+                                                       [positions] { positions->HideDiamondBackCard(); },
+                                                       [positions] { positions->HideHeartBackCard(); },
+                                                       [positions] { positions->HideSpadaeBackCard(); }};
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(mAlive, mApp.GetClock(), bases[i].first,
+                                                                       bases[i].second, hides[i]);
+        mPiles[i]->SetPace(Pace());
+        mCenterBunchCardMap.Insert(bases[i].first, &mPiles[i]->State());
+    }
+    mPositions->HandleCenterBaseCardVisibilty(false);
+}
+
+void PlayingController::SetUsersData() {
+    Game::MyLogger::Log(this, "SetUsersData");
+    if (UserPanels.size() != ALL_SEATS.size()) {
+        Game::MyLogger::LogError(this, "Please provide user list to PlayingController ");
+        return;
+    }
+    Game::MyLogger::Log(this, fmt::format("TotalUsers {0}", UserPanels.size()));
+    auto* manager = Game::IGameManager::Instance();
+    UserPanels[0].data->SetName(manager ? manager->GetUserName() : Prefs::default_UserName);
+    for (std::size_t i = 1; i < UserPanels.size(); ++i) {
+        UserPanels[i].data->SetName(ROBOT_NAMES[i]);
+    }
+    for (std::size_t i = 0; i < UserPanels.size(); ++i) {
+        UserPanels[i].seatIndex = ALL_SEATS[i];
+        UserPanels[i].data->SetSeat(ALL_SEATS[i]);
+        UserPanels[i].data->RemoveAllCards();
+    }
+    UserPanelController* bottom = UserPanels[0].data;
+    bottom->UserProfileClickEvent = [this, bottom](SeatIndex seat) {
+        auto* gameManager = Game::IGameManager::Instance();
+        if (seat != SeatIndex::BottomSeatIndex || gameManager == nullptr) {
+            return;
+        }
+        gameManager->OpenUserNameEditor(WhileAlive([bottom] {
+            if (auto* current = Game::IGameManager::Instance()) {
+                bottom->SetName(current->GetUserName());
+            }
+        }));
+    };
+    UserPanelController::OnDoubleClicked = [alive = mAlive, this](CardWidget* card, int index) {
+        if (alive.Get() != nullptr) {
+            UserThrowCard(card, index);
+        }
+    };
+}
+
+void PlayingController::StartGame(float timeDelay) {
+    Game::MyLogger::Log(this, "StartGame");
+    SetUsersData();
+    if (UserPanels.size() != ALL_SEATS.size()) {
+        return;  // no seats: the table does not start
+    }
+    Game::TimerHelper::CallAfterDelay(timeDelay * Pace(), WhileAlive([this] {
+                                          LogAnalyticsEvent({{"event", "Started"}});
+                                          DealCards();
+                                      }));
+}
+
+void PlayingController::DealCards() {
+    Game::MyLogger::Log(this, "DealCards");
+    LogAnalyticsEvent({{"event", "Deal Cards"}});
+    if (ALL_CARDS.empty()) {
+        Generate52Cards();
+    }
+    ResetCardPositionsOnStart([this] { DealOut(); });
+}
+
+void PlayingController::Generate52Cards() {
+    if (mCardsParentContainer == nullptr) {
+        Game::MyLogger::LogError(this, "No CardsParentContainer in the table layout");
+        return;
+    }
+    const Game::Vector2 deckPoint = mPositions->GetCenterBaseCardPosition();
+    for (const std::string& identifier : CardGenerator::GetInstance().CardStringList) {
+        platform::Element* element = mApp.Layouts().Instantiate(CardWidget::TEMPLATE, *mCardsParentContainer);
+        if (element == nullptr) {
+            continue;
+        }
+        auto& card = element->AddComponent<CardWidget>(mApp.GetResources());
+        card.SetDeckPoint(deckPoint);
+        card.SetString(identifier);
+        ALL_CARDS.push_back(&card);
+        element->SetActive(false);
+    }
+}
+
+namespace {
+
+platform::Routine Gather(Game::TimerHelper timer, float duration, platform::ElementRef card,
+                         std::function<void()> action) {
+    if (platform::Element* element = card.Get()) {
+        const Game::Vector2 from = element->Position();
+        const platform::Rotation angles = element->GetRotation();
+        const float fromScale = element->Scale();
+        // A named local, never a temporary, in a co_await (g++ 12 may destroy those twice).
+        platform::Routine tick = timer.Timer(duration, [=](float t) {
+            if (platform::Element* moving = card.Get()) {
+                moving->SetPosition(from * (1.0f - t));
+                moving->SetRotation({angles.x * (1.0f - t), angles.y * (1.0f - t), angles.z * (1.0f - t)});
+                moving->SetScale(fromScale + (CardWidget::FLOAT_CENTER_CARD_SCALE - fromScale) * t);
+            }
+        });
+        co_await tick;
+    }
+    if (action) {
+        action();
+    }
+}
+
+}  // namespace
+
+void PlayingController::ResetCardPositionsOnStart(std::function<void()> action) {
+    if (ALL_CARDS.empty()) {
+        return;
+    }
+    for (std::size_t i = 0; i < ALL_CARDS.size(); ++i) {
+        Game::MyLogger::Log(this, [i] { return fmt::format("ResetCardPositionsOnStart=>{0} Started", i); });
+        CardWidget* card = ALL_CARDS[i];
+        card->ShowBackground();
+        const bool last = i + 1 == ALL_CARDS.size();
+        Owner().StartRoutine(Gather(Game::TimerHelper(mApp.GetClock()), GATHER_TIME * Pace(), card->Element().Ref(),
+                                    last ? action : std::function<void()>()));
+    }
+}
+
+void PlayingController::DealOut() {
+    Game::ListExtensions::Shuffle(ALL_CARDS);
+    Game::MyLogger::Log(this, fmt::format("totalCards {0}", ALL_CARDS.size()));
+    for (CardWidget* card : ALL_CARDS) {
+        card->Element().SetActive(true);
+    }
+    std::array<std::vector<std::string>, 4> dealt;
+    for (std::size_t i = 0; i < ALL_CARDS.size(); ++i) {
+        const std::size_t seat = std::min<std::size_t>(i / 13, 3);
+        UserPanels[seat].data->AddCards(ALL_CARDS[i]);
+        dealt[seat].push_back(ALL_CARDS[i]->cardString);
+    }
+    Game::MyLogger::Log(this, fmt::format("BottomCards=>{0}", UserPanels[0].data->TotalCards()));
+    Game::MyLogger::Log(this, fmt::format("LeftCards=>{0}", UserPanels[1].data->TotalCards()));
+    Game::MyLogger::Log(this, fmt::format("TopCards=>{0}", UserPanels[2].data->TotalCards()));
+    Game::MyLogger::Log(this, fmt::format("RightCards=>{0}", UserPanels[3].data->TotalCards()));
+    mRecorder->RecordDeal(RoundDataModel::Instance().GetCurrentRound(), dealt);
+    for (const auto& panel : UserPanels) {
+        for (CardWidget* card : panel.data->Cards) {
+            card->Element().SetAsLastSibling();
+        }
+    }
+    LayOutHandsAfterDeal();
+}
+
+void PlayingController::LayOutHandsAfterDeal() {
+    RearrangeRobotCards(SeatIndex::LeftSeatIndex, [this] {
+        RearrangeRobotCards(SeatIndex::TopSeatIndex, [this] {
+            RearrangeRobotCards(SeatIndex::RightSeatIndex, [this] {
+                RearrangeBottomUserCards(true, [this] {
+                    Game::MyLogger::Log(this, "On Bottom Rearrange Card Done.");
+                    mPositions->HandleCenterBaseCardVisibilty(true);
+                    MakeFirstCardTurn();
+                });
+            }, true);
+        }, true);
+    }, true);
+}
 
 }  // namespace Playing

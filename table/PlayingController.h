@@ -1,23 +1,159 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Vector2.h"
 #include "platform/Component.h"
+#include "platform/ElementRef.h"
+#include "presentation/CardWidget.h"
+#include "presentation/ScoreBoardContract.h"
+#include "rules/CenterBunchCardMap.h"
+#include "rules/ScoreBoardDataContainer.h"
+#include "table/EventMessage.h"
+#include "table/UserDataPanel.h"
 
 namespace platform {
 class Application;
+class Button;
 class Element;
+class Toggle;
 }  // namespace platform
 
 namespace Playing {
 
+class AutoPlayer;
+class CardPositionHelper;
+class CenterSingleBunchCardsController;
+class HandHistoryRecorder;
+class PlayingRoundInfoController;
+class PlayingSnackbarNotificationHandler;
+class PlayingUserTurnIndicatorController;
+
 // The table controller: lives on the root of the "PlayingScene" layout and
-// drives the table from its opening to the player leaving it.
+// drives the table from its opening to the player leaving it. Every step of a
+// round starts the next from a completion callback (an animation, a delay or
+// the player's input); nothing polls.
 class PlayingController : public platform::Component {
 public:
+    static constexpr const char* SCENE = "PlayingScene";
+    static constexpr float MEDIUM_SPEED = 0.6f;
+    static constexpr float FIRST_DEAL_DELAY = 3.0f;
+    static constexpr float NEW_ROUND_DEAL_DELAY = 2.0f;
+    static constexpr float GATHER_TIME = 1.0f;
+    static constexpr float SCORE_BOARD_DELAY = 1.0f;
+
+    // Reads TableOptions::Current() and starts the table.
     PlayingController(platform::Element& sceneRoot, platform::Application& app);
     ~PlayingController() override;
 
+    static inline Game::Vector2 CardSize;
+    static inline Game::Vector2 RobotCardSize;
+
+    std::function<void(const EventMessage*)> playingEventMessageHandler;
+    std::vector<CardWidget*> ALL_CARDS;
+    std::vector<UserDataPanel> UserPanels;
+    float Speed = MEDIUM_SPEED;
+    bool canShowScoreBoardCloseAd = false;
+
+    // ------------------------------------------------------- turn flow
+    void InitEventMessageHandler();
+    void MsgTurnToSeat(SeatIndex seat);
+    void MakeFirstCardTurn();
+    void HandleBottomTurn();
+    void HandleRobotTurn(SeatIndex seat);
+    void HandleButtonPass(bool setActive, bool showTurnNotification);
+    void DoOnButtonPassClicked();
+    void UserThrowCard(CardWidget* targetCard, int index);
+    void AddCardToCenterBunch(SeatIndex seat, CardWidget* card);
+    void CheckWinner();
+    UserPanelController* mUserList(SeatIndex seat) const;
+    void RearrangeBottomUserCards(bool IsFirstTime, std::function<void()> action);
+    void RearrangeBottomUserHintCards(std::function<void()> action);
+    void RearrangeRobotCards(SeatIndex seat, std::function<void()> action, bool newIsFirstTime);
+    static void LogAnalyticsEvent(std::vector<std::pair<std::string, std::string>> parameters);
+
+    // -------------------------------------------------- round lifecycle
+    void SetClickEvent();
+    void SetBackground();
+    void ResetSpeed();
+    void InitData();
+    void SetUsersData();
+    void StartGame(float timeDelay);
+    void DealCards();
+    void Generate52Cards();
+    void ResetCardPositionsOnStart(std::function<void()> action);
+    void RearrangeAllRobotCardsOnGameEnd(std::function<void()> action);
+    void HandleWinner();
+    void OpenScoreActivity(bool fromButtonClick, bool isEndGame);
+    void OnScoreBoardChoice(SCORE_BUTTON_EVENTS choice, bool isEndGame);
+    void StartNewRound();
+    void StartNewGame();
+    void ClearDataForNewRound();
+    void ClosePlaying();
+    void OnButtonBackClicked();
+    void OnBackPressed();
+    void OnButtonScoreBoardClicked();
+    void OnButtonRoundInfoToggled(bool isToggleOn, bool playSound);
+    void SetRoundInfoData();
+
+    // ---------------------------------------------------- for the table's parts
+    const CenterBunchCardMap<CardWidget*>& Table() const { return mCenterBunchCardMap; }
+    CardPositionHelper& Positions() const { return *mPositions; }
+    PlayingSnackbarNotificationHandler* Snackbar() const { return mSnackbar; }
+    PlayingUserTurnIndicatorController* TurnIndicator() const { return mTurnIndicator; }
+    platform::Button* PassButton() const { return mButtonPass; }
+    // Speed / medium: 1 keeps the documented timings, slow stretches them, fast shortens them.
+    float Pace() const { return Speed / MEDIUM_SPEED; }
+    // Games that reached their end in this run of the program.
+    static int GamesFinished() { return sGamesFinished; }
+
 private:
+    void FindLayoutParts();
+    void DealOut();
+    void LayOutHandsAfterDeal();
+    void OnChoiceNextStep(bool showAd, const std::optional<std::string>& placement, std::function<void()> next);
+    void ShowTurnOf(SeatIndex seat);
+    void RecordPass(SeatIndex seat);
+    std::array<std::string, 4> SeatNames() const;
+    Game::Vector2 MarkerOf(SeatIndex seat) const;
+    // Runs `action` later only while this table still exists.
+    std::function<void()> WhileAlive(std::function<void()> action);
+    template <class Arg, class F>
+    std::function<void(Arg)> WhileAliveWithArg(F action) {
+        return [alive = mAlive, action = std::move(action)](Arg value) {
+            if (alive.Get() != nullptr) {
+                action(value);
+            }
+        };
+    }
+
     platform::Application& mApp;
+    platform::ElementRef mAlive;
+    std::unique_ptr<CardPositionHelper> mPositions;
+    std::array<std::unique_ptr<CenterSingleBunchCardsController>, 4> mPiles;
+    CenterBunchCardMap<CardWidget*> mCenterBunchCardMap;
+    ScoreBoardDataContainer mScoreBoardData;
+    std::unique_ptr<HandHistoryRecorder> mRecorder;
+    std::unique_ptr<AutoPlayer> mAutoPlayer;
+
+    platform::Button* mButtonPass = nullptr;
+    platform::Button* mButtonBack = nullptr;
+    platform::Button* mButtonScoreBoard = nullptr;
+    platform::Toggle* mToggleRoundInfo = nullptr;
+    platform::Element* mImageBackground = nullptr;
+    platform::Element* mCardsParentContainer = nullptr;
+    platform::Element* mRoundInfoPanel = nullptr;
+    PlayingUserTurnIndicatorController* mTurnIndicator = nullptr;
+    PlayingSnackbarNotificationHandler* mSnackbar = nullptr;
+    PlayingRoundInfoController* mRoundInfo = nullptr;
+
+    static inline int sGamesFinished = 0;
 };
 
 }  // namespace Playing

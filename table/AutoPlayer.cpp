@@ -1,0 +1,80 @@
+#include "table/AutoPlayer.h"
+
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "rules/RobotCardLogic.h"
+#include "rules/RoundDataModel.h"
+#include "table/PlayingController.h"
+
+namespace Playing {
+
+namespace {
+
+// Everything the routines need is looked up again after each wait: the table
+// may have moved on (or gone) meanwhile.
+platform::Routine PlayTurn(platform::Application* app, platform::ElementRef table) {
+    co_await platform::WaitSeconds(AutoPlayer::THINK_TIME);
+    platform::Element* root = table.Get();
+    auto* controller = root ? root->GetComponent<PlayingController>() : nullptr;
+    if (controller == nullptr || !RoundDataModel::Instance().IsBottomTurn()) {
+        co_return;
+    }
+    if (platform::Button* pass = controller->PassButton(); pass && pass->Owner().IsActiveInHierarchy()) {
+        AutoPlayer::TapAt(*app, pass->Owner().WorldPosition());
+        co_return;
+    }
+    UserPanelController* bottom = controller->mUserList(SeatIndex::BottomSeatIndex);
+    if (bottom == nullptr) {
+        co_return;
+    }
+    std::vector<CardWidget*> hand = bottom->Cards;
+    const int position = RoundDataModel::Instance().IsFirstTurn()
+                             ? RobotCardLogic::Get7thHeartCardFromList(hand)
+                             : RobotCardLogic::GetBestCardToThrow(&controller->Table(), hand);
+    if (position < 0) {
+        co_return;
+    }
+    const platform::ElementRef card = hand[static_cast<std::size_t>(position)]->Element().Ref();
+    for (int tap = 0; tap < 2; ++tap) {
+        if (tap == 1) {
+            co_await platform::WaitSeconds(AutoPlayer::TAP_GAP);
+        }
+        platform::Element* element = card.Get();
+        if (element == nullptr || !RoundDataModel::Instance().IsBottomTurn()) {
+            co_return;
+        }
+        AutoPlayer::TapAt(*app, AutoPlayer::TouchPointOfCard(*element));
+    }
+}
+
+platform::Routine ChooseOnScoreBoard(platform::Application* app, platform::ElementRef table) {
+    co_await platform::WaitSeconds(AutoPlayer::THINK_TIME);
+    if (table.Get() == nullptr) {
+        co_return;
+    }
+    platform::Element* button = app->FindElement("ButtonNewRound");
+    if (button != nullptr && button->IsActiveInHierarchy()) {
+        AutoPlayer::TapAt(*app, button->WorldPosition());
+    }
+}
+
+}  // namespace
+
+Game::Vector2 AutoPlayer::TouchPointOfCard(const platform::Element& card) {
+    const float halfWidth = static_cast<float>(CardWidget::CardWidth) * 0.5f * card.Scale();
+    return card.WorldPosition() + Game::Vector2{-halfWidth + 12.0f, 0.0f};
+}
+
+void AutoPlayer::TapAt(platform::Application& app, Game::Vector2 point) {
+    const double now = app.GetClock().FrameTime();
+    app.Pointer().PointerDown(point, now);
+    app.Pointer().PointerUp(point, now);
+}
+
+void AutoPlayer::OnBottomTurn() { mTable.Owner().StartRoutine(PlayTurn(&mApp, mTable.Owner().Ref())); }
+
+void AutoPlayer::OnScoreBoardOpened() {
+    mTable.Owner().StartRoutine(ChooseOnScoreBoard(&mApp, mTable.Owner().Ref()));
+}
+
+}  // namespace Playing

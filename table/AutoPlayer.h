@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/Vector2.h"
+
+namespace platform {
+class Application;
+class Element;
+}  // namespace platform
+
+namespace Playing {
+
+class PlayingController;
+
+// Plays the bottom seat the way a person would, through the pointer: on its
+// turn it double-taps the card the robot rule picks, or presses pass; on the
+// score board it presses "New Round" / "New Game". For demos and soak runs.
+class AutoPlayer {
+public:
+    static constexpr double THINK_TIME = 0.3;  // game seconds before acting
+    static constexpr double TAP_GAP = 0.1;     // between the two taps of a double tap
+
+    AutoPlayer(PlayingController& table, platform::Application& app) : mTable(table), mApp(app) {}
+
+    void OnBottomTurn();
+    void OnScoreBoardOpened();
+
+    // Where a finger would touch a card of the bottom hand: its left strip,
+    // which the next card (drawn over it) leaves uncovered.
+    static Game::Vector2 TouchPointOfCard(const platform::Element& card);
+    // Presses and releases the pointer at a stage point, now.
+    static void TapAt(platform::Application& app, Game::Vector2 point);
+
+private:
+    PlayingController& mTable;
+    platform::Application& mApp;
+};
+
+}  // namespace Playing

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "common/Vector2.h"
+#include "platform/ElementRef.h"
+#include "presentation/CardWidget.h"
+#include "rules/SuitPileState.h"
+
+namespace platform {
+class Clock;
+}
+
+namespace Playing {
+
+// One suit pile on the table: its rule state (seven, lower run, higher run),
+// the throw sound and the move that brings a laid card to its place. The
+// animations run on the table controller's element.
+class CenterSingleBunchCardsController {
+public:
+    static constexpr float ANIM_TIME = 0.3f;
+    static constexpr float CardMargin = 5.0f;
+
+    CenterSingleBunchCardsController(platform::ElementRef host, const platform::Clock& clock, CardSuit suit,
+                                     Game::Vector2 baseCardPosition, std::function<void()> actionOnFirstCardAdded);
+
+    SuitPileState<CardWidget*>& State() { return mState; }
+    const SuitPileState<CardWidget*>& State() const { return mState; }
+    CardSuit TypeOfCard() const { return mState.TypeOfCard; }
+    Game::Vector2 BaseCardPosition() const { return mBaseCardPosition; }
+
+    // Lays the card on this pile as the given type; listener runs once it has settled.
+    void AddCard(CardType type, CardWidget* targetCard, std::function<void()> listener);
+    void ClearDataNewRound() { mState.ClearDataNewRound(); }
+    std::string ToString() const { return mState.ToString(); }
+
+    void RearrangeCenter7Card(std::function<void()> action);
+    void RearrangeLowerCards(std::function<void()> action);
+    void RearrangeHigherCards(std::function<void()> action);
+    std::vector<float> GetMarginForLowerCards(int TotalCards, bool isLeft) const;
+    std::vector<float> GetMarginForHigherCards(int TotalCards, bool isLeft) const;
+
+    // Stretches the placement time (the table's speed setting).
+    void SetPace(float pace) { mPace = pace; }
+
+private:
+    void MoveTo(CardWidget* card, Game::Vector2 target, float angleZ, std::function<void()> action);
+
+    platform::ElementRef mHost;
+    const platform::Clock& mClock;
+    SuitPileState<CardWidget*> mState;
+    Game::Vector2 mBaseCardPosition;
+    std::function<void()> mActionOnFirstCardAdded;
+    float mPace = 1.0f;
+};
+
+}  // namespace Playing

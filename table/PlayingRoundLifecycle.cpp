@@ -1,0 +1,312 @@
+// The round lifecycle of PlayingController: scoring a won round, the score
+// board and the player's choice after it, new rounds and games, leaving the
+// table, and the table's own buttons.
+#include <fmt/format.h>
+
+#include "common/MyLogger.h"
+#include "common/TimerHelper.h"
+#include "platform/Element.h"
+#include "platform/Toggle.h"
+#include "presentation/PlayingRoundInfoController.h"
+#include "presentation/screens/DialogController.h"
+#include "presentation/screens/GameManagerContract.h"
+#include "presentation/screens/PlayingMenuContract.h"
+#include "presentation/screens/ScreenController.h"
+#include "rules/RoundDataModel.h"
+#include "services/AdsManager.h"
+#include "settings/GameSpeed.h"
+#include "settings/LocalDataPreferenceManager.h"
+#include "settings/MySoundManager.h"
+#include "settings/ScreenBackground.h"
+#include "table/AutoPlayer.h"
+#include "table/CenterSingleBunchCardsController.h"
+#include "table/HandHistoryRecorder.h"
+#include "table/PlayingController.h"
+#include "table/TableOptions.h"
+
+namespace Playing {
+
+namespace {
+
+using Prefs = Game::LocalDataPreferenceManager;
+using Game::Screen::EnumDialogs;
+
+Game::Screen::IScreen* FindDialog(EnumDialogs id) {
+    auto* dialogs = Game::Dialog::DialogController::Instance();
+    return dialogs ? dialogs->FindDialogToLoad(id) : nullptr;
+}
+
+void OpenDialog(Game::Screen::IScreen* dialog) {
+    if (auto* screens = Game::Screen::ScreenController::Instance()) {
+        screens->OpenDialog(dialog);
+    } else {
+        dialog->Open({});
+    }
+}
+
+void PlayClick() {
+    if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
+        sounds->PlayButtonClickedSound();
+    }
+}
+
+}  // namespace
+
+void PlayingController::RearrangeAllRobotCardsOnGameEnd(std::function<void()> action) {
+    RearrangeRobotCards(SeatIndex::RightSeatIndex, [this, action] {
+        RearrangeRobotCards(SeatIndex::TopSeatIndex, [this, action] {
+            RearrangeRobotCards(SeatIndex::LeftSeatIndex, action, false);
+        }, false);
+    }, false);
+}
+
+void PlayingController::HandleWinner() {
+    Game::MyLogger::Log(this, "HandleWinner");
+    RoundDataModel& round = RoundDataModel::Instance();
+    round.SetBottomTurn(false);
+    HandleButtonPass(false, false);
+    std::array<int, 4> points{};
+    for (SeatIndex seat : ALL_SEATS) {
+        UserPanelController* panel = mUserList(seat);
+        points[static_cast<std::size_t>(seat)] = panel ? panel->GetPoints() : 0;
+    }
+    mScoreBoardData.AddScore(ScoreItem(round.GetCurrentRound(), points[0], points[1], points[2], points[3]));
+    mRecorder->RecordRoundEnd(round.GetCurrentRound(), points);
+    OpenScoreActivity(false, round.IsGameEnd());
+}
+
+void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) {
+    Game::Screen::IScreen* dialog = FindDialog(EnumDialogs::ScoreBoardDialog);
+    if (dialog == nullptr) {
+        Game::MyLogger::LogWarning(this, "No score board in this scene");
+        return;
+    }
+    if (!fromButtonClick && isEndGame) {
+        const std::vector<SeatIndex> ranking = mScoreBoardData.GetWinnersBySeatIndex();
+        const bool bottomWon = ranking.front() == SeatIndex::BottomSeatIndex;
+        const float level = Prefs::GetFloat(Prefs::KeyLevel, Prefs::default_Level);
+        if (bottomWon) {
+            Prefs::SetInt(Prefs::KeyGamesWon, Prefs::GetInt(Prefs::KeyGamesWon, Prefs::default_GamesWon) + 1);
+            Prefs::SetFloat(Prefs::KeyLevel, level + 0.2f);
+        } else {
+            Prefs::SetFloat(Prefs::KeyLevel, level + 0.1f);
+        }
+        const int totalRounds = TotalRoundExtension::GetTotalRoundValue(RoundDataModel::Instance().GetTotalRounds());
+        if (auto* manager = Game::IGameManager::Instance()) {
+            manager->SendGamePlayedEvent(bottomWon, totalRounds);
+        }
+        std::array<int, 4> totals{};
+        for (const auto& [seat, item] : mScoreBoardData.GetTotalPointsForAll()) {
+            totals[static_cast<std::size_t>(seat)] = item.Points;
+        }
+        mRecorder->RecordGameEnd(totalRounds, totals, ranking);
+    }
+    std::string openedBy = "BUTTON_CLICKED";
+    if (!fromButtonClick) {
+        openedBy = "GAME END";
+        if (auto* manager = Game::IGameManager::Instance()) {
+            manager->CanShowAd(Game::AdsManager::ScoreboardInterstitial, WhileAliveWithArg<bool>([this](bool canShow) {
+                                   canShowScoreBoardCloseAd = canShow;
+                                   Game::MyLogger::LogWarning(
+                                       this, fmt::format("Can Show Ad After close Score board "
+                                                         "canShowScoreBoardCloseAd[{0}]",
+                                                         canShow ? "True" : "False"));
+                               }));
+        }
+    }
+    LogAnalyticsEvent({{"SCORE_CARD_OPENED", openedBy}});
+    auto show = WhileAlive([this, fromButtonClick, isEndGame] {
+        Game::Screen::IScreen* board = FindDialog(EnumDialogs::ScoreBoardDialog);
+        auto* filler = dynamic_cast<IScoreBoard*>(board);
+        if (board == nullptr || filler == nullptr) {
+            return;
+        }
+        filler->SetUserScoresData(
+            mScoreBoardData,
+            WhileAliveWithArg<SCORE_BUTTON_EVENTS>([this, isEndGame](SCORE_BUTTON_EVENTS choice) { OnScoreBoardChoice(choice, isEndGame); }),
+            fromButtonClick, isEndGame, SeatNames());
+        if (!board->IsOpened()) {
+            OpenDialog(board);
+        }
+        if (mAutoPlayer && !fromButtonClick) {
+            mAutoPlayer->OnScoreBoardOpened();
+        }
+    });
+    Game::TimerHelper::CallAfterDelay(fromButtonClick ? 0.0f : SCORE_BOARD_DELAY, show);
+    if (!fromButtonClick && isEndGame) {
+        ++sGamesFinished;
+        if (const auto& finished = TableOptions::Current().onGameFinished) {
+            finished(sGamesFinished);
+        }
+    }
+}
+
+void PlayingController::OnScoreBoardChoice(SCORE_BUTTON_EVENTS choice, bool isEndGame) {
+    const std::string flags =
+        fmt::format("isEndGame[{0}] canShowScoreBoardCloseAd[{1}]", isEndGame ? "True" : "False",
+                    canShowScoreBoardCloseAd ? "True" : "False");
+    switch (choice) {
+        case SCORE_BUTTON_EVENTS::NEW_ROUND: {
+            Game::MyLogger::LogWarning(this, "SCORE_BUTTON_EVENTS.NEW_ROUND " + flags);
+            LogAnalyticsEvent({{"event", isEndGame ? "NEW_GAME_CLICKED" : "NEW_ROUND_CLICKED"}});
+            auto next = isEndGame ? std::function<void()>([this] { StartNewGame(); })
+                                  : std::function<void()>([this] { StartNewRound(); });
+            OnChoiceNextStep(canShowScoreBoardCloseAd, std::string(Game::AdsManager::ScoreboardInterstitial),
+                             WhileAlive(next));
+            return;
+        }
+        case SCORE_BUTTON_EVENTS::END_GAME:
+            Game::MyLogger::LogWarning(this, "SCORE_BUTTON_EVENTS.END_GAME " + flags);
+            LogAnalyticsEvent({{"event", "END_GAME_CLICKED"}});
+            OnChoiceNextStep(canShowScoreBoardCloseAd, std::nullopt, WhileAlive([this] { ClosePlaying(); }));
+            return;
+    }
+    ClosePlaying();
+}
+
+void PlayingController::OnChoiceNextStep(bool showAd, const std::optional<std::string>& placement,
+                                         std::function<void()> next) {
+    if (!showAd) {
+        next();
+        return;
+    }
+    canShowScoreBoardCloseAd = false;
+    Game::AdsManager::ShowInterstitial(placement, std::move(next));
+}
+
+void PlayingController::StartNewRound() {
+    Game::MyLogger::Log(this, "StartNewRound");
+    LogAnalyticsEvent({{"event", "START_NEW_ROUND"}});
+    RoundDataModel& round = RoundDataModel::Instance();
+    round.SetFirstTurn(true);
+    round.SetBottomTurn(false);
+    round.SetCurrentRound(round.GetCurrentRound() + 1);
+    SetRoundInfoData();
+    ClearDataForNewRound();
+    StartGame(NEW_ROUND_DEAL_DELAY);
+}
+
+void PlayingController::StartNewGame() {
+    Game::MyLogger::Log(this, "StartNewGame");
+    LogAnalyticsEvent({{"event", "START_NEW_GAME"}});
+    RoundDataModel& round = RoundDataModel::Instance();
+    round.SetCurrentRound(1);
+    round.SetFirstTurn(true);
+    round.SetBottomTurn(false);
+    SetRoundInfoData();
+    if (auto* manager = Game::IGameManager::Instance()) {
+        manager->ReloadCurrentScene();
+    } else {
+        Game::MyLogger::LogWarning(this, "No app manager: the table cannot be reloaded");
+    }
+}
+
+void PlayingController::ClearDataForNewRound() {
+    for (const auto& pile : mPiles) {
+        if (pile) {
+            pile->ClearDataNewRound();
+        }
+    }
+    for (const auto& panel : UserPanels) {
+        panel.data->ClearDataNewRound();
+    }
+}
+
+void PlayingController::ClosePlaying() {
+    Game::MyLogger::Log(this, "ClosePlayin Called...");
+    LogAnalyticsEvent({{"event", "CLOSED"}});
+    if (auto* manager = Game::IGameManager::Instance()) {
+        manager->LoadScene(Game::IGameManager::SceneHome);
+    }
+}
+
+void PlayingController::OnButtonScoreBoardClicked() {
+    Game::MyLogger::Log(this, "OnButtonScoreBoardClicked");
+    OpenScoreActivity(true, false);
+}
+
+void PlayingController::SetRoundInfoData() {
+    if (mRoundInfo != nullptr) {
+        const RoundDataModel& round = RoundDataModel::Instance();
+        mRoundInfo->SetData(4, round.GetCurrentRound(), TotalRoundExtension::GetTotalRoundValue(round.GetTotalRounds()));
+    }
+}
+
+void PlayingController::OnButtonRoundInfoToggled(bool isToggleOn, bool playSound) {
+    SetRoundInfoData();
+    if (playSound) {
+        PlayClick();
+    }
+    if (mRoundInfoPanel != nullptr) {
+        mRoundInfoPanel->SetActive(isToggleOn);
+    }
+}
+
+void PlayingController::OnBackPressed() { OnButtonBackClicked(); }
+
+void PlayingController::OnButtonBackClicked() {
+    PlayClick();
+    Game::MyLogger::Log(this, "OnButtonBackClicked");
+    Game::Screen::IScreen* dialog = FindDialog(EnumDialogs::PlayingBackMenuDialog);
+    if (dialog == nullptr) {
+        return;
+    }
+    OpenDialog(dialog);
+    auto* menu = dynamic_cast<Game::Dialog::IPlayingMenu*>(dialog);
+    if (menu == nullptr) {
+        return;
+    }
+    menu->ActionLeaveButtonClicked = WhileAlive([this] {
+        Game::MyLogger::LogWarning(this, "On Leave Playing Clicked");
+        ClosePlaying();
+    });
+    menu->ActionToggleAutoPassChanged = [](bool value) {
+        Game::MyLogger::LogWarning(nullptr, "Auto Pass Changed");
+        Prefs::SetBool(Prefs::KeyAutoPass, value);
+    };
+    menu->ActionToggleShowHintsChanged = [](bool value) {
+        Game::MyLogger::LogWarning(nullptr, "Show Hint Changed");
+        Prefs::SetBool(Prefs::KeyShowHints, value);
+    };
+    menu->ActionToggleSoundsChanged = [](bool value) {
+        Game::MyLogger::LogWarning(nullptr, "Sounds Changed");
+        Prefs::SetBool(Prefs::KeySounds, value);
+    };
+    menu->ActionToggleVibrationsChanged = [](bool value) {
+        Game::MyLogger::LogWarning(nullptr, "Vibrations Changed");
+        Prefs::SetBool(Prefs::KeyVibration, value);
+    };
+    menu->ActionToggleNotificationChanged = [](bool value) {
+        Game::MyLogger::LogWarning(nullptr, "Notification Changed");
+        Prefs::SetBool(Prefs::KeyNotification, value);
+        Game::NotificationManager::InitNotificationChannnel();
+    };
+    menu->ActionSpeedChanged = WhileAliveWithArg<const std::string&>([this](const std::string& value) {
+        Game::MyLogger::LogWarning(this, "Playing Speed Changed " + value);
+        Game::GameSpeedPrefController::SetSpeed(value);
+        ResetSpeed();
+    });
+    menu->ActionBackGroundChanged = WhileAliveWithArg<const std::string&>([this](const std::string& value) {
+        Game::MyLogger::LogWarning(this, "Playing background Changed " + value);
+        Game::ScreenBackgroundPreferenceManager::ChangeTableTo(value);
+        SetBackground();
+    });
+    menu->Init(Prefs::GetBool(Prefs::KeyAutoPass, Prefs::default_AutoPass),
+               Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints),
+               Prefs::GetBool(Prefs::KeySounds, Prefs::default_Sounds),
+               Prefs::GetBool(Prefs::KeyVibration, Prefs::default_Vibration),
+               Prefs::GetBool(Prefs::KeyNotification, Prefs::default_Notification),
+               Game::ScreenBackgroundPreferenceManager::GetTableColor(), Game::GameSpeedPrefController::GetSpeedValue());
+}
+
+std::array<std::string, 4> PlayingController::SeatNames() const {
+    std::array<std::string, 4> names;
+    for (SeatIndex seat : ALL_SEATS) {
+        if (UserPanelController* panel = mUserList(seat)) {
+            names[static_cast<std::size_t>(seat)] = panel->Name;
+        }
+    }
+    return names;
+}
+
+}  // namespace Playing

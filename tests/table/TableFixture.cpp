@@ -1,0 +1,269 @@
+#include "tests/table/TableFixture.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "common/MyLogger.h"
+
+#include "common/RandomSource.h"
+#include "common/TimerHelper.h"
+#include "platform/Button.h"
+#include "presentation/CardSpriteLoader.h"
+#include "presentation/ControllerRegistry.h"
+#include "presentation/screens/DialogController.h"
+#include "presentation/screens/ScreenController.h"
+#include "rules/RoundDataModel.h"
+#include "services/AnalyticsManager.h"
+#include "settings/AppDataManager.h"
+#include "settings/GameSpeed.h"
+#include "settings/LocalDataPreferenceManager.h"
+#include "settings/MySoundManager.h"
+#include "settings/ScreenLayoutDataController.h"
+#include "table/AutoPlayer.h"
+#include "table/CenterSingleBunchCardsController.h"
+#include "table/TableOptions.h"
+
+namespace Playing::Testing {
+
+using Prefs = Game::LocalDataPreferenceManager;
+
+void FakeGameManager::LoadScene(const std::string& sceneName, std::function<void()> OnSceneLoaded) {
+    loadedScenes.push_back(sceneName);
+    if (OnSceneLoaded) {
+        OnSceneLoaded();
+    }
+}
+
+void FakeGameManager::ReloadCurrentScene(std::function<void()> OnSceneLoaded) {
+    ++reloads;
+    if (auto* screens = Game::Screen::ScreenController::Instance()) {
+        screens->ClearStackOnSceneChanges();
+        screens->ClearList();
+    }
+    if (auto* dialogs = Game::Dialog::DialogController::Instance()) {
+        dialogs->ClearList();
+    }
+    mApp.Scenes().ReloadActiveScene([OnSceneLoaded](bool) {
+        if (OnSceneLoaded) {
+            OnSceneLoaded();
+        }
+    });
+}
+
+void FakeGameManager::CanShowAd(const std::string& placementName, std::function<void(bool)> response) {
+    adQueries.push_back(placementName);
+    response(adAnswer);
+}
+
+void FakeScoreBoard::SetUserScoresData(const ScoreBoardDataContainer& scoreData,
+                                       std::function<void(SCORE_BUTTON_EVENTS)> scoreCloseEvent,
+                                       bool IsFromButtonClicked, bool isGameEnd,
+                                       const std::array<std::string, 4>& seatNames) {
+    ++fills;
+    mChoice = std::move(scoreCloseEvent);
+    lastFromButton = IsFromButtonClicked;
+    lastGameEnd = isGameEnd;
+    lastRows = scoreData.ScoreDataList().size();
+    lastNames = seatNames;
+    auto bind = [this](const char* name, bool shown, std::function<void()> action) {
+        platform::Element* element = Owner().FindDescendant(name);
+        auto* button = element ? element->GetComponent<platform::Button>() : nullptr;
+        if (button == nullptr) {
+            return;
+        }
+        element->SetActive(shown);
+        button->RemoveAllListeners();
+        button->AddListener(std::move(action));
+    };
+    bind("ButtonNewRound", !IsFromButtonClicked, [this] { Choose(SCORE_BUTTON_EVENTS::NEW_ROUND); });
+    bind("ButtonEndGame", !IsFromButtonClicked && isGameEnd, [this] { Choose(SCORE_BUTTON_EVENTS::END_GAME); });
+    bind("ButtonClose", IsFromButtonClicked, [] { Game::Screen::ScreenController::Instance()->CloseScreen(); });
+}
+
+void FakeScoreBoard::Choose(SCORE_BUTTON_EVENTS choice) {
+    auto raise = mChoice;
+    Game::Screen::ScreenController::Instance()->CloseScreen();
+    if (raise) {
+        raise(choice);
+    }
+}
+
+void FakeScoreBoard::Open(Game::Screen::ActionListener listener) {
+    BaseDialog::Open({});
+    Owner().SetActive(true);
+    if (listener) {
+        listener();
+    }
+}
+
+void FakeScoreBoard::Close(Game::Screen::ActionListener listener) {
+    BaseDialog::Close({});
+    Owner().SetActive(false);
+    if (listener) {
+        listener();
+    }
+}
+
+void FakePlayingMenu::Init(bool autoPass, bool showHints, bool sounds, bool vibration, bool notification,
+                           const std::string& tableColor, const std::string& speed) {
+    ++inits;
+    switches = {autoPass, showHints, sounds, vibration, notification};
+    color = tableColor;
+    speedChoice = speed;
+}
+
+void FakePlayingMenu::Open(Game::Screen::ActionListener listener) {
+    BaseDialog::Open({});
+    Owner().SetActive(true);
+    if (listener) {
+        listener();
+    }
+}
+
+void FakePlayingMenu::Close(Game::Screen::ActionListener listener) {
+    BaseDialog::Close({});
+    Owner().SetActive(false);
+    if (listener) {
+        listener();
+    }
+}
+
+TableFixture::TableFixture() {
+    mHeadless = std::make_unique<platform::HeadlessApp>();
+    platform::Application& app = mHeadless->App();
+    Game::AppDataManager::Configure(false);
+    if (std::getenv("PELLMARA_TABLE_LOGS") != nullptr) {
+        Game::MyLogger::SetPrintSwitch([] { return true; });
+    }
+    Prefs::SetStore(&app.Preferences());
+    platform::Element& persistent = app.PersistentRoot();
+    Game::TimerHelper::SetPersistentHost(&persistent.AddChild("GameManager"));
+    mSounds = std::make_unique<Game::Sounds::MySoundManager>(app.GetAudio(), app.GetHaptics(),
+                                                             persistent.AddChild("MySoundManager"),
+                                                             Game::Sounds::MySoundManager::DefaultSounds());
+    mScreen = std::make_unique<Game::ScreenLayoutDataController>(
+        [&app] { return app.GetBackend().GetDrawableSize(); });
+    mScreen->Start();
+    CardSpriteLoader::Install(app.GetResources());
+    mDialogs = std::make_unique<Game::Dialog::DialogController>(app);
+    mScreens = std::make_unique<Game::Screen::ScreenController>(app);
+    mManager = std::make_unique<FakeGameManager>(app);
+    Game::IGameManager::SetInstance(mManager.get());
+    Game::AnalyticsManager::ClearRecorded();
+
+    Game::ControllerRegistry::Clear();
+    Game::ControllerRegistry::Register("PlayingController", [](platform::Element& element, platform::Application& a) {
+        element.AddComponent<PlayingController>(a);
+    });
+    Game::ControllerRegistry::Register("ScoreScreenHandler", [](platform::Element& element, platform::Application&) {
+        Game::Dialog::BaseDialog::Create<FakeScoreBoard>(element);
+    });
+    Game::ControllerRegistry::Register("PlayingBackMenuController",
+                                       [](platform::Element& element, platform::Application&) {
+                                           Game::Dialog::BaseDialog::Create<FakePlayingMenu>(element);
+                                       });
+    app.Scenes().SetSceneStartedHandler([&app](const std::string&, platform::Element& root) {
+        Game::ControllerRegistry::AttachAll(root, app);
+    });
+}
+
+TableFixture::~TableFixture() {
+    platform::Application& app = mHeadless->App();
+    app.GetStage().Routines().StopAll();
+    app.SceneRoot().DestroyChildren();
+    Game::IGameManager::SetInstance(nullptr);
+    mScreens.reset();
+    mDialogs.reset();
+    Game::TimerHelper::SetPersistentHost(nullptr);
+    mSounds.reset();
+    Game::ControllerRegistry::Clear();
+    TableOptions::Current() = TableOptions{};
+    Prefs::SetStore(nullptr);
+    mHeadless.reset();
+}
+
+void TableFixture::StartTable(const TableSetup& setup) {
+    Game::RandomSource::Seed(setup.seed);
+    RoundDataModel::Instance() = RoundDataModel{};
+    RoundDataModel::Instance().SetTotalRounds(setup.rounds);
+    Game::GameSpeedPrefController::SetSpeed(setup.speed);
+    Prefs::SetBool(Prefs::KeyAutoPass, setup.autoPass);
+    Prefs::SetBool(Prefs::KeyShowHints, setup.showHints);
+    TableOptions& options = TableOptions::Current();
+    options = TableOptions{};
+    options.autoplay = setup.autoplay;
+    options.recordFile = setup.recordFile;
+    mHeadless->App().Scenes().LoadSceneAsync(PlayingController::SCENE);
+    mHeadless->RunFrames(2);
+    ASSERT_NE(Table(), nullptr);
+}
+
+bool TableFixture::UntilBottomTurn(double maxSeconds) {
+    return mHeadless->AdvanceUntil([] { return RoundDataModel::Instance().IsBottomTurn(); }, maxSeconds);
+}
+
+bool TableFixture::UntilScoreBoardOpen(double maxSeconds) {
+    return mHeadless->AdvanceUntil([this] { return Board() != nullptr && Board()->IsOpened(); }, maxSeconds);
+}
+
+FakePlayingMenu* TableFixture::Menu() {
+    platform::Element* element = mHeadless->Find("PlayingBackMenuDialog");
+    return element ? element->GetComponent<FakePlayingMenu>() : nullptr;
+}
+
+PlayingController* TableFixture::Table() {
+    platform::Element* root = mHeadless->App().Scenes().ActiveScene();
+    return root ? root->GetComponent<PlayingController>() : nullptr;
+}
+
+UserPanelController* TableFixture::Panel(SeatIndex seat) { return Table() ? Table()->mUserList(seat) : nullptr; }
+
+FakeScoreBoard* TableFixture::Board() {
+    platform::Element* element = mHeadless->Find("ScoreBoardDialog");
+    return element ? element->GetComponent<FakeScoreBoard>() : nullptr;
+}
+
+void TableFixture::DoubleTapCard(const std::string& cardName) {
+    platform::Element* card = mHeadless->Find(cardName);
+    ASSERT_NE(card, nullptr) << cardName;
+    const Game::Vector2 point = AutoPlayer::TouchPointOfCard(*card);
+    mHeadless->TapAt(point);
+    mHeadless->Advance(0.1);
+    mHeadless->TapAt(point);
+}
+
+void TableFixture::ExpectAllCardsAccounted() {
+    PlayingController* table = Table();
+    ASSERT_NE(table, nullptr);
+    std::multiset<std::string> seen;
+    for (const auto& panel : table->UserPanels) {
+        for (CardWidget* card : panel.data->Cards) {
+            seen.insert(card->cardString);
+        }
+    }
+    for (const auto& [suit, pile] : table->Table()) {
+        if (pile->HasSeven()) {
+            seen.insert((*pile->Center7Card)->cardString);
+        }
+        for (CardWidget* card : pile->LowerCards) {
+            seen.insert(card->cardString);
+        }
+        for (CardWidget* card : pile->HigherCards) {
+            seen.insert(card->cardString);
+        }
+    }
+    EXPECT_EQ(seen.size(), 52u);
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), 52u);
+}
+
+std::vector<Game::AnalyticsEvent> TableFixture::PlayingEvents() const {
+    std::vector<Game::AnalyticsEvent> events;
+    for (const auto& event : Game::AnalyticsManager::Recorded()) {
+        if (event.name == "PLAYING") {
+            events.push_back(event);
+        }
+    }
+    return events;
+}
+
+}  // namespace Playing::Testing

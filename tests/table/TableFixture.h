@@ -1,0 +1,142 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/HeadlessApp.h"
+#include "presentation/ScoreBoardContract.h"
+#include "services/AnalyticsEvent.h"
+#include "table/TableOptions.h"
+#include "presentation/screens/BaseDialog.h"
+#include "presentation/screens/GameManagerContract.h"
+#include "presentation/screens/PlayingMenuContract.h"
+#include "rules/SeatIndex.h"
+#include "table/PlayingController.h"
+
+namespace Game::Dialog {
+class DialogController;
+}
+namespace Game::Screen {
+class ScreenController;
+}
+namespace Game::Sounds {
+class MySoundManager;
+}
+namespace Game {
+class ScreenLayoutDataController;
+}
+
+namespace Playing::Testing {
+
+// Records what the table asks of the app manager; a reload really reloads the scene.
+class FakeGameManager final : public Game::IGameManager {
+public:
+    explicit FakeGameManager(platform::Application& app) : mApp(app) {}
+
+    void LoadScene(const std::string& sceneName, std::function<void()> OnSceneLoaded) override;
+    void ReloadCurrentScene(std::function<void()> OnSceneLoaded) override;
+    std::string GetUserName() const override { return userName; }
+    void OpenUserNameEditor(std::function<void()> onNameChanged) override { nameEditorCallback = onNameChanged; }
+    void CanShowAd(const std::string& placementName, std::function<void(bool)> response) override;
+    void SendGamePlayedEvent(bool IsWon, int totalRound) override { gamesReported.push_back({IsWon, totalRound}); }
+
+    std::string userName = "Tester";
+    bool adAnswer = false;
+    std::vector<std::string> loadedScenes;
+    int reloads = 0;
+    std::vector<std::string> adQueries;
+    std::vector<std::pair<bool, int>> gamesReported;
+    std::function<void()> nameEditorCallback;
+
+private:
+    platform::Application& mApp;
+};
+
+// The score board as the table reaches it: a dialog of the scene whose
+// buttons close it and report the choice, as the real board does.
+class FakeScoreBoard final : public Game::Dialog::BaseDialog, public IScoreBoard {
+public:
+    explicit FakeScoreBoard(platform::Element& owner)
+        : BaseDialog(owner, Game::Screen::EnumDialogs::ScoreBoardDialog) {}
+
+    void SetUserScoresData(const ScoreBoardDataContainer& scoreData,
+                           std::function<void(SCORE_BUTTON_EVENTS)> scoreCloseEvent, bool IsFromButtonClicked,
+                           bool isGameEnd, const std::array<std::string, 4>& seatNames) override;
+    void Open(Game::Screen::ActionListener listener) override;
+    void Close(Game::Screen::ActionListener listener) override;
+
+    int fills = 0;
+    bool lastFromButton = false;
+    bool lastGameEnd = false;
+    std::size_t lastRows = 0;
+    std::array<std::string, 4> lastNames;
+
+private:
+    void Choose(SCORE_BUTTON_EVENTS choice);
+    std::function<void(SCORE_BUTTON_EVENTS)> mChoice;
+};
+
+// The in-game menu as the table reaches it: records what the table initialised it with.
+class FakePlayingMenu final : public Game::Dialog::BaseDialog, public Game::Dialog::IPlayingMenu {
+public:
+    explicit FakePlayingMenu(platform::Element& owner)
+        : BaseDialog(owner, Game::Screen::EnumDialogs::PlayingBackMenuDialog) {}
+
+    void Init(bool autoPass, bool showHints, bool sounds, bool vibration, bool notification,
+              const std::string& tableColor, const std::string& speed) override;
+    void Open(Game::Screen::ActionListener listener) override;
+    void Close(Game::Screen::ActionListener listener) override;
+
+    int inits = 0;
+    std::array<bool, 5> switches{};
+    std::string color;
+    std::string speedChoice;
+};
+
+struct TableSetup {
+    bool autoplay = false;
+    int rounds = 5;           // 3, 4, 5 or anything else for endless
+    std::uint64_t seed = 7;
+    std::string recordFile;
+    std::string speed = "m";  // "s", "m", "f"
+    bool autoPass = true;
+    bool showHints = true;
+};
+
+// The whole app on the headless backend with the services the game boots,
+// a fake app manager and a fake score board, and the table scene loaded.
+class TableFixture : public ::testing::Test {
+protected:
+    TableFixture();
+    ~TableFixture() override;
+
+    void StartTable(const TableSetup& setup = {});
+    // Advances until the player may act; false when it did not happen in time.
+    bool UntilBottomTurn(double maxSeconds = 120.0);
+    bool UntilScoreBoardOpen(double maxSeconds = 300.0);
+
+    PlayingController* Table();
+    UserPanelController* Panel(SeatIndex seat);
+    FakeScoreBoard* Board();
+    FakePlayingMenu* Menu();
+    // Double-taps a card of the bottom hand by its element name, where a finger
+    // would (its uncovered strip), as two taps 0.1 s apart.
+    void DoubleTapCard(const std::string& cardName);
+    // Every card accounted for: 52 distinct, in hands or piles, none lost.
+    void ExpectAllCardsAccounted();
+    std::vector<Game::AnalyticsEvent> PlayingEvents() const;
+
+    std::unique_ptr<platform::HeadlessApp> mHeadless;
+    std::unique_ptr<FakeGameManager> mManager;
+
+private:
+    std::unique_ptr<Game::Sounds::MySoundManager> mSounds;
+    std::unique_ptr<Game::ScreenLayoutDataController> mScreen;
+    std::unique_ptr<Game::Dialog::DialogController> mDialogs;
+    std::unique_ptr<Game::Screen::ScreenController> mScreens;
+};
+
+}  // namespace Playing::Testing
