@@ -203,7 +203,12 @@ bool TableFixture::UntilBottomTurn(double maxSeconds) {
 }
 
 bool TableFixture::UntilScoreBoardOpen(double maxSeconds) {
-    return mHeadless->AdvanceUntil([this] { return Board() != nullptr && Board()->IsOpened(); }, maxSeconds);
+    return mHeadless->AdvanceUntil(
+        [this] {
+            FakeScoreBoard* board = Board();
+            return board != nullptr && board->IsOpened();
+        },
+        maxSeconds);
 }
 
 FakePlayingMenu* TableFixture::Menu() {

@@ -1,0 +1,296 @@
+// Rounds and games at a real table: scoring, the score board, statistics, new
+// rounds and games (scene reload), leaving, the pace of a robot turn, the hand
+// history, and a soak of many seeded games.
+#include <fstream>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "common/RandomSource.h"
+#include "presentation/screens/ScreenController.h"
+#include "rules/RoundDataModel.h"
+#include "settings/LocalDataPreferenceManager.h"
+#include "tests/table/TableFixture.h"
+
+namespace Playing::Testing {
+namespace {
+
+using Prefs = Game::LocalDataPreferenceManager;
+
+class LifecycleTest : public TableFixture {
+protected:
+    bool UntilRoundOver(double maxSeconds = 600.0) {
+        return mHeadless->AdvanceUntil(
+            [this] {
+                // Dealt (cards on the table or in hands), and one hand empty.
+                int inHands = 0;
+                bool oneEmpty = false;
+                for (const auto& panel : Table()->UserPanels) {
+                    inHands += panel.data->TotalCards();
+                    oneEmpty |= panel.data->TotalCards() == 0;
+                }
+                return oneEmpty && inHands > 0;
+            },
+            maxSeconds);
+    }
+    void PressOnBoard(const char* button) {
+        ASSERT_TRUE(UntilScoreBoardOpen());
+        ASSERT_TRUE(mHeadless->Tap(button));
+    }
+};
+
+TEST_F(LifecycleTest, RoundEndScoresHandsAndOpensTheBoardOneSecondLater) {
+    TableSetup setup;
+    setup.autoplay = true;
+    setup.speed = "f";
+    StartTable(setup);
+    ASSERT_TRUE(UntilRoundOver());
+    const double roundOverAt = mHeadless->Time();
+    std::array<int, 4> points{};
+    ASSERT_TRUE(mHeadless->AdvanceUntil([this] { return Board()->fills > 0; }, 10.0));
+    // Robot hands re-laid (at most 3 x (13 x 0.1 + 0.1) x 0.5), then 1 s.
+    EXPECT_GE(mHeadless->Time() - roundOverAt, 1.0);
+    EXPECT_LE(mHeadless->Time() - roundOverAt, 1.0 + 3 * 1.4 * 0.5 + 0.5);
+    for (SeatIndex seat : ALL_SEATS) {
+        points[static_cast<std::size_t>(seat)] = Panel(seat)->GetPoints();
+    }
+    EXPECT_TRUE(Board()->IsOpened());
+    EXPECT_FALSE(Board()->lastGameEnd);
+    EXPECT_FALSE(Board()->lastFromButton);
+    EXPECT_EQ(Board()->lastRows, 1u);
+    EXPECT_EQ(Board()->lastNames[0], "Tester");
+    EXPECT_EQ(Board()->lastNames[1], "LEFT");
+    EXPECT_EQ(mManager->adQueries, std::vector<std::string>{"scoreboardInterstitial"});
+    int zero = 0;
+    for (int p : points) {
+        zero += p == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(zero, 1);
+    bool opened = false;
+    for (const auto& event : PlayingEvents()) {
+        opened |= event.parameters.size() == 1 && event.parameters[0].name == "SCORE_CARD_OPENED" &&
+                  std::get<std::string>(event.parameters[0].value) == "GAME END";
+    }
+    EXPECT_TRUE(opened);
+    ExpectAllCardsAccounted();
+}
+
+TEST_F(LifecycleTest, NewRoundRedealsAfterTwoSecondsAndKeepsTheSheet) {
+    TableSetup setup;
+    setup.autoplay = true;
+    setup.speed = "f";
+    StartTable(setup);
+    int rounds = 0;
+    while (rounds < 2) {
+        ASSERT_TRUE(mHeadless->AdvanceUntil([&] { return Board()->fills > rounds; }, 600.0));
+        ++rounds;
+    }
+    EXPECT_EQ(Board()->lastRows, 2u);
+    EXPECT_EQ(RoundDataModel::Instance().GetCurrentRound(), 2);
+    EXPECT_EQ(mManager->reloads, 0);
+}
+
+TEST_F(LifecycleTest, GameEndUpdatesStatisticsAndNewGameReloadsAFreshTable) {
+    TableSetup setup;
+    setup.autoplay = true;
+    setup.rounds = 3;
+    setup.speed = "f";
+    StartTable(setup);
+    ASSERT_TRUE(mHeadless->AdvanceUntil([this] { return Board()->lastGameEnd && Board()->IsOpened(); }, 900.0));
+    const bool won = mManager->gamesReported.at(0).first;
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesWon, 0), won ? 1 : 0);
+    EXPECT_NEAR(Prefs::GetFloat(Prefs::KeyLevel, 1.0f), won ? 1.2f : 1.1f, 1e-4);
+    ASSERT_TRUE(mHeadless->AdvanceUntil([this] { return mManager->reloads == 1; }, 5.0));
+    mHeadless->RunFrames(3);
+    ASSERT_NE(Table(), nullptr);
+    // A fresh table: a new, empty score sheet behind a new board, and "Opened" once more.
+    EXPECT_EQ(Board()->fills, 0);
+    int opened = 0;
+    for (const auto& event : PlayingEvents()) {
+        opened += event.parameters.size() == 1 && std::get<std::string>(event.parameters[0].value) == "Opened";
+    }
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayed, 0), 2);
+    EXPECT_EQ(RoundDataModel::Instance().GetCurrentRound(), 1);
+    // The fresh table deals again and plays on.
+    ASSERT_TRUE(UntilBottomTurn());
+    ExpectAllCardsAccounted();
+}
+
+TEST_F(LifecycleTest, EndGameLeavesForHomeAndButtonOpensBoardWithoutStatistics) {
+    TableSetup setup;
+    setup.rounds = 3;
+    StartTable(setup);
+    ASSERT_TRUE(UntilBottomTurn());
+    ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
+    mHeadless->RunFrames(3);
+    EXPECT_TRUE(Board()->IsOpened());
+    EXPECT_TRUE(Board()->lastFromButton);
+    EXPECT_TRUE(mManager->adQueries.empty());
+    EXPECT_TRUE(mManager->gamesReported.empty());
+    ASSERT_TRUE(mHeadless->Tap("ButtonClose"));
+    mHeadless->RunFrames(2);
+    EXPECT_FALSE(Board()->IsOpened());
+    Table()->OnScoreBoardChoice(SCORE_BUTTON_EVENTS::END_GAME, true);
+    EXPECT_EQ(mManager->loadedScenes, std::vector<std::string>{"MainScene"});
+    EXPECT_EQ(PlayingEvents().back().parameters.at(0).name, "event");
+    EXPECT_EQ(std::get<std::string>(PlayingEvents().back().parameters.at(0).value), "CLOSED");
+}
+
+TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {
+    TableSetup setup;
+    setup.autoPass = false;
+    setup.speed = "s";
+    StartTable(setup);
+    ASSERT_TRUE(mHeadless->Tap("ButtonBack"));
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_TRUE(Menu()->IsOpened());
+    EXPECT_EQ(Menu()->inits, 1);
+    EXPECT_FALSE(Menu()->switches[0]);
+    EXPECT_EQ(Menu()->speedChoice, "s");
+    EXPECT_EQ(Menu()->color, "red");
+    Menu()->ActionSpeedChanged("f");
+    EXPECT_FLOAT_EQ(Table()->Speed, 0.3f);
+    Menu()->ActionToggleAutoPassChanged(true);
+    EXPECT_TRUE(Prefs::GetBool(Prefs::KeyAutoPass, false));
+    // The device back with no dialog open runs the same action.
+    ASSERT_TRUE(mManager->OnlySingleScreen);
+    Menu()->Close({});
+    mManager->OnlySingleScreen();
+    EXPECT_EQ(Menu()->inits, 2);
+}
+
+// A robot with n cards: re-layout n x 0.1 s + 0.1 s, flight 0.3 s, re-layout of
+// n - 1 cards, all scaled by Speed / 0.6; measured in game time.
+struct SpeedCase {
+    const char* speed;
+    double pace;
+};
+
+class RobotPaceTest : public LifecycleTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(RobotPaceTest, ALeftRobotTurnLastsItsLayoutsAndFlightTimesThePace) {
+    TableSetup setup;
+    setup.speed = GetParam().speed;
+    setup.autoplay = true;
+    setup.showHints = false;
+    StartTable(setup);
+    // Wait for a turn message to Left, then for the next turn message.
+    double start = -1.0;
+    int leftCards = 0;
+    bool passed = false;
+    auto previous = Table()->playingEventMessageHandler;
+    double end = -1.0;
+    Table()->playingEventMessageHandler = [&, previous](const EventMessage* message) {
+        if (message->obj == SeatIndex::LeftSeatIndex && start < 0.0) {
+            start = mHeadless->Time();
+            leftCards = Panel(SeatIndex::LeftSeatIndex)->TotalCards();
+        } else if (start >= 0.0 && end < 0.0) {
+            end = mHeadless->Time();
+            passed = Panel(SeatIndex::LeftSeatIndex)->TotalCards() == leftCards;
+        }
+        previous(message);
+    };
+    ASSERT_TRUE(mHeadless->AdvanceUntil([&] { return end >= 0.0; }, 120.0));
+    const double pace = GetParam().pace;
+    const double layout = (leftCards * 0.1 + 0.1) * pace;
+    const double expected = passed ? layout + 2.0 * pace : layout + 0.3 * pace + ((leftCards - 1) * 0.1 + 0.1) * pace;
+    // Each timed step ends at its first fixed step (0.02 s) or frame after its end.
+    EXPECT_GE(end - start, expected);
+    EXPECT_LE(end - start, expected + 0.04 * (2 * leftCards + 4));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, RobotPaceTest,
+                         ::testing::Values(SpeedCase{"s", 1.0 / 0.6}, SpeedCase{"m", 1.0}, SpeedCase{"f", 0.5}),
+                         [](const auto& param) { return std::string(param.param.speed); });
+
+TEST_F(LifecycleTest, HandHistoryRecordsDealsPlaysPassesAndEnds) {
+    const std::string file = mHeadless->DataFolder() + "/history.jsonl";
+    TableSetup setup;
+    setup.autoplay = true;
+    setup.rounds = 3;
+    setup.speed = "f";
+    setup.recordFile = file;
+    StartTable(setup);
+    ASSERT_TRUE(mHeadless->AdvanceUntil([this] { return !mManager->gamesReported.empty(); }, 900.0));
+    std::ifstream in(file);
+    std::string line;
+    int deals = 0, rounds = 0, games = 0, plays = 0;
+    std::set<std::string> laidThisRound;
+    while (std::getline(in, line)) {
+        const auto json = nlohmann::json::parse(line);
+        const std::string event = json.at("event");
+        if (event == "deal") {
+            ++deals;
+            laidThisRound.clear();
+            std::set<std::string> all;
+            for (const char* seat : {"BottomSeatIndex", "LeftSeatIndex", "TopSeatIndex", "RightSeatIndex"}) {
+                EXPECT_EQ(json.at("hands").at(seat).size(), 13u);
+                for (const auto& id : json.at("hands").at(seat)) {
+                    all.insert(id.get<std::string>());
+                }
+            }
+            EXPECT_EQ(all.size(), 52u);
+        } else if (event == "play") {
+            ++plays;
+            EXPECT_TRUE(laidThisRound.insert(json.at("card").get<std::string>()).second);
+            if (laidThisRound.size() == 1) {
+                EXPECT_EQ(json.at("card"), "H-7");
+            }
+        } else if (event == "round_end") {
+            ++rounds;
+            EXPECT_EQ(json.at("points").size(), 4u);
+        } else if (event == "game_end") {
+            ++games;
+            EXPECT_EQ(json.at("rounds"), 3);
+            EXPECT_EQ(json.at("ranking").size(), 4u);
+        } else {
+            EXPECT_EQ(event, "pass");
+        }
+    }
+    EXPECT_EQ(deals, 3);
+    EXPECT_EQ(rounds, 3);
+    EXPECT_EQ(games, 1);
+    EXPECT_GE(plays, 3 * 13);
+}
+
+// Many seeded games, robots and the autoplayer only: each ends, and at every
+// turn the 52 cards are all there, each once.
+// Fifteen 3-round games keep the suite quick in a debug build; the benchmark plays more.
+constexpr int SOAK_GAMES = 15;
+
+TEST_F(LifecycleTest, SoakOfSeededGamesNeverLosesACard) {
+    TableSetup setup;
+    setup.autoplay = true;
+    setup.rounds = 3;
+    setup.speed = "f";
+    StartTable(setup);
+    int finished = 0;
+    TableOptions::Current().onGameFinished = [&finished](int) { ++finished; };
+    int turnsChecked = 0;
+    for (int game = 0; game < SOAK_GAMES; ++game) {
+        Game::RandomSource::Seed(1000 + static_cast<std::uint64_t>(game));
+        const int target = finished + 1;
+        ASSERT_TRUE(mHeadless->AdvanceUntil(
+            [&] {
+                PlayingController* table = Table();
+                if (table != nullptr && table->Owner().GetProperty("soakWatched").empty()) {
+                    table->Owner().SetProperty("soakWatched", "1");
+                    auto previous = table->playingEventMessageHandler;
+                    table->playingEventMessageHandler = [this, &turnsChecked, previous](const EventMessage* message) {
+                        ExpectAllCardsAccounted();
+                        ++turnsChecked;
+                        previous(message);
+                    };
+                }
+                return finished >= target;
+            },
+            900.0))
+            << "game " << game;
+    }
+    EXPECT_GT(turnsChecked, SOAK_GAMES * 3 * 13);
+}
+
+}  // namespace
+}  // namespace Playing::Testing

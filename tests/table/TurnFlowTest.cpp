@@ -1,0 +1,202 @@
+// The human's turn at a real table: refusals, laying a card by double tap,
+// passing by button or automatically, hints, and the opening card.
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "platform/Text.h"
+#include "presentation/PlayingSnackbarNotificationHandler.h"
+#include "presentation/PlayingUserTurnIndicatorController.h"
+#include "rules/RobotCardLogic.h"
+#include "rules/RoundDataModel.h"
+#include "settings/ColorManger.h"
+#include "tests/table/TableFixture.h"
+
+namespace Playing::Testing {
+namespace {
+
+class TurnFlowTest : public TableFixture {
+protected:
+    // A seed whose deal gives the human the seven of hearts.
+    std::uint64_t SeedWhereBottomOpens() {
+        for (std::uint64_t seed = 1; seed < 200; ++seed) {
+            TableSetup setup;
+            setup.seed = seed;
+            StartTable(setup);
+            mHeadless->AdvanceUntil([this] { return Panel(SeatIndex::BottomSeatIndex)->TotalCards() == 13; }, 10.0);
+            if (RobotCardLogic::Get7thHeartCardFromList(Panel(SeatIndex::BottomSeatIndex)->Cards) != -1) {
+                return seed;
+            }
+        }
+        return 0;
+    }
+    std::string SnackbarText() { return Table()->Snackbar()->IsShown() ? Table()->Snackbar()->Message() : ""; }
+    CardWidget* BottomCard(const std::function<bool(const CardWidget&)>& pick) {
+        for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
+            if (pick(*card)) {
+                return card;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TurnFlowTest, OpeningHumanLaysTheSevenOfHeartsStepByStep) {
+    ASSERT_NE(SeedWhereBottomOpens(), 0u);
+    ASSERT_TRUE(UntilBottomTurn());
+    EXPECT_TRUE(RoundDataModel::Instance().IsFirstTurn());
+    EXPECT_TRUE(Table()->TurnIndicator()->IsShown());
+    // With hints on, every seven of the hand is tinted and lifted.
+    for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
+        EXPECT_EQ(card->TopTransparentLayer->IsActiveSelf(), card->Rank == 7) << card->cardString;
+    }
+    // Another seven first is refused, and the turn stays.
+    if (CardWidget* otherSeven = BottomCard([](const CardWidget& c) { return c.Rank == 7 && c.Suit != CardSuit::HEART; })) {
+        DoubleTapCard(otherSeven->cardString);
+        mHeadless->RunFrames(1);
+        EXPECT_EQ(SnackbarText(), "You must have to throw card Heart of 7.");
+        EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
+    }
+    DoubleTapCard("H-7");
+    EXPECT_FALSE(RoundDataModel::Instance().IsBottomTurn());
+    EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), 12);
+    // The seven flies 0.3 s to its pile, tilted, then the hand is re-laid and Left acts.
+    mHeadless->Advance(0.35);
+    platform::Element* seven = mHeadless->Find("H-7");
+    EXPECT_NEAR(seven->GetRotation().z, 55.0f, 0.01f);
+    EXPECT_NEAR(seven->Scale(), 0.85f, 0.001f);
+    ASSERT_TRUE(mHeadless->AdvanceUntil(
+        [] { return RoundDataModel::Instance().GetCurrentTurnSeat() == SeatIndex::LeftSeatIndex; }, 3.0));
+    ExpectAllCardsAccounted();
+}
+
+TEST_F(TurnFlowTest, RefusalsKeepHandTableAndTurn) {
+    ASSERT_NE(SeedWhereBottomOpens(), 0u);
+    // Before the player's turn any card is refused as out of turn.
+    ASSERT_FALSE(RoundDataModel::Instance().IsBottomTurn());
+    DoubleTapCard("H-7");
+    mHeadless->RunFrames(1);
+    EXPECT_EQ(SnackbarText(), "It's not your turn. Please wait for turn!");
+    EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), 13);
+    EXPECT_TRUE(RoundDataModel::Instance().IsFirstTurn());
+    // A second message within 3 s restarts the full 3 s.
+    mHeadless->Advance(2.0);
+    Table()->Snackbar()->Show("again");
+    mHeadless->Advance(2.5);
+    EXPECT_EQ(SnackbarText(), "again");
+    mHeadless->Advance(0.6);
+    EXPECT_FALSE(Table()->Snackbar()->IsShown());
+}
+
+TEST_F(TurnFlowTest, InvalidCardIsRefusedWhenTheTableDoesNotTakeIt) {
+    TableSetup setup;
+    setup.autoPass = false;
+    StartTable(setup);
+    for (int turn = 0; turn < 4; ++turn) {
+        ASSERT_TRUE(UntilBottomTurn());
+        if (!RoundDataModel::Instance().IsFirstTurn()) {
+            CardWidget* wrong = BottomCard([this](const CardWidget& c) {
+                return RobotCardLogic::IsMatchWithAnyCard(&Table()->Table(), &c) == nullptr;
+            });
+            if (wrong != nullptr) {
+                const int before = Panel(SeatIndex::BottomSeatIndex)->TotalCards();
+                DoubleTapCard(wrong->cardString);
+                mHeadless->RunFrames(1);
+                EXPECT_EQ(SnackbarText(), "You must throw valid card.");
+                EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
+                EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), before);
+                return;
+            }
+        }
+        // Move on: lay what the rule picks, or pass.
+        std::vector<CardWidget*> hand = Panel(SeatIndex::BottomSeatIndex)->Cards;
+        const int pick = RoundDataModel::Instance().IsFirstTurn() ? RobotCardLogic::Get7thHeartCardFromList(hand)
+                                                                  : RobotCardLogic::GetBestCardToThrow(&Table()->Table(), hand);
+        if (pick >= 0) {
+            DoubleTapCard(hand[static_cast<std::size_t>(pick)]->cardString);
+        } else {
+            ASSERT_TRUE(mHeadless->Tap("ButtonPass"));
+        }
+        mHeadless->Advance(0.5);
+    }
+    GTEST_SKIP() << "no unplayable card came up in four turns for this deal";
+}
+
+struct PassCase {
+    bool autoPass;
+    const char* name;
+};
+
+class PassTest : public TurnFlowTest, public ::testing::WithParamInterface<PassCase> {};
+
+// Plays (by the robot rule, through taps) until the human has nothing to lay.
+TEST_P(PassTest, NothingToLayPassesOnceAutomaticallyOrByButton) {
+    TableSetup setup;
+    setup.autoPass = GetParam().autoPass;
+    setup.seed = 3;
+    StartTable(setup);
+    for (int turn = 0; turn < 40; ++turn) {
+        ASSERT_TRUE(mHeadless->AdvanceUntil(
+            [this] {
+                return RoundDataModel::Instance().IsBottomTurn() ||
+                       (Table()->Snackbar()->IsShown() &&
+                        Table()->Snackbar()->Message() == "Auto passed the Turn. You have no matching cards.");
+            },
+            120.0));
+        if (!RoundDataModel::Instance().IsBottomTurn()) {
+            // Automatic pass: no button, a "PASS" bubble, then exactly one turn message to Left.
+            ASSERT_TRUE(GetParam().autoPass);
+            EXPECT_FALSE(Table()->PassButton()->Owner().IsActiveSelf());
+            EXPECT_TRUE(mHeadless->Find("PlayingScene/BottomUserPanel/ChatViewContainer")->IsActiveSelf());
+            ASSERT_TRUE(mHeadless->AdvanceUntil(
+                [] { return RoundDataModel::Instance().GetCurrentTurnSeat() == SeatIndex::LeftSeatIndex; }, 2.2));
+            EXPECT_FALSE(mHeadless->Find("PlayingScene/BottomUserPanel/ChatViewContainer")->IsActiveSelf());
+            return;
+        }
+        std::vector<CardWidget*> hand = Panel(SeatIndex::BottomSeatIndex)->Cards;
+        const int pick = RoundDataModel::Instance().IsFirstTurn() ? RobotCardLogic::Get7thHeartCardFromList(hand)
+                                                                  : RobotCardLogic::GetBestCardToThrow(&Table()->Table(), hand);
+        if (pick >= 0) {
+            DoubleTapCard(hand[static_cast<std::size_t>(pick)]->cardString);
+            continue;
+        }
+        // Without automatic pass the button shows with "No matching card." and waits.
+        ASSERT_FALSE(GetParam().autoPass);
+        EXPECT_TRUE(Table()->PassButton()->Owner().IsActiveSelf());
+        EXPECT_EQ(mHeadless->Find("PlayingScene/PlayingUserTurnIndicator/TextMessage")->GetComponent<platform::Text>()->GetText(),
+                  "No matching card.");
+        mHeadless->Advance(5.0);
+        EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
+        // Two quick presses give one pass and one turn message.
+        int leftTurns = 0;
+        auto previous = Table()->playingEventMessageHandler;
+        Table()->playingEventMessageHandler = [&leftTurns, previous](const EventMessage* message) {
+            leftTurns += message->obj == SeatIndex::LeftSeatIndex ? 1 : 0;
+            previous(message);
+        };
+        ASSERT_TRUE(mHeadless->Tap("ButtonPass"));
+        Table()->DoOnButtonPassClicked();
+        mHeadless->Advance(2.2);
+        EXPECT_EQ(leftTurns, 1);
+        EXPECT_FALSE(Table()->PassButton()->Owner().IsActiveSelf());
+        return;
+    }
+    FAIL() << "the human never ran out of cards to lay";
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoPass, PassTest,
+                         ::testing::Values(PassCase{true, "On"}, PassCase{false, "Off"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(TurnFlowTest, HintsOffLeaveTheHandUntinted) {
+    TableSetup setup;
+    setup.showHints = false;
+    StartTable(setup);
+    ASSERT_TRUE(UntilBottomTurn());
+    for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
+        EXPECT_FALSE(card->TopTransparentLayer->IsActiveSelf()) << card->cardString;
+        EXPECT_TRUE(card->IsFaceUp());
+    }
+}
+
+}  // namespace
+}  // namespace Playing::Testing
