@@ -14,7 +14,7 @@ namespace Playing {
 // table owns them. A null entry is an absent pile and is skipped by the rules.
 template <CardElement E>
 class CenterBunchCardMap {
-public:
+  public:
     using Pile = SuitPileState<E>;
     using mapped_type = Pile*;
     using value_type = std::pair<CardSuit, Pile*>;
@@ -43,20 +43,21 @@ public:
     std::size_t size() const { return mEntries.size(); }
     bool empty() const { return mEntries.empty(); }
 
-private:
+  private:
     std::vector<value_type> mEntries;
 };
 
 // The order in which a table inserts its four piles.
-inline constexpr std::array<CardSuit, 4> TABLE_SUIT_ORDER = {CardSuit::CLUB, CardSuit::DIAMOND, CardSuit::HEART,
-                                                            CardSuit::SPADE};
+inline constexpr std::array<CardSuit, 4> TABLE_SUIT_ORDER = {CardSuit::CLUB, CardSuit::DIAMOND,
+                                                             CardSuit::HEART, CardSuit::SPADE};
 
 // Four piles and the map over them, for code that needs a table of rules alone
 // (tests, simulations). Not copyable: the map points into the piles.
 template <CardElement E>
 struct StandardTable {
-    std::array<SuitPileState<E>, 4> piles{SuitPileState<E>(TABLE_SUIT_ORDER[0]), SuitPileState<E>(TABLE_SUIT_ORDER[1]),
-                                          SuitPileState<E>(TABLE_SUIT_ORDER[2]), SuitPileState<E>(TABLE_SUIT_ORDER[3])};
+    std::array<SuitPileState<E>, 4> piles{
+        SuitPileState<E>(TABLE_SUIT_ORDER[0]), SuitPileState<E>(TABLE_SUIT_ORDER[1]),
+        SuitPileState<E>(TABLE_SUIT_ORDER[2]), SuitPileState<E>(TABLE_SUIT_ORDER[3])};
     CenterBunchCardMap<E> map;
 
     StandardTable() {
@@ -67,7 +68,16 @@ struct StandardTable {
     StandardTable(const StandardTable&) = delete;
     StandardTable& operator=(const StandardTable&) = delete;
 
-    SuitPileState<E>& Pile(CardSuit suit) { return *map.Find(suit); }
+    // Every suit has its pile here, so look in the array rather than through the
+    // map (whose Find may answer null for tables that lack a pile).
+    SuitPileState<E>& Pile(CardSuit suit) {
+        for (auto& pile : piles) {
+            if (pile.TypeOfCard == suit) {
+                return pile;
+            }
+        }
+        return piles[0];  // unreachable: the four suits are all present
+    }
     void ClearDataNewRound() {
         for (auto& pile : piles) {
             pile.ClearDataNewRound();
