@@ -23,6 +23,7 @@ platform::ApplicationOptions OptionsFrom(const CommandLine& line) {
     options.dataFolder = line.dataDir;
     options.assetFolder = line.assetDir;
     options.development = line.dev;
+    options.drawing = !line.headless;
     return options;
 }
 
@@ -50,7 +51,8 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
         }
     });
     // At launch there is nothing to cover: the first scene loads directly.
-    mApp->Scenes().LoadSceneAsync(line.gallery ? Playing::CardGalleryController::SCENE : IGameManager::ScenePlaying);
+    mApp->Scenes().LoadSceneAsync(line.gallery ? Playing::CardGalleryController::SCENE
+                                               : IGameManager::ScenePlaying);
 }
 
 GameBoot::~GameBoot() {
@@ -60,19 +62,22 @@ GameBoot::~GameBoot() {
 }
 
 void GameBoot::RegisterControllers() {
-    ControllerRegistry::Register("ScoreScreenHandler", [](platform::Element& element, platform::Application& app) {
-        Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, app);
-    });
-    ControllerRegistry::Register("PlayingBackMenuController",
+    ControllerRegistry::Register("ScoreScreenHandler",
                                  [](platform::Element& element, platform::Application& app) {
-                                     Dialog::BaseDialog::Create<Dialog::PlayingBackMenuController>(element, app);
+                                     Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, app);
                                  });
-    ControllerRegistry::Register("MainSceneController", [](platform::Element& element, platform::Application& app) {
-        element.AddComponent<MainSceneController>(app);
-    });
-    ControllerRegistry::Register("PlayingController", [](platform::Element& element, platform::Application& app) {
-        element.AddComponent<Playing::PlayingController>(app);
-    });
+    ControllerRegistry::Register(
+        "PlayingBackMenuController", [](platform::Element& element, platform::Application& app) {
+            Dialog::BaseDialog::Create<Dialog::PlayingBackMenuController>(element, app);
+        });
+    ControllerRegistry::Register("MainSceneController",
+                                 [](platform::Element& element, platform::Application& app) {
+                                     element.AddComponent<MainSceneController>(app);
+                                 });
+    ControllerRegistry::Register("PlayingController",
+                                 [](platform::Element& element, platform::Application& app) {
+                                     element.AddComponent<Playing::PlayingController>(app);
+                                 });
 }
 
 void GameBoot::SetTableOptions(const CommandLine& line) {

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
+#include "platform/Clock.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -14,8 +15,8 @@ namespace {
 constexpr double SCREENSHOT_SETTLE_SECONDS = 3.0;
 // Headless without play to watch: show that the game starts and settles.
 constexpr double HEADLESS_RUN_SECONDS = 5.0;
-// The virtual frame of a headless run.
-constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
+// The virtual frame of a headless run: one fixed step, so every frame has work.
+constexpr double HEADLESS_FRAME_SECONDS = platform::Clock::DEFAULT_FIXED_STEP;
 
 std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, std::string& error) {
     if (line.headless) {
@@ -37,7 +38,8 @@ std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, st
 // as the machine allows.
 void RunFor(Game::GameBoot& game, platform::HeadlessBackend* headless, std::optional<double> seconds) {
     const double start = game.App().GetClock().FrameTime();
-    while (!game.App().QuitRequested() && (!seconds || game.App().GetClock().FrameTime() - start < *seconds)) {
+    while (!game.App().QuitRequested() &&
+           (!seconds || game.App().GetClock().FrameTime() - start < *seconds)) {
         if (headless) {
             headless->AdvanceTime(HEADLESS_FRAME_SECONDS);
         }
@@ -58,7 +60,8 @@ int RunProgram(const Game::CommandLine& line) {
     if (!line.screenshotFile.empty()) {
         RunFor(game, headless, line.screenshotAfter.value_or(SCREENSHOT_SETTLE_SECONDS));
         if (!game.App().SaveScreenshot(line.screenshotFile)) {
-            std::fprintf(stderr, "pellmara: could not write the screenshot %s\n", line.screenshotFile.c_str());
+            std::fprintf(stderr, "pellmara: could not write the screenshot %s\n",
+                         line.screenshotFile.c_str());
             return 1;
         }
         return 0;

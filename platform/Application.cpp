@@ -42,7 +42,9 @@ Application::~Application() {
     mStage.PersistentRoot().DestroyChildren();
 }
 
-double Application::Now() const { return mBackend->Now() - mStartTime; }
+double Application::Now() const {
+    return mBackend->Now() - mStartTime;
+}
 
 void Application::RunFrame() {
     mStage.BeginFrame(Now());
@@ -53,7 +55,7 @@ void Application::RunFrame() {
     mStage.RunFixedSteps();
     mStage.RunFrameRoutines();
     SyncTextInput();
-    if (mStage.TakeChanged()) {
+    if (mStage.TakeChanged() && mOptions.drawing) {
         Render();
     }
 }
@@ -91,14 +93,29 @@ void Application::HandleInput() {
     for (const InputEvent& event : mEvents) {
         const Vector2 point = mView.ToLayout({event.x, event.y});
         switch (event.type) {
-            case InputEventType::PointerDown: mPointer.PointerDown(point, time); break;
-            case InputEventType::PointerMove: mPointer.PointerMove(point, time); break;
-            case InputEventType::PointerUp: mPointer.PointerUp(point, time); break;
-            case InputEventType::FocusLost: mPointer.Cancel(time); break;
-            case InputEventType::Back: mBackPressed = true; break;
-            case InputEventType::Quit: mQuit = true; break;
-            case InputEventType::Resized: UpdateView(); break;
-            case InputEventType::Scroll: break;  // no scrolling element yet
+            case InputEventType::PointerDown:
+                mPointer.PointerDown(point, time);
+                break;
+            case InputEventType::PointerMove:
+                mPointer.PointerMove(point, time);
+                break;
+            case InputEventType::PointerUp:
+                mPointer.PointerUp(point, time);
+                break;
+            case InputEventType::FocusLost:
+                mPointer.Cancel(time);
+                break;
+            case InputEventType::Back:
+                mBackPressed = true;
+                break;
+            case InputEventType::Quit:
+                mQuit = true;
+                break;
+            case InputEventType::Resized:
+                UpdateView();
+                break;
+            case InputEventType::Scroll:
+                break;  // no scrolling element yet
             case InputEventType::TextInput:
                 if (TextInput* input = mStage.FocusedInput()) {
                     input->InsertText(event.text);

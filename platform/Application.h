@@ -25,9 +25,9 @@
 namespace platform {
 
 struct ApplicationOptions {
-    std::string assetFolder;  // empty: Resources::DefaultAssetRoot()
-    std::string dataFolder;   // empty: the backend's per-user folder (--data-dir overrides)
-    bool development = false; // --dev
+    std::string assetFolder;   // empty: Resources::DefaultAssetRoot()
+    std::string dataFolder;    // empty: the backend's per-user folder (--data-dir overrides)
+    bool development = false;  // --dev
     ViewMode viewMode = ViewMode::Expand;
     double fixedStep = Clock::DEFAULT_FIXED_STEP;
     int maxCatchUpSteps = Clock::DEFAULT_MAX_CATCH_UP_STEPS;
@@ -36,6 +36,9 @@ struct ApplicationOptions {
     // posted from another thread waits at most this long).
     double frameInterval = 1.0 / 60.0;
     double maxIdleWait = 0.25;
+    // Off for a run nobody watches (headless play): the tree is never drawn,
+    // everything else (input, timing, layout, hit-testing) runs as usual.
+    bool drawing = true;
 };
 
 // The engine put together: it owns the backend and every service, and runs the
@@ -51,7 +54,7 @@ struct ApplicationOptions {
 // Run() repeats frames until quit; when nothing moves and nothing is due it
 // lets the backend sleep until an event, the next timed wait, or maxIdleWait.
 class Application {
-public:
+  public:
     Application(std::unique_ptr<Backend> backend, ApplicationOptions options = {});
     ~Application();
     Application(const Application&) = delete;
@@ -99,7 +102,7 @@ public:
     // Draws the stage now and saves it as a PNG.
     bool SaveScreenshot(const std::string& path);
 
-private:
+  private:
     void HandleInput();
     void UpdateView();
     void SyncTextInput();
