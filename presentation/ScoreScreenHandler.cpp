@@ -53,6 +53,9 @@ ScoreScreenHandler::ScoreScreenHandler(platform::Element& owner, platform::Appli
     ButtonNewRound = ComponentOn<Game::SimpleButtonController>(owner, "ButtonNewRound");
     ButtonEndGame = ComponentOn<Game::SimpleButtonController>(owner, "ButtonEndGame");
     ButtonClose = ComponentOn<Game::SimpleButtonController>(owner, "ButtonClose");
+    if (ButtonNewRound != nullptr) {
+        mNewRoundPairedPosition = ButtonNewRound->Owner().Position();
+    }
     if (platform::Element* panels = owner.FindDescendant("UserPanels")) {
         for (const auto& panel : panels->Children()) {
             if (auto seat = SeatOf(*panel)) {
@@ -104,11 +107,12 @@ void ScoreScreenHandler::SetUserScoresData(const ScoreBoardDataContainer& scoreD
     HandleButtonsVisibilty(IsFromButtonClicked, isGameEnd);
 }
 
-void ScoreScreenHandler::FillProfiles(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd,
-                                      const std::array<std::string, 4>& seatNames) {
+void ScoreScreenHandler::FillProfiles(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat,
+                                      bool isGameEnd, const std::array<std::string, 4>& seatNames) {
     for (const auto& [seat, total] : scoreData.GetTotalPointsForAll()) {
-        const auto panel = std::find_if(UserPanels.begin(), UserPanels.end(),
-                                        [seat = seat](const ScoreUserDataPanels& row) { return row.seat == seat; });
+        const auto panel =
+            std::find_if(UserPanels.begin(), UserPanels.end(),
+                         [seat = seat](const ScoreUserDataPanels& row) { return row.seat == seat; });
         if (panel == UserPanels.end()) {
             continue;
         }
@@ -118,7 +122,8 @@ void ScoreScreenHandler::FillProfiles(const ScoreBoardDataContainer& scoreData, 
     }
 }
 
-void ScoreScreenHandler::FillRows(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd) {
+void ScoreScreenHandler::FillRows(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat,
+                                  bool isGameEnd) {
     platform::Element* list = ScoreItemParent.Get();
     if (list == nullptr) {
         Game::MyLogger::LogError(this, "ScoreBoard=>no ScoreItemParent: rounds cannot be listed");
@@ -176,6 +181,11 @@ void ScoreScreenHandler::HandleButtonsVisibilty(bool IsFromButtonClicked, bool i
         show(ButtonEndGame, false, nullptr);
         show(ButtonNewRound, true, "New Round");
     }
+    if (ButtonNewRound != nullptr) {
+        const bool alone = !IsFromButtonClicked && !isGameEnd && ButtonClose != nullptr;
+        ButtonNewRound->Owner().SetPosition(alone ? ButtonClose->Owner().Position()
+                                                  : mNewRoundPairedPosition);
+    }
 }
 
 void ScoreScreenHandler::InitButtonEvents() {
@@ -193,10 +203,14 @@ void ScoreScreenHandler::InitButtonEvents() {
         };
     }
     if (ButtonNewRound != nullptr) {
-        ButtonNewRound->ActionOnClick = [this] { OnChoice("ButtonNewRound Clicked", SCORE_BUTTON_EVENTS::NEW_ROUND); };
+        ButtonNewRound->ActionOnClick = [this] {
+            OnChoice("ButtonNewRound Clicked", SCORE_BUTTON_EVENTS::NEW_ROUND);
+        };
     }
     if (ButtonEndGame != nullptr) {
-        ButtonEndGame->ActionOnClick = [this] { OnChoice("ButtonEndGame Clicked", SCORE_BUTTON_EVENTS::END_GAME); };
+        ButtonEndGame->ActionOnClick = [this] {
+            OnChoice("ButtonEndGame Clicked", SCORE_BUTTON_EVENTS::END_GAME);
+        };
     }
     if (ButtonClose != nullptr) {
         ButtonClose->ActionOnClick = [this] { OnChoice("ButtonClose Clicked", std::nullopt); };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Vector2.h"
 #include "platform/ElementRef.h"
 #include "presentation/ScoreBoardContract.h"
 #include "presentation/screens/BaseDialog.h"
@@ -33,7 +34,7 @@ struct ScoreUserDataPanels {
 // seats' totals, the winner in blue at the end of a game, and the player's
 // choice raised after the board has closed.
 class ScoreScreenHandler : public Game::Dialog::BaseDialog, public IScoreBoard {
-public:
+  public:
     static constexpr const char* DEFAULT_ROW_TEMPLATE = "ScoreRow";
     static constexpr float DEFAULT_ROW_SPACING = 64.0f;
 
@@ -50,7 +51,7 @@ public:
     // Closes the top of the screen stack, which is this board.
     void CloseScreen();
 
-private:
+  private:
     void FillProfiles(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd,
                       const std::array<std::string, 4>& seatNames);
     void FillRows(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd);
@@ -64,6 +65,9 @@ private:
     Game::SimpleButtonController* ButtonNewRound = nullptr;
     Game::SimpleButtonController* ButtonEndGame = nullptr;
     Game::SimpleButtonController* ButtonClose = nullptr;
+    // Where the layout puts "New Round" beside "Leave Playing"; alone, it takes
+    // the centred place of the close button.
+    Game::Vector2 mNewRoundPairedPosition;
     std::vector<ScoreUserDataPanels> UserPanels;
     std::function<void(SCORE_BUTTON_EVENTS)> ActionButtonClickEvent;
 };

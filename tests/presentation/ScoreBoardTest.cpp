@@ -16,17 +16,21 @@ using Playing::ScoreItem;
 const std::array<std::string, 4> NAMES = {"Ada", "Left Robot", "Top Robot", "Right Robot"};
 
 class ScoreBoard : public ::testing::Test, public StackTest::StackFixture {
-protected:
+  protected:
     ScoreBoard() {
-        platform::Element* element = app.App().Layouts().Instantiate("ScoreBoardDialog", app.App().SceneRoot());
+        platform::Element* element =
+            app.App().Layouts().Instantiate("ScoreBoardDialog", app.App().SceneRoot());
         board = &Game::Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(*element, app.App());
     }
 
     // Fills and opens the board as the table does.
     void Show(const ScoreBoardDataContainer& data, bool fromButton, bool gameEnd) {
         board->SetUserScoresData(
-            data, [this](SCORE_BUTTON_EVENTS event) { choices.push_back({event, board->IsOpened()}); }, fromButton,
-            gameEnd, NAMES);
+            data,
+            [this](SCORE_BUTTON_EVENTS event) {
+                choices.push_back({event, board->IsOpened()});
+            },
+            fromButton, gameEnd, NAMES);
         screens->OpenDialog(board);
         app.RunFrames(2);
     }
@@ -39,7 +43,8 @@ protected:
     bool Shown(const char* name) { return Find(name)->IsActiveInHierarchy(); }
     std::vector<platform::Element*> Rows() {
         std::vector<platform::Element*> rows;
-        for (const auto& row : Find("ScoreItemParent")->Children()) rows.push_back(row.get());
+        for (const auto& row : Find("ScoreItemParent")->Children())
+            rows.push_back(row.get());
         return rows;
     }
     bool IsBlue(platform::Text* text) { return text->GetColor() == Game::ColorManger::Blue; }
@@ -73,6 +78,8 @@ TEST_F(ScoreBoard, AfterTheFirstRoundOnlyNewRoundShowsAndNothingIsBlue) {
     EXPECT_EQ(TextIn(Find("ButtonNewRound"), "Text")->GetText(), "New Round");
     EXPECT_FALSE(Shown("ButtonEndGame"));
     EXPECT_FALSE(Shown("ButtonClose"));
+    // Alone, the button stands in the middle rather than in its half of the pair.
+    EXPECT_EQ(Find("ButtonNewRound")->Position().x, Find("ButtonClose")->Position().x);
 }
 
 TEST_F(ScoreBoard, AtGameEndTheLowestTotalIsBlueInEveryRow) {
@@ -80,6 +87,7 @@ TEST_F(ScoreBoard, AtGameEndTheLowestTotalIsBlueInEveryRow) {
     data.AddScore(ScoreItem(1, 10, 20, 5, 30));
     data.AddScore(ScoreItem(2, 10, 20, 5, 30));
     data.AddScore(ScoreItem(3, 10, 20, 5, 30));
+    board->SetUserScoresData(data, {}, false, false, NAMES);  // the same board served the earlier rounds
     Show(data, false, true);
 
     for (platform::Element* row : Rows()) {
@@ -92,6 +100,8 @@ TEST_F(ScoreBoard, AtGameEndTheLowestTotalIsBlueInEveryRow) {
     EXPECT_EQ(TextIn(Find("ButtonNewRound"), "Text")->GetText(), "New Game");
     EXPECT_EQ(TextIn(Find("ButtonEndGame"), "Text")->GetText(), "Leave Playing");
     EXPECT_FALSE(Shown("ButtonClose"));
+    EXPECT_LT(Find("ButtonNewRound")->Position().x,
+              Find("ButtonClose")->Position().x);  // left of centre, beside "Leave Playing"
 }
 
 TEST_F(ScoreBoard, ATieMarksOnlyTheFirstSeatOfTheRanking) {
