@@ -1,0 +1,250 @@
+// The program as a player or a script starts it: its options, and a headless
+// autoplayed run whose hand history is replayed against the rules.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "rules/Card.h"
+#include "rules/CenterBunchCardMap.h"
+#include "rules/RobotCardLogic.h"
+
+namespace {
+
+using Playing::Card;
+using Playing::CardsExtension;
+using Playing::RobotCardLogic;
+using Playing::StandardTable;
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the program with `arguments` (already quoted where needed).
+ProgramRun RunProgram(const std::string& arguments) {
+    ProgramRun run;
+    const std::string command = std::string("'") + PELLMARA_PROGRAM + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        run.output.append(buffer.data(), got);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        path = std::filesystem::temp_directory_path() /
+               ("pellmara-program-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+TEST(ProgramTest, VersionHelpAndBadOptions) {
+    const ProgramRun version = RunProgram("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("Pellmara ", 0), 0u) << version.output;
+
+    const ProgramRun help = RunProgram("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--headless", "--autoplay", "--games", "--seed", "--record", "--screenshot"}) {
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    }
+
+    const struct {
+        const char* arguments;
+        const char* complaint;
+    } refused[] = {
+        {"--bogus", "--bogus"},
+        {"--games", "--games"},
+        {"--games many", "many"},
+        {"--size 12", "12"},
+    };
+    for (const auto& bad : refused) {
+        const ProgramRun run = RunProgram(bad.arguments);
+        EXPECT_NE(run.status, 0) << bad.arguments;
+        EXPECT_NE(run.output.find(bad.complaint), std::string::npos) << bad.arguments << ": " << run.output;
+    }
+}
+
+// Replays a hand history: every deal is the whole deck, every play comes from
+// the seat's hand and is accepted by the table, the seats act in turn, a pass
+// happens only when nothing fits, and the scores follow from what was left.
+class HistoryReplay {
+  public:
+    void Read(const nlohmann::json& event) {
+        const std::string kind = event.at("event");
+        if (kind == "deal") {
+            Deal(event);
+        } else if (kind == "play") {
+            Play(event);
+        } else if (kind == "pass") {
+            Pass(event);
+        } else if (kind == "round_end") {
+            RoundEnd(event);
+        } else if (kind == "game_end") {
+            GameEnd(event);
+        } else {
+            ADD_FAILURE() << "unknown event " << event;
+        }
+    }
+    int games = 0;
+    int rounds = 0;
+
+  private:
+    static constexpr std::array<const char*, 4> SEATS = {"BottomSeatIndex", "LeftSeatIndex", "TopSeatIndex",
+                                                         "RightSeatIndex"};
+    static std::string NextSeat(const std::string& seat) {
+        const auto at = std::find(SEATS.begin(), SEATS.end(), seat);
+        return SEATS[static_cast<std::size_t>(at - SEATS.begin() + 1) % SEATS.size()];
+    }
+
+    void Deal(const nlohmann::json& event) {
+        ASSERT_EQ(event.at("round").get<int>(), roundInGame + 1);
+        table = std::make_unique<StandardTable<Card>>();
+        hands.clear();
+        std::set<std::string> deck;
+        for (const char* seat : SEATS) {
+            for (const std::string id : event.at("hands").at(seat)) {
+                hands[seat].push_back(Card::FromString(id));
+                deck.insert(id);
+            }
+            EXPECT_EQ(hands[seat].size(), 13u) << seat;
+        }
+        EXPECT_EQ(deck.size(), 52u);
+        toAct.clear();
+        opening = true;
+    }
+
+    void CheckTurn(const nlohmann::json& event) {
+        const std::string seat = event.at("seat");
+        ASSERT_EQ(event.at("round").get<int>(), roundInGame + 1);
+        if (!toAct.empty()) {
+            EXPECT_EQ(seat, toAct) << event;
+        }
+        toAct = NextSeat(seat);
+    }
+
+    void Play(const nlohmann::json& event) {
+        CheckTurn(event);
+        const Card card = Card::FromString(event.at("card").get<std::string>());
+        auto& hand = hands[event.at("seat")];
+        const auto held = std::find(hand.begin(), hand.end(), card);
+        ASSERT_NE(held, hand.end()) << event;
+        if (opening) {
+            EXPECT_EQ(card.cardString, "H-7");
+        }
+        EXPECT_NE(RobotCardLogic::IsMatchWithAnyCard(&table->map, card), nullptr) << event;
+        table->Pile(card.Suit).Record(CardsExtension::GetCardType(card.Rank), card);
+        hand.erase(held);
+        opening = false;
+    }
+
+    void Pass(const nlohmann::json& event) {
+        CheckTurn(event);
+        const auto& hand = hands[event.at("seat")];
+        const bool holdsOpening =
+            std::any_of(hand.begin(), hand.end(), [](const Card& c) { return c.cardString == "H-7"; });
+        EXPECT_FALSE(opening && holdsOpening) << event;
+        if (!opening) {
+            EXPECT_TRUE(RobotCardLogic::GetHintCards(hand, &table->map).empty())
+                << "passed with a card to lay: " << event;
+        }
+    }
+
+    void RoundEnd(const nlohmann::json& event) {
+        EXPECT_EQ(event.at("round").get<int>(), roundInGame + 1);
+        bool someoneOut = false;
+        for (const char* seat : SEATS) {
+            int left = 0;
+            for (const Card& card : hands[seat]) {
+                left += card.Rank;
+            }
+            someoneOut = someoneOut || hands[seat].empty();
+            EXPECT_EQ(event.at("points").at(seat).get<int>(), left) << seat;
+            totals[seat] += left;
+        }
+        EXPECT_TRUE(someoneOut) << "a round ended with no empty hand";
+        ++roundInGame;
+        ++rounds;
+    }
+
+    void GameEnd(const nlohmann::json& event) {
+        EXPECT_EQ(event.at("rounds").get<int>(), roundInGame);
+        std::vector<std::string> ranking = {"LeftSeatIndex", "TopSeatIndex", "RightSeatIndex",
+                                            "BottomSeatIndex"};
+        std::stable_sort(ranking.begin(), ranking.end(), [this](const std::string& a, const std::string& b) {
+            return totals[a] < totals[b];
+        });
+        for (const char* seat : SEATS) {
+            EXPECT_EQ(event.at("totals").at(seat).get<int>(), totals[seat]) << seat;
+        }
+        EXPECT_EQ(event.at("ranking").get<std::vector<std::string>>(), ranking);
+        totals.clear();
+        roundInGame = 0;
+        ++games;
+    }
+
+    std::unique_ptr<StandardTable<Card>> table;
+    std::map<std::string, std::vector<Card>> hands;
+    std::map<std::string, int> totals;
+    std::string toAct;
+    bool opening = true;
+    int roundInGame = 0;
+};
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ProgramTest, HeadlessAutoplayLeavesAfterTheGamesWithAConsistentReproducibleRecord) {
+    ScratchFolder scratch;
+    const auto play = [&](const std::string& name) {
+        const auto record = scratch.path / name;
+        const ProgramRun run =
+            RunProgram("--headless --autoplay --games 2 --seed 11 --record '" + record.string() +
+                       "' --data-dir '" + (scratch.path / ("data-" + name)).string() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        return record;
+    };
+    const auto first = play("first.jsonl");
+
+    HistoryReplay replay;
+    std::ifstream lines(first);
+    std::string line;
+    while (std::getline(lines, line)) {
+        replay.Read(nlohmann::json::parse(line));
+        if (::testing::Test::HasFatalFailure()) {
+            FAIL() << "stopped at " << line;
+        }
+    }
+    EXPECT_EQ(replay.games, 2);
+    EXPECT_GE(replay.rounds, 2 * 3);  // a game has at least three rounds
+
+    const auto second = play("second.jsonl");
+    EXPECT_EQ(ReadAll(first), ReadAll(second)) << "the same seed must deal and play the same games";
+}
+
+}  // namespace
