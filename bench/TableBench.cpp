@@ -146,8 +146,15 @@ private:
 };
 
 // Complete five-round games, the bottom seat autoplayed, one headless app for all.
+// Argument 0: as `pellmara --headless` runs (one fixed step per frame, nothing
+// drawn); 1: as the tests run (60 frames a second, every changed frame drawn).
 void BM_HeadlessFullGames(benchmark::State& state) {
-    platform::HeadlessApp headless;
+    platform::HeadlessOptions options;
+    if (state.range(0) == 0) {
+        options.drawing = false;
+        options.frameInterval = options.fixedStep;
+    }
+    platform::HeadlessApp headless(options);
     TableHarness harness(headless.App());
     Game::RandomSource::Seed(11);
     RoundDataModel::Instance() = RoundDataModel{};
@@ -165,7 +172,7 @@ void BM_HeadlessFullGames(benchmark::State& state) {
     }
     state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HeadlessFullGames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessFullGames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One frame (input, routines, drawing the whole table) while the 52 cards gather.
 void BM_GatherFrame(benchmark::State& state) {

@@ -33,6 +33,7 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : mOptions(std::move(options))
     appOptions.development = mOptions.development;
     appOptions.viewMode = mOptions.viewMode;
     appOptions.fixedStep = mOptions.fixedStep;
+    appOptions.drawing = mOptions.drawing;
     appOptions.frameInterval = mOptions.frameInterval;
     mApp = std::make_unique<Application>(std::move(backend), std::move(appOptions));
 }

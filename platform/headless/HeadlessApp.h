@@ -18,6 +18,7 @@ struct HeadlessOptions {
     PixelSize drawable{1920, 1080};
     ViewMode viewMode = ViewMode::Expand;
     double fixedStep = Clock::DEFAULT_FIXED_STEP;
+    bool drawing = true;  // off: the tree is never drawn (as `pellmara --headless` runs)
 };
 
 // The whole engine on the headless backend, driven by hand:
