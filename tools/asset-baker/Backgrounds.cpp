@@ -13,6 +13,7 @@ namespace Tools {
 namespace {
 
 constexpr std::uint64_t FELT_SEED = 0x5EED'F317ull;
+constexpr int SWATCH_FACTOR = 8;  // 240x135
 
 struct Felt {
     std::string name;
@@ -84,7 +85,11 @@ void BakeBackgrounds(OutputFolder& out) {
     std::vector<std::future<void>> jobs;
     for (const Felt& felt : felts) {
         jobs.push_back(std::async(std::launch::async, [&out, &felt] {
-            out.SavePng("Backgrounds/" + felt.name + ".png", FeltImage(felt));
+            const Canvas image = FeltImage(felt);
+            out.SavePng("Backgrounds/" + felt.name + ".png", image);
+            // The menu's colour choices show the felt small; a full-size copy
+            // there would cost 8 MB of texture per choice.
+            out.SavePng("UI/Swatches/" + felt.name + ".png", image.Downsampled(SWATCH_FACTOR));
         }));
     }
     for (std::future<void>& job : jobs) {

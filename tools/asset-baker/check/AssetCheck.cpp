@@ -136,25 +136,31 @@ void CheckCardBases(const fs::path& root) {
     }
 }
 
+// The table felts, full screen, and the menu's small colour choices made from them.
 void CheckBackgrounds(const fs::path& root) {
-    for (const char* colour : {"red", "green", "blue", "purple"}) {
-        const fs::path file = root / "Backgrounds" / (std::string(colour) + ".png");
-        const auto image = Image(file);
-        if (!image) {
-            continue;
-        }
-        if (image->Width() < 960 || image->Width() * 9 != image->Height() * 16) {
-            Problem(file.string() + ": expected 16:9 and at least 960 wide");
-            continue;
-        }
-        const Rgba8 c = image->At(image->Width() / 2, image->Height() / 2);
-        const std::string name = colour;
-        const bool right = name == "red"     ? c.r > c.g && c.r > c.b
-                           : name == "green" ? c.g > c.r && c.g > c.b
-                           : name == "blue"  ? c.b > c.r && c.b > c.g
-                                             : c.r > c.g && c.b > c.g;
-        if (!right || c.a != 255) {
-            Problem(file.string() + ": middle of the table is not opaque " + name);
+    for (const bool swatch : {false, true}) {
+        for (const char* colour : {"red", "green", "blue", "purple"}) {
+            const fs::path file =
+                root / (swatch ? "UI/Swatches" : "Backgrounds") / (std::string(colour) + ".png");
+            const auto image = Image(file);
+            if (!image) {
+                continue;
+            }
+            const bool sized = swatch ? image->Width() <= 320 : image->Width() >= 960;
+            if (!sized || image->Width() * 9 != image->Height() * 16) {
+                Problem(file.string() + (swatch ? ": expected 16:9 and at most 320 wide"
+                                                : ": expected 16:9 and at least 960 wide"));
+                continue;
+            }
+            const Rgba8 c = image->At(image->Width() / 2, image->Height() / 2);
+            const std::string name = colour;
+            const bool right = name == "red"     ? c.r > c.g && c.r > c.b
+                               : name == "green" ? c.g > c.r && c.g > c.b
+                               : name == "blue"  ? c.b > c.r && c.b > c.g
+                                                 : c.r > c.g && c.b > c.g;
+            if (!right || c.a != 255) {
+                Problem(file.string() + ": middle of the table is not opaque " + name);
+            }
         }
     }
 }
