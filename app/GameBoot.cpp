@@ -84,7 +84,8 @@ void GameBoot::SetTableOptions(const CommandLine& line) {
     auto& options = Playing::TableOptions::Current();
     options.autoplay = line.autoplay;
     options.recordFile = line.recordFile;
-    options.onGameFinished = [app = mApp.get(), games = line.games](int gamesFinished) {
+    options.onGameFinished = [this, app = mApp.get(), games = line.games](int gamesFinished) {
+        mGamesFinished = gamesFinished;
         MyLogger::Log(nullptr, [&] { return "Games finished: " + std::to_string(gamesFinished); });
         if (games && gamesFinished >= *games) {
             app->Quit();

@@ -16,7 +16,7 @@ class AppShell;
 // layouts name; then the first scene is loaded: the table, or the card
 // gallery with --gallery.
 class GameBoot {
-public:
+  public:
     GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line);
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
@@ -24,14 +24,17 @@ public:
 
     platform::Application& App() { return *mApp; }
     int Run() { return mApp->Run(); }
+    // Games played to their end since the start.
+    int GamesFinished() const { return mGamesFinished; }
 
-private:
+  private:
     void RegisterControllers();
     void SetTableOptions(const CommandLine& line);
 
     std::unique_ptr<platform::Application> mApp;
     std::unique_ptr<AppShell> mShell;
     std::unique_ptr<ScreenLayoutDataController> mScreen;
+    int mGamesFinished = 0;
 };
 
 }  // namespace Game
