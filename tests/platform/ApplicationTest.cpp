@@ -15,7 +15,9 @@
 namespace platform {
 namespace {
 
-Routine WaitForever(double seconds) { co_await WaitSeconds(seconds); }
+Routine WaitForever(double seconds) {
+    co_await WaitSeconds(seconds);
+}
 Routine EveryFrame() {
     while (true) {
         co_await NextFrame();
@@ -31,8 +33,8 @@ Element& AddButton(Element& parent, const std::string& name, Vector2 position, i
 }
 
 TEST(ApplicationTest, TapsReachElementsByNameAtAnyWindowSizeAndCoveredOnesAreReported) {
-    for (const PixelSize window : {PixelSize{1920, 1080}, PixelSize{1280, 720}, PixelSize{2340, 1080},
-                                   PixelSize{1080, 2340}}) {
+    for (const PixelSize window :
+         {PixelSize{1920, 1080}, PixelSize{1280, 720}, PixelSize{2340, 1080}, PixelSize{1080, 2340}}) {
         SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
         HeadlessOptions options;
         options.drawable = window;
@@ -41,7 +43,8 @@ TEST(ApplicationTest, TapsReachElementsByNameAtAnyWindowSizeAndCoveredOnesAreRep
         int covered = 0;
         AddButton(app.App().SceneRoot(), "PassButton", {700.0f, -400.0f}, &clicks);
         AddButton(app.App().SceneRoot(), "Hidden", {-700.0f, 400.0f}, &covered);
-        AddButton(app.App().SceneRoot(), "Cover", {-700.0f, 400.0f}, &clicks).GetComponent<Button>()
+        AddButton(app.App().SceneRoot(), "Cover", {-700.0f, 400.0f}, &clicks)
+            .GetComponent<Button>()
             ->RemoveAllListeners();
         EXPECT_TRUE(app.Tap("PassButton"));
         EXPECT_EQ(clicks, 1);
@@ -76,6 +79,23 @@ TEST(ApplicationTest, DrawsOnlyFramesInWhichSomethingChanged) {
     EXPECT_FLOAT_EQ(app.Backend().LastFrameRects()[0].topLeft.x, 960.0f + 5.0f - 50.0f);
 }
 
+TEST(ApplicationTest, WithDrawingOffNothingIsDrawnAndPointersStillReachElements) {
+    HeadlessOptions options;
+    options.drawing = false;
+    HeadlessApp app(options);
+    Element& panel = app.App().SceneRoot().AddChild("Panel");
+    panel.SetSize({200.0f, 100.0f});
+    panel.AddComponent<Image>().SetColor(Color::FromBytes(0, 128, 0));
+    int clicks = 0;
+    panel.AddComponent<Button>().AddListener([&clicks] { ++clicks; });
+    app.RunFrames(3);
+    panel.SetPosition({300.0f, -200.0f});
+    EXPECT_TRUE(app.Tap("Panel"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(app.App().RenderedFrames(), 0u);
+    EXPECT_TRUE(app.Backend().LastFrameRects().empty());
+}
+
 TEST(ApplicationTest, AnIdleLoopAsksToSleepUntilTheNextTimedWaitAndABusyOneOnlyForAFrame) {
     HeadlessApp app;
     app.RunFrames(1);
@@ -91,7 +111,8 @@ TEST(ApplicationTest, AnIdleLoopAsksToSleepUntilTheNextTimedWaitAndABusyOneOnlyF
 TEST(ApplicationTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadNextFrame) {
     HeadlessApp app;
     std::vector<std::thread::id> ranOn;
-    std::thread worker([&app, &ranOn] { app.App().Post([&ranOn] { ranOn.push_back(std::this_thread::get_id()); }); });
+    std::thread worker(
+        [&app, &ranOn] { app.App().Post([&ranOn] { ranOn.push_back(std::this_thread::get_id()); }); });
     worker.join();
     EXPECT_TRUE(ranOn.empty());
     app.RunFrames(1);
