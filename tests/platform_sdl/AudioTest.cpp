@@ -1,10 +1,13 @@
-// Sound: clip lengths with and without a sound device, and the channel
-// mechanics on SDL's dummy audio driver, which mixes in real time into nothing.
+// Sound: clip lengths with and without a sound device, the channel mechanics
+// on SDL's dummy audio driver, which mixes in real time into nothing, and what
+// reaches a speaker through SDL's disk driver, which writes the mix to a file.
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <vector>
 
 #include "common/MyLogger.h"
 #include "platform/sdl/WavFile.h"
@@ -111,6 +114,51 @@ TEST(SdlClipTest, MissingClipIsInvalidEitherWay) {
         EXPECT_FALSE(backend->LoadClip(missing).handle.IsValid());
         EXPECT_TRUE(log.Contains(missing));
     }
+}
+
+// The loudest sample SDL's disk driver wrote while a square wave of amplitude
+// 16000 played once on a channel at `volume`; nullopt without that driver.
+std::optional<int> PeakReachingTheDevice(TempFolder& folder, float volume) {
+    const std::string output = folder.File("device.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    {
+        SdlBackendOptions options = SdlBackendOptions::Offscreen(16, 16);
+        options.audio = true;
+        std::string error;
+        auto backend = SdlBackend::Create(options, error);
+        if (!backend || !backend->HasSound()) {
+            return std::nullopt;
+        }
+        EXPECT_TRUE(WriteSquareWav(folder.File("square.wav"), 0.2, 16000));
+        const ClipHandle square = backend->LoadClip(folder.File("square.wav")).handle;
+        const ChannelHandle channel = backend->CreateChannel();
+        backend->SetChannel(channel, {square, volume, 1.0f, false});
+        backend->Play(channel);
+        SDL_Delay(400);  // the driver writes in real time
+    }                    // closing the device flushes the file
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream in(output, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int peak = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                                      (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    return peak;
+}
+
+TEST(SdlSoundOutputTest, APlayedClipReachesTheDeviceAtTheChannelsVolume) {
+    TempFolder folder;
+    const auto full = PeakReachingTheDevice(folder, 1.0f);
+    if (!full) {
+        GTEST_SKIP() << "no disk audio driver";
+    }
+    const auto half = PeakReachingTheDevice(folder, 0.5f);
+    ASSERT_TRUE(half.has_value());
+    EXPECT_NEAR(*full, 16000, 800);
+    EXPECT_NEAR(*half, 8000, 800);
 }
 
 // A long clip, so it is still playing when the test looks.

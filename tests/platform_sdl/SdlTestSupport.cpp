@@ -98,6 +98,23 @@ bool WriteSilentWav(const std::string& path, double seconds, const WavFormat& fo
     return static_cast<bool>(out);
 }
 
+bool WriteSquareWav(const std::string& path, double seconds, std::int16_t amplitude) {
+    constexpr int RATE = 44100;
+    constexpr std::streamoff HEADER_BYTES = 44;  // RIFF, fmt and data headers without extra chunks
+    if (!WriteSilentWav(path, seconds, {RATE, 1, 16, 0})) {
+        return false;
+    }
+    std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(HEADER_BYTES);
+    const auto frames = static_cast<std::uint32_t>(seconds * RATE);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const auto sample = static_cast<std::uint16_t>((i / 50) % 2 == 0 ? amplitude : -amplitude);
+        io.put(static_cast<char>(sample & 0xFFu));
+        io.put(static_cast<char>(sample >> 8));
+    }
+    return static_cast<bool>(io);
+}
+
 SDL_Color PixelAt(SDL_Surface* surface, int x, int y) {
     SDL_Color color{0, 0, 0, 0};
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h ||

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ struct WavFormat {
 };
 // Writes `seconds` of silence as a RIFF/WAVE file.
 bool WriteSilentWav(const std::string& path, double seconds, const WavFormat& format = {});
+// Writes `seconds` of a 441 Hz square wave of +-amplitude, mono 16-bit at 44100 Hz.
+bool WriteSquareWav(const std::string& path, double seconds, std::int16_t amplitude);
 
 // The pixel at (x, y) of any 32-bit surface.
 SDL_Color PixelAt(SDL_Surface* surface, int x, int y);
