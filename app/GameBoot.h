@@ -16,7 +16,7 @@ class AppShell;
 // layouts name; then the first scene is loaded: the table, or the card
 // gallery with --gallery.
 class GameBoot {
-  public:
+public:
     GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line);
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
@@ -27,7 +27,7 @@ class GameBoot {
     // Games played to their end since the start.
     int GamesFinished() const { return mGamesFinished; }
 
-  private:
+private:
     void RegisterControllers();
     void SetTableOptions(const CommandLine& line);
 

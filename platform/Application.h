@@ -54,7 +54,7 @@ struct ApplicationOptions {
 // Run() repeats frames until quit; when nothing moves and nothing is due it
 // lets the backend sleep until an event, the next timed wait, or maxIdleWait.
 class Application {
-  public:
+public:
     Application(std::unique_ptr<Backend> backend, ApplicationOptions options = {});
     ~Application();
     Application(const Application&) = delete;
@@ -102,7 +102,7 @@ class Application {
     // Draws the stage now and saves it as a PNG.
     bool SaveScreenshot(const std::string& path);
 
-  private:
+private:
     void HandleInput();
     void UpdateView();
     void SyncTextInput();

@@ -34,7 +34,7 @@ struct ScoreUserDataPanels {
 // seats' totals, the winner in blue at the end of a game, and the player's
 // choice raised after the board has closed.
 class ScoreScreenHandler : public Game::Dialog::BaseDialog, public IScoreBoard {
-  public:
+public:
     static constexpr const char* DEFAULT_ROW_TEMPLATE = "ScoreRow";
     static constexpr float DEFAULT_ROW_SPACING = 64.0f;
 
@@ -51,7 +51,7 @@ class ScoreScreenHandler : public Game::Dialog::BaseDialog, public IScoreBoard {
     // Closes the top of the screen stack, which is this board.
     void CloseScreen();
 
-  private:
+private:
     void FillProfiles(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd,
                       const std::array<std::string, 4>& seatNames);
     void FillRows(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd);

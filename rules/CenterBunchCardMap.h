@@ -14,7 +14,7 @@ namespace Playing {
 // table owns them. A null entry is an absent pile and is skipped by the rules.
 template <CardElement E>
 class CenterBunchCardMap {
-  public:
+public:
     using Pile = SuitPileState<E>;
     using mapped_type = Pile*;
     using value_type = std::pair<CardSuit, Pile*>;
@@ -43,7 +43,7 @@ class CenterBunchCardMap {
     std::size_t size() const { return mEntries.size(); }
     bool empty() const { return mEntries.empty(); }
 
-  private:
+private:
     std::vector<value_type> mEntries;
 };
 

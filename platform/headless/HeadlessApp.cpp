@@ -80,14 +80,17 @@ Element* HeadlessApp::Target(std::string_view nameOrPath, const char* action) {
     Element* element = Find(nameOrPath);
     if (element == nullptr || !element->IsActiveInHierarchy()) {
         Game::MyLogger::LogWarning(this, [&] {
-            return std::string(action) + ": " + std::string(nameOrPath) + (element ? " is hidden" : " not found");
+            return std::string(action) + ": " + std::string(nameOrPath) +
+                   (element ? " is hidden" : " not found");
         });
         return nullptr;
     }
     return element;
 }
 
-void HeadlessApp::Push(InputEvent event) { mBackend->PushEvent(std::move(event)); }
+void HeadlessApp::Push(InputEvent event) {
+    mBackend->PushEvent(std::move(event));
+}
 
 bool HeadlessApp::Press(std::string_view nameOrPath) {
     Element* element = Target(nameOrPath, "Press");

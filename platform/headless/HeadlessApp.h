@@ -10,8 +10,8 @@
 namespace platform {
 
 struct HeadlessOptions {
-    std::string assetFolder;   // empty: the build's asset folder
-    std::string dataFolder;    // empty: a fresh temporary folder, removed afterwards
+    std::string assetFolder;  // empty: the build's asset folder
+    std::string dataFolder;   // empty: a fresh temporary folder, removed afterwards
     bool keepDataFolder = false;
     bool development = false;
     double frameInterval = 1.0 / 60.0;  // virtual seconds per frame

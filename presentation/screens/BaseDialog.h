@@ -13,7 +13,7 @@ inline constexpr Game::Screen::StackEntryKind DIALOG_ENTRY{"Dialog", "DIALOG_EVE
 // Base of dialogs: logs "Dialog=>…" and reports "DIALOG_EVENT"; a hidden
 // dialog is destroyed.
 class BaseDialog : public Game::Screen::StackEntryBase {
-  public:
+public:
     BaseDialog(platform::Element& owner, EnumDialogs id)
         : StackEntryBase(owner, DIALOG_ENTRY), dialogId(id) {}
 

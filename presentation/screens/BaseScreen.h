@@ -9,7 +9,7 @@ inline constexpr StackEntryKind SCREEN_ENTRY{"Screen", "SCREEN_EVENT", "screen_n
 // Base of full screens: logs "Screen=>…" and reports "SCREEN_EVENT"; a hidden
 // screen stays built.
 class BaseScreen : public StackEntryBase {
-  public:
+public:
     BaseScreen(platform::Element& owner, EnumScreens id)
         : StackEntryBase(owner, SCREEN_ENTRY), screenId(id) {}
 

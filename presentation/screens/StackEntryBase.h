@@ -24,7 +24,7 @@ struct StackEntryKind {
 // The base steps log, report one event and keep IsOpened; they never call the
 // listener (the concrete entry shows or hides its element and calls it).
 class StackEntryBase : public platform::Component, public IScreen {
-  public:
+public:
     StackEntryBase(platform::Element& owner, const StackEntryKind& kind)
         : platform::Component(owner), mKind(kind) {}
 
@@ -51,7 +51,7 @@ class StackEntryBase : public platform::Component, public IScreen {
     // "ClassName(ElementName)", the entry's text form in the stack listing.
     std::string ToString() const;
 
-  private:
+private:
     // Logs "<Word>=><step> <element name>" and reports the event.
     void Report(const char* step, const char* eventValue) const;
 

@@ -49,7 +49,7 @@ ProgramRun RunProgram(const std::string& arguments) {
 }
 
 class ScratchFolder {
-  public:
+public:
     ScratchFolder() {
         path = std::filesystem::temp_directory_path() /
                ("pellmara-program-" + std::to_string(::getpid()) + "-" +
@@ -92,7 +92,7 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
 // the seat's hand and is accepted by the table, the seats act in turn, a pass
 // happens only when nothing fits, and the scores follow from what was left.
 class HistoryReplay {
-  public:
+public:
     void Read(const nlohmann::json& event) {
         const std::string kind = event.at("event");
         if (kind == "deal") {
@@ -112,7 +112,7 @@ class HistoryReplay {
     int games = 0;
     int rounds = 0;
 
-  private:
+private:
     static constexpr std::array<const char*, 4> SEATS = {"BottomSeatIndex", "LeftSeatIndex", "TopSeatIndex",
                                                          "RightSeatIndex"};
     static std::string NextSeat(const std::string& seat) {

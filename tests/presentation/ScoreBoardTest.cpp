@@ -16,7 +16,7 @@ using Playing::ScoreItem;
 const std::array<std::string, 4> NAMES = {"Ada", "Left Robot", "Top Robot", "Right Robot"};
 
 class ScoreBoard : public ::testing::Test, public StackTest::StackFixture {
-  protected:
+protected:
     ScoreBoard() {
         platform::Element* element =
             app.App().Layouts().Instantiate("ScoreBoardDialog", app.App().SceneRoot());
