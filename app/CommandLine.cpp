@@ -85,6 +85,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    // Without a window nobody can play the bottom seat, so the games would never end.
+    if (line.headless && line.games && !line.autoplay) {
+        error = "--headless with --games needs --autoplay: nobody else plays the bottom seat";
+        return std::nullopt;
+    }
     return line;
 }
 

@@ -80,6 +80,7 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
         {"--games", "--games"},
         {"--games many", "many"},
         {"--size 12", "12"},
+        {"--headless --games 2", "--autoplay"},  // would wait for ever for the player
     };
     for (const auto& bad : refused) {
         const ProgramRun run = RunProgram(bad.arguments);
