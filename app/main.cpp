@@ -20,7 +20,9 @@ constexpr double HEADLESS_FRAME_SECONDS = platform::Clock::DEFAULT_FIXED_STEP;
 
 std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, std::string& error) {
     if (line.headless) {
-        return std::make_unique<platform::HeadlessBackend>();
+        auto headless = std::make_unique<platform::HeadlessBackend>();
+        headless->SetRecording(false);  // nobody reads what a headless game played
+        return headless;
     }
     platform::SdlBackendOptions options;
     if (!line.screenshotFile.empty()) {

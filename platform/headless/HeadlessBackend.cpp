@@ -13,8 +13,8 @@ namespace platform {
 namespace {
 
 std::uint32_t BigEndian32(const unsigned char* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-           std::uint32_t{bytes[3]};
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
 
 std::uint32_t LittleEndian32(const unsigned char* bytes) {
@@ -79,9 +79,13 @@ void HeadlessBackend::SetDisplay(PixelSize size, float dpi) {
     mDpi = dpi;
 }
 
-std::string HeadlessBackend::PathOf(ImageHandle image) const { return PathAt(mImagePaths, image); }
+std::string HeadlessBackend::PathOf(ImageHandle image) const {
+    return PathAt(mImagePaths, image);
+}
 
-std::string HeadlessBackend::PathOf(ClipHandle clip) const { return PathAt(mClipPaths, clip); }
+std::string HeadlessBackend::PathOf(ClipHandle clip) const {
+    return PathAt(mClipPaths, clip);
+}
 
 void HeadlessBackend::PollEvents(std::vector<InputEvent>& events) {
     for (InputEvent& event : mQueued) {
@@ -158,7 +162,8 @@ PixelPoint HeadlessBackend::MeasureText(FontHandle font, std::string_view text) 
         return {};
     }
     const auto size = static_cast<float>(mFonts[font.id - 1].pixelSize);
-    return {static_cast<float>(FixedWidthMeasurer::CodePointCount(text)) * size * FixedWidthMeasurer::CHARACTER_WIDTH,
+    return {static_cast<float>(FixedWidthMeasurer::CodePointCount(text)) * size *
+                FixedWidthMeasurer::CHARACTER_WIDTH,
             size * FixedWidthMeasurer::LINE_HEIGHT};
 }
 
@@ -186,7 +191,7 @@ void HeadlessBackend::Play(ChannelHandle channel) {
         return;
     }
     const ChannelSettings& settings = mChannels[channel.id - 1];
-    if (!settings.clip.IsValid()) {
+    if (!settings.clip.IsValid() || !mRecording) {
         return;
     }
     mSounds.push_back({SoundKind::Play, mNow, channel, settings.clip, PathOf(settings.clip), settings.volume,
@@ -194,15 +199,15 @@ void HeadlessBackend::Play(ChannelHandle channel) {
 }
 
 void HeadlessBackend::Stop(ChannelHandle channel) {
-    if (channel.IsValid() && channel.id <= mChannels.size()) {
+    if (channel.IsValid() && channel.id <= mChannels.size() && mRecording) {
         const ChannelSettings& settings = mChannels[channel.id - 1];
-        mSounds.push_back({SoundKind::Stop, mNow, channel, settings.clip, PathOf(settings.clip), settings.volume,
-                           settings.pitch, settings.loop});
+        mSounds.push_back({SoundKind::Stop, mNow, channel, settings.clip, PathOf(settings.clip),
+                           settings.volume, settings.pitch, settings.loop});
     }
 }
 
 void HeadlessBackend::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
-    if (!channel.IsValid() || channel.id > mChannels.size() || !clip.IsValid()) {
+    if (!channel.IsValid() || channel.id > mChannels.size() || !clip.IsValid() || !mRecording) {
         return;
     }
     const ChannelSettings& settings = mChannels[channel.id - 1];
@@ -210,7 +215,9 @@ void HeadlessBackend::PlayOneShot(ChannelHandle channel, ClipHandle clip, float 
 }
 
 bool HeadlessBackend::OpenUrl(const std::string& url) {
-    mOpenedUrls.push_back(url);
+    if (mRecording) {
+        mOpenedUrls.push_back(url);
+    }
     return true;
 }
 

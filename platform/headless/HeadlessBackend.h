@@ -53,6 +53,9 @@ public:
     void SetPlatformName(std::string name) { mPlatformName = std::move(name); }
 
     // --------------------------------------------------------- recordings
+    // Off for long runs nobody inspects (`pellmara --headless`): sounds,
+    // vibrations and opened links are then not kept, so memory stays flat.
+    void SetRecording(bool on) { mRecording = on; }
     const std::vector<SoundEvent>& Sounds() const { return mSounds; }
     void ClearSounds() { mSounds.clear(); }
     const std::vector<double>& Vibrations() const { return mVibrations; }
@@ -90,7 +93,11 @@ public:
     void Play(ChannelHandle channel) override;
     void Stop(ChannelHandle channel) override;
     void PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) override;
-    void Vibrate() override { mVibrations.push_back(mNow); }
+    void Vibrate() override {
+        if (mRecording) {
+            mVibrations.push_back(mNow);
+        }
+    }
     bool OpenUrl(const std::string& url) override;
     bool SetClipboardText(const std::string& text) override;
     std::string UserDataFolder() override { return mUserDataFolder; }
@@ -109,6 +116,7 @@ private:
     PixelSize mDisplay{1920, 1080};
     float mDpi = 96.0f;
     std::string mUserDataFolder;
+    bool mRecording = true;
     std::string mPlatformName = "Linux";
     std::vector<InputEvent> mQueued;
     bool mTextInput = false;

@@ -151,6 +151,17 @@ TEST(ApplicationTest, SoundsVibrationsAddressesAndSharedTextAreRecorded) {
     EXPECT_EQ(app.Backend().Vibrations().size(), 1u);
     EXPECT_EQ(app.Backend().OpenedUrls(), (std::vector<std::string>{"mailto:support@example.org"}));
     EXPECT_EQ(app.Backend().Clipboard(), "Play Pellmara with me");
+
+    // A long unattended run keeps nothing, so its memory does not grow with play.
+    app.Backend().SetRecording(false);
+    audio.Play(channel);
+    audio.PlayOneShot(channel, clip.handle, 0.56f);
+    audio.Stop(channel);
+    app.App().GetHaptics().Vibrate();
+    app.App().GetOutside().OpenUrl("https://example.org/privacy");
+    EXPECT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(app.Backend().Vibrations().size(), 1u);
+    EXPECT_EQ(app.Backend().OpenedUrls().size(), 1u);
 }
 
 TEST(ApplicationTest, TypingGoesToTheTappedFieldAndTheKeyboardFollowsTheFocus) {
