@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -17,6 +16,7 @@
 #include "rules/Card.h"
 #include "rules/CenterBunchCardMap.h"
 #include "rules/RobotCardLogic.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -47,19 +47,6 @@ ProgramRun RunProgram(const std::string& arguments) {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
-
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        path = std::filesystem::temp_directory_path() /
-               ("pellmara-program-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
 
 TEST(ProgramTest, VersionHelpAndBadOptions) {
     const ProgramRun version = RunProgram("--version");
@@ -215,18 +202,17 @@ private:
     int roundInGame = 0;
 };
 
-std::string ReadAll(const std::filesystem::path& file) {
+std::string ReadAll(const std::string& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(ProgramTest, HeadlessAutoplayLeavesAfterTheGamesWithAConsistentReproducibleRecord) {
-    ScratchFolder scratch;
+    TestSupport::TempFolder scratch;
     const auto play = [&](const std::string& name) {
-        const auto record = scratch.path / name;
-        const ProgramRun run =
-            RunProgram("--headless --autoplay --games 2 --seed 11 --record '" + record.string() +
-                       "' --data-dir '" + (scratch.path / ("data-" + name)).string() + "'");
+        const std::string record = scratch.File(name);
+        const ProgramRun run = RunProgram("--headless --autoplay --games 2 --seed 11 --record '" + record +
+                                          "' --data-dir '" + scratch.File("data-" + name) + "'");
         EXPECT_EQ(run.status, 0) << run.output;
         return record;
     };

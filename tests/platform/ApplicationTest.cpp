@@ -122,7 +122,7 @@ TEST(ApplicationTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadNextFrame) {
 
 TEST(ApplicationTest, SoundsVibrationsAddressesAndSharedTextAreRecorded) {
     test::TempFolder assets;
-    test::WriteWav(assets / "Sounds/CardThrow.wav", 0.25);
+    TestSupport::WriteSilentWav(assets / "Sounds/CardThrow.wav", 0.25, {8000, 1, 16, 0});
     HeadlessOptions options;
     options.assetFolder = assets.Path();
     HeadlessApp app(options);

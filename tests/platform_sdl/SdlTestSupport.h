@@ -13,25 +13,16 @@
 
 #include "common/LogSink.h"
 #include "platform/sdl/SdlBackend.h"
+#include "tests/support/TestFiles.h"
 
 namespace platform::testing {
 
 inline constexpr const char* TEST_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(const std::string& name) const { return (mPath / name).string(); }
-    const std::filesystem::path& Path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
-};
+using TestSupport::TempFolder;
+using TestSupport::WavFormat;
+using TestSupport::WriteSilentWav;
+using TestSupport::WriteSquareWav;
 
 // Collects what is written to the log while it lives.
 class LogCapture {
@@ -49,18 +40,6 @@ private:
 
 // Writes a PNG of `colors.size()` vertical stripes of equal width, left to right.
 bool WriteStripedPng(const std::string& path, int width, int height, const std::vector<SDL_Color>& colors);
-
-struct WavFormat {
-    int sampleRate = 44100;
-    int channels = 1;
-    int bitsPerSample = 16;
-    // An extra chunk of this many bytes before the sound data (0: none).
-    int extraChunkBytes = 0;
-};
-// Writes `seconds` of silence as a RIFF/WAVE file.
-bool WriteSilentWav(const std::string& path, double seconds, const WavFormat& format = {});
-// Writes `seconds` of a 441 Hz square wave of +-amplitude, mono 16-bit at 44100 Hz.
-bool WriteSquareWav(const std::string& path, double seconds, std::int16_t amplitude);
 
 // The pixel at (x, y) of any 32-bit surface.
 SDL_Color PixelAt(SDL_Surface* surface, int x, int y);

@@ -8,14 +8,15 @@ namespace platform::testing {
 namespace {
 
 TEST(SdlUserDataFolderTest, IsTheMakersFolderForPellmaraCreatedAndEndingInASlash) {
-    TempFolder home;
-    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    TempFolder temp;
+    const std::filesystem::path home = std::filesystem::path(temp.Path()).parent_path();  // no trailing '/'
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
     const auto backend = CreateOffscreen(8, 8);
     ASSERT_NE(backend, nullptr);
     const std::string folder = backend->UserDataFolder();
     unsetenv("XDG_DATA_HOME");
 
-    EXPECT_EQ(folder, (home.Path() / "Lorvane" / "Pellmara").string() + "/");
+    EXPECT_EQ(folder, (home / "Lorvane" / "Pellmara").string() + "/");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
