@@ -29,6 +29,14 @@ protected:
         }
         return 0;
     }
+    // The card of the bottom hand that the robot rule would lay; empty when none.
+    std::string RulePick() {
+        std::vector<CardWidget*> hand = Panel(SeatIndex::BottomSeatIndex)->Cards;
+        const int pick = RoundDataModel::Instance().IsFirstTurn()
+                             ? RobotCardLogic::Get7thHeartCardFromList(hand)
+                             : RobotCardLogic::GetBestCardToThrow(&Table()->Table(), hand);
+        return pick >= 0 ? hand[static_cast<std::size_t>(pick)]->cardString : std::string();
+    }
     std::string SnackbarText() { return Table()->Snackbar()->IsShown() ? Table()->Snackbar()->Message() : ""; }
     CardWidget* BottomCard(const std::function<bool(const CardWidget&)>& pick) {
         for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
@@ -108,11 +116,8 @@ TEST_F(TurnFlowTest, InvalidCardIsRefusedWhenTheTableDoesNotTakeIt) {
             }
         }
         // Move on: lay what the rule picks, or pass.
-        std::vector<CardWidget*> hand = Panel(SeatIndex::BottomSeatIndex)->Cards;
-        const int pick = RoundDataModel::Instance().IsFirstTurn() ? RobotCardLogic::Get7thHeartCardFromList(hand)
-                                                                  : RobotCardLogic::GetBestCardToThrow(&Table()->Table(), hand);
-        if (pick >= 0) {
-            DoubleTapCard(hand[static_cast<std::size_t>(pick)]->cardString);
+        if (const std::string card = RulePick(); !card.empty()) {
+            DoubleTapCard(card);
         } else {
             ASSERT_TRUE(mHeadless->Tap("ButtonPass"));
         }
@@ -152,11 +157,8 @@ TEST_P(PassTest, NothingToLayPassesOnceAutomaticallyOrByButton) {
             EXPECT_FALSE(mHeadless->Find("PlayingScene/BottomUserPanel/ChatViewContainer")->IsActiveSelf());
             return;
         }
-        std::vector<CardWidget*> hand = Panel(SeatIndex::BottomSeatIndex)->Cards;
-        const int pick = RoundDataModel::Instance().IsFirstTurn() ? RobotCardLogic::Get7thHeartCardFromList(hand)
-                                                                  : RobotCardLogic::GetBestCardToThrow(&Table()->Table(), hand);
-        if (pick >= 0) {
-            DoubleTapCard(hand[static_cast<std::size_t>(pick)]->cardString);
+        if (const std::string card = RulePick(); !card.empty()) {
+            DoubleTapCard(card);
             continue;
         }
         // Without automatic pass the button shows with "No matching card." and waits.
