@@ -2,7 +2,6 @@
 
 #include "platform/Application.h"
 #include "platform/Button.h"
-#include "rules/RobotCardLogic.h"
 #include "rules/RoundDataModel.h"
 #include "table/PlayingController.h"
 
@@ -28,9 +27,7 @@ platform::Routine PlayTurn(platform::Application* app, platform::ElementRef tabl
         co_return;
     }
     std::vector<CardWidget*> hand = bottom->Cards;
-    const int position = RoundDataModel::Instance().IsFirstTurn()
-                             ? RobotCardLogic::Get7thHeartCardFromList(hand)
-                             : RobotCardLogic::GetBestCardToThrow(&controller->Table(), hand);
+    const int position = controller->RobotChoice(hand);
     if (position < 0) {
         co_return;
     }

@@ -104,6 +104,9 @@ public:
 
     // ---------------------------------------------------- for the table's parts
     const CenterBunchCardMap<CardWidget*>& Table() const { return mCenterBunchCardMap; }
+    // The position the robot rule lays from `hand` now (the 7 of hearts on the
+    // opening turn, else the best card; -1 for none). Sorts `hand`.
+    int RobotChoice(std::vector<CardWidget*>& hand) const;
     CardPositionHelper& Positions() const { return *mPositions; }
     PlayingSnackbarNotificationHandler* Snackbar() const { return mSnackbar; }
     PlayingUserTurnIndicatorController* TurnIndicator() const { return mTurnIndicator; }

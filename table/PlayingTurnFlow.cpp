@@ -155,14 +155,18 @@ void PlayingController::RearrangeRobotCards(SeatIndex seat, std::function<void()
     panel->RearrangeCards(positions, std::move(action), newIsFirstTime);
 }
 
+int PlayingController::RobotChoice(std::vector<CardWidget*>& hand) const {
+    return RoundDataModel::Instance().IsFirstTurn()
+               ? RobotCardLogic::Get7thHeartCardFromList(hand)
+               : RobotCardLogic::GetBestCardToThrow(&mCenterBunchCardMap, hand);
+}
+
 void PlayingController::HandleRobotTurn(SeatIndex seat) {
     UserPanelController* panel = mUserList(seat);
     if (panel == nullptr) {
         return;
     }
-    RoundDataModel& round = RoundDataModel::Instance();
-    const int position = round.IsFirstTurn() ? RobotCardLogic::Get7thHeartCardFromList(panel->Cards)
-                                             : RobotCardLogic::GetBestCardToThrow(&mCenterBunchCardMap, panel->Cards);
+    const int position = RobotChoice(panel->Cards);
     if (position != -1) {
         AddCardToCenterBunch(seat, panel->RemoveCards(position));
         return;
