@@ -61,6 +61,8 @@ GameBoot::~GameBoot() {
     Playing::TableOptions::Current() = {};
 }
 
+int GameBoot::GamesFinished() const { return Playing::PlayingController::GamesFinished(); }
+
 void GameBoot::RegisterControllers() {
     ControllerRegistry::Register("ScoreScreenHandler",
                                  [](platform::Element& element, platform::Application& app) {
@@ -84,8 +86,7 @@ void GameBoot::SetTableOptions(const CommandLine& line) {
     auto& options = Playing::TableOptions::Current();
     options.autoplay = line.autoplay;
     options.recordFile = line.recordFile;
-    options.onGameFinished = [this, app = mApp.get(), games = line.games](int gamesFinished) {
-        mGamesFinished = gamesFinished;
+    options.onGameFinished = [app = mApp.get(), games = line.games](int gamesFinished) {
         MyLogger::Log(nullptr, [&] { return "Games finished: " + std::to_string(gamesFinished); });
         if (games && gamesFinished >= *games) {
             app->Quit();

@@ -25,7 +25,7 @@ public:
     platform::Application& App() { return *mApp; }
     int Run() { return mApp->Run(); }
     // Games played to their end since the start.
-    int GamesFinished() const { return mGamesFinished; }
+    int GamesFinished() const;
 
 private:
     void RegisterControllers();
@@ -34,7 +34,6 @@ private:
     std::unique_ptr<platform::Application> mApp;
     std::unique_ptr<AppShell> mShell;
     std::unique_ptr<ScreenLayoutDataController> mScreen;
-    int mGamesFinished = 0;
 };
 
 }  // namespace Game
