@@ -1,7 +1,7 @@
 #include "app/GameBoot.h"
 
-#include "common/MyLogger.h"
-#include "common/RandomSource.h"
+#include "common/core/MyLogger.h"
+#include "common/core/RandomSource.h"
 #include "presentation/CardGalleryController.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/ControllerRegistry.h"

@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "common/ListExtensions.h"
-#include "common/RandomSource.h"
+#include "common/core/ListExtensions.h"
+#include "common/core/RandomSource.h"
 #include "rules/CardGenerator.h"
 #include "rules/HandOrder.h"
 #include "rules/RobotCardLogic.h"

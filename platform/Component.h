@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Vector2.h"
+#include "common/core/Vector2.h"
 
 namespace platform {
 

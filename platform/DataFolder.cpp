@@ -1,6 +1,6 @@
 #include "platform/DataFolder.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Backend.h"
 #include "platform/FileUtil.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <utility>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Backend.h"
 #include "platform/FileUtil.h"
 

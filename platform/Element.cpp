@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Stage.h"
 
 namespace platform {

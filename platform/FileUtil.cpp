@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 
 namespace platform {
 

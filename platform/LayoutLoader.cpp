@@ -1,6 +1,6 @@
 #include "platform/LayoutLoader.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/LayoutBuilder.h"
 #include "platform/Resources.h"
 

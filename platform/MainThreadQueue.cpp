@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 
 namespace platform {
 

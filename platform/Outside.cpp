@@ -1,6 +1,6 @@
 #include "platform/Outside.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Backend.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/FileUtil.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 
 #ifndef PELLMARA_ASSET_DIR
 #define PELLMARA_ASSET_DIR "assets"

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Clock.h"
 #include "platform/RoutineScheduler.h"
 

@@ -1,6 +1,6 @@
 #include "platform/SceneManager.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Stage.h"
 

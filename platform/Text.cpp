@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/DrawContext.h"
 #include "platform/Element.h"
 #include "platform/Resources.h"

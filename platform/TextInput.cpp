@@ -1,6 +1,6 @@
 #include "platform/TextInput.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Element.h"
 #include "platform/Stage.h"
 #include "platform/Text.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Vector2.h"
+#include "common/core/Vector2.h"
 #include "platform/RichText.h"
 #include "platform/TextMeasurer.h"
 

@@ -1,6 +1,6 @@
 #include "presentation/ButtonPointerHandlerEventListener.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 
 namespace Game {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/Vector2.h"
+#include "common/core/Vector2.h"
 
 namespace Playing {
 

@@ -1,6 +1,6 @@
 #include "presentation/CardPositionHelper.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Element.h"
 #include "presentation/CardLayoutGeometry.h"
 #include "settings/ScreenLayoutDataController.h"

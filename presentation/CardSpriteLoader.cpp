@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Resources.h"
 #include "rules/Card.h"
 #include "rules/CardGenerator.h"

@@ -1,7 +1,7 @@
 #include "presentation/CardWidget.h"
 
-#include "common/BottomCardAnimationHandler.h"
-#include "common/DoubleClickEventListener.h"
+#include "common/timing/BottomCardAnimationHandler.h"
+#include "common/timing/DoubleClickEventListener.h"
 #include "platform/Element.h"
 #include "platform/Image.h"
 #include "platform/Resources.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/Vector2.h"
+#include "common/core/Vector2.h"
 #include "platform/BackendTypes.h"
 #include "platform/Component.h"
 #include "rules/CardSuit.h"

@@ -1,6 +1,6 @@
 #include "presentation/ControllerRegistry.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "platform/Element.h"
 

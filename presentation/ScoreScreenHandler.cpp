@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "platform/Element.h"
 #include "presentation/ButtonPointerHandlerEventListener.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Vector2.h"
+#include "common/core/Vector2.h"
 #include "platform/ElementRef.h"
 #include "presentation/ScoreBoardContract.h"
 #include "presentation/screens/BaseDialog.h"

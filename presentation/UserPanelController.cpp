@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "common/DoubleClickEventListener.h"
-#include "common/MyLogger.h"
-#include "common/TimerHelper.h"
+#include "common/timing/DoubleClickEventListener.h"
+#include "common/core/MyLogger.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/Element.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "common/ListExtensions.h"
-#include "common/MyLogger.h"
-#include "common/RandomSource.h"
+#include "common/core/ListExtensions.h"
+#include "common/core/MyLogger.h"
+#include "common/core/RandomSource.h"
 #include "rules/CenterBunchCardMap.h"
 #include "rules/HandOrder.h"
 

@@ -1,7 +1,7 @@
 #include "rules/ScoreBoardDataContainer.h"
 
-#include "common/MyLogger.h"
-#include "common/PrintDataExtension.h"
+#include "common/core/MyLogger.h"
+#include "common/core/PrintDataExtension.h"
 
 namespace Playing {
 

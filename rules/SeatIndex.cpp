@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/ListExtensions.h"
+#include "common/core/ListExtensions.h"
 
 namespace Playing {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/PrintDataExtension.h"
+#include "common/core/PrintDataExtension.h"
 #include "rules/Card.h"
 
 namespace Playing {

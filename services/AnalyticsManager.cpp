@@ -1,6 +1,6 @@
 #include "services/AnalyticsManager.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 
 namespace Game {
 

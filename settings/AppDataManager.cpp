@@ -1,6 +1,6 @@
 #include "settings/AppDataManager.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 
 namespace Game {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Audio.h"
 #include "platform/Element.h"
 #include "platform/Haptics.h"

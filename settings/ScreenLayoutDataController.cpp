@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "common/MyLogger.h"
-#include "common/TimerHelper.h"
+#include "common/core/MyLogger.h"
+#include "common/timing/TimerHelper.h"
 
 namespace Game {
 

@@ -1,7 +1,7 @@
 #include "shell/GameManager.h"
 
-#include "common/MyLogger.h"
-#include "common/TimerHelper.h"
+#include "common/core/MyLogger.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Element.h"
 #include "presentation/screens/DialogController.h"

@@ -1,6 +1,6 @@
 #include "shell/LoaderScreenController.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Element.h"
 #include "platform/Image.h"
 #include "platform/InputBlocker.h"

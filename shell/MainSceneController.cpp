@@ -1,6 +1,6 @@
 #include "shell/MainSceneController.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Element.h"

@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Element.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/MyLogger.h"
-#include "common/TimerHelper.h"
+#include "common/core/MyLogger.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
 #include "platform/InputBlocker.h"
 #include "platform/Stage.h"

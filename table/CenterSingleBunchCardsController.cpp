@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "common/MyLogger.h"
-#include "common/PrintDataExtension.h"
-#include "common/TimerHelper.h"
+#include "common/core/MyLogger.h"
+#include "common/core/PrintDataExtension.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
 #include "settings/MySoundManager.h"
 #include "table/SuitPileGeometry.h"

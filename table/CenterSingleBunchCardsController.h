@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "common/Vector2.h"
+#include "common/core/Vector2.h"
 #include "platform/ElementRef.h"
 #include "presentation/CardWidget.h"
 #include "rules/SuitPileState.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 
 namespace Playing {
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "common/ListExtensions.h"
-#include "common/MyLogger.h"
-#include "common/TimerHelper.h"
+#include "common/core/ListExtensions.h"
+#include "common/core/MyLogger.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Image.h"

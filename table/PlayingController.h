@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/Vector2.h"
+#include "common/core/Vector2.h"
 #include "platform/Component.h"
 #include "platform/ElementRef.h"
 #include "presentation/CardWidget.h"

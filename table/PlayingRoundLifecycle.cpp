@@ -3,8 +3,8 @@
 // table, and the table's own buttons.
 #include <fmt/format.h>
 
-#include "common/MyLogger.h"
-#include "common/TimerHelper.h"
+#include "common/core/MyLogger.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
 #include "platform/Toggle.h"
 #include "presentation/PlayingRoundInfoController.h"

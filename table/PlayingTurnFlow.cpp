@@ -2,7 +2,7 @@
 // passing, laying a card and the check for a finished round.
 #include <fmt/format.h>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "presentation/CardPositionHelper.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/FileUtil.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/FileUtil.h"
 #include "platform/TextMeasurer.h"
 

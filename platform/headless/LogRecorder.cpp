@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 
 namespace platform {
 

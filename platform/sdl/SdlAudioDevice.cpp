@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/LogSink.h"
+#include "common/core/LogSink.h"
 
 namespace platform {
 

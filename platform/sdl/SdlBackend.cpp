@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "common/LogSink.h"
-#include "common/MyLogger.h"
+#include "common/core/LogSink.h"
+#include "common/core/MyLogger.h"
 
 namespace platform {
 

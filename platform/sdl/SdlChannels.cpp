@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/LogSink.h"
-#include "common/MyLogger.h"
+#include "common/core/LogSink.h"
+#include "common/core/MyLogger.h"
 
 namespace platform {
 

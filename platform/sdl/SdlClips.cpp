@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "common/LogSink.h"
+#include "common/core/LogSink.h"
 #include "platform/sdl/WavFile.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlFonts.h"
 
-#include "common/LogSink.h"
+#include "common/core/LogSink.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "common/LogSink.h"
+#include "common/core/LogSink.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <SDL_image.h>
 
-#include "common/LogSink.h"
+#include "common/core/LogSink.h"
 #include "platform/sdl/SdlColor.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "presentation/screens/DialogController.h"
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "presentation/screens/BaseDialog.h"
 #include "presentation/screens/SceneScan.h"

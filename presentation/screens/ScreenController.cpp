@@ -1,8 +1,8 @@
 #include "presentation/screens/ScreenController.h"
 
-#include "common/MyLogger.h"
-#include "common/PrintDataExtension.h"
-#include "common/TypeName.h"
+#include "common/core/MyLogger.h"
+#include "common/core/PrintDataExtension.h"
+#include "common/core/TypeName.h"
 #include "platform/Application.h"
 #include "platform/Element.h"
 #include "presentation/screens/BaseScreen.h"

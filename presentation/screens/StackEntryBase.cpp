@@ -1,7 +1,7 @@
 #include "presentation/screens/StackEntryBase.h"
 
-#include "common/MyLogger.h"
-#include "common/TypeName.h"
+#include "common/core/MyLogger.h"
+#include "common/core/TypeName.h"
 #include "services/AnalyticsManager.h"
 
 namespace Game::Screen {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/PrintDataExtension.h"
+#include "common/core/PrintDataExtension.h"
 
 namespace Game {
 namespace {

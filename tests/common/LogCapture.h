@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/LogSink.h"
-#include "common/MyLogger.h"
+#include "common/core/LogSink.h"
+#include "common/core/MyLogger.h"
 
 namespace Game::Testing {
 

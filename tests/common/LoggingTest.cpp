@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "tests/common/LogCapture.h"
 
 namespace Game {

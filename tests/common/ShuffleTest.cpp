@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ListExtensions.h"
-#include "common/RandomSource.h"
+#include "common/core/ListExtensions.h"
+#include "common/core/RandomSource.h"
 
 namespace Game {
 namespace {

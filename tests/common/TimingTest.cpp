@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/TimerHelper.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace Game {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/BottomCardAnimationHandler.h"
-#include "common/DoubleClickEventListener.h"
+#include "common/timing/BottomCardAnimationHandler.h"
+#include "common/timing/DoubleClickEventListener.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace Game {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/sdl/WavFile.h"
 #include "tests/platform_sdl/SdlTestSupport.h"
 

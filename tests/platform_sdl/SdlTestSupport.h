@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/LogSink.h"
+#include "common/core/LogSink.h"
 #include "platform/sdl/SdlBackend.h"
 #include "tests/support/TestFiles.h"
 

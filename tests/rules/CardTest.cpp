@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/RandomSource.h"
+#include "common/core/RandomSource.h"
 #include "rules/CardGenerator.h"
 #include "rules/HandOrder.h"
 #include "rules/SeatIndex.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/TimerHelper.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/LogRecorder.h"
 #include "services/AnalyticsManager.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 #include "platform/PreferenceStore.h"
 #include "platform/headless/HeadlessApp.h"
 #include "settings/AppDataManager.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "common/RandomSource.h"
+#include "common/core/RandomSource.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "settings/LocalDataPreferenceManager.h"

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 
-#include "common/RandomSource.h"
-#include "common/TimerHelper.h"
+#include "common/core/RandomSource.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/Button.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/ControllerRegistry.h"

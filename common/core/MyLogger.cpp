@@ -1,4 +1,4 @@
-#include "common/MyLogger.h"
+#include "common/core/MyLogger.h"
 
 namespace Game {
 

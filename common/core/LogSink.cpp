@@ -1,4 +1,4 @@
-#include "common/LogSink.h"
+#include "common/core/LogSink.h"
 
 #include <cstdio>
 

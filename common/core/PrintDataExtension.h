@@ -5,8 +5,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "common/TextForm.h"
-#include "common/TypeName.h"
+#include "common/core/TextForm.h"
+#include "common/core/TypeName.h"
 
 namespace Game {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "common/Vector2.h"
+#include "common/core/Vector2.h"
 
 namespace Game {
 

@@ -1,4 +1,4 @@
-#include "common/TypeName.h"
+#include "common/core/TypeName.h"
 
 #include <cxxabi.h>
 

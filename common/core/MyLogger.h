@@ -6,9 +6,9 @@
 #include <typeinfo>
 #include <type_traits>
 
-#include "common/LogSink.h"
-#include "common/TextForm.h"
-#include "common/TypeName.h"
+#include "common/core/LogSink.h"
+#include "common/core/TextForm.h"
+#include "common/core/TypeName.h"
 
 namespace Game {
 

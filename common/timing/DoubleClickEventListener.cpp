@@ -1,4 +1,4 @@
-#include "common/DoubleClickEventListener.h"
+#include "common/timing/DoubleClickEventListener.h"
 
 namespace Game {
 

@@ -1,4 +1,4 @@
-#include "common/TextForm.h"
+#include "common/core/TextForm.h"
 
 #include <array>
 #include <charconv>

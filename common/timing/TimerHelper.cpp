@@ -1,4 +1,4 @@
-#include "common/TimerHelper.h"
+#include "common/timing/TimerHelper.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <ranges>
 #include <utility>
 
-#include "common/RandomSource.h"
+#include "common/core/RandomSource.h"
 
 namespace Game {
 

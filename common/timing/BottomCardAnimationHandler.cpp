@@ -1,9 +1,9 @@
-#include "common/BottomCardAnimationHandler.h"
+#include "common/timing/BottomCardAnimationHandler.h"
 
 #include <fmt/format.h>
 
-#include "common/MyLogger.h"
-#include "common/TimerHelper.h"
+#include "common/core/MyLogger.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
 #include "platform/Stage.h"
 
