@@ -39,11 +39,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (arg == "--autoplay") {
             line.autoplay = true;
         } else if (arg == "--data-dir") {
-            if (!value(line.dataDir)) return std::nullopt;
+            if (!value(line.dataDir))
+                return std::nullopt;
         } else if (arg == "--assets") {
-            if (!value(line.assetDir)) return std::nullopt;
+            if (!value(line.assetDir))
+                return std::nullopt;
         } else if (arg == "--size") {
-            if (!value(text)) return std::nullopt;
+            if (!value(text))
+                return std::nullopt;
             const auto x = text.find('x');
             if (x == std::string::npos || !ParseNumber(text.substr(0, x), line.width) ||
                 !ParseNumber(text.substr(x + 1), line.height) || line.width < 320 || line.height < 240) {
@@ -51,12 +54,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
         } else if (arg == "--record") {
-            if (!value(line.recordFile)) return std::nullopt;
+            if (!value(line.recordFile))
+                return std::nullopt;
         } else if (arg == "--screenshot") {
-            if (!value(line.screenshotFile)) return std::nullopt;
+            if (!value(line.screenshotFile))
+                return std::nullopt;
         } else if (arg == "--seed") {
             std::uint64_t seed = 0;
-            if (!value(text)) return std::nullopt;
+            if (!value(text))
+                return std::nullopt;
             if (!ParseNumber(text, seed)) {
                 error = "--seed takes a non-negative whole number, not '" + text + "'";
                 return std::nullopt;
@@ -65,7 +71,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (arg == "--gallery") {
             line.gallery = true;
         } else if (arg == "--screenshot-after") {
-            if (!value(text)) return std::nullopt;
+            if (!value(text))
+                return std::nullopt;
             double seconds = 0.0;
             if (!ParseNumber(text, seconds) || seconds < 0.0 || seconds > 3600.0) {
                 error = "--screenshot-after takes seconds of game time (0 to 3600), not '" + text + "'";
@@ -74,7 +81,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             line.screenshotAfter = seconds;
         } else if (arg == "--games") {
             int games = 0;
-            if (!value(text)) return std::nullopt;
+            if (!value(text))
+                return std::nullopt;
             if (!ParseNumber(text, games) || games < 1) {
                 error = "--games takes a whole number of at least 1, not '" + text + "'";
                 return std::nullopt;

@@ -14,7 +14,7 @@ struct CommandLine {
     bool dev = false;
     bool headless = false;
     bool autoplay = false;
-    bool gallery = false;  // start at the card gallery instead of the table
+    bool gallery = false;                   // start at the card gallery instead of the table
     std::optional<double> screenshotAfter;  // game seconds before the screenshot
     std::optional<std::uint64_t> seed;
     std::optional<int> games;

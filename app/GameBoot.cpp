@@ -61,7 +61,9 @@ GameBoot::~GameBoot() {
     Playing::TableOptions::Current() = {};
 }
 
-int GameBoot::GamesFinished() const { return Playing::PlayingController::GamesFinished(); }
+int GameBoot::GamesFinished() const {
+    return Playing::PlayingController::GamesFinished();
+}
 
 void GameBoot::RegisterControllers() {
     ControllerRegistry::Register("ScoreScreenHandler",

@@ -73,18 +73,22 @@ void BM_RobotDecision(benchmark::State& state) {
         PlayRound(*table, hands);  // warm the table with one finished round's shape
         table->ClearDataNewRound();
         const auto deck = ShuffledDeck();
-        for (auto& hand : hands) hand.clear();
-        for (std::size_t c = 0; c < deck.size(); ++c) hands[c % 4].push_back(deck[c]);
+        for (auto& hand : hands)
+            hand.clear();
+        for (std::size_t c = 0; c < deck.size(); ++c)
+            hands[c % 4].push_back(deck[c]);
         const int stopAfter = Game::RandomSource::Range(1, 30);
         std::size_t seat = 0;
         for (int turn = 0; turn < stopAfter; ++turn, seat = (seat + 1) % 4) {
             auto& hand = hands[seat];
             const int position = RobotCardLogic::GetBestCardToThrow(&table->map, hand);
-            if (position == -1) continue;
+            if (position == -1)
+                continue;
             const Card card = hand[static_cast<std::size_t>(position)];
             table->Pile(card.Suit).Record(CardsExtension::GetCardType(card.Rank), card);
             hand.erase(hand.begin() + position);
-            if (hand.size() <= 1) break;
+            if (hand.size() <= 1)
+                break;
         }
         tables.push_back(std::move(table));
         handsToDecide.push_back(hands[seat]);
@@ -108,7 +112,8 @@ void BM_FourRobotRound(benchmark::State& state) {
         turns += PlayRound(table, hands);
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["turns/round"] = benchmark::Counter(static_cast<double>(turns) / static_cast<double>(state.iterations()));
+    state.counters["turns/round"] =
+        benchmark::Counter(static_cast<double>(turns) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FourRobotRound);
 

@@ -42,9 +42,13 @@ ChannelSettings Audio::Settings(ChannelHandle channel) const {
     return it == mChannels.end() ? ChannelSettings{} : it->second;
 }
 
-void Audio::Play(ChannelHandle channel) { mBackend.Play(channel); }
+void Audio::Play(ChannelHandle channel) {
+    mBackend.Play(channel);
+}
 
-void Audio::Stop(ChannelHandle channel) { mBackend.Stop(channel); }
+void Audio::Stop(ChannelHandle channel) {
+    mBackend.Stop(channel);
+}
 
 void Audio::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
     mBackend.PlayOneShot(channel, clip, volume);

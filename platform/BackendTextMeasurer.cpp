@@ -8,7 +8,9 @@
 namespace platform {
 
 namespace {
-int PixelSizeOf(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize))); }
+int PixelSizeOf(float fontSize) {
+    return std::max(1, static_cast<int>(std::lround(fontSize)));
+}
 }  // namespace
 
 float BackendTextMeasurer::Width(std::string_view text, float fontSize, bool bold) const {
@@ -21,7 +23,8 @@ float BackendTextMeasurer::Width(std::string_view text, float fontSize, bool bol
         return FixedWidthMeasurer().Width(text, fontSize, bold);
     }
     // Measured at the rounded size, scaled back to the asked size.
-    return mResources.GetBackend().MeasureText(font.handle, text).x * fontSize / static_cast<float>(pixelSize);
+    return mResources.GetBackend().MeasureText(font.handle, text).x * fontSize /
+           static_cast<float>(pixelSize);
 }
 
 float BackendTextMeasurer::LineHeight(float fontSize) const {

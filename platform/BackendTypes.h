@@ -84,14 +84,14 @@ struct ImageInfo {
 enum class FontStyle : std::uint8_t { Regular = 0, Bold = 1 };
 
 struct FontInfo {
-    FontHandle handle;       // invalid when loading failed
-    float lineHeight = 0.0f; // pixels from one baseline to the next
-    float ascent = 0.0f;     // pixels from the top of a line to its baseline
+    FontHandle handle;        // invalid when loading failed
+    float lineHeight = 0.0f;  // pixels from one baseline to the next
+    float ascent = 0.0f;      // pixels from the top of a line to its baseline
 };
 
 struct ClipInfo {
-    ClipHandle handle;            // invalid when loading failed
-    float lengthSeconds = 0.0f;   // playing time at pitch 1
+    ClipHandle handle;           // invalid when loading failed
+    float lengthSeconds = 0.0f;  // playing time at pitch 1
 };
 
 // What a channel plays when started. A backend that cannot change the pitch
@@ -124,11 +124,11 @@ enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, 
 // finger (or the left mouse button) and ignores the others.
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
-    float x = 0.0f;        // pixels, pointer events only
+    float x = 0.0f;  // pixels, pointer events only
     float y = 0.0f;
     float scrollY = 0.0f;  // Scroll only, in wheel steps
     EditKey key = EditKey::None;
-    std::string text;      // TextInput only
+    std::string text;  // TextInput only
 };
 
 // ---------------------------------------------------------------- drawing

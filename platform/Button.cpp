@@ -10,7 +10,9 @@ void Button::AddListener(std::function<void()> listener) {
     }
 }
 
-void Button::RemoveAllListeners() { mListeners.clear(); }
+void Button::RemoveAllListeners() {
+    mListeners.clear();
+}
 
 void Button::SetInteractable(bool interactable) {
     if (mInteractable != interactable) {
@@ -31,9 +33,13 @@ void Button::Click() {
     }
 }
 
-void Button::OnPointerEnter(const PointerEvent&) { SetPressed(mInteractable); }
+void Button::OnPointerEnter(const PointerEvent&) {
+    SetPressed(mInteractable);
+}
 
-void Button::OnPointerExit(const PointerEvent&) { SetPressed(false); }
+void Button::OnPointerExit(const PointerEvent&) {
+    SetPressed(false);
+}
 
 void Button::SetPressed(bool pressed) {
     if (pressed == mPressed) {
@@ -49,6 +55,8 @@ void Button::SetPressed(bool pressed) {
     }
 }
 
-void Button::OnTap(const PointerEvent&) { Click(); }
+void Button::OnTap(const PointerEvent&) {
+    Click();
+}
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 namespace platform {
 
 Clock::Clock(double fixedStep, int maxCatchUpSteps)
-    : mFixedStep(fixedStep > 0.0 ? fixedStep : DEFAULT_FIXED_STEP), mMaxCatchUpSteps(std::max(1, maxCatchUpSteps)) {}
+    : mFixedStep(fixedStep > 0.0 ? fixedStep : DEFAULT_FIXED_STEP),
+      mMaxCatchUpSteps(std::max(1, maxCatchUpSteps)) {}
 
 void Clock::BeginFrame(double seconds) {
     const double now = std::max(seconds, mFrameTime);

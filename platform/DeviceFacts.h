@@ -16,18 +16,18 @@ struct DeviceFacts {
     static constexpr const char* PACKAGE_ID = "com.lorvane.pellmara";
     static constexpr const char* DEVICE_ID_FILE = "device-id";
 
-    std::string version;       // the program's version, e.g. "0.1.0"
+    std::string version;  // the program's version, e.g. "0.1.0"
     std::string productName = PRODUCT_NAME;
     std::string packageId = PACKAGE_ID;
-    std::string platformName;  // e.g. "Linux"
-    bool development = false;  // the development host (--dev)
+    std::string platformName;   // e.g. "Linux"
+    bool development = false;   // the development host (--dev)
     std::string installerName;  // the installing store's package; empty on the desktop
     std::string installMode;    // "DeveloperBuild" with --dev, else "Unknown"
     std::string language;       // English name of the system language, e.g. "English"
     bool mobile = false;
     std::string deviceModel;
     std::string deviceName;
-    std::string deviceType;     // "Desktop", "Handheld", "Console" or "Unknown"
+    std::string deviceType;      // "Desktop", "Handheld", "Console" or "Unknown"
     std::string uniqueDeviceId;  // made once, kept in the data folder
     PixelSize screenSize;        // pixels
     float screenDpi = 0.0f;

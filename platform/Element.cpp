@@ -21,7 +21,9 @@ Element::~Element() {
     }
 }
 
-void Element::SetName(std::string name) { mName = std::move(name); }
+void Element::SetName(std::string name) {
+    mName = std::move(name);
+}
 
 std::string Element::Path() const {
     std::string path = mName;
@@ -33,7 +35,9 @@ std::string Element::Path() const {
 
 // ------------------------------------------------------------- hierarchy
 
-Element& Element::AddChild(std::string name) { return AddChild(std::make_unique<Element>(std::move(name))); }
+Element& Element::AddChild(std::string name) {
+    return AddChild(std::make_unique<Element>(std::move(name)));
+}
 
 Element& Element::AddChild(std::unique_ptr<Element> child) {
     Element& added = *child;
@@ -151,8 +155,8 @@ int Element::SiblingIndex() const {
         return 0;
     }
     const auto& siblings = mParent->mChildren;
-    const auto it =
-        std::find_if(siblings.begin(), siblings.end(), [this](const auto& owned) { return owned.get() == this; });
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [this](const auto& owned) { return owned.get() == this; });
     return static_cast<int>(it - siblings.begin());
 }
 
@@ -172,9 +176,13 @@ void Element::SetSiblingIndex(int index) {
     MarkChanged();
 }
 
-void Element::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(mParent ? mParent->mChildren.size() : 0)); }
+void Element::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(mParent ? mParent->mChildren.size() : 0));
+}
 
-void Element::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Element::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 // -------------------------------------------------------------- activity
 
@@ -207,7 +215,9 @@ void Element::SetPosition(Vector2 position) {
     }
 }
 
-Vector2 Element::Size() const { return mStretch && mParent != nullptr ? mParent->Size() : mSize; }
+Vector2 Element::Size() const {
+    return mStretch && mParent != nullptr ? mParent->Size() : mSize;
+}
 
 void Element::SetSize(Vector2 size) {
     if (!(mSize == size)) {
@@ -237,7 +247,9 @@ void Element::SetRotation(Rotation rotation) {
     }
 }
 
-void Element::SetRotationZ(float degrees) { SetRotation({mRotation.x, mRotation.y, degrees}); }
+void Element::SetRotationZ(float degrees) {
+    SetRotation({mRotation.x, mRotation.y, degrees});
+}
 
 void Element::SetOpacity(float opacity) {
     opacity = std::clamp(opacity, 0.0f, 1.0f);
@@ -268,7 +280,9 @@ Transform2D Element::WorldTransform() const {
     return world;
 }
 
-Vector2 Element::WorldPosition() const { return WorldTransform().Apply({0.0f, 0.0f}); }
+Vector2 Element::WorldPosition() const {
+    return WorldTransform().Apply({0.0f, 0.0f});
+}
 
 float Element::WorldOpacity() const {
     float opacity = 1.0f;
@@ -305,14 +319,18 @@ bool Element::ContainsWorldPoint(Vector2 worldPoint) const {
 
 // ------------------------------------------------------------ properties
 
-void Element::SetProperty(const std::string& key, std::string value) { mProperties[key] = std::move(value); }
+void Element::SetProperty(const std::string& key, std::string value) {
+    mProperties[key] = std::move(value);
+}
 
 std::string Element::GetProperty(const std::string& key, const std::string& fallback) const {
     const auto it = mProperties.find(key);
     return it == mProperties.end() ? fallback : it->second;
 }
 
-bool Element::HasProperty(const std::string& key) const { return mProperties.contains(key); }
+bool Element::HasProperty(const std::string& key) const {
+    return mProperties.contains(key);
+}
 
 bool Element::ReceivesPointer() const {
     return std::any_of(mComponents.begin(), mComponents.end(),
@@ -323,7 +341,8 @@ bool Element::ReceivesPointer() const {
 
 RoutineId Element::StartRoutine(Routine routine) {
     if (mStage == nullptr) {
-        Game::MyLogger::LogError(this, [this] { return "StartRoutine refused: " + Path() + " is not on a stage"; });
+        Game::MyLogger::LogError(this,
+                                 [this] { return "StartRoutine refused: " + Path() + " is not on a stage"; });
         return 0;
     }
     if (!IsActiveInHierarchy()) {
@@ -362,6 +381,8 @@ void Element::ForEachInSubtree(const auto& action) {
     }
 }
 
-void Component::MarkChanged() const { mOwner.MarkChanged(); }
+void Component::MarkChanged() const {
+    mOwner.MarkChanged();
+}
 
 }  // namespace platform

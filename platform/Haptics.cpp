@@ -4,6 +4,8 @@
 
 namespace platform {
 
-void Haptics::Vibrate() { mBackend.Vibrate(); }
+void Haptics::Vibrate() {
+    mBackend.Vibrate();
+}
 
 }  // namespace platform

@@ -23,12 +23,11 @@ namespace {
 constexpr int MAX_TEMPLATE_DEPTH = 16;
 
 const std::set<std::string, std::less<>> ELEMENT_KEYS{
-    "name",  "active",      "position", "size",     "stretch",     "scale",           "rotation",
-    "opacity", "tint",      "properties", "image",  "text",        "button",          "toggle",
+    "name",        "active",    "position",        "size",         "stretch",  "scale",   "rotation",
+    "opacity",     "tint",      "properties",      "image",        "text",     "button",  "toggle",
     "toggleGroup", "textInput", "pointerHandlers", "inputBlocker", "template", "comment", "children"};
-const std::set<std::string, std::less<>> COMPONENT_KEYS{"image",     "text",          "button",
-                                                        "toggle",    "toggleGroup",   "textInput",
-                                                        "pointerHandlers", "inputBlocker"};
+const std::set<std::string, std::less<>> COMPONENT_KEYS{
+    "image", "text", "button", "toggle", "toggleGroup", "textInput", "pointerHandlers", "inputBlocker"};
 
 // Reads the fields of one JSON object, checking types and refusing unknown keys.
 class Fields {
@@ -179,7 +178,8 @@ json LayoutBuilder::ExpandTemplate(const json& node, const std::string& path) co
     return expanded;
 }
 
-std::unique_ptr<Element> LayoutBuilder::BuildElement(const json& node, const std::string& parentPath, int depth) {
+std::unique_ptr<Element> LayoutBuilder::BuildElement(const json& node, const std::string& parentPath,
+                                                     int depth) {
     const std::string here = parentPath.empty() ? std::string("(root)") : parentPath + "/(unnamed)";
     if (!node.is_object()) {
         throw LayoutError(here, "an element must be an object");
@@ -233,7 +233,8 @@ void LayoutBuilder::ApplyGeometry(Element& element, const json& node, const std:
             element.SetRotationZ(rotation.get<float>());
         } else if (rotation.is_array() && rotation.size() == 3 && rotation[0].is_number() &&
                    rotation[1].is_number() && rotation[2].is_number()) {
-            element.SetRotation({rotation[0].get<float>(), rotation[1].get<float>(), rotation[2].get<float>()});
+            element.SetRotation(
+                {rotation[0].get<float>(), rotation[1].get<float>(), rotation[2].get<float>()});
         } else {
             fields.Fail("\"rotation\" must be a number (z) or an array [x, y, z]");
         }
@@ -281,10 +282,14 @@ void LayoutBuilder::AddComponents(Element& element, const json& node, const std:
         text.SetBold(f.Bool("bold", false));
         text.SetWrap(f.Bool("wrap", true));
         constexpr std::array<std::pair<const char*, HorizontalAlign>, 3> H{
-            {{"left", HorizontalAlign::Left}, {"center", HorizontalAlign::Center}, {"right", HorizontalAlign::Right}}};
-        constexpr std::array<std::pair<const char*, VerticalAlign>, 3> V{
-            {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}}};
-        text.SetAlignment(f.Choice("align", HorizontalAlign::Center, H), f.Choice("valign", VerticalAlign::Middle, V));
+            {{"left", HorizontalAlign::Left},
+             {"center", HorizontalAlign::Center},
+             {"right", HorizontalAlign::Right}}};
+        constexpr std::array<std::pair<const char*, VerticalAlign>, 3> V{{{"top", VerticalAlign::Top},
+                                                                          {"middle", VerticalAlign::Middle},
+                                                                          {"bottom", VerticalAlign::Bottom}}};
+        text.SetAlignment(f.Choice("align", HorizontalAlign::Center, H),
+                          f.Choice("valign", VerticalAlign::Middle, V));
     }
     if (node.contains("button")) {
         const Fields f(node.at("button"), path, "button");
@@ -344,7 +349,8 @@ void LayoutBuilder::ResolveLinks(Element& root) {
     for (const Link& link : mLinks) {
         if (link.key == "group") {
             Element* groupElement = root.Name() == link.target ? &root : root.FindDescendant(link.target);
-            ToggleGroup* group = groupElement != nullptr ? groupElement->GetComponent<ToggleGroup>() : nullptr;
+            ToggleGroup* group =
+                groupElement != nullptr ? groupElement->GetComponent<ToggleGroup>() : nullptr;
             if (group == nullptr) {
                 throw LayoutError(link.ownerPath,
                                   "toggle: \"group\": no element \"" + link.target + "\" with a toggleGroup");
@@ -354,7 +360,8 @@ void LayoutBuilder::ResolveLinks(Element& root) {
         }
         Element* found = link.target.empty() ? nullptr : link.owner->Find(link.target);
         if (found == nullptr) {
-            throw LayoutError(link.ownerPath, "\"" + link.key + "\": no element \"" + link.target + "\" inside it");
+            throw LayoutError(link.ownerPath,
+                              "\"" + link.key + "\": no element \"" + link.target + "\" inside it");
         }
         if (link.key == "onGraphic") {
             link.owner->GetComponent<Toggle>()->SetOnGraphic(found);

@@ -45,7 +45,8 @@ private:
         std::string target;
     };
 
-    std::unique_ptr<Element> BuildElement(const nlohmann::json& node, const std::string& parentPath, int depth);
+    std::unique_ptr<Element> BuildElement(const nlohmann::json& node, const std::string& parentPath,
+                                          int depth);
     nlohmann::json ExpandTemplate(const nlohmann::json& node, const std::string& path) const;
     void ApplyGeometry(Element& element, const nlohmann::json& node, const std::string& path) const;
     void AddComponents(Element& element, const nlohmann::json& node, const std::string& path);

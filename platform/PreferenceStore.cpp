@@ -14,8 +14,8 @@ namespace {
 constexpr int FORMAT_VERSION = 1;
 
 template <class T>
-T Read(const std::map<std::string, std::variant<std::int32_t, float, std::string>>& values, const std::string& key,
-       const T& defaultValue) {
+T Read(const std::map<std::string, std::variant<std::int32_t, float, std::string>>& values,
+       const std::string& key, const T& defaultValue) {
     const auto it = values.find(key);
     if (it == values.end()) {
         return defaultValue;

@@ -21,7 +21,8 @@ struct ParsedTag {
 };
 
 std::string Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     return std::string(value);
@@ -116,10 +117,18 @@ std::vector<TextSpan> RichText::Parse(std::string_view markup) {
                     open.push_back({tag->kind, builder.Style()});
                     TextStyle& style = builder.Style();
                     switch (tag->kind) {
-                        case TagKind::Bold: style.bold = true; break;
-                        case TagKind::Underline: style.underline = true; break;
-                        case TagKind::Color: style.color = Color::Parse(tag->value); break;
-                        case TagKind::Link: style.link = tag->value; break;
+                        case TagKind::Bold:
+                            style.bold = true;
+                            break;
+                        case TagKind::Underline:
+                            style.underline = true;
+                            break;
+                        case TagKind::Color:
+                            style.color = Color::Parse(tag->value);
+                            break;
+                        case TagKind::Link:
+                            style.link = tag->value;
+                            break;
                     }
                     i += tag->length;
                     textStart = i;

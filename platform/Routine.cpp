@@ -66,9 +66,15 @@ void RoutineWaitAwaiter::await_suspend(Routine::Handle waiting) noexcept {
     run->until = std::move(until);
 }
 
-RoutineWaitAwaiter NextFrame() { return {RoutineWait::NextFrame, 0.0, {}}; }
-RoutineWaitAwaiter NextFixedStep() { return {RoutineWait::NextFixedStep, 0.0, {}}; }
-RoutineWaitAwaiter WaitSeconds(double seconds) { return {RoutineWait::Seconds, seconds, {}}; }
+RoutineWaitAwaiter NextFrame() {
+    return {RoutineWait::NextFrame, 0.0, {}};
+}
+RoutineWaitAwaiter NextFixedStep() {
+    return {RoutineWait::NextFixedStep, 0.0, {}};
+}
+RoutineWaitAwaiter WaitSeconds(double seconds) {
+    return {RoutineWait::Seconds, seconds, {}};
+}
 RoutineWaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {RoutineWait::Until, 0.0, std::move(condition)};
 }

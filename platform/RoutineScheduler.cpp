@@ -14,7 +14,9 @@ constexpr double TIME_TOLERANCE = 1e-9;
 
 RoutineScheduler::RoutineScheduler(const Clock& clock, const Stage* stage) : mClock(clock), mStage(stage) {}
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineId RoutineScheduler::Start(Routine routine, Element* host) {
     if (routine.IsDone()) {
@@ -85,9 +87,13 @@ std::size_t RoutineScheduler::RunningCount() const {
         std::count_if(mEntries.begin(), mEntries.end(), [](const auto& entry) { return !entry->stopped; }));
 }
 
-void RoutineScheduler::RunFixedStep() { RunPass(true); }
+void RoutineScheduler::RunFixedStep() {
+    RunPass(true);
+}
 
-void RoutineScheduler::RunFrame() { RunPass(false); }
+void RoutineScheduler::RunFrame() {
+    RunPass(false);
+}
 
 bool RoutineScheduler::WantsNextFrame() const {
     return std::any_of(mEntries.begin(), mEntries.end(), [](const auto& entry) {
@@ -110,7 +116,8 @@ bool RoutineScheduler::HostIsGone(const Entry& entry) const {
         return false;
     }
     const Element* host = entry.host.Get();
-    return host == nullptr || !host->IsActiveInHierarchy() || (mStage != nullptr && host->GetStage() != mStage);
+    return host == nullptr || !host->IsActiveInHierarchy() ||
+           (mStage != nullptr && host->GetStage() != mStage);
 }
 
 bool RoutineScheduler::IsDue(const Entry& entry, bool fixedPass) const {

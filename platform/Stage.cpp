@@ -25,15 +25,21 @@ Stage::~Stage() {
     mPersistentRoot.reset();
 }
 
-RoutineId Stage::StartDetached(Routine routine) { return mPersistentRoot->StartRoutine(std::move(routine)); }
+RoutineId Stage::StartDetached(Routine routine) {
+    return mPersistentRoot->StartRoutine(std::move(routine));
+}
 
-void Stage::BeginFrame(double seconds) { mClock.BeginFrame(seconds); }
+void Stage::BeginFrame(double seconds) {
+    mClock.BeginFrame(seconds);
+}
 
 int Stage::RunFixedSteps() {
     return mClock.RunFixedSteps([this] { mRoutines.RunFixedStep(); });
 }
 
-void Stage::RunFrameRoutines() { mRoutines.RunFrame(); }
+void Stage::RunFrameRoutines() {
+    mRoutines.RunFrame();
+}
 
 void Stage::SetCanvasSize(Vector2 size) {
     mCanvasSize = size;

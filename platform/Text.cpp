@@ -23,7 +23,9 @@ void Text::SetText(std::string text) {
     }
 }
 
-std::string Text::PlainText() const { return mRichText ? RichText::PlainText(mText) : mText; }
+std::string Text::PlainText() const {
+    return mRichText ? RichText::PlainText(mText) : mText;
+}
 
 void Text::SetRichTextEnabled(bool enabled) {
     if (mRichText != enabled) {
@@ -75,7 +77,8 @@ void Text::Invalidate() {
 const TextLayoutResult& Text::Layout() const {
     if (!mSpansValid) {
         mSpans = mRichText ? RichText::Parse(mText) : RichText::Literal(mText);
-        mHasLinks = std::any_of(mSpans.begin(), mSpans.end(), [](const TextSpan& s) { return !s.style.link.empty(); });
+        mHasLinks = std::any_of(mSpans.begin(), mSpans.end(),
+                                [](const TextSpan& s) { return !s.style.link.empty(); });
         mSpansValid = true;
         mLayoutValid = false;
     }
@@ -112,7 +115,9 @@ void Text::AddLinkListener(std::function<void(const std::string&)> listener) {
     }
 }
 
-void Text::RemoveAllLinkListeners() { mLinkListeners.clear(); }
+void Text::RemoveAllLinkListeners() {
+    mLinkListeners.clear();
+}
 
 bool Text::ReceivesPointer() const {
     Layout();
@@ -144,7 +149,8 @@ void Text::Draw(DrawContext& context) const {
     }
     for (const TextRun& run : layout.runs) {
         const bool bold = mSettings.bold || run.style.bold;
-        const FontInfo font = context.GetResources().GetFont(pixelSize, bold ? FontStyle::Bold : FontStyle::Regular);
+        const FontInfo font =
+            context.GetResources().GetFont(pixelSize, bold ? FontStyle::Bold : FontStyle::Regular);
         if (!font.handle.IsValid()) {
             return;
         }

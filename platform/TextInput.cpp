@@ -10,7 +10,9 @@ namespace platform {
 
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
 
 // The byte length of the first `count` code points of `text`.
 std::size_t PrefixBytes(std::string_view text, std::size_t count) {
@@ -141,7 +143,8 @@ void TextInput::InsertText(std::string_view typed) {
         }
     }
     if (mCharacterLimit > 0) {
-        const std::size_t room = mCharacterLimit - std::min(mCharacterLimit, FixedWidthMeasurer::CodePointCount(mText));
+        const std::size_t room =
+            mCharacterLimit - std::min(mCharacterLimit, FixedWidthMeasurer::CodePointCount(mText));
         filtered.resize(PrefixBytes(filtered, room));
     }
     if (filtered.empty()) {
@@ -170,10 +173,18 @@ void TextInput::HandleEditKey(EditKey key) {
                 Change(std::move(text), true);
             }
             break;
-        case EditKey::Left: mCaret = PreviousBoundary(mText, mCaret); break;
-        case EditKey::Right: mCaret = NextBoundary(mText, mCaret); break;
-        case EditKey::Home: mCaret = 0; break;
-        case EditKey::End: mCaret = mText.size(); break;
+        case EditKey::Left:
+            mCaret = PreviousBoundary(mText, mCaret);
+            break;
+        case EditKey::Right:
+            mCaret = NextBoundary(mText, mCaret);
+            break;
+        case EditKey::Home:
+            mCaret = 0;
+            break;
+        case EditKey::End:
+            mCaret = mText.size();
+            break;
         case EditKey::Enter: {
             const std::string submitted = mText;
             Unfocus();
@@ -183,7 +194,8 @@ void TextInput::HandleEditKey(EditKey key) {
             }
             return;
         }
-        case EditKey::None: break;
+        case EditKey::None:
+            break;
     }
     Show();
 }

@@ -7,11 +7,17 @@
 
 namespace platform {
 
-Toggle::~Toggle() { SetGroup(nullptr); }
+Toggle::~Toggle() {
+    SetGroup(nullptr);
+}
 
-void Toggle::SetIsOn(bool isOn) { Set(isOn, true); }
+void Toggle::SetIsOn(bool isOn) {
+    Set(isOn, true);
+}
 
-void Toggle::SetIsOnWithoutNotify(bool isOn) { Set(isOn, false); }
+void Toggle::SetIsOnWithoutNotify(bool isOn) {
+    Set(isOn, false);
+}
 
 void Toggle::Set(bool isOn, bool notify) {
     if (mIsOn == isOn) {
@@ -37,7 +43,9 @@ void Toggle::AddValueChangedListener(std::function<void(bool)> listener) {
     }
 }
 
-void Toggle::RemoveAllListeners() { mListeners.clear(); }
+void Toggle::RemoveAllListeners() {
+    mListeners.clear();
+}
 
 void Toggle::SetInteractable(bool interactable) {
     mInteractable = interactable;
@@ -102,9 +110,13 @@ Toggle* ToggleGroup::ActiveToggle() const {
     return it == mToggles.end() ? nullptr : *it;
 }
 
-void ToggleGroup::Register(Toggle& toggle) { mToggles.push_back(&toggle); }
+void ToggleGroup::Register(Toggle& toggle) {
+    mToggles.push_back(&toggle);
+}
 
-void ToggleGroup::Unregister(Toggle& toggle) { std::erase(mToggles, &toggle); }
+void ToggleGroup::Unregister(Toggle& toggle) {
+    std::erase(mToggles, &toggle);
+}
 
 void ToggleGroup::OnToggleOn(Toggle& toggle, bool notify) {
     const auto members = mToggles;

@@ -13,12 +13,13 @@ Transform2D Transform2D::FromParts(Vector2 translation, float rotationDegrees, V
     const float radians = rotationDegrees * DEGREES_TO_RADIANS;
     const float cosine = std::cos(radians);
     const float sine = std::sin(radians);
-    return {cosine * scale.x, sine * scale.x, -sine * scale.y, cosine * scale.y, translation.x, translation.y};
+    return {cosine * scale.x, sine * scale.x, -sine * scale.y,
+            cosine * scale.y, translation.x,  translation.y};
 }
 
 Transform2D Transform2D::operator*(const Transform2D& inner) const {
-    return {a * inner.a + c * inner.b,  b * inner.a + d * inner.b,  a * inner.c + c * inner.d,
-            b * inner.c + d * inner.d,  a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
+            b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
 }
 
 std::optional<Transform2D> Transform2D::Inverse() const {
@@ -40,6 +41,8 @@ float Transform2D::RotationDegrees() const {
     return angle / DEGREES_TO_RADIANS;
 }
 
-Vector2 Transform2D::AxisScale() const { return {std::hypot(a, b), std::hypot(c, d)}; }
+Vector2 Transform2D::AxisScale() const {
+    return {std::hypot(a, b), std::hypot(c, d)};
+}
 
 }  // namespace platform

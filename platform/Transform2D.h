@@ -21,7 +21,9 @@ struct Transform2D {
     // Translate · rotate (degrees, counter-clockwise) · scale.
     static Transform2D FromParts(Vector2 translation, float rotationDegrees, Vector2 scale);
 
-    Vector2 Apply(Vector2 point) const { return {a * point.x + c * point.y + tx, b * point.x + d * point.y + ty}; }
+    Vector2 Apply(Vector2 point) const {
+        return {a * point.x + c * point.y + tx, b * point.x + d * point.y + ty};
+    }
     Vector2 ApplyToVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Transform2D operator*(const Transform2D& inner) const;
     // None when the transform squashes everything onto a line or a point.

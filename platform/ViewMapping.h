@@ -16,8 +16,8 @@ enum class ViewMode { Expand, Letterbox };
 struct ViewMapping {
     static constexpr Game::Vector2 REFERENCE_CANVAS{1920.0f, 1080.0f};
 
-    float scale = 1.0f;          // pixels per layout unit
-    PixelPoint origin{960.0f, 540.0f};  // the pixel of layout point (0, 0)
+    float scale = 1.0f;                       // pixels per layout unit
+    PixelPoint origin{960.0f, 540.0f};        // the pixel of layout point (0, 0)
     Game::Vector2 canvas = REFERENCE_CANVAS;  // the visible layout area, units
     PixelRect viewport{0, 0, 1920, 1080};     // the pixels showing the canvas
 

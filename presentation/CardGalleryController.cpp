@@ -18,8 +18,12 @@ constexpr float COLUMN_STEP = 203.0f;
 constexpr float ROW_STEP = 278.0f;
 constexpr float TOP_ROW_Y = 400.0f;
 
-bool LiesFaceDown(std::size_t index) { return index % 13 == 12 && index / 13 % 2 == 1; }
-bool IsHinted(std::size_t index) { return index % 13 == 6; }
+bool LiesFaceDown(std::size_t index) {
+    return index % 13 == 12 && index / 13 % 2 == 1;
+}
+bool IsHinted(std::size_t index) {
+    return index % 13 == 6;
+}
 
 }  // namespace
 

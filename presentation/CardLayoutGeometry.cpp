@@ -34,8 +34,8 @@ std::vector<float> CardLayoutGeometry::GetLeftMarginBottomUserCards(float cardWi
 }
 
 std::vector<Game::Vector2> CardLayoutGeometry::GetBottomUserCardsPosition(Game::Vector2 cardSize,
-                                                                         Game::Vector2 baseCardPosition,
-                                                                         int totalCards, float screenWidth) {
+                                                                          Game::Vector2 baseCardPosition,
+                                                                          int totalCards, float screenWidth) {
     std::vector<Game::Vector2> points;
     const float y = baseCardPosition.y + BOTTOM_ROW_HEIGHT * cardSize.y;
     for (const float x : GetLeftMarginBottomUserCards(cardSize.x, totalCards, screenWidth)) {
@@ -45,10 +45,12 @@ std::vector<Game::Vector2> CardLayoutGeometry::GetBottomUserCardsPosition(Game::
 }
 
 std::vector<Game::Vector2> CardLayoutGeometry::GetRobotUserCardPositions(Game::Vector2 baseCardPosition,
-                                                                        Game::Vector2 cardSize, int totalCards) {
+                                                                         Game::Vector2 cardSize,
+                                                                         int totalCards) {
     std::vector<Game::Vector2> points;
     for (int i = 0; i < totalCards; ++i) {
-        points.push_back({baseCardPosition.x + static_cast<float>(i) * ROBOT_STEP * cardSize.x, baseCardPosition.y});
+        points.push_back(
+            {baseCardPosition.x + static_cast<float>(i) * ROBOT_STEP * cardSize.x, baseCardPosition.y});
     }
     return points;
 }

@@ -10,20 +10,23 @@ namespace Playing {
 // compute points from sizes, counts and the measured screen width, and move nothing.
 class CardLayoutGeometry {
 public:
-    static constexpr float BOTTOM_ROW_HEIGHT = 0.35f;  // the bottom row sits this many card heights above its marker
-    static constexpr float BOTTOM_WIDTH_SHARE = 0.75f; // share of the screen width the bottom hand may span
-    static constexpr float ROBOT_STEP = 0.3f;          // a robot card shows this share of its width
+    static constexpr float BOTTOM_ROW_HEIGHT =
+        0.35f;  // the bottom row sits this many card heights above its marker
+    static constexpr float BOTTOM_WIDTH_SHARE = 0.75f;  // share of the screen width the bottom hand may span
+    static constexpr float ROBOT_STEP = 0.3f;           // a robot card shows this share of its width
 
     // x offsets of the bottom hand, ascending and symmetric about 0. The step
     // is the hand's share of the screen split n + 1 ways, but never more than
     // one card width: cards overlap rather than spread apart.
-    static std::vector<float> GetLeftMarginBottomUserCards(float cardWidth, int totalCards, float screenWidth);
+    static std::vector<float> GetLeftMarginBottomUserCards(float cardWidth, int totalCards,
+                                                           float screenWidth);
     // The bottom hand's points: centred on x = 0, one row above the marker.
-    static std::vector<Game::Vector2> GetBottomUserCardsPosition(Game::Vector2 cardSize, Game::Vector2 baseCardPosition,
+    static std::vector<Game::Vector2> GetBottomUserCardsPosition(Game::Vector2 cardSize,
+                                                                 Game::Vector2 baseCardPosition,
                                                                  int totalCards, float screenWidth);
     // A robot hand: a fan growing to the right from the marker.
-    static std::vector<Game::Vector2> GetRobotUserCardPositions(Game::Vector2 baseCardPosition, Game::Vector2 cardSize,
-                                                                int totalCards);
+    static std::vector<Game::Vector2> GetRobotUserCardPositions(Game::Vector2 baseCardPosition,
+                                                                Game::Vector2 cardSize, int totalCards);
 };
 
 }  // namespace Playing

@@ -31,7 +31,8 @@ float CardPositionHelper::BottomLayoutWidth() const {
 std::vector<Game::Vector2> CardPositionHelper::GetBottomUserCardsPosition(Game::Vector2 CardSize,
                                                                           Game::Vector2 baseCardPosition,
                                                                           int TotalCards) const {
-    return CardLayoutGeometry::GetBottomUserCardsPosition(CardSize, baseCardPosition, TotalCards, BottomLayoutWidth());
+    return CardLayoutGeometry::GetBottomUserCardsPosition(CardSize, baseCardPosition, TotalCards,
+                                                          BottomLayoutWidth());
 }
 
 std::vector<float> CardPositionHelper::GetLeftMarginBottomUserCards(float CardWidth, int TotalCards) const {
@@ -79,9 +80,17 @@ void CardPositionHelper::HandleCenterBaseCardVisibilty(bool visibility) {
     SetShown(mSpade, visibility);
 }
 
-void CardPositionHelper::HideClubBackCard() { SetShown(mClub, false); }
-void CardPositionHelper::HideHeartBackCard() { SetShown(mHeart, false); }
-void CardPositionHelper::HideDiamondBackCard() { SetShown(mDiamond, false); }
-void CardPositionHelper::HideSpadaeBackCard() { SetShown(mSpade, false); }
+void CardPositionHelper::HideClubBackCard() {
+    SetShown(mClub, false);
+}
+void CardPositionHelper::HideHeartBackCard() {
+    SetShown(mHeart, false);
+}
+void CardPositionHelper::HideDiamondBackCard() {
+    SetShown(mDiamond, false);
+}
+void CardPositionHelper::HideSpadaeBackCard() {
+    SetShown(mSpade, false);
+}
 
 }  // namespace Playing

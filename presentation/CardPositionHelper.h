@@ -22,14 +22,17 @@ public:
 
     // The bottom hand spans a share of the screen width, which is measured in
     // pixels; this converts pixels to card-layer units (1 when never set).
-    void SetPixelToLayerScale(std::function<float()> pixelToLayer) { mPixelToLayer = std::move(pixelToLayer); }
+    void SetPixelToLayerScale(std::function<float()> pixelToLayer) {
+        mPixelToLayer = std::move(pixelToLayer);
+    }
     float BottomLayoutWidth() const;
 
-    std::vector<Game::Vector2> GetBottomUserCardsPosition(Game::Vector2 CardSize, Game::Vector2 baseCardPosition,
+    std::vector<Game::Vector2> GetBottomUserCardsPosition(Game::Vector2 CardSize,
+                                                          Game::Vector2 baseCardPosition,
                                                           int TotalCards) const;
     std::vector<float> GetLeftMarginBottomUserCards(float CardWidth, int TotalCards) const;
-    std::vector<Game::Vector2> GetRobotUserCardPositions(Game::Vector2 baseCardPosition, Game::Vector2 CardSize,
-                                                         int TotalCards) const;
+    std::vector<Game::Vector2> GetRobotUserCardPositions(Game::Vector2 baseCardPosition,
+                                                         Game::Vector2 CardSize, int TotalCards) const;
 
     Game::Vector2 GetCenterBaseCardPosition() const;
     Game::Vector2 GetCenterHeartBasePosition() const;

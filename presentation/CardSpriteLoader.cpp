@@ -30,15 +30,18 @@ const std::map<int, std::string>& StyleFolders() {
 
 // Loaded in this order: club, diamond, heart, spade.
 const std::vector<std::pair<CardSuit, std::string>>& SuitFolders() {
-    static const std::vector<std::pair<CardSuit, std::string>> folders = {
-        {CardSuit::CLUB, "Club"}, {CardSuit::DIAMOND, "Diamond"}, {CardSuit::HEART, "Heart"}, {CardSuit::SPADE, "Spade"}};
+    static const std::vector<std::pair<CardSuit, std::string>> folders = {{CardSuit::CLUB, "Club"},
+                                                                          {CardSuit::DIAMOND, "Diamond"},
+                                                                          {CardSuit::HEART, "Heart"},
+                                                                          {CardSuit::SPADE, "Spade"}};
     return folders;
 }
 
 template <class List>
 const std::string* Entry(const List& list, int index) {
-    return (index >= 0 && static_cast<std::size_t>(index) < list.size()) ? &list[static_cast<std::size_t>(index)]
-                                                                          : nullptr;
+    return (index >= 0 && static_cast<std::size_t>(index) < list.size())
+               ? &list[static_cast<std::size_t>(index)]
+               : nullptr;
 }
 
 }  // namespace
@@ -47,10 +50,11 @@ void CardSpriteLoader::Install(platform::Resources& resources) {
     auto& state = State();
     state.resources = &resources;
     state.loader.reset();
-    CardGenerator::SetArtSource([](int type, const std::string& cardString) -> std::optional<CardWidgetSpriteData> {
-        const CardSpriteLoader* loader = GetInstance();
-        return loader ? loader->GetWidgetSpriteData(type, cardString) : std::nullopt;
-    });
+    CardGenerator::SetArtSource(
+        [](int type, const std::string& cardString) -> std::optional<CardWidgetSpriteData> {
+            const CardSpriteLoader* loader = GetInstance();
+            return loader ? loader->GetWidgetSpriteData(type, cardString) : std::nullopt;
+        });
 }
 
 CardSpriteLoader* CardSpriteLoader::GetInstance() {
@@ -67,8 +71,10 @@ CardSpriteLoader::CardSpriteLoader(platform::Resources& resources) : mResources(
     for (const auto& [suit, suitFolder] : SuitFolders()) {
         for (const auto& [style, styleFolder] : StyleFolders()) {
             const std::string base = "CardResources/CardComponents/" + styleFolder + "/";
-            componentResources.ranksSpriteForAllType[suit][style] = LoadAllFromFolderPath(base + "Ranks/" + suitFolder);
-            componentResources.suitSpriteForAllType[suit][style] = LoadAllFromFolderPath(base + "Suits/" + suitFolder);
+            componentResources.ranksSpriteForAllType[suit][style] =
+                LoadAllFromFolderPath(base + "Ranks/" + suitFolder);
+            componentResources.suitSpriteForAllType[suit][style] =
+                LoadAllFromFolderPath(base + "Suits/" + suitFolder);
         }
     }
 }
@@ -84,12 +90,13 @@ std::vector<std::string> CardSpriteLoader::LoadAllFromFolderPath(const std::stri
     return names;
 }
 
-std::optional<CardWidgetSpriteData> CardSpriteLoader::GetWidgetSpriteData(int type,
-                                                                          const std::string& cardString) const {
+std::optional<CardWidgetSpriteData> CardSpriteLoader::GetWidgetSpriteData(
+    int type, const std::string& cardString) const {
     const Card card = Card::FromString(cardString);
     const auto findList = [&](const auto& bySuit) -> const std::vector<std::string>* {
         const auto suit = bySuit.find(card.Suit);
-        if (suit == bySuit.end()) return nullptr;
+        if (suit == bySuit.end())
+            return nullptr;
         const auto style = suit->second.find(type);
         return style == suit->second.end() ? nullptr : &style->second;
     };
@@ -101,7 +108,8 @@ std::optional<CardWidgetSpriteData> CardSpriteLoader::GetWidgetSpriteData(int ty
     const std::string* mark = suits ? Entry(*suits, 1) : nullptr;
     const std::string* centre = suits ? Entry(*suits, 0) : nullptr;
     if (!back || !face || !rank || !mark || !centre) {
-        Game::MyLogger::LogError(this, "card art incomplete for " + cardString + " in style " + std::to_string(type));
+        Game::MyLogger::LogError(
+            this, "card art incomplete for " + cardString + " in style " + std::to_string(type));
         return std::nullopt;
     }
     return CardWidgetSpriteData{*back, *face, *mark, *rank, *centre};

@@ -77,16 +77,22 @@ void CardWidget::ResetToCenterPosition() {
 }
 
 void CardWidget::ShowFrontPanel() {
-    if (FrontPanel) FrontPanel->SetActive(true);
-    if (BackgroundPanel) BackgroundPanel->SetActive(false);
+    if (FrontPanel)
+        FrontPanel->SetActive(true);
+    if (BackgroundPanel)
+        BackgroundPanel->SetActive(false);
 }
 
 void CardWidget::ShowBackground() {
-    if (FrontPanel) FrontPanel->SetActive(false);
-    if (BackgroundPanel) BackgroundPanel->SetActive(true);
+    if (FrontPanel)
+        FrontPanel->SetActive(false);
+    if (BackgroundPanel)
+        BackgroundPanel->SetActive(true);
 }
 
-bool CardWidget::IsFaceUp() const { return FrontPanel != nullptr && FrontPanel->IsActiveSelf(); }
+bool CardWidget::IsFaceUp() const {
+    return FrontPanel != nullptr && FrontPanel->IsActiveSelf();
+}
 
 void CardWidget::SetColorFilter(const platform::Color& color) {
     if (TopTransparentLayer == nullptr) {
@@ -115,6 +121,8 @@ void CardWidget::SetBottomAnimationListener(int posIndex, bool activate) {
     PointerFeedback->SetEnabled(activate);
 }
 
-std::string CardWidget::ToString() const { return cardString.empty() ? "NULL CARD" : cardString; }
+std::string CardWidget::ToString() const {
+    return cardString.empty() ? "NULL CARD" : cardString;
+}
 
 }  // namespace Playing

@@ -19,7 +19,9 @@ void ControllerRegistry::Register(const std::string& controllerName, Factory fac
     Factories()[controllerName] = std::move(factory);
 }
 
-void ControllerRegistry::Clear() { Factories().clear(); }
+void ControllerRegistry::Clear() {
+    Factories().clear();
+}
 
 void ControllerRegistry::AttachAll(platform::Element& root, platform::Application& app) {
     // Children first; copy the list of children since a factory may add elements.

@@ -22,7 +22,9 @@ PlayingRoundInfoController::PlayingRoundInfoController(platform::Element& owner)
       mCurrentRound(TextOf(owner, "TextCurrentRound")),
       mTotalRounds(TextOf(owner, "TextTotalRounds")) {}
 
-std::string PlayingRoundInfoController::TwoDigits(int value) { return fmt::format(" {0:02}", value); }
+std::string PlayingRoundInfoController::TwoDigits(int value) {
+    return fmt::format(" {0:02}", value);
+}
 
 void PlayingRoundInfoController::SetData(int totalPlayers, int CurrentRound, int totalRounds) {
     if (mTotalPlayers != nullptr) {

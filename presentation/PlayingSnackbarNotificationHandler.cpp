@@ -21,7 +21,8 @@ platform::Routine HideLater(platform::ElementRef snackbar) {
 
 }  // namespace
 
-PlayingSnackbarNotificationHandler::PlayingSnackbarNotificationHandler(platform::Element& owner) : Component(owner) {
+PlayingSnackbarNotificationHandler::PlayingSnackbarNotificationHandler(platform::Element& owner)
+    : Component(owner) {
     if (platform::Element* text = owner.FindDescendant("TextMessage")) {
         mTextMessage = text->GetComponent<platform::Text>();
     }
@@ -65,7 +66,9 @@ void PlayingSnackbarNotificationHandler::Hide() {
     Owner().SetActive(false);
 }
 
-bool PlayingSnackbarNotificationHandler::IsShown() const { return Owner().IsActiveSelf(); }
+bool PlayingSnackbarNotificationHandler::IsShown() const {
+    return Owner().IsActiveSelf();
+}
 
 std::string PlayingSnackbarNotificationHandler::Message() const {
     return mTextMessage ? mTextMessage->GetText() : std::string();

@@ -5,7 +5,8 @@
 
 namespace Playing {
 
-PlayingUserTurnIndicatorController::PlayingUserTurnIndicatorController(platform::Element& owner) : Component(owner) {
+PlayingUserTurnIndicatorController::PlayingUserTurnIndicatorController(platform::Element& owner)
+    : Component(owner) {
     if (platform::Element* text = owner.FindDescendant("TextMessage")) {
         mTextMessage = text->GetComponent<platform::Text>();
     }
@@ -21,8 +22,12 @@ void PlayingUserTurnIndicatorController::Show(const std::string& message) {
     Owner().SetActive(true);
 }
 
-void PlayingUserTurnIndicatorController::Hide() { Owner().SetActive(false); }
+void PlayingUserTurnIndicatorController::Hide() {
+    Owner().SetActive(false);
+}
 
-bool PlayingUserTurnIndicatorController::IsShown() const { return Owner().IsActiveSelf(); }
+bool PlayingUserTurnIndicatorController::IsShown() const {
+    return Owner().IsActiveSelf();
+}
 
 }  // namespace Playing

@@ -19,8 +19,9 @@ public:
     // Fills the whole board. seatNames holds the names shown on the table's
     // seat panels, indexed by seat value (Bottom, Left, Top, Right).
     virtual void SetUserScoresData(const ScoreBoardDataContainer& scoreData,
-                                   std::function<void(SCORE_BUTTON_EVENTS)> scoreCloseEvent, bool IsFromButtonClicked,
-                                   bool isGameEnd, const std::array<std::string, 4>& seatNames) = 0;
+                                   std::function<void(SCORE_BUTTON_EVENTS)> scoreCloseEvent,
+                                   bool IsFromButtonClicked, bool isGameEnd,
+                                   const std::array<std::string, 4>& seatNames) = 0;
 };
 
 }  // namespace Playing

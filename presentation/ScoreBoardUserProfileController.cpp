@@ -18,7 +18,9 @@ platform::Text* TextOf(const platform::Element& panel, const char* name) {
 }  // namespace
 
 ScoreBoardUserProfileController::ScoreBoardUserProfileController(platform::Element& panel)
-    : platform::Component(panel), TextName(TextOf(panel, "TextName")), TextTotalPoints(TextOf(panel, "TextTotalPoints")) {
+    : platform::Component(panel),
+      TextName(TextOf(panel, "TextName")),
+      TextTotalPoints(TextOf(panel, "TextTotalPoints")) {
     if (TextName != nullptr) {
         TextName->SetRichTextEnabled(false);  // a player's name is shown as typed
     }

@@ -17,7 +17,8 @@ platform::Text* TextOf(const platform::Element& row, const char* name) {
 
 }  // namespace
 
-ScoreListItemLayoutController::ScoreListItemLayoutController(platform::Element& row) : platform::Component(row) {
+ScoreListItemLayoutController::ScoreListItemLayoutController(platform::Element& row)
+    : platform::Component(row) {
     TextRoundNumber = TextOf(row, "TextRoundNumber");
     mSeatPoints = {TextOf(row, "TextBottomUserPoints"), TextOf(row, "TextLeftUserPoints"),
                    TextOf(row, "TextTopUserPoints"), TextOf(row, "TextRightUserPoints")};

@@ -31,7 +31,8 @@ SimpleButtonController& SimpleButtonController::SetText(const std::string& value
     return *this;
 }
 
-SimpleButtonController& SimpleButtonController::SetBackground(const std::optional<platform::Sprite>& background) {
+SimpleButtonController& SimpleButtonController::SetBackground(
+    const std::optional<platform::Sprite>& background) {
     if (Image_ != nullptr && background) {
         Image_->SetSprite(*background);
     }

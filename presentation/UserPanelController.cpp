@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "common/timing/DoubleClickEventListener.h"
 #include "common/core/MyLogger.h"
+#include "common/timing/DoubleClickEventListener.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
@@ -72,7 +72,8 @@ platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<platform
         if (CardWidget* widget = WidgetOf(cards[i])) {
             widget->ClearColorFilter();
         }
-        platform::Routine step = MoveCard(timer, stepTime, StartOf(cards[i], slots[i], targetScale, newIsFirstTime));
+        platform::Routine step =
+            MoveCard(timer, stepTime, StartOf(cards[i], slots[i], targetScale, newIsFirstTime));
         co_await step;
     }
     co_await platform::WaitSeconds(stepTime);
@@ -165,7 +166,9 @@ void UserPanelController::ClearDataNewRound() {
     SetPointsOnView();
 }
 
-int UserPanelController::GetPoints() const { return GetHandPoints(Cards); }
+int UserPanelController::GetPoints() const {
+    return GetHandPoints(Cards);
+}
 
 void UserPanelController::SetName(const std::string& name) {
     Name = name;
@@ -251,8 +254,9 @@ std::vector<platform::ElementRef> UserPanelController::CardRefs() const {
 void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& positionsList,
                                          std::function<void()> actionListener, bool newIsFirstTime) {
     if (positionsList.size() != Cards.size()) {
-        Game::MyLogger::Log(this, fmt::format("RearrangeCards==>Total Positions Count [{0}] , TotalCards [{1}]",
-                                              positionsList.size(), Cards.size()));
+        Game::MyLogger::Log(this,
+                            fmt::format("RearrangeCards==>Total Positions Count [{0}] , TotalCards [{1}]",
+                                        positionsList.size(), Cards.size()));
         return;
     }
     SortHand(Cards);
@@ -270,8 +274,9 @@ void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& p
         return;
     }
     if (positionsList.size() != Cards.size()) {
-        Game::MyLogger::Log(this, fmt::format("RearrangeHintCards==>Total Positions Count [{0}] , TotalCards [{1}]",
-                                              positionsList.size(), Cards.size()));
+        Game::MyLogger::Log(this,
+                            fmt::format("RearrangeHintCards==>Total Positions Count [{0}] , TotalCards [{1}]",
+                                        positionsList.size(), Cards.size()));
         return;
     }
     SortHand(Cards);
@@ -289,8 +294,8 @@ void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& p
         cards.push_back(Cards[static_cast<std::size_t>(index)]->Element().Ref());
         slots.push_back(positionsList[static_cast<std::size_t>(index)]);
     }
-    Owner().StartRoutine(HintRoutine(Game::TimerHelper(mClock), std::move(cards), std::move(slots), newIsFirstTime,
-                                     ANIM_TIME * mPace, std::move(actionListener)));
+    Owner().StartRoutine(HintRoutine(Game::TimerHelper(mClock), std::move(cards), std::move(slots),
+                                     newIsFirstTime, ANIM_TIME * mPace, std::move(actionListener)));
 }
 
 void UserPanelController::OnPanelClicked() {

@@ -15,7 +15,8 @@ Card Card::FromString(std::string_view identifier) {
     const auto* end = rankText.data() + rankText.size();
     const auto [ptr, ec] = std::from_chars(rankText.data(), end, rank);
     if (rankText.empty() || ec != std::errc() || ptr != end) {
-        throw std::invalid_argument("card identifier with a rank that is not a number: " + std::string(identifier));
+        throw std::invalid_argument("card identifier with a rank that is not a number: " +
+                                    std::string(identifier));
     }
     Card card;
     card.cardString = std::string(identifier);

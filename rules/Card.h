@@ -40,10 +40,10 @@ concept CardLike = requires(const T& c) {
 // The elements a hand or a run may hold: card-like values, or pointers to them
 // (raw or owning), where a null pointer is an absent card.
 template <class E>
-concept CardElement = CardLike<E> || (requires(const E& e) {
-                          { *e };
-                          { e == nullptr } -> std::convertible_to<bool>;
-                      } && CardLike<std::remove_cvref_t<decltype(*std::declval<const E&>())>>);
+concept CardElement = CardLike<E> ||(requires(const E& e) {
+    {*e};
+    { e == nullptr } -> std::convertible_to<bool>;
+} && CardLike<std::remove_cvref_t<decltype(*std::declval<const E&>())>>);
 
 template <CardElement E>
 constexpr bool IsPresent(const E& element) {

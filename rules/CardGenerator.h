@@ -16,7 +16,8 @@ class CardGenerator {
 public:
     // Where art records come from: (art type, identifier) -> record, or none.
     // The card-art loader installs it; until then the art map stays empty.
-    using ArtSource = std::function<std::optional<CardWidgetSpriteData>(int type, const std::string& cardString)>;
+    using ArtSource =
+        std::function<std::optional<CardWidgetSpriteData>(int type, const std::string& cardString)>;
 
     static CardGenerator& GetInstance();
     // Installs the art source and, if the catalogue exists, reloads its map with art type 0.

@@ -26,11 +26,16 @@ CardSuit CardsExtension::GetSuitValue(std::string_view letter) {
     for (auto& c : upper) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
-    if (upper == "S") return CardSuit::SPADE;
-    if (upper == "H") return CardSuit::HEART;
-    if (upper == "D") return CardSuit::DIAMOND;
-    if (upper == "C") return CardSuit::CLUB;
-    if (upper == "J") return CardSuit::JOKER;
+    if (upper == "S")
+        return CardSuit::SPADE;
+    if (upper == "H")
+        return CardSuit::HEART;
+    if (upper == "D")
+        return CardSuit::DIAMOND;
+    if (upper == "C")
+        return CardSuit::CLUB;
+    if (upper == "J")
+        return CardSuit::JOKER;
     return CardSuit::NONE;
 }
 

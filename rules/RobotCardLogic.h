@@ -20,8 +20,8 @@ public:
     // above its higher run or just below its lower run.
     template <CardElement E, CardElement H>
     static const H* IsMatchWithAnyCard(const CenterBunchCardMap<E>* table, const H& selectedCard) {
-        Game::MyLogger::Log(nullptr,
-                            [&] { return "IsMatchWithAnyCard\nselectedCard[" + CardText(selectedCard) + "]"; });
+        Game::MyLogger::Log(
+            nullptr, [&] { return "IsMatchWithAnyCard\nselectedCard[" + CardText(selectedCard) + "]"; });
         if (table == nullptr || !IsPresent(selectedCard)) {
             return nullptr;
         }
@@ -49,7 +49,8 @@ public:
 
     // Every position, ascending, whose card the table accepts now.
     template <CardElement E, CardElement H>
-    static std::vector<int> GetHintCards(const std::vector<H>& listToSearch, const CenterBunchCardMap<E>* table) {
+    static std::vector<int> GetHintCards(const std::vector<H>& listToSearch,
+                                         const CenterBunchCardMap<E>* table) {
         std::vector<int> hints;
         for (std::size_t i = 0; i < listToSearch.size(); ++i) {
             if (IsMatchWithAnyCard(table, listToSearch[i]) != nullptr) {
@@ -108,12 +109,14 @@ public:
 
     template <CardElement E, CardElement H>
     static int GetHigherCardFromList(const CenterBunchCardMap<E>* table, const std::vector<H>& hand) {
-        return FindRunExtension(table, hand, [](const SuitPileState<E>& pile) { return pile.NextHigherRank(); });
+        return FindRunExtension(table, hand,
+                                [](const SuitPileState<E>& pile) { return pile.NextHigherRank(); });
     }
 
     template <CardElement E, CardElement H>
     static int GetLowerCardFromList(const CenterBunchCardMap<E>* table, const std::vector<H>& hand) {
-        return FindRunExtension(table, hand, [](const SuitPileState<E>& pile) { return pile.NextLowerRank(); });
+        return FindRunExtension(table, hand,
+                                [](const SuitPileState<E>& pile) { return pile.NextLowerRank(); });
     }
 
     // The first card of that suit and rank, or -1.

@@ -9,7 +9,9 @@ RoundDataModel& RoundDataModel::Instance() {
     return instance;
 }
 
-void RoundDataModel::SetInstance(const RoundDataModel& model) { Instance() = model; }
+void RoundDataModel::SetInstance(const RoundDataModel& model) {
+    Instance() = model;
+}
 
 void RoundDataModel::ClearDataForNewRound() {
     _isFirstTurn = true;
@@ -23,7 +25,9 @@ void RoundDataModel::ClearDataForNewGame() {
     _isBottomTurn = false;
 }
 
-bool RoundDataModel::IsGameEnd() const { return TotalRoundExtension::GetTotalRoundValue(_totalRounds) == _currentRound; }
+bool RoundDataModel::IsGameEnd() const {
+    return TotalRoundExtension::GetTotalRoundValue(_totalRounds) == _currentRound;
+}
 
 std::string RoundDataModel::ToString() const {
     return fmt::format(

@@ -5,9 +5,13 @@
 
 namespace Playing {
 
-void ScoreBoardDataContainer::AddScore(const ScoreItem& item) { mScoreDataList.push_back(item); }
+void ScoreBoardDataContainer::AddScore(const ScoreItem& item) {
+    mScoreDataList.push_back(item);
+}
 
-void ScoreBoardDataContainer::ClearData() { mScoreDataList.clear(); }
+void ScoreBoardDataContainer::ClearData() {
+    mScoreDataList.clear();
+}
 
 std::map<SeatIndex, UserPointsItem> ScoreBoardDataContainer::GetTotalPointsForAll() const {
     std::map<SeatIndex, UserPointsItem> totals;

@@ -17,12 +17,13 @@ std::int32_t ScoreItem::GetPointBySeat(SeatIndex seat) const {
 }
 
 std::string UserPointsItem::ToString() const {
-    return "UserPointsItem{seatIndex=" + SeatIndexExtension::GetName(Seat) + ", points=" + std::to_string(Points) +
-           "}";
+    return "UserPointsItem{seatIndex=" + SeatIndexExtension::GetName(Seat) +
+           ", points=" + std::to_string(Points) + "}";
 }
 
 std::string WinnerDataModel::ToString() const {
-    return "{seat=" + SeatIndexExtension::GetName(Seat) + ", totalPoints=" + std::to_string(TotalPoints) + "}";
+    return "{seat=" + SeatIndexExtension::GetName(Seat) + ", totalPoints=" + std::to_string(TotalPoints) +
+           "}";
 }
 
 }  // namespace Playing

@@ -17,8 +17,13 @@ struct ScoreItem {
 
     ScoreItem() = default;
     // Note the order: round, Bottom, Left, Top, Right.
-    ScoreItem(std::int32_t round, std::int32_t bottom, std::int32_t left, std::int32_t top, std::int32_t right)
-        : RoundNumber(round), UserPointBottom(bottom), UserPointLeft(left), UserPointRight(right), UserPointTop(top) {}
+    ScoreItem(std::int32_t round, std::int32_t bottom, std::int32_t left, std::int32_t top,
+              std::int32_t right)
+        : RoundNumber(round),
+          UserPointBottom(bottom),
+          UserPointLeft(left),
+          UserPointRight(right),
+          UserPointTop(top) {}
 
     // The seat's points; 0 for a value outside the four seats.
     std::int32_t GetPointBySeat(SeatIndex seat) const;

@@ -6,11 +6,16 @@
 
 namespace Playing {
 
-enum class SeatIndex : std::int32_t { BottomSeatIndex = 0, LeftSeatIndex = 1, TopSeatIndex = 2, RightSeatIndex = 3 };
+enum class SeatIndex : std::int32_t {
+    BottomSeatIndex = 0,
+    LeftSeatIndex = 1,
+    TopSeatIndex = 2,
+    RightSeatIndex = 3
+};
 
 // The four seats in turn order, starting with the human.
 inline constexpr std::array<SeatIndex, 4> ALL_SEATS = {SeatIndex::BottomSeatIndex, SeatIndex::LeftSeatIndex,
-                                                      SeatIndex::TopSeatIndex, SeatIndex::RightSeatIndex};
+                                                       SeatIndex::TopSeatIndex, SeatIndex::RightSeatIndex};
 
 class SeatIndexExtension {
 public:

@@ -4,8 +4,11 @@
 
 namespace Game {
 
-void AdsManager::ShowInterstitial(const std::optional<std::string>& placementId, std::function<void()> onClosed) {
-    MyLogger::Log(nullptr, [&] { return "ShowInterstitial " + placementId.value_or("default") + ": no advertisement"; });
+void AdsManager::ShowInterstitial(const std::optional<std::string>& placementId,
+                                  std::function<void()> onClosed) {
+    MyLogger::Log(nullptr, [&] {
+        return "ShowInterstitial " + placementId.value_or("default") + ": no advertisement";
+    });
     if (onClosed) {
         onClosed();
     }

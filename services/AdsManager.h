@@ -14,7 +14,8 @@ public:
 
     // Shows a full-screen advertisement for the placement (none: the default
     // placement) and calls onClosed when it has closed, or at once when none can be shown.
-    static void ShowInterstitial(const std::optional<std::string>& placementId, std::function<void()> onClosed);
+    static void ShowInterstitial(const std::optional<std::string>& placementId,
+                                 std::function<void()> onClosed);
 };
 
 // The daily reminders' front; a no-op until the notification service is built.

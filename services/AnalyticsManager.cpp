@@ -34,10 +34,16 @@ void AnalyticsManager::LogEvent(const std::string& name, std::vector<AnalyticsPa
     }
 }
 
-void AnalyticsManager::SetDelivery(Delivery delivery) { State().delivery = std::move(delivery); }
+void AnalyticsManager::SetDelivery(Delivery delivery) {
+    State().delivery = std::move(delivery);
+}
 
-const std::vector<AnalyticsEvent>& AnalyticsManager::Recorded() { return State().recorded; }
+const std::vector<AnalyticsEvent>& AnalyticsManager::Recorded() {
+    return State().recorded;
+}
 
-void AnalyticsManager::ClearRecorded() { State().recorded.clear(); }
+void AnalyticsManager::ClearRecorded() {
+    State().recorded.clear();
+}
 
 }  // namespace Game

@@ -27,9 +27,10 @@ AppDataManager::AppDataManager()
       mDeveloperContact(PELLMARA_DEVELOPER_CONTACT_URL),
       mRulesProvider(PELLMARA_RULES_SITE_URL),
       mRulesInfo(mRulesProvider + "/layout/sevens.html") {
-    mConsentText = "By tapping a 'Play Now', you agree to Lorvane's <link=\"" + mTermOfService +
-                   "\"><color=\"yellow\"><u>Terms of Service</u></color></link> and \n acknowledge our <link=\"" +
-                   mPrivacyPolicy + "\"><color=\"yellow\"><u>Privacy Policy</u></color></link> applies.";
+    mConsentText =
+        "By tapping a 'Play Now', you agree to Lorvane's <link=\"" + mTermOfService +
+        "\"><color=\"yellow\"><u>Terms of Service</u></color></link> and \n acknowledge our <link=\"" +
+        mPrivacyPolicy + "\"><color=\"yellow\"><u>Privacy Policy</u></color></link> applies.";
 }
 
 }  // namespace Game

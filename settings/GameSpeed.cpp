@@ -12,7 +12,9 @@ void GameSpeedPrefController::SetSpeed(const std::string& newValue) {
     LocalDataPreferenceManager::SetString(preKeySpeed, newValue);
 }
 
-float GameSpeeds::Speed() { return SpeedOf(GameSpeedPrefController::GetSpeedValue()); }
+float GameSpeeds::Speed() {
+    return SpeedOf(GameSpeedPrefController::GetSpeedValue());
+}
 
 float GameSpeeds::SpeedOf(const std::string& choice) {
     if (choice == GameSpeedPrefController::Slow) {

@@ -13,7 +13,9 @@ platform::PreferenceStore*& Store() {
 
 }  // namespace
 
-void LocalDataPreferenceManager::SetStore(platform::PreferenceStore* store) { Store() = store; }
+void LocalDataPreferenceManager::SetStore(platform::PreferenceStore* store) {
+    Store() = store;
+}
 
 void LocalDataPreferenceManager::SetString(const std::string& key, const std::string& value) {
     if (auto* store = Store()) {
@@ -48,7 +50,9 @@ float LocalDataPreferenceManager::GetFloat(const std::string& key, float default
     return store ? store->GetFloat(key, defaultValue) : defaultValue;
 }
 
-void LocalDataPreferenceManager::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+void LocalDataPreferenceManager::SetBool(const std::string& key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
 bool LocalDataPreferenceManager::GetBool(const std::string& key, bool defaultValue) {
     return GetInt(key, defaultValue ? 1 : 0) == 1;

@@ -20,8 +20,8 @@ MySoundManager*& TheInstance() {
 constexpr float REPEAT_VOLUME = 0.7f;
 
 // By value: the routine outlives the call.
-platform::Routine PlayRepeated(platform::Audio* audio, platform::ChannelHandle channel, platform::ClipHandle clip,
-                               float volume, float length, int times) {
+platform::Routine PlayRepeated(platform::Audio* audio, platform::ChannelHandle channel,
+                               platform::ClipHandle clip, float volume, float length, int times) {
     for (int i = 0; i < times; ++i) {
         audio->PlayOneShot(channel, clip, volume * REPEAT_VOLUME);
         co_await platform::WaitSeconds(static_cast<double>(length));
@@ -72,7 +72,9 @@ MySoundManager::~MySoundManager() {
     }
 }
 
-MySoundManager* MySoundManager::Instance() { return TheInstance(); }
+MySoundManager* MySoundManager::Instance() {
+    return TheInstance();
+}
 
 std::vector<Sound> MySoundManager::DefaultSounds() {
     auto sound = [](ESound name, const char* clip, float volume) {

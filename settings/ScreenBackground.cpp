@@ -8,10 +8,14 @@ namespace Game {
 namespace {
 
 std::optional<EScreenBackgroundColor> ColorFromKey(const std::string& key) {
-    if (key == ScreenBackgroundPreferenceManager::KeyRed) return EScreenBackgroundColor::RED;
-    if (key == ScreenBackgroundPreferenceManager::KeyGreen) return EScreenBackgroundColor::GREEN;
-    if (key == ScreenBackgroundPreferenceManager::KeyBlue) return EScreenBackgroundColor::BLUE;
-    if (key == ScreenBackgroundPreferenceManager::KeyPurple) return EScreenBackgroundColor::PURPLE;
+    if (key == ScreenBackgroundPreferenceManager::KeyRed)
+        return EScreenBackgroundColor::RED;
+    if (key == ScreenBackgroundPreferenceManager::KeyGreen)
+        return EScreenBackgroundColor::GREEN;
+    if (key == ScreenBackgroundPreferenceManager::KeyBlue)
+        return EScreenBackgroundColor::BLUE;
+    if (key == ScreenBackgroundPreferenceManager::KeyPurple)
+        return EScreenBackgroundColor::PURPLE;
     return std::nullopt;
 }
 
@@ -41,7 +45,8 @@ ScreenBackgroundController ScreenBackgroundController::WithBakedBackgrounds() {
                                        {EScreenBackgroundColor::PURPLE, "Backgrounds/purple.png"}});
 }
 
-const ScreenBackgroundItem& ScreenBackgroundController::GetBackgroundByColor(EScreenBackgroundColor color) const {
+const ScreenBackgroundItem& ScreenBackgroundController::GetBackgroundByColor(
+    EScreenBackgroundColor color) const {
     for (const auto& item : mBackgrounds) {
         if (item.color == color) {
             return item;

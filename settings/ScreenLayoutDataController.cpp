@@ -19,7 +19,8 @@ void ScreenLayoutDataController::Calculate() {
     const platform::PixelSize size = mScreenSize ? mScreenSize() : platform::PixelSize{};
     ScreenWidth = static_cast<float>(size.width);
     ScreenHeight = static_cast<float>(size.height);
-    MyLogger::LogWarning(this, [&] { return fmt::format("Screen Dimensions - {0} X {1}", ScreenWidth, ScreenHeight); });
+    MyLogger::LogWarning(
+        this, [&] { return fmt::format("Screen Dimensions - {0} X {1}", ScreenWidth, ScreenHeight); });
 }
 
 }  // namespace Game

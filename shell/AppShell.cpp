@@ -18,8 +18,9 @@ AppShell::AppShell(platform::Application& app) : mApp(app) {
     mScreens = std::make_unique<Screen::ScreenController>(app);
     mDialogs = std::make_unique<Dialog::DialogController>(app);
     mManager = std::make_unique<GameManager>(app);
-    app.Scenes().SetSceneStartedHandler(
-        [this](const std::string& sceneName, platform::Element& sceneRoot) { OnSceneStarted(sceneName, sceneRoot); });
+    app.Scenes().SetSceneStartedHandler([this](const std::string& sceneName, platform::Element& sceneRoot) {
+        OnSceneStarted(sceneName, sceneRoot);
+    });
 }
 
 AppShell::~AppShell() {

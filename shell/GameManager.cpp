@@ -31,7 +31,8 @@ platform::Routine SceneChange(platform::ElementRef host, platform::Application* 
     if (auto* screens = Screen::ScreenController::Instance()) {
         screens->ClearStackOnSceneChanges();
     }
-    auto load = sceneName.empty() ? app->Scenes().ReloadActiveScene() : app->Scenes().LoadSceneAsync(sceneName);
+    auto load =
+        sceneName.empty() ? app->Scenes().ReloadActiveScene() : app->Scenes().LoadSceneAsync(sceneName);
     if (!load->IsDone()) {
         // A named awaiter: g++ 12 may destroy temporaries of a co_await twice.
         std::function<bool()> isDone = [load] { return load->IsDone(); };
@@ -43,7 +44,8 @@ platform::Routine SceneChange(platform::ElementRef host, platform::Application* 
     }
     if (!load->Succeeded()) {
         // The old scene stays; uncover it rather than leave the player behind a cover.
-        MyLogger::LogError(nullptr, [&] { return "LoadScene=>" + load->SceneName() + " failed: " + load->Error(); });
+        MyLogger::LogError(nullptr,
+                           [&] { return "LoadScene=>" + load->SceneName() + " failed: " + load->Error(); });
     }
     co_await platform::WaitSeconds(GameManager::SETTLE_TIME);
     if (host.Get() == nullptr) {
@@ -120,8 +122,11 @@ void GameManager::StartSceneChange(std::string sceneName, std::function<void()> 
     if (mElement == nullptr) {
         return;
     }
-    MyLogger::Log(this, [&] { return "LoadScene=>" + (sceneName.empty() ? mApp.Scenes().ActiveSceneName() : sceneName); });
-    mElement->StartRoutine(SceneChange(mElement->Ref(), &mApp, std::move(sceneName), std::move(OnSceneLoaded)));
+    MyLogger::Log(this, [&] {
+        return "LoadScene=>" + (sceneName.empty() ? mApp.Scenes().ActiveSceneName() : sceneName);
+    });
+    mElement->StartRoutine(
+        SceneChange(mElement->Ref(), &mApp, std::move(sceneName), std::move(OnSceneLoaded)));
 }
 
 std::string GameManager::GetUserName() const {
@@ -143,7 +148,9 @@ void GameManager::CanShowAd(const std::string& placementName, std::function<void
 }
 
 void GameManager::SendGamePlayedEvent(bool IsWon, int totalRound) {
-    MyLogger::Log(this, [&] { return "SendGamePlayedEvent IsWon=" + ToText(IsWon) + " totalRound=" + ToText(totalRound); });
+    MyLogger::Log(this, [&] {
+        return "SendGamePlayedEvent IsWon=" + ToText(IsWon) + " totalRound=" + ToText(totalRound);
+    });
 }
 
 void GameManager::ShowScreenLoader() {

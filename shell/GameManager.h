@@ -24,9 +24,9 @@ class LoaderScreenController;
 // IGameManager::Instance().
 class GameManager : public IGameManager, public BaseClass::Generic::PersistonSingleton<GameManager> {
 public:
-    static constexpr double COVER_TIME = 1.0;        // the overlay covers the view
-    static constexpr double SETTLE_TIME = 0.3;       // after the new scene is in place
-    static constexpr double UNCOVER_TIME = 1.0;      // the overlay uncovers the view
+    static constexpr double COVER_TIME = 1.0;    // the overlay covers the view
+    static constexpr double SETTLE_TIME = 0.3;   // after the new scene is in place
+    static constexpr double UNCOVER_TIME = 1.0;  // the overlay uncovers the view
 
     explicit GameManager(platform::Application& app);
     ~GameManager() override;

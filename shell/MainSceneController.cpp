@@ -15,7 +15,8 @@ MainSceneController::MainSceneController(platform::Element& sceneRoot, platform:
     : platform::Component(sceneRoot) {
     if (platform::Element* background = sceneRoot.FindDescendant("ImageBackground")) {
         auto* image = background->GetComponent<platform::Image>();
-        if (auto sprite = ScreenBackgroundController::WithBakedBackgrounds().GetBackgroundSprite(); image && sprite) {
+        if (auto sprite = ScreenBackgroundController::WithBakedBackgrounds().GetBackgroundSprite();
+            image && sprite) {
             image->SetSprite(app.GetResources().LoadSprite(*sprite));
         }
     }
@@ -37,6 +38,8 @@ MainSceneController::MainSceneController(platform::Element& sceneRoot, platform:
     }
 }
 
-void MainSceneController::OnBackPressed() { MyLogger::Log(this, "OnBackPressed"); }
+void MainSceneController::OnBackPressed() {
+    MyLogger::Log(this, "OnBackPressed");
+}
 
 }  // namespace Game

@@ -102,7 +102,9 @@ void PlayingBackMenuController::ShowBannerAd() {
     MyLogger::Log(this, "ShowBannerAd");
 }
 
-void PlayingBackMenuController::HideBannerAd() { MyLogger::Log(this, "HideBannerAd"); }
+void PlayingBackMenuController::HideBannerAd() {
+    MyLogger::Log(this, "HideBannerAd");
+}
 
 void PlayingBackMenuController::Init(bool IsAutoPass, bool IsShowHints, bool IsSounds, bool IsVibration,
                                      bool IsNotification, const std::string& currentBackground,
@@ -122,7 +124,8 @@ void PlayingBackMenuController::Init(bool IsAutoPass, bool IsShowHints, bool IsS
         OnPrivacyPolicyButtonClicked();
     });
 
-    BindSwitch("ToggleAutoPass", IsAutoPass, "Auto Pass", "ToggleAutoPass", &IPlayingMenu::ActionToggleAutoPassChanged);
+    BindSwitch("ToggleAutoPass", IsAutoPass, "Auto Pass", "ToggleAutoPass",
+               &IPlayingMenu::ActionToggleAutoPassChanged);
     BindSwitch("ToggleShowHints", IsShowHints, "Show Hint", "ToggleShowHints",
                &IPlayingMenu::ActionToggleShowHintsChanged);
     BindSwitch("ToggleSounds", IsSounds, "Sound", "ToggleSounds", &IPlayingMenu::ActionToggleSoundsChanged);
@@ -158,7 +161,8 @@ platform::Toggle* PlayingBackMenuController::ToggleNamed(const char* name) const
 }
 
 void PlayingBackMenuController::BindSwitch(const char* name, bool value, const char* analyticsName,
-                                           const char* logName, std::function<void(bool)> IPlayingMenu::*action) {
+                                           const char* logName,
+                                           std::function<void(bool)> IPlayingMenu::*action) {
     platform::Toggle* toggle = ToggleNamed(name);
     if (toggle == nullptr) {
         return;
@@ -167,7 +171,8 @@ void PlayingBackMenuController::BindSwitch(const char* name, bool value, const c
     toggle->SetIsOnWithoutNotify(value);
     toggle->AddValueChangedListener([this, analyticsName, logName, action](bool isOn) {
         PlayClick();
-        AnalyticsManager::LogEvent("PLAYING_SETTING", {{analyticsName, std::string(isOn ? "true" : "false")}});
+        AnalyticsManager::LogEvent("PLAYING_SETTING",
+                                   {{analyticsName, std::string(isOn ? "true" : "false")}});
         MyLogger::Log(this, [&] { return fmt::format("{0} Value Changed -{1}", logName, ToText(isOn)); });
         Invoke(this->*action, isOn);
     });
@@ -180,8 +185,8 @@ void PlayingBackMenuController::SetSpeedControllers(const std::string& currentSp
     SetSpeedTitle(currentSpeed);
 }
 
-void PlayingBackMenuController::BindSpeed(const char* name, const std::string& value, const std::string& currentSpeed,
-                                          const char* word) {
+void PlayingBackMenuController::BindSpeed(const char* name, const std::string& value,
+                                          const std::string& currentSpeed, const char* word) {
     platform::Toggle* toggle = ToggleNamed(name);
     if (toggle == nullptr) {
         return;
@@ -260,9 +265,9 @@ void PlayingBackMenuController::OnLeavePlayingButtonClicked() {
 
 void PlayingBackMenuController::OnFeedBackButtonClicked() {
     MyLogger::Log(this, "OnFeedBackButtonClicked");
-    const std::string address = FeedbackMailAddress(AppDataManager::Instance().SupportMail(),
-                                                    mApp.Device().productName,
-                                                    AppDataManager::Instance().ApplicationVersion());
+    const std::string address =
+        FeedbackMailAddress(AppDataManager::Instance().SupportMail(), mApp.Device().productName,
+                            AppDataManager::Instance().ApplicationVersion());
     AnalyticsManager::LogEvent("FeedBack Clicked");
     if (!mApp.Device().webBuild) {
         mApp.GetOutside().OpenUrl(address);

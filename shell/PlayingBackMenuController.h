@@ -51,7 +51,8 @@ private:
     void BindButton(const char* name, std::function<void()> onClick);
     void BindSwitch(const char* name, bool value, const char* analyticsName, const char* logName,
                     std::function<void(bool)> IPlayingMenu::*action);
-    void BindSpeed(const char* name, const std::string& value, const std::string& currentSpeed, const char* word);
+    void BindSpeed(const char* name, const std::string& value, const std::string& currentSpeed,
+                   const char* word);
     void BindColour(const char* name, const std::string& value, const std::string& currentBackground);
     void SetSpeedTitle(const std::string& speed);
     platform::Toggle* ToggleNamed(const char* name) const;

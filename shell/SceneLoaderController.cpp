@@ -25,7 +25,8 @@ platform::Routine Fade(platform::ElementRef overlay, float from, float to, doubl
         if (element == nullptr || element->GetStage() == nullptr) {
             co_return;
         }
-        const double t = std::clamp((element->GetStage()->GetClock().FrameTime() - start) / duration, 0.0, 1.0);
+        const double t =
+            std::clamp((element->GetStage()->GetClock().FrameTime() - start) / duration, 0.0, 1.0);
         element->SetOpacity(from + (to - from) * static_cast<float>(t));
         if (t >= 1.0) {
             break;
@@ -65,7 +66,8 @@ void OverlayAnimator::SetTrigger(const std::string& triggerName) {
         if (auto* blocker = overlay->GetComponent<platform::InputBlocker>()) {
             blocker->SetBlocking(false);
         }
-        mRunning = host->StartRoutine(Fade(mOverlay, overlay->Opacity(), 0.0f, ANIMATION_TIME, overlay != host));
+        mRunning =
+            host->StartRoutine(Fade(mOverlay, overlay->Opacity(), 0.0f, ANIMATION_TIME, overlay != host));
     }
 }
 
@@ -75,7 +77,8 @@ platform::Element& OverlayOf(platform::Element& owner) {
     if (platform::Element* overlay = owner.FindChild("Overlay")) {
         return *overlay;
     }
-    MyLogger::LogWarning(nullptr, "SceneLoader=>no Overlay element; the loader's own element covers the view");
+    MyLogger::LogWarning(nullptr,
+                         "SceneLoader=>no Overlay element; the loader's own element covers the view");
     return owner;
 }
 

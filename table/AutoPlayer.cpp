@@ -68,7 +68,9 @@ void AutoPlayer::TapAt(platform::Application& app, Game::Vector2 point) {
     app.Pointer().PointerUp(point, now);
 }
 
-void AutoPlayer::OnBottomTurn() { mTable.Owner().StartRoutine(PlayTurn(&mApp, mTable.Owner().Ref())); }
+void AutoPlayer::OnBottomTurn() {
+    mTable.Owner().StartRoutine(PlayTurn(&mApp, mTable.Owner().Ref()));
+}
 
 void AutoPlayer::OnScoreBoardOpened() {
     mTable.Owner().StartRoutine(ChooseOnScoreBoard(&mApp, mTable.Owner().Ref()));

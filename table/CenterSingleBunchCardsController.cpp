@@ -13,10 +13,12 @@ namespace Playing {
 
 namespace {
 
-Game::Vector2 CardSize() { return CardWidget::GetCardSizeForGivenResolution(); }
+Game::Vector2 CardSize() {
+    return CardWidget::GetCardSizeForGivenResolution();
+}
 
-platform::Routine Place(Game::TimerHelper timer, float duration, platform::ElementRef card, Game::Vector2 target,
-                        float angleZ, std::function<void()> action) {
+platform::Routine Place(Game::TimerHelper timer, float duration, platform::ElementRef card,
+                        Game::Vector2 target, float angleZ, std::function<void()> action) {
     platform::Element* element = card.Get();
     if (element != nullptr) {
         const Game::Vector2 from = element->Position();
@@ -42,10 +44,9 @@ platform::Routine Place(Game::TimerHelper timer, float duration, platform::Eleme
 
 }  // namespace
 
-CenterSingleBunchCardsController::CenterSingleBunchCardsController(platform::ElementRef host,
-                                                                   const platform::Clock& clock, CardSuit suit,
-                                                                   Game::Vector2 baseCardPosition,
-                                                                   std::function<void()> actionOnFirstCardAdded)
+CenterSingleBunchCardsController::CenterSingleBunchCardsController(
+    platform::ElementRef host, const platform::Clock& clock, CardSuit suit, Game::Vector2 baseCardPosition,
+    std::function<void()> actionOnFirstCardAdded)
     : mHost(std::move(host)),
       mClock(clock),
       mState(suit),
@@ -55,7 +56,8 @@ CenterSingleBunchCardsController::CenterSingleBunchCardsController(platform::Ele
 void CenterSingleBunchCardsController::AddCard(CardType type, CardWidget* targetCard,
                                                std::function<void()> listener) {
     Game::MyLogger::Log(this, [&] {
-        return fmt::format("AddCard-{0},targetCard-{1}", CardsExtension::GetCardTypeName(type), CardText(targetCard));
+        return fmt::format("AddCard-{0},targetCard-{1}", CardsExtension::GetCardTypeName(type),
+                           CardText(targetCard));
     });
     if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
         sounds->PlaySound(Game::Sounds::ESound::CardThrow);
@@ -94,8 +96,8 @@ void CenterSingleBunchCardsController::MoveTo(CardWidget* card, Game::Vector2 ta
     if (host == nullptr || card == nullptr) {
         return;  // the table is gone: nothing waits for this card any more
     }
-    host->StartRoutine(Place(Game::TimerHelper(mClock), ANIM_TIME * mPace, card->Element().Ref(), target, angleZ,
-                             std::move(action)));
+    host->StartRoutine(Place(Game::TimerHelper(mClock), ANIM_TIME * mPace, card->Element().Ref(), target,
+                             angleZ, std::move(action)));
 }
 
 void CenterSingleBunchCardsController::RearrangeCenter7Card(std::function<void()> action) {
@@ -138,24 +140,28 @@ void CenterSingleBunchCardsController::RearrangeHigherCards(std::function<void()
     MoveTo(mState.HigherCards.back(), {xs.back(), ys.back()}, 0.0f, std::move(action));
 }
 
-std::vector<float> CenterSingleBunchCardsController::GetMarginForLowerCards(int TotalCards, bool isLeft) const {
+std::vector<float> CenterSingleBunchCardsController::GetMarginForLowerCards(int TotalCards,
+                                                                            bool isLeft) const {
     Game::MyLogger::Log(this, [&] {
-        return fmt::format("GetMarginForLowerCards() called with: TotalCards = [{0}], isLeft = [{1}]", TotalCards,
-                           isLeft ? "True" : "False");
+        return fmt::format("GetMarginForLowerCards() called with: TotalCards = [{0}], isLeft = [{1}]",
+                           TotalCards, isLeft ? "True" : "False");
     });
-    auto positions = SuitPileGeometry::GetMarginForLowerCards(mBaseCardPosition, CardSize(), TotalCards, isLeft);
+    auto positions =
+        SuitPileGeometry::GetMarginForLowerCards(mBaseCardPosition, CardSize(), TotalCards, isLeft);
     Game::MyLogger::Log(this, [&] {
         return "GetMarginForLowerCards: tempPos=>" + Game::PrintDataExtension::GetFormatedString(positions);
     });
     return positions;
 }
 
-std::vector<float> CenterSingleBunchCardsController::GetMarginForHigherCards(int TotalCards, bool isLeft) const {
+std::vector<float> CenterSingleBunchCardsController::GetMarginForHigherCards(int TotalCards,
+                                                                             bool isLeft) const {
     Game::MyLogger::Log(this, [&] {
-        return fmt::format("GetMarginForHigherCards() called with: TotalCards = [{0}], isLeft = [{1} ]", TotalCards,
-                           isLeft ? "True" : "False");
+        return fmt::format("GetMarginForHigherCards() called with: TotalCards = [{0}], isLeft = [{1} ]",
+                           TotalCards, isLeft ? "True" : "False");
     });
-    auto positions = SuitPileGeometry::GetMarginForHigherCards(mBaseCardPosition, CardSize(), TotalCards, isLeft);
+    auto positions =
+        SuitPileGeometry::GetMarginForHigherCards(mBaseCardPosition, CardSize(), TotalCards, isLeft);
     Game::MyLogger::Log(this, [&] {
         return "GetMarginForHigherCards: tempPos=>" + Game::PrintDataExtension::GetFormatedString(positions);
     });

@@ -23,7 +23,8 @@ public:
     static constexpr float CardMargin = 5.0f;
 
     CenterSingleBunchCardsController(platform::ElementRef host, const platform::Clock& clock, CardSuit suit,
-                                     Game::Vector2 baseCardPosition, std::function<void()> actionOnFirstCardAdded);
+                                     Game::Vector2 baseCardPosition,
+                                     std::function<void()> actionOnFirstCardAdded);
 
     SuitPileState<CardWidget*>& State() { return mState; }
     const SuitPileState<CardWidget*>& State() const { return mState; }

@@ -60,16 +60,17 @@ void HandHistoryRecorder::RecordPass(int round, SeatIndex seat) {
     if (!IsRecording()) {
         return;
     }
-    WriteLine(
-        nlohmann::ordered_json{{"event", "pass"}, {"round", round}, {"seat", SeatIndexExtension::GetName(seat)}}
-            .dump());
+    WriteLine(nlohmann::ordered_json{
+        {"event", "pass"}, {"round", round}, {"seat", SeatIndexExtension::GetName(seat)}}
+                  .dump());
 }
 
 void HandHistoryRecorder::RecordRoundEnd(int round, const std::array<int, 4>& points) {
     if (!IsRecording()) {
         return;
     }
-    WriteLine(nlohmann::ordered_json{{"event", "round_end"}, {"round", round}, {"points", PerSeat(points)}}.dump());
+    WriteLine(
+        nlohmann::ordered_json{{"event", "round_end"}, {"round", round}, {"points", PerSeat(points)}}.dump());
 }
 
 void HandHistoryRecorder::RecordGameEnd(int rounds, const std::array<int, 4>& totals,

@@ -83,7 +83,8 @@ PlayingController::PlayingController(platform::Element& sceneRoot, platform::App
     Game::MyLogger::LogError(this, fmt::format("RobotCardSize-({0}, {1})", RobotCardSize.x, RobotCardSize.y));
     InitEventMessageHandler();
     InitData();
-    Prefs::SetInt(Prefs::KeyGamesPlayed, Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);
+    Prefs::SetInt(Prefs::KeyGamesPlayed,
+                  Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);
     StartGame(FIRST_DEAL_DELAY);
 }
 
@@ -194,13 +195,12 @@ void PlayingController::InitData() {
         std::pair{CardSuit::HEART, mPositions->GetCenterHeartBasePosition()},
         std::pair{CardSuit::SPADE, mPositions->GetCenterSpadeBasePosition()}};
     CardPositionHelper* positions = mPositions.get();
-    const std::array<std::function<void()>, 4> hides = {[positions] { positions->HideClubBackCard(); },
-                                                       [positions] { positions->HideDiamondBackCard(); },
-                                                       [positions] { positions->HideHeartBackCard(); },
-                                                       [positions] { positions->HideSpadaeBackCard(); }};
+    const std::array<std::function<void()>, 4> hides = {
+        [positions] { positions->HideClubBackCard(); }, [positions] { positions->HideDiamondBackCard(); },
+        [positions] { positions->HideHeartBackCard(); }, [positions] { positions->HideSpadaeBackCard(); }};
     for (std::size_t i = 0; i < bases.size(); ++i) {
-        mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(mAlive, mApp.GetClock(), bases[i].first,
-                                                                       bases[i].second, hides[i]);
+        mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(
+            mAlive, mApp.GetClock(), bases[i].first, bases[i].second, hides[i]);
         mPiles[i]->SetPace(Pace());
         mCenterBunchCardMap.Insert(bases[i].first, &mPiles[i]->State());
     }
@@ -317,8 +317,8 @@ void PlayingController::ResetCardPositionsOnStart(std::function<void()> action) 
         CardWidget* card = ALL_CARDS[i];
         card->ShowBackground();
         const bool last = i + 1 == ALL_CARDS.size();
-        Owner().StartRoutine(Gather(Game::TimerHelper(mApp.GetClock()), GATHER_TIME * Pace(), card->Element().Ref(),
-                                    last ? action : std::function<void()>()));
+        Owner().StartRoutine(Gather(Game::TimerHelper(mApp.GetClock()), GATHER_TIME * Pace(),
+                                    card->Element().Ref(), last ? action : std::function<void()>()));
     }
 }
 
@@ -348,17 +348,26 @@ void PlayingController::DealOut() {
 }
 
 void PlayingController::LayOutHandsAfterDeal() {
-    RearrangeRobotCards(SeatIndex::LeftSeatIndex, [this] {
-        RearrangeRobotCards(SeatIndex::TopSeatIndex, [this] {
-            RearrangeRobotCards(SeatIndex::RightSeatIndex, [this] {
-                RearrangeBottomUserCards(true, [this] {
-                    Game::MyLogger::Log(this, "On Bottom Rearrange Card Done.");
-                    mPositions->HandleCenterBaseCardVisibilty(true);
-                    MakeFirstCardTurn();
-                });
-            }, true);
-        }, true);
-    }, true);
+    RearrangeRobotCards(
+        SeatIndex::LeftSeatIndex,
+        [this] {
+            RearrangeRobotCards(
+                SeatIndex::TopSeatIndex,
+                [this] {
+                    RearrangeRobotCards(
+                        SeatIndex::RightSeatIndex,
+                        [this] {
+                            RearrangeBottomUserCards(true, [this] {
+                                Game::MyLogger::Log(this, "On Bottom Rearrange Card Done.");
+                                mPositions->HandleCenterBaseCardVisibilty(true);
+                                MakeFirstCardTurn();
+                            });
+                        },
+                        true);
+                },
+                true);
+        },
+        true);
 }
 
 }  // namespace Playing

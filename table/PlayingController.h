@@ -120,7 +120,8 @@ private:
     void FindLayoutParts();
     void DealOut();
     void LayOutHandsAfterDeal();
-    void OnChoiceNextStep(bool showAd, const std::optional<std::string>& placement, std::function<void()> next);
+    void OnChoiceNextStep(bool showAd, const std::optional<std::string>& placement,
+                          std::function<void()> next);
     void ShowTurnOf(SeatIndex seat);
     void RecordPass(SeatIndex seat);
     std::array<std::string, 4> SeatNames() const;

@@ -53,11 +53,14 @@ void PlayClick() {
 }  // namespace
 
 void PlayingController::RearrangeAllRobotCardsOnGameEnd(std::function<void()> action) {
-    RearrangeRobotCards(SeatIndex::RightSeatIndex, [this, action] {
-        RearrangeRobotCards(SeatIndex::TopSeatIndex, [this, action] {
-            RearrangeRobotCards(SeatIndex::LeftSeatIndex, action, false);
-        }, false);
-    }, false);
+    RearrangeRobotCards(
+        SeatIndex::RightSeatIndex,
+        [this, action] {
+            RearrangeRobotCards(
+                SeatIndex::TopSeatIndex,
+                [this, action] { RearrangeRobotCards(SeatIndex::LeftSeatIndex, action, false); }, false);
+        },
+        false);
 }
 
 void PlayingController::HandleWinner() {
@@ -91,7 +94,8 @@ void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) 
         } else {
             Prefs::SetFloat(Prefs::KeyLevel, level + 0.1f);
         }
-        const int totalRounds = TotalRoundExtension::GetTotalRoundValue(RoundDataModel::Instance().GetTotalRounds());
+        const int totalRounds =
+            TotalRoundExtension::GetTotalRoundValue(RoundDataModel::Instance().GetTotalRounds());
         if (auto* manager = Game::IGameManager::Instance()) {
             manager->SendGamePlayedEvent(bottomWon, totalRounds);
         }
@@ -105,13 +109,13 @@ void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) 
     if (!fromButtonClick) {
         openedBy = "GAME END";
         if (auto* manager = Game::IGameManager::Instance()) {
-            manager->CanShowAd(Game::AdsManager::ScoreboardInterstitial, WhileAliveWithArg<bool>([this](bool canShow) {
-                                   canShowScoreBoardCloseAd = canShow;
-                                   Game::MyLogger::LogWarning(
-                                       this, fmt::format("Can Show Ad After close Score board "
-                                                         "canShowScoreBoardCloseAd[{0}]",
-                                                         canShow ? "True" : "False"));
-                               }));
+            manager->CanShowAd(
+                Game::AdsManager::ScoreboardInterstitial, WhileAliveWithArg<bool>([this](bool canShow) {
+                    canShowScoreBoardCloseAd = canShow;
+                    Game::MyLogger::LogWarning(this, fmt::format("Can Show Ad After close Score board "
+                                                                 "canShowScoreBoardCloseAd[{0}]",
+                                                                 canShow ? "True" : "False"));
+                }));
         }
     }
     LogAnalyticsEvent({{"SCORE_CARD_OPENED", openedBy}});
@@ -123,7 +127,8 @@ void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) 
         }
         filler->SetUserScoresData(
             mScoreBoardData,
-            WhileAliveWithArg<SCORE_BUTTON_EVENTS>([this, isEndGame](SCORE_BUTTON_EVENTS choice) { OnScoreBoardChoice(choice, isEndGame); }),
+            WhileAliveWithArg<SCORE_BUTTON_EVENTS>(
+                [this, isEndGame](SCORE_BUTTON_EVENTS choice) { OnScoreBoardChoice(choice, isEndGame); }),
             fromButtonClick, isEndGame, SeatNames());
         if (!board->IsOpened()) {
             OpenDialog(board);
@@ -228,7 +233,8 @@ void PlayingController::OnButtonScoreBoardClicked() {
 void PlayingController::SetRoundInfoData() {
     if (mRoundInfo != nullptr) {
         const RoundDataModel& round = RoundDataModel::Instance();
-        mRoundInfo->SetData(4, round.GetCurrentRound(), TotalRoundExtension::GetTotalRoundValue(round.GetTotalRounds()));
+        mRoundInfo->SetData(4, round.GetCurrentRound(),
+                            TotalRoundExtension::GetTotalRoundValue(round.GetTotalRounds()));
     }
 }
 
@@ -242,7 +248,9 @@ void PlayingController::OnButtonRoundInfoToggled(bool isToggleOn, bool playSound
     }
 }
 
-void PlayingController::OnBackPressed() { OnButtonBackClicked(); }
+void PlayingController::OnBackPressed() {
+    OnButtonBackClicked();
+}
 
 void PlayingController::OnButtonBackClicked() {
     PlayClick();
@@ -296,7 +304,8 @@ void PlayingController::OnButtonBackClicked() {
                Prefs::GetBool(Prefs::KeySounds, Prefs::default_Sounds),
                Prefs::GetBool(Prefs::KeyVibration, Prefs::default_Vibration),
                Prefs::GetBool(Prefs::KeyNotification, Prefs::default_Notification),
-               Game::ScreenBackgroundPreferenceManager::GetTableColor(), Game::GameSpeedPrefController::GetSpeedValue());
+               Game::ScreenBackgroundPreferenceManager::GetTableColor(),
+               Game::GameSpeedPrefController::GetSpeedValue());
 }
 
 std::array<std::string, 4> PlayingController::SeatNames() const {

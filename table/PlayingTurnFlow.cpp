@@ -56,7 +56,8 @@ void PlayingController::InitEventMessageHandler() {
         if (mTurnIndicator != nullptr) {
             mTurnIndicator->Hide();
         }
-        RearrangeRobotCards(seat, [this, seat] { HandleRobotTurn(seat); }, false);
+        RearrangeRobotCards(
+            seat, [this, seat] { HandleRobotTurn(seat); }, false);
     };
     if (mButtonPass != nullptr) {
         mButtonPass->RemoveAllListeners();
@@ -124,8 +125,8 @@ void PlayingController::RearrangeBottomUserCards(bool IsFirstTime, std::function
             sounds->PlaySound(Game::Sounds::ESound::CardDistribute, 2);
         }
     }
-    const auto positions =
-        mPositions->GetBottomUserCardsPosition(CardSize, MarkerOf(SeatIndex::BottomSeatIndex), bottom->TotalCards());
+    const auto positions = mPositions->GetBottomUserCardsPosition(
+        CardSize, MarkerOf(SeatIndex::BottomSeatIndex), bottom->TotalCards());
     bottom->RearrangeCards(positions, std::move(action), IsFirstTime);
 }
 
@@ -135,13 +136,15 @@ void PlayingController::RearrangeBottomUserHintCards(std::function<void()> actio
     if (bottom == nullptr) {
         return;
     }
-    const auto positions =
-        mPositions->GetBottomUserCardsPosition(CardSize, MarkerOf(SeatIndex::BottomSeatIndex), bottom->TotalCards());
+    const auto positions = mPositions->GetBottomUserCardsPosition(
+        CardSize, MarkerOf(SeatIndex::BottomSeatIndex), bottom->TotalCards());
     bottom->RearrangeHintCards(positions, mCenterBunchCardMap, std::move(action), false);
 }
 
-void PlayingController::RearrangeRobotCards(SeatIndex seat, std::function<void()> action, bool newIsFirstTime) {
-    Game::MyLogger::Log(this, [seat] { return "RearrangeRobotCards => seat" + SeatIndexExtension::GetName(seat); });
+void PlayingController::RearrangeRobotCards(SeatIndex seat, std::function<void()> action,
+                                            bool newIsFirstTime) {
+    Game::MyLogger::Log(this,
+                        [seat] { return "RearrangeRobotCards => seat" + SeatIndexExtension::GetName(seat); });
     UserPanelController* panel = mUserList(seat);
     if (panel == nullptr) {
         return;
@@ -151,7 +154,8 @@ void PlayingController::RearrangeRobotCards(SeatIndex seat, std::function<void()
             sounds->PlaySound(Game::Sounds::ESound::CardDistribute, 2);
         }
     }
-    const auto positions = mPositions->GetRobotUserCardPositions(MarkerOf(seat), RobotCardSize, panel->TotalCards());
+    const auto positions =
+        mPositions->GetRobotUserCardPositions(MarkerOf(seat), RobotCardSize, panel->TotalCards());
     panel->RearrangeCards(positions, std::move(action), newIsFirstTime);
 }
 

@@ -14,16 +14,16 @@ class SuitPileGeometry {
 public:
     static constexpr float CardMargin = 5.0f;
     static constexpr float CENTER_CARD_ROTATION = 55.0f;
-    static constexpr float LOWER_X = 0.5f;   // card widths right of the base
-    static constexpr float LOWER_Y = -0.6f;  // card heights below the base
-    static constexpr float HIGHER_X = -0.5f; // card widths left of the base
-    static constexpr float HIGHER_Y = 0.7f;  // card heights above the base
+    static constexpr float LOWER_X = 0.5f;    // card widths right of the base
+    static constexpr float LOWER_Y = -0.6f;   // card heights below the base
+    static constexpr float HIGHER_X = -0.5f;  // card widths left of the base
+    static constexpr float HIGHER_Y = 0.7f;   // card heights above the base
 
     // The x coordinates (isLeft) or y coordinates of a run of totalCards places.
-    static std::vector<float> GetMarginForLowerCards(Game::Vector2 base, Game::Vector2 cardSize, int totalCards,
-                                                     bool isLeft);
-    static std::vector<float> GetMarginForHigherCards(Game::Vector2 base, Game::Vector2 cardSize, int totalCards,
-                                                      bool isLeft);
+    static std::vector<float> GetMarginForLowerCards(Game::Vector2 base, Game::Vector2 cardSize,
+                                                     int totalCards, bool isLeft);
+    static std::vector<float> GetMarginForHigherCards(Game::Vector2 base, Game::Vector2 cardSize,
+                                                      int totalCards, bool isLeft);
 };
 
 }  // namespace Playing

@@ -30,7 +30,9 @@ void LogSink::Write(LogLevel level, const std::string& text) noexcept {
     }
 }
 
-void LogSink::SetWriter(Writer writer) { CurrentWriter() = std::move(writer); }
+void LogSink::SetWriter(Writer writer) {
+    CurrentWriter() = std::move(writer);
+}
 
 std::string_view LogSink::LevelName(LogLevel level) {
     switch (level) {

@@ -25,7 +25,9 @@ bool MyLogger::Print() {
     }
 }
 
-void MyLogger::SetPrintSwitch(std::function<bool()> printSwitch) { PrintSwitch() = std::move(printSwitch); }
+void MyLogger::SetPrintSwitch(std::function<bool()> printSwitch) {
+    PrintSwitch() = std::move(printSwitch);
+}
 
 void MyLogger::LogException(const LogTitle&, const std::exception& exception) noexcept {
     try {

@@ -3,8 +3,8 @@
 #include <exception>
 #include <functional>
 #include <string>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 
 #include "common/core/LogSink.h"
 #include "common/core/TextForm.h"

@@ -43,7 +43,6 @@ public:
         }
         return text;
     }
-
 };
 
 }  // namespace Game

@@ -21,6 +21,8 @@ int RandomSource::Range(int minInclusive, int maxExclusive) {
     return distribution(Generator());
 }
 
-void RandomSource::Seed(std::uint64_t seed) { Generator().seed(seed); }
+void RandomSource::Seed(std::uint64_t seed) {
+    Generator().seed(seed);
+}
 
 }  // namespace Game

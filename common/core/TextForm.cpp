@@ -18,13 +18,29 @@ std::string ShortestGeneral(F value) {
 
 }  // namespace
 
-std::string ToText(std::string_view text) { return std::string(text); }
-std::string ToText(const char* text) { return text ? std::string(text) : std::string(); }
-std::string ToText(bool value) { return value ? "True" : "False"; }
-std::string ToText(float value) { return ShortestGeneral(value); }
-std::string ToText(double value) { return ShortestGeneral(value); }
-std::string ToText(long long value) { return std::to_string(value); }
-std::string ToText(unsigned long long value) { return std::to_string(value); }
-std::string ToText(const Vector2& point) { return fmt::format("({0:.1f}, {1:.1f})", point.x, point.y); }
+std::string ToText(std::string_view text) {
+    return std::string(text);
+}
+std::string ToText(const char* text) {
+    return text ? std::string(text) : std::string();
+}
+std::string ToText(bool value) {
+    return value ? "True" : "False";
+}
+std::string ToText(float value) {
+    return ShortestGeneral(value);
+}
+std::string ToText(double value) {
+    return ShortestGeneral(value);
+}
+std::string ToText(long long value) {
+    return std::to_string(value);
+}
+std::string ToText(unsigned long long value) {
+    return std::to_string(value);
+}
+std::string ToText(const Vector2& point) {
+    return fmt::format("({0:.1f}, {1:.1f})", point.x, point.y);
+}
 
 }  // namespace Game

@@ -24,8 +24,7 @@ std::string ToText(unsigned long long value);
 std::string ToText(const Vector2& point);
 
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-std::string ToText(T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) std::string ToText(T value) {
     if constexpr (std::is_signed_v<T>) {
         return ToText(static_cast<long long>(value));
     } else {
@@ -44,9 +43,7 @@ std::string ToText(const T& value) {
 }
 
 template <class T>
-std::string ToText(const T* value)
-    requires(!std::same_as<std::remove_cv_t<T>, char>)
-{
+std::string ToText(const T* value) requires(!std::same_as<std::remove_cv_t<T>, char>) {
     return value ? ToText(*value) : std::string();
 }
 
@@ -60,6 +57,8 @@ std::string ToText(const std::optional<T>& value) {
     return value ? ToText(*value) : std::string();
 }
 
-inline std::string ToText(std::nullptr_t) { return {}; }
+inline std::string ToText(std::nullptr_t) {
+    return {};
+}
 
 }  // namespace Game

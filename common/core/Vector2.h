@@ -14,6 +14,8 @@ struct Vector2 {
 };
 
 // Linear interpolation, the only easing the table's movements use.
-inline Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
+inline Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace Game

@@ -24,7 +24,8 @@ platform::Routine ScaleTo(platform::ElementRef card, const platform::Clock* cloc
             e->SetScale(start + (target - start) * t);
         }
     };
-    platform::Routine timer = TimerHelper(*clock).Timer(BottomCardAnimationHandler::ScaleAnimationTime, onTick);
+    platform::Routine timer =
+        TimerHelper(*clock).Timer(BottomCardAnimationHandler::ScaleAnimationTime, onTick);
     co_await timer;
     if (platform::Element* e = card.Get()) {
         e->SetScale(target);
@@ -34,30 +35,39 @@ platform::Routine ScaleTo(platform::ElementRef card, const platform::Clock* cloc
 }  // namespace
 
 void BottomCardAnimationHandler::OnPointerEnter(const platform::PointerEvent&) {
-    if (!mEnabled) return;
-    MyLogger::Log(this, [&] { return fmt::format("OnPointerEnter - indexInBottomCards[{0}]", indexInBottomCards); });
+    if (!mEnabled)
+        return;
+    MyLogger::Log(
+        this, [&] { return fmt::format("OnPointerEnter - indexInBottomCards[{0}]", indexInBottomCards); });
     AnimateScaleTo(SCALE_CURRENT_CARD);
 }
 
 void BottomCardAnimationHandler::OnPointerExit(const platform::PointerEvent&) {
-    if (!mEnabled) return;
-    MyLogger::Log(this, [&] { return fmt::format("OnPointerExit - indexInBottomCards[{0}]", indexInBottomCards); });
+    if (!mEnabled)
+        return;
+    MyLogger::Log(this,
+                  [&] { return fmt::format("OnPointerExit - indexInBottomCards[{0}]", indexInBottomCards); });
     AnimateScaleTo(SCALE_VECTOR_DEFAULT_CARD);
 }
 
 void BottomCardAnimationHandler::OnBeginDrag(const platform::PointerEvent&) {
-    if (!mEnabled) return;
-    MyLogger::Log(this, [&] { return fmt::format("OnBeginDrag - indexInBottomCards[{0}]", indexInBottomCards); });
+    if (!mEnabled)
+        return;
+    MyLogger::Log(this,
+                  [&] { return fmt::format("OnBeginDrag - indexInBottomCards[{0}]", indexInBottomCards); });
 }
 
 void BottomCardAnimationHandler::OnDrag(const platform::PointerEvent&) {
-    if (!mEnabled) return;
+    if (!mEnabled)
+        return;
     MyLogger::Log(this, [&] { return fmt::format("OnDrag - indexInBottomCards[{0}]", indexInBottomCards); });
 }
 
 void BottomCardAnimationHandler::OnEndDrag(const platform::PointerEvent&) {
-    if (!mEnabled) return;
-    MyLogger::Log(this, [&] { return fmt::format("OnEndDrag - indexInBottomCards[{0}]", indexInBottomCards); });
+    if (!mEnabled)
+        return;
+    MyLogger::Log(this,
+                  [&] { return fmt::format("OnEndDrag - indexInBottomCards[{0}]", indexInBottomCards); });
 }
 
 void BottomCardAnimationHandler::AnimateScaleTo(float target) {

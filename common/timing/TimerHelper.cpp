@@ -71,10 +71,12 @@ platform::Routine Flip(const platform::Clock* clock, float animTime, std::functi
                        std::function<void()> onHalfFlip) {
     const float half = animTime * 0.5f;
     std::function<void(float)> rising = [vary](float t) {
-        if (vary) vary(90.0f * t);
+        if (vary)
+            vary(90.0f * t);
     };
     std::function<void(float)> falling = [vary](float t) {
-        if (vary) vary(90.0f - 90.0f * t);
+        if (vary)
+            vary(90.0f - 90.0f * t);
     };
     platform::Routine firstHalf = TickTimer(clock, half, rising, {});
     co_await firstHalf;
@@ -109,11 +111,13 @@ platform::Routine AnimationController::AnimationListener(const platform::Clock& 
                                                          std::function<void()> OnAnimationStart,
                                                          std::function<void(float)> OnAnimation,
                                                          std::function<void()> OnAnimationEnd) {
-    return Animation(&clock, duration, std::move(OnAnimationStart), std::move(OnAnimation), std::move(OnAnimationEnd));
+    return Animation(&clock, duration, std::move(OnAnimationStart), std::move(OnAnimation),
+                     std::move(OnAnimationEnd));
 }
 
 platform::Routine CardAnimationHelper::FlipCard(const platform::Clock& clock, float animTime,
-                                                std::function<void(float)> vary, std::function<void()> OnHalfFlip) {
+                                                std::function<void(float)> vary,
+                                                std::function<void()> OnHalfFlip) {
     return Flip(&clock, animTime, std::move(vary), std::move(OnHalfFlip));
 }
 

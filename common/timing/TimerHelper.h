@@ -46,8 +46,8 @@ public:
 // A flip as an angle 0 -> 90 -> 0 degrees; OnHalfFlip at 90, the moment to swap face and back.
 class CardAnimationHelper {
 public:
-    static platform::Routine FlipCard(const platform::Clock& clock, float animTime, std::function<void(float)> vary,
-                                      std::function<void()> OnHalfFlip);
+    static platform::Routine FlipCard(const platform::Clock& clock, float animTime,
+                                      std::function<void(float)> vary, std::function<void()> OnHalfFlip);
 };
 
 }  // namespace Game

@@ -7,7 +7,9 @@
 namespace platform {
 
 LogRecorder::LogRecorder() {
-    Game::LogSink::SetWriter([this](Game::LogLevel level, const std::string& text) { mLines.push_back({level, text}); });
+    Game::LogSink::SetWriter([this](Game::LogLevel level, const std::string& text) {
+        mLines.push_back({level, text});
+    });
     Game::MyLogger::SetPrintSwitch([] { return true; });
 }
 
@@ -16,7 +18,9 @@ LogRecorder::~LogRecorder() {
     Game::MyLogger::SetPrintSwitch({});
 }
 
-bool LogRecorder::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogRecorder::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogRecorder::Count(std::string_view fragment) const {
     return static_cast<int>(std::count_if(mLines.begin(), mLines.end(), [fragment](const Line& line) {

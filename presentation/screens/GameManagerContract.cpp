@@ -11,8 +11,12 @@ IGameManager*& TheManager() {
 
 }  // namespace
 
-IGameManager* IGameManager::Instance() { return TheManager(); }
+IGameManager* IGameManager::Instance() {
+    return TheManager();
+}
 
-void IGameManager::SetInstance(IGameManager* manager) { TheManager() = manager; }
+void IGameManager::SetInstance(IGameManager* manager) {
+    TheManager() = manager;
+}
 
 }  // namespace Game

@@ -144,7 +144,8 @@ void ScreenController::CloseScreen() {
 void ScreenController::OnBackPressed() {
     MyLogger::LogWarning(this, "OnBackPressed");
     if (!HandleBackButtonResponse) {
-        MyLogger::LogWarning(this, "OnBackPressed=>HandleBackButtonResponse is False (Something is running...)");
+        MyLogger::LogWarning(this,
+                             "OnBackPressed=>HandleBackButtonResponse is False (Something is running...)");
         return;
     }
     if (!ScreenList.empty()) {
@@ -152,7 +153,9 @@ void ScreenController::OnBackPressed() {
         if (top == nullptr || top->IsCancelable()) {
             CloseScreen();  // an entry whose element is gone is simply dropped
         } else {
-            MyLogger::LogWarning(this, [&] { return "OnBackPressed=>" + SimpleTypeName(typeid(*top)) + " is not Cancelable"; });
+            MyLogger::LogWarning(this, [&] {
+                return "OnBackPressed=>" + SimpleTypeName(typeid(*top)) + " is not Cancelable";
+            });
         }
         return;
     }

@@ -25,7 +25,8 @@ class CardRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        auto backend = platform::SdlBackend::Create(platform::SdlBackendOptions::Offscreen(1920, 1080), error);
+        auto backend =
+            platform::SdlBackend::Create(platform::SdlBackendOptions::Offscreen(1920, 1080), error);
         ASSERT_NE(backend, nullptr) << error;
         mBackend = backend.get();
         platform::ApplicationOptions options;

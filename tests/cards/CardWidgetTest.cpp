@@ -22,7 +22,8 @@ protected:
     ~CardWidgetTest() override { CardGenerator::SetArtSource({}); }
 
     CardWidget& MakeCard() {
-        platform::Element* element = app.App().Layouts().Instantiate(CardWidget::TEMPLATE, app.App().SceneRoot());
+        platform::Element* element =
+            app.App().Layouts().Instantiate(CardWidget::TEMPLATE, app.App().SceneRoot());
         EXPECT_NE(element, nullptr);
         return element->AddComponent<CardWidget>(app.App().GetResources());
     }
@@ -47,10 +48,12 @@ TEST_F(CardWidgetTest, SetStringGivesIdentityArtAndAFaceDownCardOnTheDeck) {
     EXPECT_EQ(card.Element().Position(), (Game::Vector2{12.0f, -40.0f}));
     EXPECT_EQ(card.Element().Size(), (Game::Vector2{193.0f, 242.0f}));
     EXPECT_FLOAT_EQ(card.Element().Scale(), 0.85f);
-    EXPECT_EQ(card.TopRankIcon->GetSprite().path, "CardResources/CardComponents/Default/Ranks/Diamond/12.png");
+    EXPECT_EQ(card.TopRankIcon->GetSprite().path,
+              "CardResources/CardComponents/Default/Ranks/Diamond/12.png");
     EXPECT_EQ(card.BottomRankIcon->GetSprite().path, card.TopRankIcon->GetSprite().path);
     EXPECT_EQ(card.CenterIcon->GetSprite().path, "CardResources/CardComponents/Default/Suits/Diamond/00.png");
-    EXPECT_EQ(card.TopSuitIcon->GetSprite().path, "CardResources/CardComponents/Default/Suits/Diamond/01.png");
+    EXPECT_EQ(card.TopSuitIcon->GetSprite().path,
+              "CardResources/CardComponents/Default/Suits/Diamond/01.png");
     EXPECT_TRUE(card.CenterIcon->GetSprite().IsValid());
 }
 
@@ -130,11 +133,13 @@ TEST_F(CardWidgetTest, TheLoaderReadsTheFolderTreeAndFillsTheDeckArtMap) {
     EXPECT_EQ(art->CenterIcon, "CardResources/CardComponents/Default/Suits/Spade/00.png");
     EXPECT_EQ(art->CardBakgroundImage, "CardResources/BackGrounds/BlindCards/00.png");
     EXPECT_EQ(art->CardTypeImage, "CardResources/BackGrounds/Icons/00.png");
-    EXPECT_EQ(loader->GetWidgetSpriteData(1, "H-13")->RankIcon, "CardResources/CardComponents/Type1/Ranks/Heart/13.png");
+    EXPECT_EQ(loader->GetWidgetSpriteData(1, "H-13")->RankIcon,
+              "CardResources/CardComponents/Type1/Ranks/Heart/13.png");
 
     const auto& generator = CardGenerator::GetInstance();
     EXPECT_EQ(generator.cardSpriteDataMap.size(), 52u);
-    EXPECT_EQ(generator.GetSpriteData("C-10")->RankIcon, "CardResources/CardComponents/Default/Ranks/Club/10.png");
+    EXPECT_EQ(generator.GetSpriteData("C-10")->RankIcon,
+              "CardResources/CardComponents/Default/Ranks/Club/10.png");
 }
 
 TEST(CardSpriteLoader, AShortFolderIsAPackagingErrorNotACrash) {

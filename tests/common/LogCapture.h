@@ -14,7 +14,8 @@ namespace Game::Testing {
 class LogCapture {
 public:
     explicit LogCapture(bool print = true) : mPrint(print) {
-        LogSink::SetWriter([this](LogLevel level, const std::string& text) { lines.emplace_back(level, text); });
+        LogSink::SetWriter(
+            [this](LogLevel level, const std::string& text) { lines.emplace_back(level, text); });
         MyLogger::SetPrintSwitch([this] { return mPrint; });
     }
     ~LogCapture() {

@@ -36,10 +36,11 @@ TEST(DeviceFactsTest, TheLanguageNameComesFromTheLocale) {
         const char* locale;
         const char* language;
     };
-    for (const Case c : {Case{"en_US.UTF-8", "English"}, Case{"de_DE", "German"}, Case{"pt_BR.UTF-8", "Portuguese"},
-                         Case{"nb_NO.UTF-8", "Norwegian"}, Case{"sr_RS@latin", "SerboCroatian"},
-                         Case{"zh_CN.UTF-8", "ChineseSimplified"}, Case{"zh_TW.UTF-8", "ChineseTraditional"},
-                         Case{"C", "Unknown"}, Case{"", "Unknown"}, Case{"xx_YY", "Unknown"}}) {
+    for (const Case c :
+         {Case{"en_US.UTF-8", "English"}, Case{"de_DE", "German"}, Case{"pt_BR.UTF-8", "Portuguese"},
+          Case{"nb_NO.UTF-8", "Norwegian"}, Case{"sr_RS@latin", "SerboCroatian"},
+          Case{"zh_CN.UTF-8", "ChineseSimplified"}, Case{"zh_TW.UTF-8", "ChineseTraditional"},
+          Case{"C", "Unknown"}, Case{"", "Unknown"}, Case{"xx_YY", "Unknown"}}) {
         EXPECT_EQ(DeviceFacts::LanguageName(c.locale), c.language) << c.locale;
     }
 }

@@ -20,8 +20,8 @@ TEST(ElementTest, ShownOnlyWhenItAndAllItsAncestorsAreActive) {
     struct Case {
         bool root, middle, leaf, shown;
     };
-    for (const Case c : {Case{true, true, true, true}, Case{false, true, true, false}, Case{true, false, true, false},
-                         Case{true, true, false, false}}) {
+    for (const Case c : {Case{true, true, true, true}, Case{false, true, true, false},
+                         Case{true, false, true, false}, Case{true, true, false, false}}) {
         root.SetActive(c.root);
         middle.SetActive(c.middle);
         leaf.SetActive(c.leaf);
@@ -103,8 +103,9 @@ TEST(ElementTest, HitTestingHonoursPositionRotationScaleAndFlip) {
         Vector2 point;
         bool inside;
     };
-    for (const Case c : {Case{{200.0f, 90.0f}, true}, Case{{240.0f, -95.0f}, true}, Case{{260.0f, 0.0f}, false},
-                         Case{{200.0f, 110.0f}, false}, Case{{0.0f, 0.0f}, false}}) {
+    for (const Case c :
+         {Case{{200.0f, 90.0f}, true}, Case{{240.0f, -95.0f}, true}, Case{{260.0f, 0.0f}, false},
+          Case{{200.0f, 110.0f}, false}, Case{{0.0f, 0.0f}, false}}) {
         EXPECT_EQ(card.ContainsWorldPoint(c.point), c.inside) << c.point.x << "," << c.point.y;
     }
 

@@ -43,7 +43,8 @@ TEST(ResourcesTest, FontsComeFromTheAssetsOrElseFromTheSystemFolder) {
     test::TempFolder assets;
     HeadlessBackend backend;
     Resources resources(backend, assets.Path());
-    EXPECT_EQ(resources.FontPath(FontStyle::Bold), std::string(Resources::SYSTEM_FONT_FOLDER) + "DejaVuSans-Bold.ttf");
+    EXPECT_EQ(resources.FontPath(FontStyle::Bold),
+              std::string(Resources::SYSTEM_FONT_FOLDER) + "DejaVuSans-Bold.ttf");
     test::WriteFile(assets / Resources::REGULAR_FONT, "packaged font");
     EXPECT_EQ(resources.FontPath(FontStyle::Regular), assets / Resources::REGULAR_FONT);
     const FontInfo font = resources.GetFont(24, FontStyle::Regular);

@@ -17,7 +17,8 @@ TEST(RichTextTest, TheConsentTextParsesIntoTwoLinesWithTwoYellowUnderlinedLinks)
     const std::string markup =
         "By tapping a 'Play Now', you agree to Lorvane's <link=\"https://example.org/termsOfService\">"
         "<color=\"yellow\"><u>Terms of Service</u></color></link> and \n acknowledge our "
-        "<link=\"https://example.org/privacypolicy\"><color=\"yellow\"><u>Privacy Policy</u></color></link> applies.";
+        "<link=\"https://example.org/privacypolicy\"><color=\"yellow\"><u>Privacy Policy</u></color></link> "
+        "applies.";
     const auto spans = RichText::Parse(markup);
     ASSERT_EQ(spans.size(), 7u);
     EXPECT_EQ(spans[0].text, "By tapping a 'Play Now', you agree to Lorvane's ");
@@ -29,9 +30,10 @@ TEST(RichTextTest, TheConsentTextParsesIntoTwoLinesWithTwoYellowUnderlinedLinks)
     EXPECT_EQ(spans[4].text, " acknowledge our ");
     EXPECT_EQ(spans[5].style.link, "https://example.org/privacypolicy");
     EXPECT_EQ(spans[6].text, " applies.");
-    EXPECT_EQ(RichText::PlainText(markup),
-              "By tapping a 'Play Now', you agree to Lorvane's Terms of Service and \n acknowledge our Privacy "
-              "Policy applies.");
+    EXPECT_EQ(
+        RichText::PlainText(markup),
+        "By tapping a 'Play Now', you agree to Lorvane's Terms of Service and \n acknowledge our Privacy "
+        "Policy applies.");
 }
 
 TEST(RichTextTest, TagsNestCloseInOrderAndAnythingElseStaysText) {
@@ -42,8 +44,7 @@ TEST(RichTextTest, TagsNestCloseInOrderAndAnythingElseStaysText) {
     };
     const Color orange = *Color::Parse("#FF8800");
     const Case cases[] = {
-        {"<b>bold <u>both</u></b> none", "bold both none",
-         {{true, false, {}, ""}, {true, true, {}, ""}, {}}},
+        {"<b>bold <u>both</u></b> none", "bold both none", {{true, false, {}, ""}, {true, true, {}, ""}, {}}},
         {"<color=#FF8800>hex</color>", "hex", {{false, false, orange, ""}}},
         {"a < b and <i>c</i>", "a < b and <i>c</i>", {{}}},
         {"<color=\"nocolour\">x</color>", "<color=\"nocolour\">x</color>", {{}}},
@@ -106,9 +107,9 @@ TEST(TextTest, ReportsTheLinkUnderATapPoint) {
         std::optional<std::string> link;
     };
     const Case cases[] = {
-        {{100.0f - 200.0f + 50.0f, 12.0f}, "a"},        // inside "here" (characters 3 to 6)
+        {{100.0f - 200.0f + 50.0f, 12.0f}, "a"},           // inside "here" (characters 3 to 6)
         {{100.0f - 200.0f + 10.0f, 12.0f}, std::nullopt},  // on "Go"
-        {{100.0f - 200.0f + 20.0f, -12.0f}, "b"},       // "there" on line 2
+        {{100.0f - 200.0f + 20.0f, -12.0f}, "b"},          // "there" on line 2
         {{100.0f - 200.0f + 50.0f, -12.0f}, "b"},
         {{100.0f - 200.0f + 60.0f, -12.0f}, std::nullopt},  // past "there"
     };

@@ -72,7 +72,9 @@ Routine ChildWithGuard(bool* destroyed) {
     co_await WaitSeconds(100.0);
 }
 
-Routine ParentOfGuardedChild(bool* childDestroyed) { co_await ChildWithGuard(childDestroyed); }
+Routine ParentOfGuardedChild(bool* childDestroyed) {
+    co_await ChildWithGuard(childDestroyed);
+}
 
 Routine Throws(int* steps) {
     ++*steps;

@@ -38,7 +38,8 @@ TEST_F(SceneManagerTest, ALoadIsBuiltAndReportedOnALaterFrameReplacingTheSceneBu
     Scenes().SetSceneStartedHandler([&events](const std::string& name, Element& root) {
         events.push_back("started " + name + " with " + root.Child(0).Name());
     });
-    auto home = Scenes().LoadSceneAsync("Home", [&events](bool ok) { events.push_back(ok ? "loaded" : "failed"); });
+    auto home =
+        Scenes().LoadSceneAsync("Home", [&events](bool ok) { events.push_back(ok ? "loaded" : "failed"); });
     EXPECT_FALSE(home->IsDone());
     EXPECT_EQ(app->Find("StartButton"), nullptr);
     app->RunFrames(1);
@@ -75,7 +76,8 @@ TEST_F(SceneManagerTest, AFailedLoadKeepsTheCurrentSceneAndReportsTheLayoutError
     EXPECT_TRUE(broken->IsDone());
     EXPECT_FALSE(broken->Succeeded());
     EXPECT_FALSE(reported);
-    EXPECT_NE(broken->Error().find("layouts/Broken.json: Broken: \"size\""), std::string::npos) << broken->Error();
+    EXPECT_NE(broken->Error().find("layouts/Broken.json: Broken: \"size\""), std::string::npos)
+        << broken->Error();
     EXPECT_EQ(Scenes().ActiveSceneName(), "Home");
     EXPECT_NE(app->Find("StartButton"), nullptr);
 }

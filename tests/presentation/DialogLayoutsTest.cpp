@@ -14,17 +14,21 @@ TEST(DialogLayouts, TemplatesBuildWithTheElementsTheirControllersNeed) {
         const char* controller;
         std::vector<const char*> elements;
     } cases[] = {
-        {"ScoreBoardDialog", "ScoreScreenHandler",
-         {"MainHiddebleContainer", "ButtonEye", "ButtonNewRound", "ButtonEndGame", "ButtonClose", "ScoreItemParent",
-          "UserPanels"}},
-        {"ScoreRow", "",
+        {"ScoreBoardDialog",
+         "ScoreScreenHandler",
+         {"MainHiddebleContainer", "ButtonEye", "ButtonNewRound", "ButtonEndGame", "ButtonClose",
+          "ScoreItemParent", "UserPanels"}},
+        {"ScoreRow",
+         "",
          {"TextRoundNumber", "TextBottomUserPoints", "TextLeftUserPoints", "TextTopUserPoints",
           "TextRightUserPoints"}},
-        {"PlayingBackMenuDialog", "PlayingBackMenuController",
-         {"ButtonClose", "ButtonLeavePlaying", "ButtonFeedBack", "ButtonPrivacyAndPolicy", "Container_Vibrations",
-          "Container_Notifications", "ToggleAutoPass", "ToggleShowHints", "ToggleSounds", "ToggleVibrations",
-          "ToggleNotification", "TitleGameSpeed", "ToggleSpeedSlow", "ToggleSpeedMedium", "ToggleSpeedFast",
-          "ToggleBackgroundRed", "ToggleBackgroundGreen", "ToggleBackgroundBlue", "ToggleBackgroundPurple"}},
+        {"PlayingBackMenuDialog",
+         "PlayingBackMenuController",
+         {"ButtonClose", "ButtonLeavePlaying", "ButtonFeedBack", "ButtonPrivacyAndPolicy",
+          "Container_Vibrations", "Container_Notifications", "ToggleAutoPass", "ToggleShowHints",
+          "ToggleSounds", "ToggleVibrations", "ToggleNotification", "TitleGameSpeed", "ToggleSpeedSlow",
+          "ToggleSpeedMedium", "ToggleSpeedFast", "ToggleBackgroundRed", "ToggleBackgroundGreen",
+          "ToggleBackgroundBlue", "ToggleBackgroundPurple"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);

@@ -25,19 +25,22 @@ public:
         BaseDialog::Open({});
         ++opens;
         Owner().SetActive(true);
-        if (listener) listener();
+        if (listener)
+            listener();
     }
     void Close(Game::Screen::ActionListener listener) override {
         BaseDialog::Close({});
         ++closes;
         Owner().SetActive(false);
-        if (listener) listener();
+        if (listener)
+            listener();
     }
     void OnResume(Game::Screen::ActionListener listener) override {
         BaseDialog::OnResume({});
         ++resumes;
         Owner().SetActive(true);
-        if (listener) listener();
+        if (listener)
+            listener();
     }
     bool IsCancelable() const override { return mCancelable; }
     int opens = 0, closes = 0, resumes = 0;
@@ -53,12 +56,14 @@ public:
         BaseScreen::Open({});
         ++opens;
         Owner().SetActive(true);
-        if (listener) listener();
+        if (listener)
+            listener();
     }
     void Close(Game::Screen::ActionListener listener) override {
         BaseScreen::Close({});
         Owner().SetActive(false);
-        if (listener) listener();
+        if (listener)
+            listener();
     }
     int opens = 0;
 };
@@ -103,7 +108,8 @@ struct StackFixture {
 
     template <class T, class... Args>
     T& AddDialog(const std::string& name, Args&&... args) {
-        return Game::Dialog::BaseDialog::Create<T>(app.App().SceneRoot().AddChild(name), std::forward<Args>(args)...);
+        return Game::Dialog::BaseDialog::Create<T>(app.App().SceneRoot().AddChild(name),
+                                                   std::forward<Args>(args)...);
     }
 
     // Button clicks played so far.

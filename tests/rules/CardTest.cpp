@@ -21,9 +21,9 @@ TEST(CardsExtension, SuitLettersBothWays) {
         const char* letter;
         CardSuit suit;
     };
-    for (const Case& c : {Case{"S", CardSuit::SPADE}, Case{"h", CardSuit::HEART}, Case{"D", CardSuit::DIAMOND},
-                          Case{"c", CardSuit::CLUB}, Case{"J", CardSuit::JOKER}, Case{"X", CardSuit::NONE},
-                          Case{"", CardSuit::NONE}, Case{"SS", CardSuit::NONE}}) {
+    for (const Case& c : {Case{"S", CardSuit::SPADE}, Case{"h", CardSuit::HEART},
+                          Case{"D", CardSuit::DIAMOND}, Case{"c", CardSuit::CLUB}, Case{"J", CardSuit::JOKER},
+                          Case{"X", CardSuit::NONE}, Case{"", CardSuit::NONE}, Case{"SS", CardSuit::NONE}}) {
         EXPECT_EQ(CardsExtension::GetSuitValue(c.letter), c.suit) << c.letter;
     }
     EXPECT_EQ(CardsExtension::GetStringValue(CardSuit::SPADE), "S");

@@ -27,9 +27,10 @@ TEST_F(RoundDataModelTest, GameLengthFromACount) {
         TotalRounds rounds;
         int value;
     };
-    for (const Case c : {Case{3, TotalRounds::THREE, 3}, Case{4, TotalRounds::FOUR, 4}, Case{5, TotalRounds::FIVE, 5},
-                         Case{2, TotalRounds::INFINITE, -1}, Case{6, TotalRounds::INFINITE, -1},
-                         Case{0, TotalRounds::INFINITE, -1}, Case{-3, TotalRounds::INFINITE, -1}}) {
+    for (const Case c :
+         {Case{3, TotalRounds::THREE, 3}, Case{4, TotalRounds::FOUR, 4}, Case{5, TotalRounds::FIVE, 5},
+          Case{2, TotalRounds::INFINITE, -1}, Case{6, TotalRounds::INFINITE, -1},
+          Case{0, TotalRounds::INFINITE, -1}, Case{-3, TotalRounds::INFINITE, -1}}) {
         model.SetTotalRounds(c.count);
         EXPECT_EQ(model.GetTotalRounds(), c.rounds) << c.count;
         EXPECT_EQ(TotalRoundExtension::GetTotalRound(c.count), c.rounds) << c.count;

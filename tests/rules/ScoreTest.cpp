@@ -35,8 +35,8 @@ TEST(ScoreBoardDataContainer, TotalsAddUpEveryRowPerSeat) {
     EXPECT_EQ(totals.at(B::LeftSeatIndex).Points, 20);
     EXPECT_EQ(totals.at(B::TopSeatIndex).Points, 40);
     EXPECT_EQ(totals.at(B::RightSeatIndex).Points, 45);
-    EXPECT_EQ(sheet.GetWinnersBySeatIndex(),
-              (std::vector<SeatIndex>{B::BottomSeatIndex, B::LeftSeatIndex, B::TopSeatIndex, B::RightSeatIndex}));
+    EXPECT_EQ(sheet.GetWinnersBySeatIndex(), (std::vector<SeatIndex>{B::BottomSeatIndex, B::LeftSeatIndex,
+                                                                     B::TopSeatIndex, B::RightSeatIndex}));
     ASSERT_EQ(sheet.ScoreDataList().size(), 2u);
     EXPECT_EQ(sheet.ScoreDataList()[1].RoundNumber, 2);
     sheet.ClearData();
@@ -76,7 +76,8 @@ TEST(ScoreBoardDataContainer, ComparatorIsNeverZero) {
 }
 
 TEST(ScoreBoardDataContainer, TextFormsAndRankingLogLines) {
-    EXPECT_EQ((UserPointsItem{B::RightSeatIndex, 17}).ToString(), "UserPointsItem{seatIndex=RightSeatIndex, points=17}");
+    EXPECT_EQ((UserPointsItem{B::RightSeatIndex, 17}).ToString(),
+              "UserPointsItem{seatIndex=RightSeatIndex, points=17}");
     EXPECT_EQ((WinnerDataModel{B::BottomSeatIndex, 0}).ToString(), "{seat=BottomSeatIndex, totalPoints=0}");
 
     Game::Testing::LogCapture capture;
@@ -90,8 +91,9 @@ TEST(ScoreBoardDataContainer, TextFormsAndRankingLogLines) {
                   "[ Size[4] => elements [ {seat=BottomSeatIndex, totalPoints=4},{seat=RightSeatIndex, "
                   "totalPoints=1},{seat=TopSeatIndex, totalPoints=2},{seat=LeftSeatIndex, totalPoints=3}, ]" +
                   stars);
-    EXPECT_EQ(capture.lines[1].second.rfind("[ScoreBoardDataContainer]\ngetWinnersBySeatIndexes after sort: ", 0),
-              0u);
+    EXPECT_EQ(
+        capture.lines[1].second.rfind("[ScoreBoardDataContainer]\ngetWinnersBySeatIndexes after sort: ", 0),
+        0u);
     EXPECT_NE(capture.lines[2].second.find("RightSeatIndex,TopSeatIndex,LeftSeatIndex,BottomSeatIndex,"),
               std::string::npos);
 }

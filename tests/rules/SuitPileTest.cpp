@@ -83,8 +83,9 @@ TEST(AcceptanceRule, FullRunsAcceptEveryCardInTurnAndNothingOutOfTurn) {
 
 TEST(AcceptanceRule, AbsentTableOrPileAcceptsNothingFromIt) {
     const Card seven = Card::FromString("H-7");
-    EXPECT_EQ(RobotCardLogic::IsMatchWithAnyCard(static_cast<const CenterBunchCardMap<Card>*>(nullptr), seven),
-              nullptr);
+    EXPECT_EQ(
+        RobotCardLogic::IsMatchWithAnyCard(static_cast<const CenterBunchCardMap<Card>*>(nullptr), seven),
+        nullptr);
     CenterBunchCardMap<Card> map;
     SuitPileState<Card> spades(CardSuit::SPADE);
     map.Insert(CardSuit::HEART, nullptr);

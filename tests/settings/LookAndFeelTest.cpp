@@ -65,8 +65,8 @@ TEST_F(LookAndFeelTest, AnUnknownStoredColourShowsNothingAndDoesNotCycle) {
 }
 
 TEST_F(LookAndFeelTest, AColourWithoutItsItemFallsBackToTheFirstItem) {
-    const ScreenBackgroundController backgrounds({{EScreenBackgroundColor::GREEN, "g.png"},
-                                                  {EScreenBackgroundColor::RED, "r.png"}});
+    const ScreenBackgroundController backgrounds(
+        {{EScreenBackgroundColor::GREEN, "g.png"}, {EScreenBackgroundColor::RED, "r.png"}});
     EXPECT_EQ(backgrounds.GetBackgroundByColor(EScreenBackgroundColor::BLUE).sprite, "g.png");
     EXPECT_EQ(backgrounds.GetBackgroundByColor(EScreenBackgroundColor::RED).sprite, "r.png");
 }
@@ -76,7 +76,8 @@ TEST_F(LookAndFeelTest, SpeedValues) {
         const char* stored;
         float speed;
     };
-    for (const Case c : {Case{"s", 1.0f}, Case{"m", 0.6f}, Case{"f", 0.3f}, Case{"x", 0.6f}, Case{"", 0.6f}}) {
+    for (const Case c :
+         {Case{"s", 1.0f}, Case{"m", 0.6f}, Case{"f", 0.3f}, Case{"x", 0.6f}, Case{"", 0.6f}}) {
         GameSpeedPrefController::SetSpeed(c.stored);
         EXPECT_EQ(P::GetString("GameSpeed", "?"), c.stored);
         EXPECT_FLOAT_EQ(GameSpeeds::Speed(), c.speed) << c.stored;

@@ -88,7 +88,8 @@ TEST(AppDataManager, ConsentTextAndAddresses) {
     EXPECT_EQ(record.RulesInfoURL(), record.RulesProviderName() + "/layout/sevens.html");
     EXPECT_EQ(record.LoginScreenPrivacyAndTermText(),
               "By tapping a 'Play Now', you agree to Lorvane's <link=\"" + site +
-                  "/termsOfService\"><color=\"yellow\"><u>Terms of Service</u></color></link> and \n acknowledge our "
+                  "/termsOfService\"><color=\"yellow\"><u>Terms of Service</u></color></link> and \n "
+                  "acknowledge our "
                   "<link=\"" +
                   site + "/privacypolicy\"><color=\"yellow\"><u>Privacy Policy</u></color></link> applies.");
     EXPECT_FALSE(record.ApplicationVersion().empty());

@@ -28,7 +28,8 @@ protected:
     const auto& Sounds() { return app.Backend().Sounds(); }
     const Sound& Entry(ESound name) {
         for (const auto& s : manager->sounds()) {
-            if (s.name == name) return s;
+            if (s.name == name)
+                return s;
         }
         throw std::logic_error("not configured");
     }

@@ -35,7 +35,8 @@ protected:
     ~Shell() override { Game::ControllerRegistry::Clear(); }
 
     PlayingBackMenuController& AddMenu() {
-        platform::Element* element = app.App().Layouts().Instantiate("PlayingBackMenuDialog", app.App().SceneRoot());
+        platform::Element* element =
+            app.App().Layouts().Instantiate("PlayingBackMenuDialog", app.App().SceneRoot());
         return Game::Dialog::BaseDialog::Create<PlayingBackMenuController>(*element, app.App());
     }
     platform::Toggle* ToggleNamed(const char* name) {
@@ -151,7 +152,8 @@ TEST_F(Shell, MenuChangesGoOnlyThroughTheActions) {
     using P = Game::AnalyticsParameter;
     std::vector<Game::AnalyticsEvent> settings;
     for (const auto& event : Game::AnalyticsManager::Recorded()) {
-        if (event.name == "PLAYING_SETTING") settings.push_back(event);
+        if (event.name == "PLAYING_SETTING")
+            settings.push_back(event);
     }
     const std::vector<Game::AnalyticsEvent> expected = {
         {"PLAYING_SETTING", {P{"Speed Changed", std::string("FAST")}}},

@@ -97,7 +97,8 @@ TEST_F(LifecycleTest, GameEndUpdatesStatisticsAndNewGameReloadsAFreshTable) {
     setup.rounds = 3;
     setup.speed = "f";
     StartTable(setup);
-    ASSERT_TRUE(mHeadless->AdvanceUntil([this] { return Board()->lastGameEnd && Board()->IsOpened(); }, 900.0));
+    ASSERT_TRUE(
+        mHeadless->AdvanceUntil([this] { return Board()->lastGameEnd && Board()->IsOpened(); }, 900.0));
     const bool won = mManager->gamesReported.at(0).first;
     EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesWon, 0), won ? 1 : 0);
     EXPECT_NEAR(Prefs::GetFloat(Prefs::KeyLevel, 1.0f), won ? 1.2f : 1.1f, 1e-4);
@@ -108,7 +109,8 @@ TEST_F(LifecycleTest, GameEndUpdatesStatisticsAndNewGameReloadsAFreshTable) {
     EXPECT_EQ(Board()->fills, 0);
     int opened = 0;
     for (const auto& event : PlayingEvents()) {
-        opened += event.parameters.size() == 1 && std::get<std::string>(event.parameters[0].value) == "Opened";
+        opened +=
+            event.parameters.size() == 1 && std::get<std::string>(event.parameters[0].value) == "Opened";
     }
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayed, 0), 2);
@@ -195,14 +197,16 @@ TEST_P(RobotPaceTest, ALeftRobotTurnLastsItsLayoutsAndFlightTimesThePace) {
     ASSERT_TRUE(mHeadless->AdvanceUntil([&] { return end >= 0.0; }, 120.0));
     const double pace = GetParam().pace;
     const double layout = (leftCards * 0.1 + 0.1) * pace;
-    const double expected = passed ? layout + 2.0 * pace : layout + 0.3 * pace + ((leftCards - 1) * 0.1 + 0.1) * pace;
+    const double expected =
+        passed ? layout + 2.0 * pace : layout + 0.3 * pace + ((leftCards - 1) * 0.1 + 0.1) * pace;
     // Each timed step ends at its first fixed step (0.02 s) or frame after its end.
     EXPECT_GE(end - start, expected);
     EXPECT_LE(end - start, expected + 0.04 * (2 * leftCards + 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RobotPaceTest,
-                         ::testing::Values(SpeedCase{"s", 1.0 / 0.6}, SpeedCase{"m", 1.0}, SpeedCase{"f", 0.5}),
+                         ::testing::Values(SpeedCase{"s", 1.0 / 0.6}, SpeedCase{"m", 1.0},
+                                           SpeedCase{"f", 0.5}),
                          [](const auto& param) { return std::string(param.param.speed); });
 
 TEST_F(LifecycleTest, HandHistoryRecordsDealsPlaysPassesAndEnds) {
@@ -278,7 +282,8 @@ TEST_F(LifecycleTest, SoakOfSeededGamesNeverLosesACard) {
                 if (table != nullptr && table->Owner().GetProperty("soakWatched").empty()) {
                     table->Owner().SetProperty("soakWatched", "1");
                     auto previous = table->playingEventMessageHandler;
-                    table->playingEventMessageHandler = [this, &turnsChecked, previous](const EventMessage* message) {
+                    table->playingEventMessageHandler = [this, &turnsChecked,
+                                                         previous](const EventMessage* message) {
                         ExpectAllCardsAccounted();
                         ++turnsChecked;
                         previous(message);

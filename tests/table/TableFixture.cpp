@@ -76,8 +76,10 @@ void FakeScoreBoard::SetUserScoresData(const ScoreBoardDataContainer& scoreData,
         button->AddListener(std::move(action));
     };
     bind("ButtonNewRound", !IsFromButtonClicked, [this] { Choose(SCORE_BUTTON_EVENTS::NEW_ROUND); });
-    bind("ButtonEndGame", !IsFromButtonClicked && isGameEnd, [this] { Choose(SCORE_BUTTON_EVENTS::END_GAME); });
-    bind("ButtonClose", IsFromButtonClicked, [] { Game::Screen::ScreenController::Instance()->CloseScreen(); });
+    bind("ButtonEndGame", !IsFromButtonClicked && isGameEnd,
+         [this] { Choose(SCORE_BUTTON_EVENTS::END_GAME); });
+    bind("ButtonClose", IsFromButtonClicked,
+         [] { Game::Screen::ScreenController::Instance()->CloseScreen(); });
 }
 
 void FakeScoreBoard::Choose(SCORE_BUTTON_EVENTS choice) {
@@ -152,12 +154,14 @@ TableFixture::TableFixture() {
     Game::AnalyticsManager::ClearRecorded();
 
     Game::ControllerRegistry::Clear();
-    Game::ControllerRegistry::Register("PlayingController", [](platform::Element& element, platform::Application& a) {
-        element.AddComponent<PlayingController>(a);
-    });
-    Game::ControllerRegistry::Register("ScoreScreenHandler", [](platform::Element& element, platform::Application&) {
-        Game::Dialog::BaseDialog::Create<FakeScoreBoard>(element);
-    });
+    Game::ControllerRegistry::Register("PlayingController",
+                                       [](platform::Element& element, platform::Application& a) {
+                                           element.AddComponent<PlayingController>(a);
+                                       });
+    Game::ControllerRegistry::Register("ScoreScreenHandler",
+                                       [](platform::Element& element, platform::Application&) {
+                                           Game::Dialog::BaseDialog::Create<FakeScoreBoard>(element);
+                                       });
     Game::ControllerRegistry::Register("PlayingBackMenuController",
                                        [](platform::Element& element, platform::Application&) {
                                            Game::Dialog::BaseDialog::Create<FakePlayingMenu>(element);
@@ -221,7 +225,9 @@ PlayingController* TableFixture::Table() {
     return root ? root->GetComponent<PlayingController>() : nullptr;
 }
 
-UserPanelController* TableFixture::Panel(SeatIndex seat) { return Table() ? Table()->mUserList(seat) : nullptr; }
+UserPanelController* TableFixture::Panel(SeatIndex seat) {
+    return Table() ? Table()->mUserList(seat) : nullptr;
+}
 
 FakeScoreBoard* TableFixture::Board() {
     platform::Element* element = mHeadless->Find("ScoreBoardDialog");

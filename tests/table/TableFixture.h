@@ -8,13 +8,13 @@
 
 #include "platform/headless/HeadlessApp.h"
 #include "presentation/ScoreBoardContract.h"
-#include "services/AnalyticsEvent.h"
-#include "table/TableOptions.h"
 #include "presentation/screens/BaseDialog.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/PlayingMenuContract.h"
 #include "rules/SeatIndex.h"
+#include "services/AnalyticsEvent.h"
 #include "table/PlayingController.h"
+#include "table/TableOptions.h"
 
 namespace Game::Dialog {
 class DialogController;
@@ -39,9 +39,13 @@ public:
     void LoadScene(const std::string& sceneName, std::function<void()> OnSceneLoaded) override;
     void ReloadCurrentScene(std::function<void()> OnSceneLoaded) override;
     std::string GetUserName() const override { return userName; }
-    void OpenUserNameEditor(std::function<void()> onNameChanged) override { nameEditorCallback = onNameChanged; }
+    void OpenUserNameEditor(std::function<void()> onNameChanged) override {
+        nameEditorCallback = onNameChanged;
+    }
     void CanShowAd(const std::string& placementName, std::function<void(bool)> response) override;
-    void SendGamePlayedEvent(bool IsWon, int totalRound) override { gamesReported.push_back({IsWon, totalRound}); }
+    void SendGamePlayedEvent(bool IsWon, int totalRound) override {
+        gamesReported.push_back({IsWon, totalRound});
+    }
 
     std::string userName = "Tester";
     bool adAnswer = false;
@@ -98,7 +102,7 @@ public:
 
 struct TableSetup {
     bool autoplay = false;
-    int rounds = 5;           // 3, 4, 5 or anything else for endless
+    int rounds = 5;  // 3, 4, 5 or anything else for endless
     std::uint64_t seed = 7;
     std::string recordFile;
     std::string speed = "m";  // "s", "m", "f"

@@ -22,7 +22,8 @@ protected:
             TableSetup setup;
             setup.seed = seed;
             StartTable(setup);
-            mHeadless->AdvanceUntil([this] { return Panel(SeatIndex::BottomSeatIndex)->TotalCards() == 13; }, 10.0);
+            mHeadless->AdvanceUntil([this] { return Panel(SeatIndex::BottomSeatIndex)->TotalCards() == 13; },
+                                    10.0);
             if (RobotCardLogic::Get7thHeartCardFromList(Panel(SeatIndex::BottomSeatIndex)->Cards) != -1) {
                 return seed;
             }
@@ -37,7 +38,9 @@ protected:
                              : RobotCardLogic::GetBestCardToThrow(&Table()->Table(), hand);
         return pick >= 0 ? hand[static_cast<std::size_t>(pick)]->cardString : std::string();
     }
-    std::string SnackbarText() { return Table()->Snackbar()->IsShown() ? Table()->Snackbar()->Message() : ""; }
+    std::string SnackbarText() {
+        return Table()->Snackbar()->IsShown() ? Table()->Snackbar()->Message() : "";
+    }
     CardWidget* BottomCard(const std::function<bool(const CardWidget&)>& pick) {
         for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
             if (pick(*card)) {
@@ -58,7 +61,8 @@ TEST_F(TurnFlowTest, OpeningHumanLaysTheSevenOfHeartsStepByStep) {
         EXPECT_EQ(card->TopTransparentLayer->IsActiveSelf(), card->Rank == 7) << card->cardString;
     }
     // Another seven first is refused, and the turn stays.
-    if (CardWidget* otherSeven = BottomCard([](const CardWidget& c) { return c.Rank == 7 && c.Suit != CardSuit::HEART; })) {
+    if (CardWidget* otherSeven =
+            BottomCard([](const CardWidget& c) { return c.Rank == 7 && c.Suit != CardSuit::HEART; })) {
         DoubleTapCard(otherSeven->cardString);
         mHeadless->RunFrames(1);
         EXPECT_EQ(SnackbarText(), "You must have to throw card Heart of 7.");
@@ -144,7 +148,8 @@ TEST_P(PassTest, NothingToLayPassesOnceAutomaticallyOrByButton) {
             [this] {
                 return RoundDataModel::Instance().IsBottomTurn() ||
                        (Table()->Snackbar()->IsShown() &&
-                        Table()->Snackbar()->Message() == "Auto passed the Turn. You have no matching cards.");
+                        Table()->Snackbar()->Message() ==
+                            "Auto passed the Turn. You have no matching cards.");
             },
             120.0));
         if (!RoundDataModel::Instance().IsBottomTurn()) {
@@ -153,7 +158,8 @@ TEST_P(PassTest, NothingToLayPassesOnceAutomaticallyOrByButton) {
             EXPECT_FALSE(Table()->PassButton()->Owner().IsActiveSelf());
             EXPECT_TRUE(mHeadless->Find("PlayingScene/BottomUserPanel/ChatViewContainer")->IsActiveSelf());
             ASSERT_TRUE(mHeadless->AdvanceUntil(
-                [] { return RoundDataModel::Instance().GetCurrentTurnSeat() == SeatIndex::LeftSeatIndex; }, 2.2));
+                [] { return RoundDataModel::Instance().GetCurrentTurnSeat() == SeatIndex::LeftSeatIndex; },
+                2.2));
             EXPECT_FALSE(mHeadless->Find("PlayingScene/BottomUserPanel/ChatViewContainer")->IsActiveSelf());
             return;
         }
@@ -164,7 +170,9 @@ TEST_P(PassTest, NothingToLayPassesOnceAutomaticallyOrByButton) {
         // Without automatic pass the button shows with "No matching card." and waits.
         ASSERT_FALSE(GetParam().autoPass);
         EXPECT_TRUE(Table()->PassButton()->Owner().IsActiveSelf());
-        EXPECT_EQ(mHeadless->Find("PlayingScene/PlayingUserTurnIndicator/TextMessage")->GetComponent<platform::Text>()->GetText(),
+        EXPECT_EQ(mHeadless->Find("PlayingScene/PlayingUserTurnIndicator/TextMessage")
+                      ->GetComponent<platform::Text>()
+                      ->GetText(),
                   "No matching card.");
         mHeadless->Advance(5.0);
         EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
@@ -185,8 +193,7 @@ TEST_P(PassTest, NothingToLayPassesOnceAutomaticallyOrByButton) {
     FAIL() << "the human never ran out of cards to lay";
 }
 
-INSTANTIATE_TEST_SUITE_P(AutoPass, PassTest,
-                         ::testing::Values(PassCase{true, "On"}, PassCase{false, "Off"}),
+INSTANTIATE_TEST_SUITE_P(AutoPass, PassTest, ::testing::Values(PassCase{true, "On"}, PassCase{false, "Off"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TurnFlowTest, HintsOffLeaveTheHandUntinted) {

@@ -35,7 +35,7 @@ struct Turn {
 };
 
 class IconPainter {
-  public:
+public:
     IconPainter(int size, const Fonts& fonts)
         : mSide(static_cast<float>(size * OVERSAMPLE)),
           mFonts(fonts),
@@ -49,7 +49,7 @@ class IconPainter {
         return mCanvas.Downsampled(OVERSAMPLE);
     }
 
-  private:
+private:
     float U(float units) const { return units * mSide; }
 
     void Felt() {

@@ -15,7 +15,7 @@ namespace Tools {
 using Coverage = std::function<float(float x, float y)>;
 
 class Canvas {
-  public:
+public:
     Canvas(int width, int height);
 
     int Width() const { return mWidth; }
@@ -46,7 +46,7 @@ class Canvas {
     std::vector<unsigned char> ToRgba8() const;
     bool IsOpaque() const;
 
-  private:
+private:
     void Blend(int x, int y, Color color, float coverage);
 
     struct Premultiplied {

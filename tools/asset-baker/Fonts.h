@@ -20,7 +20,7 @@ struct TextMask {
 };
 
 class Fonts {
-  public:
+public:
     // Opens the DejaVu Sans faces from `folder`; throws when one is missing.
     explicit Fonts(const std::filesystem::path& folder);
 
@@ -31,7 +31,7 @@ class Fonts {
 
     static std::filesystem::path FileName(FontFace face);
 
-  private:
+private:
     TTF_Font* Font(FontFace face) const;
     float MeasureCapHeight(FontFace face) const;
 

@@ -57,7 +57,7 @@ Options ParseOptions(int argc, char** argv) {
 
 // Text rendering for the lifetime of a bake. No video subsystem: everything is drawn into memory.
 class TextLibrary {
-  public:
+public:
     TextLibrary() {
         if (TTF_Init() != 0) {
             throw std::runtime_error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());

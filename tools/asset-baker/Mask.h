@@ -16,7 +16,7 @@ struct Box {
 };
 
 class Mask {
-  public:
+public:
     Mask(int width, int height);
 
     int Width() const { return mWidth; }
@@ -28,7 +28,7 @@ class Mask {
     // The tight box around every pixel above a small threshold; empty box for a blank mask.
     Box InkBounds() const;
 
-  private:
+private:
     int mWidth;
     int mHeight;
     std::vector<float> mCoverage;

@@ -13,7 +13,7 @@
 namespace Tools {
 
 class OutputFolder {
-  public:
+public:
     explicit OutputFolder(std::filesystem::path root);
 
     // Removes what an earlier bake left in the folders the baker owns, so no
@@ -30,7 +30,7 @@ class OutputFolder {
     void WriteManifest() const;
     std::size_t FileCount() const;
 
-  private:
+private:
     std::filesystem::path Prepare(const std::string& relative) const;
     void Record(const std::string& relative);
 

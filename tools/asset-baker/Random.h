@@ -8,7 +8,7 @@ namespace Tools {
 
 // SplitMix64: tiny, fast and good enough for texture grain and sound noise.
 class Random {
-  public:
+public:
     explicit Random(std::uint64_t seed) : mState(seed) {}
 
     std::uint64_t Next() {
@@ -20,7 +20,7 @@ class Random {
     // Uniform in [-1, 1).
     float Signed() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 23) - 1.0f; }
 
-  private:
+private:
     std::uint64_t mState;
 };
 

@@ -13,7 +13,7 @@ struct Rgba8 {
 };
 
 class ImageProbe {
-  public:
+public:
     // None when the file is missing or not an image.
     static std::optional<ImageProbe> Load(const std::filesystem::path& file);
 
@@ -23,7 +23,7 @@ class ImageProbe {
     // Opacity-weighted mean colour of the visible pixels (the ink of a glyph image).
     Rgba8 InkColour() const;
 
-  private:
+private:
     int mWidth = 0;
     int mHeight = 0;
     std::vector<Rgba8> mPixels;
