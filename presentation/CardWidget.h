@@ -6,6 +6,7 @@
 #include "common/core/Vector2.h"
 #include "platform/BackendTypes.h"
 #include "platform/Component.h"
+#include "rules/Card.h"
 #include "rules/CardSuit.h"
 #include "rules/CardWidgetSpriteData.h"
 
@@ -63,6 +64,8 @@ public:
     // The card's index in the human's hand for both touch parts, and whether they listen.
     void SetBottomAnimationListener(int posIndex, bool activate);
     std::string ToString() const;
+    // The card's value as the rules see it.
+    Card Value() const { return {cardString, Suit, Rank}; }
 
     // Where the deck lies; the table sets it from its layout (default: the layer's centre).
     void SetDeckPoint(Game::Vector2 point) { mDeckPoint = point; }

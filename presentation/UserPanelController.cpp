@@ -268,7 +268,7 @@ void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& posit
 }
 
 void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,
-                                             const CenterBunchCardMap<CardWidget*>& table,
+                                             const CenterBunchCardMap<Card>& table,
                                              std::function<void()> actionListener, bool newIsFirstTime) {
     if (!IsBottomUser()) {
         return;

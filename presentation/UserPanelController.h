@@ -66,8 +66,8 @@ public:
                         bool newIsFirstTime);
     // Bottom seat only: tints and lifts every playable card, then calls back.
     void RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,
-                            const CenterBunchCardMap<CardWidget*>& table,
-                            std::function<void()> actionListener, bool newIsFirstTime);
+                            const CenterBunchCardMap<Card>& table, std::function<void()> actionListener,
+                            bool newIsFirstTime);
 
     // Stretches every pause of the panel (card moves, the wait after them, the bubble).
     void SetPace(float pace) { mPace = pace; }

@@ -34,13 +34,7 @@ public:
             if (card.Suit != pile->TypeOfCard) {
                 continue;
             }
-            if (!pile->HasSeven()) {
-                if (card.Rank == 7) {
-                    return &selectedCard;
-                }
-                continue;
-            }
-            if (card.Rank == pile->NextHigherRank() || card.Rank == pile->NextLowerRank()) {
+            if (pile->Takes(card.Rank)) {
                 return &selectedCard;
             }
         }

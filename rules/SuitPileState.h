@@ -31,6 +31,12 @@ public:
     // 6 on an empty lower run, else one below its last card (0 after the ace).
     int NextLowerRank() const { return LowerCards.empty() ? 6 : CardOf(LowerCards.back()).Rank - 1; }
 
+    // The acceptance rule for a card of this pile's suit: the seven while the
+    // pile is empty, then the rank just above the higher run or just below the lower.
+    bool Takes(int rank) const {
+        return HasSeven() ? rank == NextHigherRank() || rank == NextLowerRank() : rank == 7;
+    }
+
     // Records a laid card under the given type; false (and no change) for any other type.
     bool Record(CardType type, E card) {
         switch (type) {

@@ -26,12 +26,12 @@ platform::Routine PlayTurn(platform::Application* app, platform::ElementRef tabl
     if (bottom == nullptr) {
         co_return;
     }
-    std::vector<CardWidget*> hand = bottom->Cards;
-    const int position = controller->RobotChoice(hand);
-    if (position < 0) {
+    const std::optional<Card> choice = controller->Model().RobotChoice(SeatIndex::BottomSeatIndex);
+    CardWidget* widget = choice ? controller->WidgetOf(*choice) : nullptr;
+    if (widget == nullptr) {
         co_return;
     }
-    const platform::ElementRef card = hand[static_cast<std::size_t>(position)]->Element().Ref();
+    const platform::ElementRef card = widget->Element().Ref();
     for (int tap = 0; tap < 2; ++tap) {
         if (tap == 1) {
             co_await platform::WaitSeconds(AutoPlayer::TAP_GAP);

@@ -202,7 +202,6 @@ void PlayingController::InitData() {
         mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(
             mAlive, mApp.GetClock(), bases[i].first, bases[i].second, hides[i]);
         mPiles[i]->SetPace(Pace());
-        mCenterBunchCardMap.Insert(bases[i].first, &mPiles[i]->State());
     }
     mPositions->HandleCenterBaseCardVisibilty(false);
 }
@@ -328,11 +327,18 @@ void PlayingController::DealOut() {
     for (CardWidget* card : ALL_CARDS) {
         card->Element().SetActive(true);
     }
-    std::array<std::vector<std::string>, 4> dealt;
+    std::array<TableModel::Hand, 4> hands;
     for (std::size_t i = 0; i < ALL_CARDS.size(); ++i) {
-        const std::size_t seat = std::min<std::size_t>(i / 13, 3);
-        UserPanels[seat].data->AddCards(ALL_CARDS[i]);
-        dealt[seat].push_back(ALL_CARDS[i]->cardString);
+        hands[std::min<std::size_t>(i / 13, 3)].push_back(ALL_CARDS[i]->Value());
+    }
+    mModel.Deal(std::move(hands), RoundDataModel::Instance().IsGameEnd());
+    std::array<std::vector<std::string>, 4> dealt;
+    for (SeatIndex seat : ALL_SEATS) {
+        const auto index = static_cast<std::size_t>(seat);
+        for (const Card& card : mModel.HandOf(seat)) {
+            UserPanels[index].data->AddCards(WidgetOf(card));
+            dealt[index].push_back(card.cardString);
+        }
     }
     Game::MyLogger::Log(this, fmt::format("BottomCards=>{0}", UserPanels[0].data->TotalCards()));
     Game::MyLogger::Log(this, fmt::format("LeftCards=>{0}", UserPanels[1].data->TotalCards()));

@@ -15,6 +15,7 @@
 #include "presentation/ScoreBoardContract.h"
 #include "rules/CenterBunchCardMap.h"
 #include "rules/ScoreBoardDataContainer.h"
+#include "rules/TableModel.h"
 #include "table/EventMessage.h"
 #include "table/UserDataPanel.h"
 
@@ -103,10 +104,11 @@ public:
     void SetRoundInfoData();
 
     // ---------------------------------------------------- for the table's parts
-    const CenterBunchCardMap<CardWidget*>& Table() const { return mCenterBunchCardMap; }
-    // The position the robot rule lays from `hand` now (the 7 of hearts on the
-    // opening turn, else the best card; -1 for none). Sorts `hand`.
-    int RobotChoice(std::vector<CardWidget*>& hand) const;
+    // The round as the rules see it: hands, piles, the seat to act and the phase.
+    TableModel& Model() { return mModel; }
+    const TableModel& Model() const { return mModel; }
+    // The card object showing a card value; null when the deck lacks it.
+    CardWidget* WidgetOf(const Card& card) const;
     CardPositionHelper& Positions() const { return *mPositions; }
     PlayingSnackbarNotificationHandler* Snackbar() const { return mSnackbar; }
     PlayingUserTurnIndicatorController* TurnIndicator() const { return mTurnIndicator; }
@@ -124,6 +126,9 @@ private:
                           std::function<void()> next);
     void ShowTurnOf(SeatIndex seat);
     void RecordPass(SeatIndex seat);
+    // The only writer of the round state's human-turn flag: whether a tap or
+    // the pass button may act now.
+    void SetHumanMayAct(bool mayAct);
     std::array<std::string, 4> SeatNames() const;
     Game::Vector2 MarkerOf(SeatIndex seat) const;
     // Runs `action` later only while this table still exists.
@@ -141,7 +146,7 @@ private:
     platform::ElementRef mAlive;
     std::unique_ptr<CardPositionHelper> mPositions;
     std::array<std::unique_ptr<CenterSingleBunchCardsController>, 4> mPiles;
-    CenterBunchCardMap<CardWidget*> mCenterBunchCardMap;
+    TableModel mModel;
     ScoreBoardDataContainer mScoreBoardData;
     std::unique_ptr<HandHistoryRecorder> mRecorder;
     std::unique_ptr<AutoPlayer> mAutoPlayer;

@@ -66,13 +66,9 @@ void PlayingController::RearrangeAllRobotCardsOnGameEnd(std::function<void()> ac
 void PlayingController::HandleWinner() {
     Game::MyLogger::Log(this, "HandleWinner");
     RoundDataModel& round = RoundDataModel::Instance();
-    round.SetBottomTurn(false);
+    SetHumanMayAct(false);
     HandleButtonPass(false, false);
-    std::array<int, 4> points{};
-    for (SeatIndex seat : ALL_SEATS) {
-        UserPanelController* panel = mUserList(seat);
-        points[static_cast<std::size_t>(seat)] = panel ? panel->GetPoints() : 0;
-    }
+    const std::array<int, 4> points = mModel.Points();
     mScoreBoardData.AddScore(ScoreItem(round.GetCurrentRound(), points[0], points[1], points[2], points[3]));
     mRecorder->RecordRoundEnd(round.GetCurrentRound(), points);
     OpenScoreActivity(false, round.IsGameEnd());
@@ -207,6 +203,7 @@ void PlayingController::StartNewGame() {
 }
 
 void PlayingController::ClearDataForNewRound() {
+    mModel.Clear();
     for (const auto& pile : mPiles) {
         if (pile) {
             pile->ClearDataNewRound();

@@ -88,12 +88,7 @@ void PlayingController::MsgTurnToSeat(SeatIndex seat) {
 void PlayingController::MakeFirstCardTurn() {
     Game::MyLogger::Log(this, "MakeFirstCardTurn");
     RoundDataModel& round = RoundDataModel::Instance();
-    for (const auto& panel : UserPanels) {
-        if (RobotCardLogic::Get7thHeartCardFromList(panel.data->Cards) != -1) {
-            round.SetCurrentTurnSeat(panel.seatIndex);
-            break;
-        }
-    }
+    round.SetCurrentTurnSeat(mModel.SeatToAct());
     LogAnalyticsEvent(
         {{"event", "First Turn Started"}, {"seat", SeatIndexExtension::GetName(round.GetCurrentTurnSeat())}});
     MsgTurnToSeat(round.GetCurrentTurnSeat());
@@ -138,7 +133,7 @@ void PlayingController::RearrangeBottomUserHintCards(std::function<void()> actio
     }
     const auto positions = mPositions->GetBottomUserCardsPosition(
         CardSize, MarkerOf(SeatIndex::BottomSeatIndex), bottom->TotalCards());
-    bottom->RearrangeHintCards(positions, mCenterBunchCardMap, std::move(action), false);
+    bottom->RearrangeHintCards(positions, mModel.Table(), std::move(action), false);
 }
 
 void PlayingController::RearrangeRobotCards(SeatIndex seat, std::function<void()> action,
@@ -159,10 +154,17 @@ void PlayingController::RearrangeRobotCards(SeatIndex seat, std::function<void()
     panel->RearrangeCards(positions, std::move(action), newIsFirstTime);
 }
 
-int PlayingController::RobotChoice(std::vector<CardWidget*>& hand) const {
-    return RoundDataModel::Instance().IsFirstTurn()
-               ? RobotCardLogic::Get7thHeartCardFromList(hand)
-               : RobotCardLogic::GetBestCardToThrow(&mCenterBunchCardMap, hand);
+CardWidget* PlayingController::WidgetOf(const Card& card) const {
+    for (CardWidget* widget : ALL_CARDS) {
+        if (widget->Suit == card.Suit && widget->Rank == card.Rank) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+void PlayingController::SetHumanMayAct(bool mayAct) {
+    RoundDataModel::Instance().SetBottomTurn(mayAct);
 }
 
 void PlayingController::HandleRobotTurn(SeatIndex seat) {
@@ -170,22 +172,21 @@ void PlayingController::HandleRobotTurn(SeatIndex seat) {
     if (panel == nullptr) {
         return;
     }
-    const int position = RobotChoice(panel->Cards);
-    if (position != -1) {
-        AddCardToCenterBunch(seat, panel->RemoveCards(position));
+    if (const std::optional<Card> choice = mModel.RobotChoice(seat)) {
+        const MoveResult laid = mModel.Lay(seat, *choice);
+        CardWidget* widget = laid.accepted ? WidgetOf(*choice) : nullptr;
+        panel->RemoveCards(widget);
+        AddCardToCenterBunch(seat, widget);
         return;
     }
+    const MoveResult passed = mModel.Pass(seat);
     RecordPass(seat);
-    panel->ShowChatView("PASS", [this] {
-        MsgTurnToSeat(SeatIndexExtension::GetNextTurn(RoundDataModel::Instance().GetCurrentTurnSeat()));
-    });
+    panel->ShowChatView("PASS", [this, next = passed.next] { MsgTurnToSeat(next); });
 }
 
 void PlayingController::HandleBottomTurn() {
-    RoundDataModel::Instance().SetBottomTurn(true);
-    UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
-    const bool nothingToLay =
-        bottom == nullptr || RobotCardLogic::GetBestCardToThrow(&mCenterBunchCardMap, bottom->Cards) == -1;
+    SetHumanMayAct(true);
+    const bool nothingToLay = !mModel.BestCard(SeatIndex::BottomSeatIndex).has_value();
     HandleButtonPass(nothingToLay, true);
     if (mAutoPlayer && RoundDataModel::Instance().IsBottomTurn()) {
         mAutoPlayer->OnBottomTurn();
@@ -217,18 +218,20 @@ void PlayingController::HandleButtonPass(bool setActive, bool showTurnNotificati
 }
 
 void PlayingController::DoOnButtonPassClicked() {
-    RoundDataModel& round = RoundDataModel::Instance();
-    if (!round.IsBottomTurn()) {
+    if (!RoundDataModel::Instance().IsBottomTurn()) {
         return;
     }
-    round.SetBottomTurn(false);
+    const MoveResult passed = mModel.Pass(SeatIndex::BottomSeatIndex);
+    if (!passed.accepted) {
+        Game::MyLogger::LogWarning(this, "Pass refused: the hand has a card to lay");
+        return;
+    }
+    SetHumanMayAct(false);
     HandleButtonPass(false, false);
     RearrangeBottomUserCards(false, {});
     RecordPass(SeatIndex::BottomSeatIndex);
     if (UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex)) {
-        bottom->ShowChatView("PASS", [this] {
-            MsgTurnToSeat(SeatIndexExtension::GetNextTurn(RoundDataModel::Instance().GetCurrentTurnSeat()));
-        });
+        bottom->ShowChatView("PASS", [this, next = passed.next] { MsgTurnToSeat(next); });
     }
 }
 
@@ -238,25 +241,31 @@ void PlayingController::RecordPass(SeatIndex seat) {
 
 void PlayingController::UserThrowCard(CardWidget* targetCard, int index) {
     Game::MyLogger::LogError(this, "UserThrowCard");
-    RoundDataModel& round = RoundDataModel::Instance();
     UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
+    const bool inHand = bottom != nullptr && targetCard != nullptr && index >= 0 &&
+                        index < bottom->TotalCards() &&
+                        bottom->Cards[static_cast<std::size_t>(index)] == targetCard;
     std::string message;
-    if (!round.IsBottomTurn() || bottom == nullptr || targetCard == nullptr) {
+    if (!RoundDataModel::Instance().IsBottomTurn() || !inHand) {
         Game::MyLogger::LogError(this, "Not Your.");
         message = "It's not your turn. Please wait for turn!";
-    } else if (round.IsFirstTurn()) {
-        if (targetCard->Rank == 7 && targetCard->Suit == CardSuit::HEART) {
-            AddCardToCenterBunch(SeatIndex::BottomSeatIndex, bottom->RemoveCards(index));
-        } else {
-            message = "You must have to throw card Heart of 7.";
-        }
-    } else if (RobotCardLogic::IsMatchWithAnyCard(&mCenterBunchCardMap, targetCard) != nullptr) {
-        Game::MyLogger::LogError(this, "ResultCard -" + targetCard->ToString());
-        AddCardToCenterBunch(SeatIndex::BottomSeatIndex, bottom->RemoveCards(index));
     } else {
-        Game::MyLogger::LogError(this, "ResultCard -NULL");
-        Game::MyLogger::LogError(this, "Wrong Card Clicked.");
-        message = "You must throw valid card.";
+        const Card card = targetCard->Value();
+        if (!mModel.IsOpening()) {
+            // The acceptance check's own log lines, as the player's tap is judged.
+            const bool matches = RobotCardLogic::IsMatchWithAnyCard(&mModel.Table(), card) != nullptr;
+            Game::MyLogger::LogError(this,
+                                     matches ? "ResultCard -" + targetCard->ToString() : "ResultCard -NULL");
+        }
+        const MoveResult laid = mModel.Lay(SeatIndex::BottomSeatIndex, card);
+        if (laid.accepted) {
+            AddCardToCenterBunch(SeatIndex::BottomSeatIndex, bottom->RemoveCards(index));
+        } else if (laid.refusal == MoveRefusal::OPENING_NEEDS_SEVEN_OF_HEARTS) {
+            message = "You must have to throw card Heart of 7.";
+        } else {
+            Game::MyLogger::LogError(this, "Wrong Card Clicked.");
+            message = "You must throw valid card.";
+        }
     }
     if (!message.empty()) {
         if (mSnackbar != nullptr) {
@@ -268,8 +277,8 @@ void PlayingController::UserThrowCard(CardWidget* targetCard, int index) {
 
 void PlayingController::AddCardToCenterBunch(SeatIndex seat, CardWidget* card) {
     RoundDataModel& round = RoundDataModel::Instance();
-    round.SetBottomTurn(false);
-    round.SetFirstTurn(false);
+    SetHumanMayAct(false);
+    round.SetFirstTurn(mModel.IsOpening());
     if (mTurnIndicator != nullptr) {
         mTurnIndicator->Hide();
     }
@@ -302,17 +311,15 @@ void PlayingController::CheckWinner() {
         mTurnIndicator->Hide();
     }
     Game::MyLogger::Log(this, "CheckWinner");
-    for (const auto& panel : UserPanels) {
-        if (panel.data->TotalCards() == 0) {
-            ShowTurnOf(SeatIndex::BottomSeatIndex);
-            if (UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex)) {
-                bottom->SetTurnMarker(false);
-            }
-            RearrangeAllRobotCardsOnGameEnd([this] { HandleWinner(); });
-            return;
+    if (!mModel.IsPlaying()) {
+        ShowTurnOf(SeatIndex::BottomSeatIndex);
+        if (UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex)) {
+            bottom->SetTurnMarker(false);
         }
+        RearrangeAllRobotCardsOnGameEnd([this] { HandleWinner(); });
+        return;
     }
-    MsgTurnToSeat(SeatIndexExtension::GetNextTurn(RoundDataModel::Instance().GetCurrentTurnSeat()));
+    MsgTurnToSeat(mModel.SeatToAct());
 }
 
 }  // namespace Playing

@@ -235,3 +235,23 @@ TEST(ProgramTest, HeadlessAutoplayLeavesAfterTheGamesWithAConsistentReproducible
 }
 
 }  // namespace
+
+// The game's decisions are fixed by its seed: 200 autoplayed games give the
+// same hand history, byte for byte, as when this fixture was taken. A change
+// that alters play on purpose updates the hash and says why in its commit.
+TEST(ProgramTest, SeededTwoHundredGamesKeepTheirHandHistoryByteForByte) {
+    constexpr const char* EXPECTED_SHA256 =
+        "0da26e0d324f519a2e57624de813c1017b82d43c83641c91a38cb697de4971fa";
+    TestSupport::TempFolder folder;
+    const std::string record = folder / "games.jsonl";
+    const ProgramRun run = RunProgram("--headless --autoplay --games 200 --seed 1 --data-dir '" +
+                                      folder.Path() + "' --record '" + record + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    FILE* pipe = popen(("sha256sum '" + record + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 65> digest{};
+    const std::size_t got = std::fread(digest.data(), 1, 64, pipe);
+    pclose(pipe);
+    ASSERT_EQ(got, 64u);
+    EXPECT_EQ(std::string(digest.data(), 64), EXPECTED_SHA256);
+}

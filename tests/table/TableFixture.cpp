@@ -252,16 +252,28 @@ void TableFixture::ExpectAllCardsAccounted() {
             seen.insert(card->cardString);
         }
     }
-    for (const auto& [suit, pile] : table->Table()) {
+    for (const auto& [suit, pile] : table->Model().Table()) {
         if (pile->HasSeven()) {
-            seen.insert((*pile->Center7Card)->cardString);
+            seen.insert(pile->Center7Card->cardString);
         }
-        for (CardWidget* card : pile->LowerCards) {
-            seen.insert(card->cardString);
+        for (const Card& card : pile->LowerCards) {
+            seen.insert(card.cardString);
         }
-        for (CardWidget* card : pile->HigherCards) {
-            seen.insert(card->cardString);
+        for (const Card& card : pile->HigherCards) {
+            seen.insert(card.cardString);
         }
+    }
+    // The hands on screen are the model's hands.
+    for (const auto& panel : table->UserPanels) {
+        std::multiset<std::string> shown;
+        for (CardWidget* card : panel.data->Cards) {
+            shown.insert(card->cardString);
+        }
+        std::multiset<std::string> held;
+        for (const Card& card : table->Model().HandOf(panel.seatIndex)) {
+            held.insert(card.cardString);
+        }
+        EXPECT_EQ(shown, held) << SeatIndexExtension::GetName(panel.seatIndex);
     }
     EXPECT_EQ(seen.size(), 52u);
     EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), 52u);

@@ -35,7 +35,7 @@ protected:
         std::vector<CardWidget*> hand = Panel(SeatIndex::BottomSeatIndex)->Cards;
         const int pick = RoundDataModel::Instance().IsFirstTurn()
                              ? RobotCardLogic::Get7thHeartCardFromList(hand)
-                             : RobotCardLogic::GetBestCardToThrow(&Table()->Table(), hand);
+                             : RobotCardLogic::GetBestCardToThrow(&Table()->Model().Table(), hand);
         return pick >= 0 ? hand[static_cast<std::size_t>(pick)]->cardString : std::string();
     }
     std::string SnackbarText() {
@@ -107,7 +107,7 @@ TEST_F(TurnFlowTest, InvalidCardIsRefusedWhenTheTableDoesNotTakeIt) {
         ASSERT_TRUE(UntilBottomTurn());
         if (!RoundDataModel::Instance().IsFirstTurn()) {
             CardWidget* wrong = BottomCard([this](const CardWidget& c) {
-                return RobotCardLogic::IsMatchWithAnyCard(&Table()->Table(), &c) == nullptr;
+                return RobotCardLogic::IsMatchWithAnyCard(&Table()->Model().Table(), c.Value()) == nullptr;
             });
             if (wrong != nullptr) {
                 const int before = Panel(SeatIndex::BottomSeatIndex)->TotalCards();

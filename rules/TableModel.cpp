@@ -1,0 +1,144 @@
+#include "rules/TableModel.h"
+
+#include <algorithm>
+
+#include "rules/HandOrder.h"
+#include "rules/RobotCardLogic.h"
+
+namespace Playing {
+
+namespace {
+
+const Card SEVEN_OF_HEARTS{"H-7", CardSuit::HEART, 7};
+
+std::optional<Card> CardAt(const std::vector<Card>& hand, int position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= hand.size()) {
+        return std::nullopt;
+    }
+    return hand[static_cast<std::size_t>(position)];
+}
+
+}  // namespace
+
+TableModel::TableModel() = default;
+
+void TableModel::Deal(std::array<Hand, 4> hands, bool lastRound) {
+    mHands = std::move(hands);
+    mTable.ClearDataNewRound();
+    mLastRound = lastRound;
+    mPhase = TablePhase::OPENING;
+    mSeatToAct = HolderOfSevenOfHearts().value_or(SeatIndex::BottomSeatIndex);
+}
+
+void TableModel::Clear() {
+    for (auto& hand : mHands) {
+        hand.clear();
+    }
+    mTable.ClearDataNewRound();
+    mPhase = TablePhase::DEALING;
+}
+
+std::optional<SeatIndex> TableModel::HolderOfSevenOfHearts() const {
+    for (SeatIndex seat : ALL_SEATS) {
+        if (RobotCardLogic::Get7thHeartCardFromList(HandOf(seat)) != -1) {
+            return seat;
+        }
+    }
+    return std::nullopt;
+}
+
+bool TableModel::Takes(const Card& card) const {
+    for (const auto& [suit, pile] : mTable.map) {
+        if (pile != nullptr && suit == card.Suit && pile->Takes(card.Rank)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Card> TableModel::BestCard(SeatIndex seat) {
+    Hand& hand = mHands[Index(seat)];
+    return CardAt(hand, RobotCardLogic::GetBestCardToThrow(&mTable.map, hand));
+}
+
+std::optional<Card> TableModel::RobotChoice(SeatIndex seat) {
+    if (IsOpening()) {
+        const Hand& hand = HandOf(seat);
+        return CardAt(hand, RobotCardLogic::Get7thHeartCardFromList(hand));
+    }
+    return BestCard(seat);
+}
+
+std::array<int, 4> TableModel::Points() const {
+    std::array<int, 4> points{};
+    for (SeatIndex seat : ALL_SEATS) {
+        points[Index(seat)] = GetHandPoints(HandOf(seat));
+    }
+    return points;
+}
+
+MoveResult TableModel::Refuse(SeatIndex seat, MoveRefusal why) const {
+    MoveResult result;
+    result.seat = seat;
+    result.refusal = why;
+    result.next = mSeatToAct;
+    return result;
+}
+
+MoveResult TableModel::Lay(SeatIndex seat, const Card& card) {
+    if (!IsPlaying() || seat != mSeatToAct) {
+        return Refuse(seat, MoveRefusal::NOT_YOUR_TURN);
+    }
+    Hand& hand = mHands[Index(seat)];
+    const auto held = std::find(hand.begin(), hand.end(), card);
+    if (held == hand.end()) {
+        return Refuse(seat, MoveRefusal::NOT_IN_HAND);
+    }
+    if (IsOpening() ? !(card == SEVEN_OF_HEARTS)
+                    : RobotCardLogic::IsMatchWithAnyCard(&mTable.map, card) == nullptr) {
+        return Refuse(seat,
+                      IsOpening() ? MoveRefusal::OPENING_NEEDS_SEVEN_OF_HEARTS : MoveRefusal::NOT_PLAYABLE);
+    }
+    MoveResult result;
+    result.accepted = true;
+    result.seat = seat;
+    result.card = *held;
+    result.type = CardsExtension::GetCardType(card.Rank);
+    mTable.Pile(card.Suit).Record(result.type, *held);
+    hand.erase(held);
+    mPhase = TablePhase::TURN;
+    if (hand.empty()) {
+        mPhase = mLastRound ? TablePhase::GAME_OVER : TablePhase::ROUND_OVER;
+        result.roundOver = true;
+        result.gameOver = mLastRound;
+        result.points = Points();
+        result.next = seat;
+        return result;
+    }
+    return Advance(result);
+}
+
+MoveResult TableModel::Pass(SeatIndex seat) {
+    if (!IsPlaying() || seat != mSeatToAct) {
+        return Refuse(seat, MoveRefusal::NOT_YOUR_TURN);
+    }
+    const Hand& hand = HandOf(seat);
+    const bool canLay =
+        IsOpening() ? RobotCardLogic::Get7thHeartCardFromList(hand) != -1
+                    : std::any_of(hand.begin(), hand.end(), [this](const Card& c) { return Takes(c); });
+    if (canLay) {
+        return Refuse(seat, MoveRefusal::HAS_PLAYABLE_CARD);
+    }
+    MoveResult result;
+    result.accepted = true;
+    result.seat = seat;
+    return Advance(result);
+}
+
+MoveResult TableModel::Advance(MoveResult result) {
+    mSeatToAct = SeatIndexExtension::GetNextTurn(result.seat);
+    result.next = mSeatToAct;
+    return result;
+}
+
+}  // namespace Playing
