@@ -4,15 +4,15 @@
 #include "common/core/RandomSource.h"
 #include "presentation/CardGalleryController.h"
 #include "presentation/CardSpriteLoader.h"
-#include "presentation/ControllerRegistry.h"
+#include "presentation/GameServices.h"
 #include "presentation/ScoreScreenHandler.h"
+#include "presentation/TableOptions.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "settings/AppDataManager.h"
 #include "shell/AppShell.h"
 #include "shell/MainSceneController.h"
 #include "shell/PlayingBackMenuController.h"
 #include "table/PlayingController.h"
-#include "table/TableOptions.h"
 
 namespace Game {
 
@@ -38,7 +38,7 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
     mShell = std::make_unique<AppShell>(*mApp);
     mScreen = std::make_unique<ScreenLayoutDataController>(
         [app = mApp.get()] { return app->GetBackend().GetDrawableSize(); });
-    mScreen->Start();
+    mScreen->Start(mShell->Services().Timers());
     Playing::CardSpriteLoader::Install(mApp->GetResources());
     RegisterControllers();
     SetTableOptions(line);
@@ -57,35 +57,30 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
 
 GameBoot::~GameBoot() {
     mShell.reset();
-    ControllerRegistry::Clear();
-    Playing::TableOptions::Current() = {};
 }
 
 int GameBoot::GamesFinished() const {
-    return Playing::PlayingController::GamesFinished();
+    return mShell->Services().GamesFinished();
 }
 
 void GameBoot::RegisterControllers() {
-    ControllerRegistry::Register("ScoreScreenHandler",
-                                 [](platform::Element& element, platform::Application& app) {
-                                     Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, app);
-                                 });
-    ControllerRegistry::Register(
-        "PlayingBackMenuController", [](platform::Element& element, platform::Application& app) {
-            Dialog::BaseDialog::Create<Dialog::PlayingBackMenuController>(element, app);
-        });
-    ControllerRegistry::Register("MainSceneController",
-                                 [](platform::Element& element, platform::Application& app) {
-                                     element.AddComponent<MainSceneController>(app);
-                                 });
-    ControllerRegistry::Register("PlayingController",
-                                 [](platform::Element& element, platform::Application& app) {
-                                     element.AddComponent<Playing::PlayingController>(app);
-                                 });
+    ControllerRegistry& controllers = mShell->Services().Controllers();
+    controllers.Register("ScoreScreenHandler", [](platform::Element& element, GameServices& services) {
+        Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, services.App());
+    });
+    controllers.Register("PlayingBackMenuController", [](platform::Element& element, GameServices& services) {
+        Dialog::BaseDialog::Create<Dialog::PlayingBackMenuController>(element, services.App());
+    });
+    controllers.Register("MainSceneController", [](platform::Element& element, GameServices& services) {
+        element.AddComponent<MainSceneController>(services.App());
+    });
+    controllers.Register("PlayingController", [](platform::Element& element, GameServices& services) {
+        element.AddComponent<Playing::PlayingController>(services);
+    });
 }
 
 void GameBoot::SetTableOptions(const CommandLine& line) {
-    auto& options = Playing::TableOptions::Current();
+    auto& options = mShell->Services().Table();
     options.autoplay = line.autoplay;
     options.recordFile = line.recordFile;
     options.onGameFinished = [app = mApp.get(), games = line.games](int gamesFinished) {

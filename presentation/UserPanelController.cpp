@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Element.h"
 #include "platform/Text.h"
+#include "presentation/GameServices.h"
 #include "rules/HandOrder.h"
 #include "rules/RobotCardLogic.h"
 #include "settings/ColorManger.h"
@@ -110,8 +111,8 @@ platform::Routine HintRoutine(Game::TimerHelper timer, std::vector<platform::Ele
 
 }  // namespace
 
-UserPanelController::UserPanelController(platform::Element& owner, const platform::Clock& clock)
-    : Component(owner), mClock(clock) {
+UserPanelController::UserPanelController(platform::Element& owner, Game::GameServices& services)
+    : Component(owner), mServices(services) {
     mNameText = ComponentOf<platform::Text>(owner, "tvName");
     mPointsText = ComponentOf<platform::Text>(owner, "tvPoints");
     mChatView = owner.FindDescendant("ChatViewContainer");
@@ -216,7 +217,7 @@ void UserPanelController::ShowChatView(const std::string& message, std::function
     }
     mChatView->SetActive(true);
     // A panel gone with its scene neither hides nor calls on: its table is gone too.
-    Game::TimerHelper::CallAfterDelay(CHAT_VIEW_TIME * mPace, [self = Owner().Ref(), this, OnComplete] {
+    mServices.Timers().CallAfterDelay(CHAT_VIEW_TIME * mPace, [self = Owner().Ref(), this, OnComplete] {
         if (self.Get() == nullptr) {
             return;
         }
@@ -262,7 +263,7 @@ void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& posit
     SortHand(Cards);
     ResetClickListeners();
     const float targetScale = IsBottomUser() ? CardWidget::FLOAT_BOTTOM_SCALE : CardWidget::FLOAT_ROBOT_SCALE;
-    Owner().StartRoutine(RearrangeRoutine(Game::TimerHelper(mClock), CardRefs(), positionsList, targetScale,
+    Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), CardRefs(), positionsList, targetScale,
                                           newIsFirstTime, IsBottomUser(), ANIM_TIME * mPace,
                                           std::move(actionListener)));
 }
@@ -294,8 +295,8 @@ void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& p
         cards.push_back(Cards[static_cast<std::size_t>(index)]->Element().Ref());
         slots.push_back(positionsList[static_cast<std::size_t>(index)]);
     }
-    Owner().StartRoutine(HintRoutine(Game::TimerHelper(mClock), std::move(cards), std::move(slots),
-                                     newIsFirstTime, ANIM_TIME * mPace, std::move(actionListener)));
+    Owner().StartRoutine(HintRoutine(mServices.Timers(), std::move(cards), std::move(slots), newIsFirstTime,
+                                     ANIM_TIME * mPace, std::move(actionListener)));
 }
 
 void UserPanelController::OnPanelClicked() {
@@ -303,9 +304,7 @@ void UserPanelController::OnPanelClicked() {
     if (!IsBottomUser()) {
         return;
     }
-    if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-        sounds->PlayButtonClickedSound();
-    }
+    mServices.Sounds().PlayButtonClickedSound();
     if (UserProfileClickEvent) {
         UserProfileClickEvent(MySeatIndex);
     }

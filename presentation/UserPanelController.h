@@ -11,8 +11,11 @@
 #include "rules/CenterBunchCardMap.h"
 #include "rules/SeatIndex.h"
 
+namespace Game {
+class GameServices;
+}
+
 namespace platform {
-class Clock;
 class Element;
 class Text;
 }  // namespace platform
@@ -28,10 +31,10 @@ public:
     static constexpr float CHAT_VIEW_TIME = 2.0f;  // the bubble's stay
     static constexpr float HINT_LIFT = 25.0f;
 
-    UserPanelController(platform::Element& owner, const platform::Clock& clock);
+    UserPanelController(platform::Element& owner, Game::GameServices& services);
 
-    // Raised when a card of any hand is double-tapped: the card and its hand index.
-    static inline std::function<void(CardWidget*, int)> OnDoubleClicked;
+    // Raised when a card of this hand is double-tapped: the card and its hand index.
+    std::function<void(CardWidget*, int)> OnDoubleClicked;
     // Raised with this panel's seat when the bottom panel is tapped.
     std::function<void(SeatIndex)> UserProfileClickEvent;
 
@@ -78,7 +81,7 @@ private:
     void OnPanelClicked();
     std::vector<platform::ElementRef> CardRefs() const;
 
-    const platform::Clock& mClock;
+    Game::GameServices& mServices;
     platform::Text* mNameText = nullptr;
     platform::Text* mPointsText = nullptr;
     platform::Element* mChatView = nullptr;

@@ -10,9 +10,9 @@ namespace Game {
 ScreenLayoutDataController::ScreenLayoutDataController(std::function<platform::PixelSize()> screenSize)
     : mScreenSize(std::move(screenSize)) {}
 
-void ScreenLayoutDataController::Start() {
+void ScreenLayoutDataController::Start(const TimerHelper& timers) {
     // The measuring controller lives as long as the app, so `this` outlives the call.
-    TimerHelper::CallAfterDelay(MEASURE_DELAY, [this] { Calculate(); });
+    timers.CallAfterDelay(MEASURE_DELAY, [this] { Calculate(); });
 }
 
 void ScreenLayoutDataController::Calculate() {

@@ -6,6 +6,8 @@
 
 namespace Game {
 
+class TimerHelper;
+
 // The screen's size in pixels, measured once, 2 s after start, and kept for
 // the run (not updated on resize or rotation). 0 until measured.
 class ScreenLayoutDataController {
@@ -19,7 +21,7 @@ public:
     explicit ScreenLayoutDataController(std::function<platform::PixelSize()> screenSize);
 
     // Schedules the measurement (a delayed call on the persistent host).
-    void Start();
+    void Start(const TimerHelper& timers);
     void Calculate();
 
 private:

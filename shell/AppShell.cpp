@@ -1,23 +1,16 @@
 #include "shell/AppShell.h"
 
 #include "platform/Application.h"
-#include "presentation/ControllerRegistry.h"
-#include "presentation/screens/DialogController.h"
-#include "presentation/screens/ScreenController.h"
+#include "presentation/GameServices.h"
 #include "settings/LocalDataPreferenceManager.h"
-#include "settings/MySoundManager.h"
 #include "shell/GameManager.h"
 
 namespace Game {
 
 AppShell::AppShell(platform::Application& app) : mApp(app) {
     LocalDataPreferenceManager::SetStore(&app.Preferences());
-    mSounds = std::make_unique<Sounds::MySoundManager>(app.GetAudio(), app.GetHaptics(),
-                                                       app.PersistentRoot().AddChild("MySoundManager"),
-                                                       Sounds::MySoundManager::DefaultSounds());
-    mScreens = std::make_unique<Screen::ScreenController>(app);
-    mDialogs = std::make_unique<Dialog::DialogController>(app);
-    mManager = std::make_unique<GameManager>(app);
+    mServices = std::make_unique<GameServices>(app);
+    mManager = std::make_unique<GameManager>(*mServices);
     app.Scenes().SetSceneStartedHandler([this](const std::string& sceneName, platform::Element& sceneRoot) {
         OnSceneStarted(sceneName, sceneRoot);
     });
@@ -29,14 +22,12 @@ AppShell::~AppShell() {
     mApp.GetStage().Routines().StopAll();
     mApp.SceneRoot().DestroyChildren();
     mManager.reset();
-    mDialogs.reset();
-    mScreens.reset();
-    mSounds.reset();
+    mServices.reset();
     LocalDataPreferenceManager::SetStore(nullptr);
 }
 
 void AppShell::OnSceneStarted(const std::string& sceneName, platform::Element& sceneRoot) {
-    ControllerRegistry::AttachAll(sceneRoot, mApp);
+    mServices->Controllers().AttachAll(sceneRoot, *mServices);
     if (mObserver) {
         mObserver(sceneName, sceneRoot);
     }

@@ -4,6 +4,7 @@
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Element.h"
+#include "presentation/GameServices.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/ScreenController.h"
 #include "settings/LocalDataPreferenceManager.h"
@@ -71,19 +72,19 @@ platform::Routine SceneChange(platform::ElementRef host, platform::Application* 
 
 }  // namespace
 
-GameManager::GameManager(platform::Application& app) : mApp(app) {
+GameManager::GameManager(GameServices& services) : mApp(services.App()), mServices(services) {
     if (IsRemoved()) {
         MyLogger::LogWarning(this, "GameManager exists already; this one stays inert");
         return;
     }
-    platform::Element& persistent = app.PersistentRoot();
+    platform::Element& persistent = mApp.PersistentRoot();
     mElement = &persistent.AddChild("GameManager");
-    TimerHelper::SetPersistentHost(mElement);
+    mServices.Timers().SetPersistentHost(mElement);
     IGameManager::SetInstance(this);
 
     // The transition overlay and the loading cover, drawn above every scene.
-    if (platform::Element* loader = app.Layouts().Instantiate(LOADER_LAYOUT, persistent)) {
-        loader->AddComponent<SceneLoaderController>();
+    if (platform::Element* loader = mApp.Layouts().Instantiate(LOADER_LAYOUT, persistent)) {
+        loader->AddComponent<SceneLoaderController>(mServices.Timers());
         if (platform::Element* cover = loader->FindChild("LoaderScreen")) {
             cover->AddComponent<LoaderScreenController>();
         }
@@ -99,7 +100,7 @@ GameManager::~GameManager() {
     if (IGameManager::Instance() == this) {
         IGameManager::SetInstance(nullptr);
     }
-    TimerHelper::SetPersistentHost(nullptr);
+    mServices.Timers().SetPersistentHost(nullptr);
     if (platform::Element* loader = mApp.PersistentRoot().FindChild(LOADER_LAYOUT)) {
         loader->Destroy();
     }

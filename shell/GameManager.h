@@ -14,6 +14,7 @@ class Element;
 
 namespace Game {
 
+class GameServices;
 class SceneLoaderController;
 class LoaderScreenController;
 
@@ -28,7 +29,7 @@ public:
     static constexpr double SETTLE_TIME = 0.3;   // after the new scene is in place
     static constexpr double UNCOVER_TIME = 1.0;  // the overlay uncovers the view
 
-    explicit GameManager(platform::Application& app);
+    explicit GameManager(GameServices& services);
     ~GameManager() override;
 
     static GameManager* Instance() { return Singleton::Instance(); }
@@ -54,6 +55,7 @@ private:
     void StartSceneChange(std::string sceneName, std::function<void()> OnSceneLoaded);
 
     platform::Application& mApp;
+    GameServices& mServices;
     platform::Element* mElement = nullptr;  // persistent; hosts routines and delayed calls
 };
 

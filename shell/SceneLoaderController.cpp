@@ -84,8 +84,11 @@ platform::Element& OverlayOf(platform::Element& owner) {
 
 }  // namespace
 
-SceneLoaderController::SceneLoaderController(platform::Element& owner)
-    : platform::Component(owner), mOverlay(OverlayOf(owner).Ref()), mAnimator(owner, *mOverlay.Get()) {
+SceneLoaderController::SceneLoaderController(platform::Element& owner, const TimerHelper& timers)
+    : platform::Component(owner),
+      mOverlay(OverlayOf(owner).Ref()),
+      mAnimator(owner, *mOverlay.Get()),
+      mTimers(timers) {
     platform::Element& overlay = *mOverlay.Get();
     if (platform::Element* loader = overlay.FindDescendant("Loader")) {
         mLoader = loader->Ref();
@@ -104,7 +107,7 @@ void SceneLoaderController::Show(Game::Screen::ActionListener) {
     const int showNumber = ++mShowCount;
     platform::ElementRef loader = mLoader;
     platform::ElementRef self = Owner().Ref();
-    TimerHelper::CallAfterDelay(LOADER_DELAY, [this, loader, self, showNumber] {
+    mTimers.CallAfterDelay(LOADER_DELAY, [this, loader, self, showNumber] {
         // The controller lives as long as its element; a Hide since this Show cancels it.
         if (self.Get() == nullptr || showNumber != mShowCount) {
             return;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/timing/TimerHelper.h"
 #include "platform/Component.h"
 #include "platform/ElementRef.h"
 #include "platform/RoutineScheduler.h"
@@ -38,7 +39,7 @@ public:
     static constexpr const char* TriggleUnload = "Unload";
     static constexpr float LOADER_DELAY = 0.4f;
 
-    explicit SceneLoaderController(platform::Element& owner);
+    SceneLoaderController(platform::Element& owner, const TimerHelper& timers);
 
     // Covers the view; the loading indicator appears 0.4 s later. The listener is never invoked.
     void Show(Game::Screen::ActionListener listener);
@@ -52,6 +53,7 @@ private:
     platform::ElementRef mOverlay;
     platform::ElementRef mLoader;
     OverlayAnimator mAnimator;
+    const TimerHelper& mTimers;
     // Counts Show calls, so an indicator due after a Hide stays hidden.
     int mShowCount = 0;
 };

@@ -6,6 +6,7 @@
 #include "common/core/PrintDataExtension.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
+#include "presentation/GameServices.h"
 #include "settings/MySoundManager.h"
 #include "table/SuitPileGeometry.h"
 
@@ -45,10 +46,10 @@ platform::Routine Place(Game::TimerHelper timer, float duration, platform::Eleme
 }  // namespace
 
 CenterSingleBunchCardsController::CenterSingleBunchCardsController(
-    platform::ElementRef host, const platform::Clock& clock, CardSuit suit, Game::Vector2 baseCardPosition,
+    platform::ElementRef host, Game::GameServices& services, CardSuit suit, Game::Vector2 baseCardPosition,
     std::function<void()> actionOnFirstCardAdded)
     : mHost(std::move(host)),
-      mClock(clock),
+      mServices(services),
       mState(suit),
       mBaseCardPosition(baseCardPosition),
       mActionOnFirstCardAdded(std::move(actionOnFirstCardAdded)) {}
@@ -59,9 +60,7 @@ void CenterSingleBunchCardsController::AddCard(CardType type, CardWidget* target
         return fmt::format("AddCard-{0},targetCard-{1}", CardsExtension::GetCardTypeName(type),
                            CardText(targetCard));
     });
-    if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-        sounds->PlaySound(Game::Sounds::ESound::CardThrow);
-    }
+    mServices.Sounds().PlaySound(Game::Sounds::ESound::CardThrow);
     if (targetCard != nullptr) {
         targetCard->ShowFrontPanel();
         targetCard->SetBottomAnimationListener(-1, false);
@@ -96,8 +95,8 @@ void CenterSingleBunchCardsController::MoveTo(CardWidget* card, Game::Vector2 ta
     if (host == nullptr || card == nullptr) {
         return;  // the table is gone: nothing waits for this card any more
     }
-    host->StartRoutine(Place(Game::TimerHelper(mClock), ANIM_TIME * mPace, card->Element().Ref(), target,
-                             angleZ, std::move(action)));
+    host->StartRoutine(Place(mServices.Timers(), ANIM_TIME * mPace, card->Element().Ref(), target, angleZ,
+                             std::move(action)));
 }
 
 void CenterSingleBunchCardsController::RearrangeCenter7Card(std::function<void()> action) {

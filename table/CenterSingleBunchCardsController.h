@@ -8,8 +8,8 @@
 #include "presentation/CardWidget.h"
 #include "rules/SuitPileState.h"
 
-namespace platform {
-class Clock;
+namespace Game {
+class GameServices;
 }
 
 namespace Playing {
@@ -22,7 +22,7 @@ public:
     static constexpr float ANIM_TIME = 0.3f;
     static constexpr float CardMargin = 5.0f;
 
-    CenterSingleBunchCardsController(platform::ElementRef host, const platform::Clock& clock, CardSuit suit,
+    CenterSingleBunchCardsController(platform::ElementRef host, Game::GameServices& services, CardSuit suit,
                                      Game::Vector2 baseCardPosition,
                                      std::function<void()> actionOnFirstCardAdded);
 
@@ -49,7 +49,7 @@ private:
     void MoveTo(CardWidget* card, Game::Vector2 target, float angleZ, std::function<void()> action);
 
     platform::ElementRef mHost;
-    const platform::Clock& mClock;
+    Game::GameServices& mServices;
     SuitPileState<CardWidget*> mState;
     Game::Vector2 mBaseCardPosition;
     std::function<void()> mActionOnFirstCardAdded;

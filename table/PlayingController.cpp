@@ -10,9 +10,11 @@
 #include "platform/Image.h"
 #include "platform/Toggle.h"
 #include "presentation/CardPositionHelper.h"
+#include "presentation/GameServices.h"
 #include "presentation/PlayingRoundInfoController.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/PlayingUserTurnIndicatorController.h"
+#include "presentation/TableOptions.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "rules/CardGenerator.h"
 #include "rules/RoundDataModel.h"
@@ -24,7 +26,6 @@
 #include "table/AutoPlayer.h"
 #include "table/CenterSingleBunchCardsController.h"
 #include "table/HandHistoryRecorder.h"
-#include "table/TableOptions.h"
 
 namespace Playing {
 
@@ -48,21 +49,15 @@ constexpr std::array<const char*, 4> PANEL_NAMES = {"BottomUserPanel", "LeftUser
                                                     "RightUserPanel"};
 constexpr std::array<const char*, 4> ROBOT_NAMES = {"", "LEFT", "TOP", "RIGHT"};
 
-void PlayClick() {
-    if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-        sounds->PlayButtonClickedSound();
-    }
-}
-
 }  // namespace
 
-PlayingController::PlayingController(platform::Element& sceneRoot, platform::Application& app)
-    : Component(sceneRoot), mApp(app), mAlive(sceneRoot.Ref()) {
+PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameServices& services)
+    : Component(sceneRoot), mServices(services), mApp(services.App()), mAlive(sceneRoot.Ref()) {
     FindLayoutParts();
-    const TableOptions& options = TableOptions::Current();
+    const TableOptions& options = mServices.Table();
     mRecorder = std::make_unique<HandHistoryRecorder>(options.recordFile);
     if (options.autoplay) {
-        mAutoPlayer = std::make_unique<AutoPlayer>(*this, app);
+        mAutoPlayer = std::make_unique<AutoPlayer>(*this, mApp);
     }
 
     // Table start.
@@ -92,6 +87,10 @@ PlayingController::PlayingController(platform::Element& sceneRoot, platform::App
 // check its element first (WhileAlive), so nothing needs undoing here.
 PlayingController::~PlayingController() = default;
 
+void PlayingController::PlayClick() {
+    mServices.Sounds().PlayButtonClickedSound();
+}
+
 std::function<void()> PlayingController::WhileAlive(std::function<void()> action) {
     return [alive = mAlive, action = std::move(action)] {
         if (alive.Get() != nullptr && action) {
@@ -113,7 +112,7 @@ void PlayingController::FindLayoutParts() {
         if (platform::Element* element = root.FindDescendant(PANEL_NAMES[i])) {
             auto* panel = element->GetComponent<UserPanelController>();
             if (panel == nullptr) {
-                panel = &element->AddComponent<UserPanelController>(mApp.GetClock());
+                panel = &element->AddComponent<UserPanelController>(mServices);
             }
             UserPanels.push_back({ALL_SEATS[i], panel});
         }
@@ -199,8 +198,8 @@ void PlayingController::InitData() {
         [positions] { positions->HideClubBackCard(); }, [positions] { positions->HideDiamondBackCard(); },
         [positions] { positions->HideHeartBackCard(); }, [positions] { positions->HideSpadaeBackCard(); }};
     for (std::size_t i = 0; i < bases.size(); ++i) {
-        mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(
-            mAlive, mApp.GetClock(), bases[i].first, bases[i].second, hides[i]);
+        mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(mAlive, mServices, bases[i].first,
+                                                                       bases[i].second, hides[i]);
         mPiles[i]->SetPace(Pace());
     }
     mPositions->HandleCenterBaseCardVisibilty(false);
@@ -235,11 +234,9 @@ void PlayingController::SetUsersData() {
             }
         }));
     };
-    UserPanelController::OnDoubleClicked = [alive = mAlive, this](CardWidget* card, int index) {
-        if (alive.Get() != nullptr) {
-            UserThrowCard(card, index);
-        }
-    };
+    for (const auto& panel : UserPanels) {
+        panel.data->OnDoubleClicked = [this](CardWidget* card, int index) { UserThrowCard(card, index); };
+    }
 }
 
 void PlayingController::StartGame(float timeDelay) {
@@ -248,7 +245,7 @@ void PlayingController::StartGame(float timeDelay) {
     if (UserPanels.size() != ALL_SEATS.size()) {
         return;  // no seats: the table does not start
     }
-    Game::TimerHelper::CallAfterDelay(timeDelay * Pace(), WhileAlive([this] {
+    mServices.Timers().CallAfterDelay(timeDelay * Pace(), WhileAlive([this] {
                                           LogAnalyticsEvent({{"event", "Started"}});
                                           DealCards();
                                       }));
@@ -327,11 +324,7 @@ void PlayingController::DealOut() {
     for (CardWidget* card : ALL_CARDS) {
         card->Element().SetActive(true);
     }
-    std::array<TableModel::Hand, 4> hands;
-    for (std::size_t i = 0; i < ALL_CARDS.size(); ++i) {
-        hands[std::min<std::size_t>(i / 13, 3)].push_back(ALL_CARDS[i]->Value());
-    }
-    mModel.Deal(std::move(hands), RoundDataModel::Instance().IsGameEnd());
+    mModel.Deal(NextHands(), RoundDataModel::Instance().IsGameEnd());
     std::array<std::vector<std::string>, 4> dealt;
     for (SeatIndex seat : ALL_SEATS) {
         const auto index = static_cast<std::size_t>(seat);
@@ -351,6 +344,23 @@ void PlayingController::DealOut() {
         }
     }
     LayOutHandsAfterDeal();
+}
+
+std::array<TableModel::Hand, 4> PlayingController::NextHands() {
+    std::array<TableModel::Hand, 4> hands;
+    if (auto& stacked = mServices.Table().stackedDeal) {
+        for (std::size_t seat = 0; seat < hands.size(); ++seat) {
+            for (const std::string& identifier : (*stacked)[seat]) {
+                hands[seat].push_back(Card::FromString(identifier));
+            }
+        }
+        stacked.reset();
+        return hands;
+    }
+    for (std::size_t i = 0; i < ALL_CARDS.size(); ++i) {
+        hands[std::min<std::size_t>(i / 13, 3)].push_back(ALL_CARDS[i]->Value());
+    }
+    return hands;
 }
 
 void PlayingController::LayOutHandsAfterDeal() {

@@ -19,6 +19,10 @@
 #include "table/EventMessage.h"
 #include "table/UserDataPanel.h"
 
+namespace Game {
+class GameServices;
+}
+
 namespace platform {
 class Application;
 class Button;
@@ -49,12 +53,13 @@ public:
     static constexpr float GATHER_TIME = 1.0f;
     static constexpr float SCORE_BOARD_DELAY = 1.0f;
 
-    // Reads TableOptions::Current() and starts the table.
-    PlayingController(platform::Element& sceneRoot, platform::Application& app);
+    // Reads the services' table options and starts the table.
+    PlayingController(platform::Element& sceneRoot, Game::GameServices& services);
     ~PlayingController() override;
 
-    static inline Game::Vector2 CardSize;
-    static inline Game::Vector2 RobotCardSize;
+    // The card sizes of this table's hands, taken when it starts.
+    Game::Vector2 CardSize;
+    Game::Vector2 RobotCardSize;
 
     std::function<void(const EventMessage*)> playingEventMessageHandler;
     std::vector<CardWidget*> ALL_CARDS;
@@ -115,12 +120,14 @@ public:
     platform::Button* PassButton() const { return mButtonPass; }
     // Speed / medium: 1 keeps the documented timings, slow stretches them, fast shortens them.
     float Pace() const { return Speed / MEDIUM_SPEED; }
-    // Games that reached their end in this run of the program.
-    static int GamesFinished() { return sGamesFinished; }
 
 private:
     void FindLayoutParts();
     void DealOut();
+    // The hands of the next deal: the stacked deal of the options, or the
+    // shuffled deck cut in four.
+    std::array<TableModel::Hand, 4> NextHands();
+    void PlayClick();
     void LayOutHandsAfterDeal();
     void OnChoiceNextStep(bool showAd, const std::optional<std::string>& placement,
                           std::function<void()> next);
@@ -142,6 +149,7 @@ private:
         };
     }
 
+    Game::GameServices& mServices;
     platform::Application& mApp;
     platform::ElementRef mAlive;
     std::unique_ptr<CardPositionHelper> mPositions;
@@ -161,8 +169,6 @@ private:
     PlayingUserTurnIndicatorController* mTurnIndicator = nullptr;
     PlayingSnackbarNotificationHandler* mSnackbar = nullptr;
     PlayingRoundInfoController* mRoundInfo = nullptr;
-
-    static inline int sGamesFinished = 0;
 };
 
 }  // namespace Playing

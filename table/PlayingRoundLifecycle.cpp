@@ -7,7 +7,9 @@
 #include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
 #include "platform/Toggle.h"
+#include "presentation/GameServices.h"
 #include "presentation/PlayingRoundInfoController.h"
+#include "presentation/TableOptions.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/PlayingMenuContract.h"
@@ -22,7 +24,6 @@
 #include "table/CenterSingleBunchCardsController.h"
 #include "table/HandHistoryRecorder.h"
 #include "table/PlayingController.h"
-#include "table/TableOptions.h"
 
 namespace Playing {
 
@@ -41,12 +42,6 @@ void OpenDialog(Game::Screen::IScreen* dialog) {
         screens->OpenDialog(dialog);
     } else {
         dialog->Open({});
-    }
-}
-
-void PlayClick() {
-    if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-        sounds->PlayButtonClickedSound();
     }
 }
 
@@ -133,11 +128,11 @@ void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) 
             mAutoPlayer->OnScoreBoardOpened();
         }
     });
-    Game::TimerHelper::CallAfterDelay(fromButtonClick ? 0.0f : SCORE_BOARD_DELAY, show);
+    mServices.Timers().CallAfterDelay(fromButtonClick ? 0.0f : SCORE_BOARD_DELAY, show);
     if (!fromButtonClick && isEndGame) {
-        ++sGamesFinished;
-        if (const auto& finished = TableOptions::Current().onGameFinished) {
-            finished(sGamesFinished);
+        const int finishedGames = mServices.CountFinishedGame();
+        if (const auto& finished = mServices.Table().onGameFinished) {
+            finished(finishedGames);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "presentation/CardPositionHelper.h"
+#include "presentation/GameServices.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/PlayingUserTurnIndicatorController.h"
 #include "rules/RobotCardLogic.h"
@@ -22,12 +23,6 @@ namespace Playing {
 namespace {
 
 using Prefs = Game::LocalDataPreferenceManager;
-
-void Vibrate() {
-    if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-        sounds->VibrateDevice();
-    }
-}
 
 }  // namespace
 
@@ -62,9 +57,7 @@ void PlayingController::InitEventMessageHandler() {
     if (mButtonPass != nullptr) {
         mButtonPass->RemoveAllListeners();
         mButtonPass->AddListener([this] {
-            if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-                sounds->PlayButtonClickedSound();
-            }
+            PlayClick();
             LogAnalyticsEvent({{"event", "PASSED CLICKED"}});
             DoOnButtonPassClicked();
         });
@@ -116,9 +109,7 @@ void PlayingController::RearrangeBottomUserCards(bool IsFirstTime, std::function
         return;
     }
     if (IsFirstTime) {
-        if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-            sounds->PlaySound(Game::Sounds::ESound::CardDistribute, 2);
-        }
+        mServices.Sounds().PlaySound(Game::Sounds::ESound::CardDistribute, 2);
     }
     const auto positions = mPositions->GetBottomUserCardsPosition(
         CardSize, MarkerOf(SeatIndex::BottomSeatIndex), bottom->TotalCards());
@@ -145,9 +136,7 @@ void PlayingController::RearrangeRobotCards(SeatIndex seat, std::function<void()
         return;
     }
     if (newIsFirstTime) {
-        if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-            sounds->PlaySound(Game::Sounds::ESound::CardDistribute, 2);
-        }
+        mServices.Sounds().PlaySound(Game::Sounds::ESound::CardDistribute, 2);
     }
     const auto positions =
         mPositions->GetRobotUserCardPositions(MarkerOf(seat), RobotCardSize, panel->TotalCards());
@@ -207,10 +196,8 @@ void PlayingController::HandleButtonPass(bool setActive, bool showTurnNotificati
     }
     const std::string notice = setActive ? "No matching card." : "Your turn";
     if (showTurnNotification) {
-        if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-            sounds->VibrateDevice();
-            sounds->PlaySound(Game::Sounds::ESound::PlayerTurn);
-        }
+        mServices.Sounds().VibrateDevice();
+        mServices.Sounds().PlaySound(Game::Sounds::ESound::PlayerTurn);
         if (mTurnIndicator != nullptr) {
             mTurnIndicator->Show(notice);
         }
@@ -271,7 +258,7 @@ void PlayingController::UserThrowCard(CardWidget* targetCard, int index) {
         if (mSnackbar != nullptr) {
             mSnackbar->Show(message);
         }
-        Vibrate();
+        mServices.Sounds().VibrateDevice();
     }
 }
 

@@ -10,11 +10,6 @@ namespace Game {
 
 namespace {
 
-platform::ElementRef& PersistentHost() {
-    static platform::ElementRef host;
-    return host;
-}
-
 // Parameters by value: the routine may outlive its caller.
 platform::Routine TickTimer(const platform::Clock* clock, float duration, std::function<void(float)> onTick,
                             std::function<void()> onEnd) {
@@ -97,14 +92,14 @@ platform::Routine TimerHelper::Timer(float duration, std::function<void(float)> 
     return TickTimer(mClock, duration, std::move(OnTick), std::move(OnEventEnd));
 }
 
-void TimerHelper::CallAfterDelay(float duration, std::function<void()> OnFinish) {
-    if (platform::Element* host = PersistentHost().Get()) {
+void TimerHelper::CallAfterDelay(float duration, std::function<void()> OnFinish) const {
+    if (platform::Element* host = mHost.Get()) {
         host->StartRoutine(DelayedCall(duration, std::move(OnFinish)));
     }
 }
 
 void TimerHelper::SetPersistentHost(platform::Element* host) {
-    PersistentHost() = host ? host->Ref() : platform::ElementRef();
+    mHost = host ? host->Ref() : platform::ElementRef();
 }
 
 platform::Routine AnimationController::AnimationListener(const platform::Clock& clock, float duration,

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/ElementRef.h"
 #include "platform/Routine.h"
 
 namespace platform {
@@ -12,6 +13,8 @@ class Element;
 namespace Game {
 
 // The two timing primitives every movement and pause of the game is made of.
+// A helper made with only a clock runs tick timers; the app's own helper (in
+// its services) also has the persistent host that delayed calls run on.
 class TimerHelper {
 public:
     explicit TimerHelper(const platform::Clock& clock) : mClock(&clock) {}
@@ -26,12 +29,13 @@ public:
     // Runs OnFinish once, one frame plus `duration` seconds from now, on the
     // persistent host: it survives scene changes and cannot be cancelled.
     // Without a persistent host nothing is scheduled.
-    static void CallAfterDelay(float duration, std::function<void()> OnFinish);
-    // The app's persistent manager installs itself here (null to remove).
-    static void SetPersistentHost(platform::Element* host);
+    void CallAfterDelay(float duration, std::function<void()> OnFinish) const;
+    // The app's persistent manager installs its element here (null to remove).
+    void SetPersistentHost(platform::Element* host);
 
 private:
     const platform::Clock* mClock;
+    platform::ElementRef mHost;
 };
 
 // A start callback, a tick timer forwarding every fraction, then a last 1 and the end callback.

@@ -10,11 +10,11 @@ namespace {
 
 class TimingTest : public ::testing::Test {
 protected:
-    TimingTest() { TimerHelper::SetPersistentHost(&app.App().PersistentRoot().AddChild("GameManager")); }
-    ~TimingTest() override { TimerHelper::SetPersistentHost(nullptr); }
+    TimingTest() { timers.SetPersistentHost(&app.App().PersistentRoot().AddChild("GameManager")); }
 
     platform::HeadlessApp app;
     const platform::Clock& clock = app.GetStage().GetClock();
+    TimerHelper timers{clock};
 };
 
 TEST_F(TimingTest, TickTimerReportsZeroTwiceThenRisingFractionsThenOneThenEnds) {
@@ -79,7 +79,7 @@ TEST_F(TimingTest, DelayedCallWaitsAFramePlusItsDurationAndSurvivesTheScene) {
     const std::uint64_t askedInFrame = clock.FrameCount();
     double ranAt = -1.0;
     std::uint64_t ranInFrame = 0;
-    TimerHelper::CallAfterDelay(2.0f, [&] {
+    timers.CallAfterDelay(2.0f, [&] {
         ranAt = clock.FrameTime();
         ranInFrame = clock.FrameCount();
     });
@@ -94,9 +94,9 @@ TEST_F(TimingTest, DelayedCallWaitsAFramePlusItsDurationAndSurvivesTheScene) {
 }
 
 TEST_F(TimingTest, NoPersistentHostMeansNothingIsScheduled) {
-    TimerHelper::SetPersistentHost(nullptr);
+    timers.SetPersistentHost(nullptr);
     bool ran = false;
-    TimerHelper::CallAfterDelay(0.0f, [&] { ran = true; });
+    timers.CallAfterDelay(0.0f, [&] { ran = true; });
     app.Advance(1.0);
     EXPECT_FALSE(ran);
 }

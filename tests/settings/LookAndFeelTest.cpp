@@ -86,11 +86,12 @@ TEST_F(LookAndFeelTest, SpeedValues) {
 
 TEST_F(LookAndFeelTest, TheScreenIsMeasuredOnceTwoSecondsAfterStart) {
     platform::LogRecorder log;
-    TimerHelper::SetPersistentHost(&app.App().PersistentRoot().AddChild("GameManager"));
+    TimerHelper timers(app.GetStage().GetClock());
+    timers.SetPersistentHost(&app.App().PersistentRoot().AddChild("GameManager"));
     ScreenLayoutDataController::ScreenWidth = 0.0f;
     ScreenLayoutDataController::ScreenHeight = 0.0f;
     ScreenLayoutDataController screen([this] { return app.Backend().GetDrawableSize(); });
-    screen.Start();
+    screen.Start(timers);
     app.Advance(1.9);
     EXPECT_EQ(ScreenLayoutDataController::ScreenWidth, 0.0f);
     app.Advance(0.3);
@@ -100,7 +101,6 @@ TEST_F(LookAndFeelTest, TheScreenIsMeasuredOnceTwoSecondsAfterStart) {
     app.Resize({1280, 720});
     app.Advance(3.0);
     EXPECT_EQ(ScreenLayoutDataController::ScreenWidth, 1920.0f) << "measured once per run";
-    TimerHelper::SetPersistentHost(nullptr);
 }
 
 TEST(ColorManger, Palette) {

@@ -5,6 +5,7 @@
 #include "platform/Toggle.h"
 #include "platform/headless/HeadlessApp.h"
 #include "presentation/ControllerRegistry.h"
+#include "presentation/GameServices.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/ScreenController.h"
 #include "services/AnalyticsManager.h"
@@ -24,15 +25,14 @@ using Game::Screen::ScreenController;
 class Shell : public ::testing::Test {
 protected:
     Shell() : shell(app.App()) {
-        Game::ControllerRegistry::Register("MainSceneController",
-                                           [](platform::Element& element, platform::Application& engine) {
-                                               element.AddComponent<Game::MainSceneController>(engine);
-                                           });
+        shell.Services().Controllers().Register(
+            "MainSceneController", [](platform::Element& element, Game::GameServices& services) {
+                element.AddComponent<Game::MainSceneController>(services.App());
+            });
         app.App().Scenes().LoadSceneAsync("MainScene");
         app.RunFrames(2);
         Game::AnalyticsManager::ClearRecorded();
     }
-    ~Shell() override { Game::ControllerRegistry::Clear(); }
 
     PlayingBackMenuController& AddMenu() {
         platform::Element* element =
@@ -92,13 +92,13 @@ TEST_F(Shell, ASceneChangeCoversTheViewAndBlocksBackUntilTheLoaderHides) {
 
 TEST_F(Shell, BackDuringASceneChangeIsIgnored) {
     auto& menu = AddMenu();
-    shell.Screens().OpenDialog(&menu);
+    shell.Services().Screens().OpenDialog(&menu);
     shell.Manager().ReloadCurrentScene();
     app.Advance(0.5);
     app.PressBack();
     app.RunFrames(2);
     EXPECT_TRUE(menu.IsOpened());
-    EXPECT_EQ(shell.Screens().StackSize(), 1u);
+    EXPECT_EQ(shell.Services().Screens().StackSize(), 1u);
 }
 
 TEST_F(Shell, TheUserNameDefaultsToGuest) {
@@ -114,7 +114,7 @@ TEST_F(Shell, TheMenuShowsTheStoredValuesWithoutRaisingAnything) {
     menu.ActionToggleSoundsChanged = [&](bool) { ++actions; };
     menu.ActionSpeedChanged = [&](const std::string&) { ++actions; };
     menu.ActionBackGroundChanged = [&](const std::string&) { ++actions; };
-    shell.Screens().OpenDialog(&menu);
+    shell.Services().Screens().OpenDialog(&menu);
     const int clicks = Clicks();
     menu.Init(false, true, false, true, true, "blue", "s");
     app.RunFrames(1);
@@ -138,7 +138,7 @@ TEST_F(Shell, MenuChangesGoOnlyThroughTheActions) {
     menu.ActionToggleAutoPassChanged = [&](bool on) { heard.push_back(on ? "autopass on" : "autopass off"); };
     menu.ActionSpeedChanged = [&](const std::string& speed) { heard.push_back("speed " + speed); };
     menu.ActionBackGroundChanged = [&](const std::string& colour) { heard.push_back("colour " + colour); };
-    shell.Screens().OpenDialog(&menu);
+    shell.Services().Screens().OpenDialog(&menu);
     menu.Init(true, true, true, true, true, "red", "m");
 
     const int clicks = Clicks();
@@ -168,18 +168,18 @@ TEST_F(Shell, MenuChangesGoOnlyThroughTheActions) {
 
 TEST_F(Shell, BackClosesTheMenuWithOneClickAndLeaveClosesBeforeLeaving) {
     auto& menu = AddMenu();
-    shell.Screens().OpenDialog(&menu);
+    shell.Services().Screens().OpenDialog(&menu);
     menu.Init(true, true, true, true, true, "red", "m");
     int clicks = Clicks();
     app.PressBack();
     app.RunFrames(2);
     EXPECT_EQ(Clicks() - clicks, 1);
-    EXPECT_EQ(shell.Screens().StackSize(), 0u);
+    EXPECT_EQ(shell.Services().Screens().StackSize(), 0u);
     EXPECT_FALSE(menu.Owner().IsActiveSelf());
 
     bool openWhenLeaving = true;
     menu.ActionLeaveButtonClicked = [&] { openWhenLeaving = menu.IsOpened(); };
-    shell.Screens().OpenDialog(&menu);
+    shell.Services().Screens().OpenDialog(&menu);
     menu.Init(true, true, true, true, true, "red", "m");
     EXPECT_TRUE(app.Tap("ButtonLeavePlaying"));
     EXPECT_FALSE(openWhenLeaving);
@@ -191,7 +191,7 @@ TEST_F(Shell, TheFeedbackMailCarriesTheProductLine) {
     EXPECT_EQ(PlayingBackMenuController::EscapeURL("a+b c&d"), "a%2Bb%20c%26d");
 
     auto& menu = AddMenu();
-    shell.Screens().OpenDialog(&menu);
+    shell.Services().Screens().OpenDialog(&menu);
     menu.Init(true, true, true, true, true, "red", "m");
     EXPECT_TRUE(app.Tap("ButtonFeedBack"));
     ASSERT_EQ(app.Backend().OpenedUrls().size(), 1u);
@@ -200,7 +200,7 @@ TEST_F(Shell, TheFeedbackMailCarriesTheProductLine) {
 }
 
 TEST_F(Shell, ASecondManagerStaysInert) {
-    Game::GameManager second(app.App());
+    Game::GameManager second(shell.Services());
     EXPECT_EQ(Game::GameManager::Instance(), &shell.Manager());
     EXPECT_EQ(Game::IGameManager::Instance(), &shell.Manager());
 }

@@ -271,7 +271,7 @@ TEST_F(LifecycleTest, SoakOfSeededGamesNeverLosesACard) {
     setup.speed = "f";
     StartTable(setup);
     int finished = 0;
-    TableOptions::Current().onGameFinished = [&finished](int) { ++finished; };
+    mServices->Table().onGameFinished = [&finished](int) { ++finished; };
     int turnsChecked = 0;
     for (int game = 0; game < SOAK_GAMES; ++game) {
         Game::RandomSource::Seed(1000 + static_cast<std::uint64_t>(game));

@@ -10,6 +10,7 @@
 #include "platform/Button.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/ControllerRegistry.h"
+#include "presentation/TableOptions.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
@@ -21,7 +22,6 @@
 #include "settings/ScreenLayoutDataController.h"
 #include "table/AutoPlayer.h"
 #include "table/CenterSingleBunchCardsController.h"
-#include "table/TableOptions.h"
 
 namespace Playing::Testing {
 
@@ -139,36 +139,30 @@ TableFixture::TableFixture() {
     }
     Prefs::SetStore(&app.Preferences());
     platform::Element& persistent = app.PersistentRoot();
-    Game::TimerHelper::SetPersistentHost(&persistent.AddChild("GameManager"));
-    mSounds = std::make_unique<Game::Sounds::MySoundManager>(app.GetAudio(), app.GetHaptics(),
-                                                             persistent.AddChild("MySoundManager"),
-                                                             Game::Sounds::MySoundManager::DefaultSounds());
+    mServices = std::make_unique<Game::GameServices>(app);
+    mServices->Timers().SetPersistentHost(&persistent.AddChild("GameManager"));
     mScreen = std::make_unique<Game::ScreenLayoutDataController>(
         [&app] { return app.GetBackend().GetDrawableSize(); });
-    mScreen->Start();
+    mScreen->Start(mServices->Timers());
     CardSpriteLoader::Install(app.GetResources());
-    mDialogs = std::make_unique<Game::Dialog::DialogController>(app);
-    mScreens = std::make_unique<Game::Screen::ScreenController>(app);
     mManager = std::make_unique<FakeGameManager>(app);
     Game::IGameManager::SetInstance(mManager.get());
     Game::AnalyticsManager::ClearRecorded();
 
-    Game::ControllerRegistry::Clear();
-    Game::ControllerRegistry::Register("PlayingController",
-                                       [](platform::Element& element, platform::Application& a) {
-                                           element.AddComponent<PlayingController>(a);
-                                       });
-    Game::ControllerRegistry::Register("ScoreScreenHandler",
-                                       [](platform::Element& element, platform::Application&) {
-                                           Game::Dialog::BaseDialog::Create<FakeScoreBoard>(element);
-                                       });
-    Game::ControllerRegistry::Register("PlayingBackMenuController",
-                                       [](platform::Element& element, platform::Application&) {
-                                           Game::Dialog::BaseDialog::Create<FakePlayingMenu>(element);
-                                       });
-    app.Scenes().SetSceneStartedHandler([&app](const std::string&, platform::Element& root) {
-        Game::ControllerRegistry::AttachAll(root, app);
+    Game::ControllerRegistry& controllers = mServices->Controllers();
+    controllers.Register("PlayingController", [](platform::Element& element, Game::GameServices& services) {
+        element.AddComponent<PlayingController>(services);
     });
+    controllers.Register("ScoreScreenHandler", [](platform::Element& element, Game::GameServices&) {
+        Game::Dialog::BaseDialog::Create<FakeScoreBoard>(element);
+    });
+    controllers.Register("PlayingBackMenuController", [](platform::Element& element, Game::GameServices&) {
+        Game::Dialog::BaseDialog::Create<FakePlayingMenu>(element);
+    });
+    app.Scenes().SetSceneStartedHandler(
+        [services = mServices.get()](const std::string&, platform::Element& root) {
+            services->Controllers().AttachAll(root, *services);
+        });
 }
 
 TableFixture::~TableFixture() {
@@ -176,12 +170,8 @@ TableFixture::~TableFixture() {
     app.GetStage().Routines().StopAll();
     app.SceneRoot().DestroyChildren();
     Game::IGameManager::SetInstance(nullptr);
-    mScreens.reset();
-    mDialogs.reset();
-    Game::TimerHelper::SetPersistentHost(nullptr);
-    mSounds.reset();
-    Game::ControllerRegistry::Clear();
-    TableOptions::Current() = TableOptions{};
+    mScreen.reset();
+    mServices.reset();
     Prefs::SetStore(nullptr);
     mHeadless.reset();
 }
@@ -193,10 +183,11 @@ void TableFixture::StartTable(const TableSetup& setup) {
     Game::GameSpeedPrefController::SetSpeed(setup.speed);
     Prefs::SetBool(Prefs::KeyAutoPass, setup.autoPass);
     Prefs::SetBool(Prefs::KeyShowHints, setup.showHints);
-    TableOptions& options = TableOptions::Current();
+    TableOptions& options = mServices->Table();
     options = TableOptions{};
     options.autoplay = setup.autoplay;
     options.recordFile = setup.recordFile;
+    options.stackedDeal = setup.stackedDeal;
     mHeadless->App().Scenes().LoadSceneAsync(PlayingController::SCENE);
     mHeadless->RunFrames(2);
     ASSERT_NE(Table(), nullptr);

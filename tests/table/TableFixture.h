@@ -1,20 +1,23 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/headless/HeadlessApp.h"
+#include "presentation/GameServices.h"
 #include "presentation/ScoreBoardContract.h"
+#include "presentation/TableOptions.h"
 #include "presentation/screens/BaseDialog.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/PlayingMenuContract.h"
 #include "rules/SeatIndex.h"
 #include "services/AnalyticsEvent.h"
 #include "table/PlayingController.h"
-#include "table/TableOptions.h"
 
 namespace Game::Dialog {
 class DialogController;
@@ -108,6 +111,8 @@ struct TableSetup {
     std::string speed = "m";  // "s", "m", "f"
     bool autoPass = true;
     bool showHints = true;
+    // The first deal's hands by seat value (Bottom, Left, Top, Right); none to shuffle.
+    std::optional<std::array<std::vector<std::string>, 4>> stackedDeal;
 };
 
 // The whole app on the headless backend with the services the game boots,
@@ -134,13 +139,11 @@ protected:
     std::vector<Game::AnalyticsEvent> PlayingEvents() const;
 
     std::unique_ptr<platform::HeadlessApp> mHeadless;
+    std::unique_ptr<Game::GameServices> mServices;
     std::unique_ptr<FakeGameManager> mManager;
 
 private:
-    std::unique_ptr<Game::Sounds::MySoundManager> mSounds;
     std::unique_ptr<Game::ScreenLayoutDataController> mScreen;
-    std::unique_ptr<Game::Dialog::DialogController> mDialogs;
-    std::unique_ptr<Game::Screen::ScreenController> mScreens;
 };
 
 }  // namespace Playing::Testing

@@ -17,7 +17,7 @@ TEST_F(WholeGameTest, AutoplayedThreeRoundGameEndsAndCountsStatistics) {
     setup.rounds = 3;
     StartTable(setup);
     int finished = 0;
-    TableOptions::Current().onGameFinished = [&finished](int count) { finished = count; };
+    mServices->Table().onGameFinished = [&finished](int count) { finished = count; };
     ASSERT_TRUE(mHeadless->AdvanceUntil([&] { return finished > 0; }, 600.0));
     EXPECT_EQ(mManager->gamesReported.size(), 1u);
     EXPECT_EQ(mManager->gamesReported[0].second, 3);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Playing {
 
-// How the app asks the table to run, from its command line.
+// How the app asks the table to run, from its command line (kept in the app's services).
 struct TableOptions {
     // The bottom seat is driven like a person would: it double-taps (through
     // the real pointer path) the card the robot rule picks, or presses pass; on
@@ -15,9 +18,10 @@ struct TableOptions {
     std::string recordFile;
     // Called each time a game reaches its end (with the count so far in this run).
     std::function<void(int gamesFinished)> onGameFinished;
-
-    // The options every table of this run uses; the app sets them once at start.
-    static TableOptions& Current();
+    // Hands to deal instead of shuffling (card identifiers by seat value:
+    // Bottom, Left, Top, Right), for tests that need a given position. Taken
+    // for the next deal only; the deck must hold each card once.
+    std::optional<std::array<std::vector<std::string>, 4>> stackedDeal;
 };
 
 }  // namespace Playing

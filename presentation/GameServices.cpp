@@ -1,0 +1,21 @@
+#include "presentation/GameServices.h"
+
+#include "platform/Application.h"
+#include "presentation/screens/DialogController.h"
+#include "presentation/screens/ScreenController.h"
+#include "settings/MySoundManager.h"
+
+namespace Game {
+
+GameServices::GameServices(platform::Application& app)
+    : mApp(app),
+      mTimers(app.GetClock()),
+      mSounds(std::make_unique<Sounds::MySoundManager>(app.GetAudio(), app.GetHaptics(),
+                                                       app.PersistentRoot().AddChild("MySoundManager"),
+                                                       Sounds::MySoundManager::DefaultSounds())),
+      mScreens(std::make_unique<Screen::ScreenController>(app)),
+      mDialogs(std::make_unique<Dialog::DialogController>(app)) {}
+
+GameServices::~GameServices() = default;
+
+}  // namespace Game

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/timing/TimerHelper.h"
+#include "presentation/ControllerRegistry.h"
+#include "presentation/TableOptions.h"
+
+namespace platform {
+class Application;
+}
+
+namespace Game {
+
+namespace Sounds {
+class MySoundManager;
+}
+namespace Screen {
+class ScreenController;
+}
+namespace Dialog {
+class DialogController;
+}
+
+// Everything the game's controllers share for one run of the app: the engine,
+// the sounds, the screen stack and dialog lookup, the delayed calls, the
+// controllers the layouts name, how tables play, and the run's counters. The
+// app object owns one; controllers get it through the registry's factory, so
+// a test that builds a fresh app gets fresh services and no leftovers.
+class GameServices {
+public:
+    explicit GameServices(platform::Application& app);
+    ~GameServices();
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+    platform::Application& App() const { return mApp; }
+    Sounds::MySoundManager& Sounds() const { return *mSounds; }
+    Screen::ScreenController& Screens() const { return *mScreens; }
+    Dialog::DialogController& Dialogs() const { return *mDialogs; }
+    // Tick timers on the app's clock and delayed calls on the persistent host.
+    const TimerHelper& Timers() const { return mTimers; }
+    TimerHelper& Timers() { return mTimers; }
+    ControllerRegistry& Controllers() { return mControllers; }
+    Playing::TableOptions& Table() { return mTable; }
+
+    // Games played to their end in this run; counts one more and returns the count.
+    int CountFinishedGame() { return ++mGamesFinished; }
+    int GamesFinished() const { return mGamesFinished; }
+
+private:
+    platform::Application& mApp;
+    TimerHelper mTimers;
+    ControllerRegistry mControllers;
+    Playing::TableOptions mTable;
+    int mGamesFinished = 0;
+    std::unique_ptr<Sounds::MySoundManager> mSounds;
+    std::unique_ptr<Screen::ScreenController> mScreens;
+    std::unique_ptr<Dialog::DialogController> mDialogs;
+};
+
+}  // namespace Game
