@@ -14,9 +14,11 @@ function(pellmara_warnings target)
   endif()
 endfunction()
 
-# pellmara_library(name folder-sources... LINKS deps...): a folder's static library.
+# pellmara_library(name folder-sources... LINKS deps...): a folder's static library;
+# it may link only the folders cmake/layers.txt lets its folder use.
 function(pellmara_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  pellmara_check_links(${name} ${ARG_LINKS})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
