@@ -14,6 +14,4 @@ void AdsManager::ShowInterstitial(const std::optional<std::string>& placementId,
     }
 }
 
-void NotificationManager::InitNotificationChannnel() {}
-
 }  // namespace Game

@@ -18,10 +18,4 @@ public:
                                  std::function<void()> onClosed);
 };
 
-// The daily reminders' front; a no-op until the notification service is built.
-class NotificationManager {
-public:
-    static void InitNotificationChannnel();
-};
-
 }  // namespace Game

@@ -16,6 +16,7 @@
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "services/AdsManager.h"
+#include "services/NotificationManager.h"
 #include "settings/GameSpeed.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/MySoundManager.h"
@@ -30,20 +31,6 @@ namespace Playing {
 namespace {
 
 using Prefs = Game::LocalDataPreferenceManager;
-using Game::Screen::EnumDialogs;
-
-Game::Screen::IScreen* FindDialog(EnumDialogs id) {
-    auto* dialogs = Game::Dialog::DialogController::Instance();
-    return dialogs ? dialogs->FindDialogToLoad(id) : nullptr;
-}
-
-void OpenDialog(Game::Screen::IScreen* dialog) {
-    if (auto* screens = Game::Screen::ScreenController::Instance()) {
-        screens->OpenDialog(dialog);
-    } else {
-        dialog->Open({});
-    }
-}
 
 }  // namespace
 
@@ -70,8 +57,7 @@ void PlayingController::HandleWinner() {
 }
 
 void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) {
-    Game::Screen::IScreen* dialog = FindDialog(EnumDialogs::ScoreBoardDialog);
-    if (dialog == nullptr) {
+    if (!mServices.Dialogs().Find<IScoreBoard>()) {
         Game::MyLogger::LogWarning(this, "No score board in this scene");
         return;
     }
@@ -111,18 +97,17 @@ void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) 
     }
     LogAnalyticsEvent({{"SCORE_CARD_OPENED", openedBy}});
     auto show = WhileAlive([this, fromButtonClick, isEndGame] {
-        Game::Screen::IScreen* board = FindDialog(EnumDialogs::ScoreBoardDialog);
-        auto* filler = dynamic_cast<IScoreBoard*>(board);
-        if (board == nullptr || filler == nullptr) {
+        const auto board = mServices.Dialogs().Find<IScoreBoard>();
+        if (!board) {
             return;
         }
-        filler->SetUserScoresData(
+        board->SetUserScoresData(
             mScoreBoardData,
             WhileAliveWithArg<SCORE_BUTTON_EVENTS>(
                 [this, isEndGame](SCORE_BUTTON_EVENTS choice) { OnScoreBoardChoice(choice, isEndGame); }),
             fromButtonClick, isEndGame, SeatNames());
-        if (!board->IsOpened()) {
-            OpenDialog(board);
+        if (!board.entry->IsOpened()) {
+            mServices.Screens().OpenDialog(board.entry);
         }
         if (mAutoPlayer && !fromButtonClick) {
             mAutoPlayer->OnScoreBoardOpened();
@@ -247,15 +232,11 @@ void PlayingController::OnBackPressed() {
 void PlayingController::OnButtonBackClicked() {
     PlayClick();
     Game::MyLogger::Log(this, "OnButtonBackClicked");
-    Game::Screen::IScreen* dialog = FindDialog(EnumDialogs::PlayingBackMenuDialog);
-    if (dialog == nullptr) {
+    const auto menu = mServices.Dialogs().Find<Game::Dialog::IPlayingMenu>();
+    if (!menu) {
         return;
     }
-    OpenDialog(dialog);
-    auto* menu = dynamic_cast<Game::Dialog::IPlayingMenu*>(dialog);
-    if (menu == nullptr) {
-        return;
-    }
+    mServices.Screens().OpenDialog(menu.entry);
     menu->ActionLeaveButtonClicked = WhileAlive([this] {
         Game::MyLogger::LogWarning(this, "On Leave Playing Clicked");
         ClosePlaying();

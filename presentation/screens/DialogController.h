@@ -1,18 +1,16 @@
 #pragma once
 
-#include <vector>
-
-#include "platform/ElementRef.h"
 #include "presentation/screens/IScreen.h"
+#include "presentation/screens/SceneCatalog.h"
 #include "presentation/screens/Singleton.h"
 
 namespace platform {
 class Application;
 }  // namespace platform
 
-namespace Game::Dialog {
+#include "presentation/screens/BaseDialog.h"
 
-class BaseDialog;
+namespace Game::Dialog {
 
 // Finds the dialogs of the current scene by identifier. One instance, owned by
 // the app object.
@@ -23,12 +21,16 @@ public:
     // Every BaseDialog of the current scene (hidden ones included) is scanned
     // once and cached until ClearList; null when none carries the identifier.
     Game::Screen::IScreen* FindDialogToLoad(Game::Screen::EnumDialogs dialogID);
+    // The dialog of the current scene that offers T (its class or an
+    // interface such as IScoreBoard), with its stack entry.
+    template <class T>
+    Game::Screen::Found<T> Find() {
+        return mDialogs.Find<T>();
+    }
     void ClearList();
 
 private:
-    std::vector<BaseDialog*> dialogsInCurrentScene;
-    std::vector<platform::ElementRef> dialogElements;  // the elements of the cached dialogs
-    platform::Application& mApp;
+    Game::Screen::SceneCatalog<BaseDialog> mDialogs;
 };
 
 }  // namespace Game::Dialog

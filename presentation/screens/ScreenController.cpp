@@ -7,7 +7,6 @@
 #include "platform/Element.h"
 #include "presentation/screens/BaseScreen.h"
 #include "presentation/screens/GameManagerContract.h"
-#include "presentation/screens/SceneScan.h"
 #include "settings/MySoundManager.h"
 
 namespace Game::Screen {
@@ -54,7 +53,7 @@ std::string ScreenController::StackEntry::ToString() const {
     return text;
 }
 
-ScreenController::ScreenController(platform::Application& app) : mApp(app) {
+ScreenController::ScreenController(platform::Application& app) : mScreens(app.SceneRoot()), mApp(app) {
     if (IsRemoved()) {
         MyLogger::LogWarning(this, "ScreenController exists already; this one stays inert");
         return;
@@ -177,20 +176,11 @@ void ScreenController::ClearStackOnSceneChanges() {
 }
 
 IScreen* ScreenController::FindScreenToLoad(EnumScreens screenId) {
-    if (screensInCurrentScene.empty()) {
-        SceneScan::Collect(mApp.SceneRoot(), screensInCurrentScene, screenElements);
-    }
-    for (std::size_t i = 0; i < screensInCurrentScene.size(); ++i) {
-        if (screenElements[i].IsAlive() && screensInCurrentScene[i]->screenId == screenId) {
-            return screensInCurrentScene[i];
-        }
-    }
-    return nullptr;
+    return mScreens.FindIf([screenId](const BaseScreen& screen) { return screen.screenId == screenId; });
 }
 
 void ScreenController::ClearList() {
-    screensInCurrentScene.clear();
-    screenElements.clear();
+    mScreens.Clear();
 }
 
 }  // namespace Game::Screen

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/ElementRef.h"
+#include "presentation/screens/BaseScreen.h"
 #include "presentation/screens/IScreen.h"
+#include "presentation/screens/SceneCatalog.h"
 #include "presentation/screens/Singleton.h"
 
 namespace platform {
@@ -14,8 +16,6 @@ class Element;
 }  // namespace platform
 
 namespace Game::Screen {
-
-class BaseScreen;
 
 // The one stack through which every screen and dialog is shown and hidden; it
 // decides what the back key does. One instance, owned by the app object.
@@ -51,6 +51,11 @@ public:
 
     // Every BaseScreen of the current scene is scanned once and cached until ClearList.
     IScreen* FindScreenToLoad(EnumScreens screenId);
+    // The screen of the current scene that offers T, with its stack entry.
+    template <class T>
+    Found<T> Find() {
+        return mScreens.Find<T>();
+    }
     void ClearList();
 
     std::size_t StackSize() const { return ScreenList.size(); }
@@ -62,8 +67,7 @@ public:
 
 private:
     std::stack<StackEntry> ScreenList;
-    std::vector<BaseScreen*> screensInCurrentScene;
-    std::vector<platform::ElementRef> screenElements;  // the elements of the cached screens
+    SceneCatalog<BaseScreen> mScreens;
     platform::Application& mApp;
     platform::Element* mHost = nullptr;  // persistent; hosts the back key check
 };

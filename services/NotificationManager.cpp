@@ -1,0 +1,7 @@
+#include "services/NotificationManager.h"
+
+namespace Game {
+
+void NotificationManager::InitNotificationChannnel() {}
+
+}  // namespace Game
