@@ -131,6 +131,13 @@ private:
     void LayOutHandsAfterDeal();
     void OnChoiceNextStep(bool showAd, const std::optional<std::string>& placement,
                           std::function<void()> next);
+    // The steps of a round's end, in the order OpenScoreActivity takes them.
+    void UpdateGameStatistics(bool bottomWon);
+    void ReportFinishedGame(bool bottomWon, int totalRounds);
+    void RecordFinishedGame(int totalRounds, const std::vector<SeatIndex>& ranking);
+    void AskForScoreBoardAd();
+    void ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEndGame);
+    void CountFinishedGame();
     void ShowTurnOf(SeatIndex seat);
     void RecordPass(SeatIndex seat);
     // The only writer of the round state's human-turn flag: whether a tap or

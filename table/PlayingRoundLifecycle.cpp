@@ -56,46 +56,74 @@ void PlayingController::HandleWinner() {
     OpenScoreActivity(false, round.IsGameEnd());
 }
 
+// A round's end (or the score button) in its steps, in this order: the
+// statistics, the backend report and the hand history of a finished game, the
+// advertisement question, analytics, the board itself a moment later (with
+// the autoplayer's hook), and the run's game count.
 void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) {
     if (!mServices.Dialogs().Find<IScoreBoard>()) {
         Game::MyLogger::LogWarning(this, "No score board in this scene");
         return;
     }
-    if (!fromButtonClick && isEndGame) {
+    const bool gameFinished = !fromButtonClick && isEndGame;
+    if (gameFinished) {
         const std::vector<SeatIndex> ranking = mScoreBoardData.GetWinnersBySeatIndex();
         const bool bottomWon = ranking.front() == SeatIndex::BottomSeatIndex;
-        const float level = Prefs::GetFloat(Prefs::KeyLevel, Prefs::default_Level);
-        if (bottomWon) {
-            Prefs::SetInt(Prefs::KeyGamesWon, Prefs::GetInt(Prefs::KeyGamesWon, Prefs::default_GamesWon) + 1);
-            Prefs::SetFloat(Prefs::KeyLevel, level + 0.2f);
-        } else {
-            Prefs::SetFloat(Prefs::KeyLevel, level + 0.1f);
-        }
         const int totalRounds =
             TotalRoundExtension::GetTotalRoundValue(RoundDataModel::Instance().GetTotalRounds());
-        if (auto* manager = Game::IGameManager::Instance()) {
-            manager->SendGamePlayedEvent(bottomWon, totalRounds);
-        }
-        std::array<int, 4> totals{};
-        for (const auto& [seat, item] : mScoreBoardData.GetTotalPointsForAll()) {
-            totals[static_cast<std::size_t>(seat)] = item.Points;
-        }
-        mRecorder->RecordGameEnd(totalRounds, totals, ranking);
+        UpdateGameStatistics(bottomWon);
+        ReportFinishedGame(bottomWon, totalRounds);
+        RecordFinishedGame(totalRounds, ranking);
     }
-    std::string openedBy = "BUTTON_CLICKED";
     if (!fromButtonClick) {
-        openedBy = "GAME END";
-        if (auto* manager = Game::IGameManager::Instance()) {
-            manager->CanShowAd(
-                Game::AdsManager::ScoreboardInterstitial, WhileAliveWithArg<bool>([this](bool canShow) {
-                    canShowScoreBoardCloseAd = canShow;
-                    Game::MyLogger::LogWarning(this, fmt::format("Can Show Ad After close Score board "
-                                                                 "canShowScoreBoardCloseAd[{0}]",
-                                                                 canShow ? "True" : "False"));
-                }));
-        }
+        AskForScoreBoardAd();
     }
-    LogAnalyticsEvent({{"SCORE_CARD_OPENED", openedBy}});
+    LogAnalyticsEvent({{"SCORE_CARD_OPENED", fromButtonClick ? "BUTTON_CLICKED" : "GAME END"}});
+    ShowScoreBoardAfterDelay(fromButtonClick, isEndGame);
+    if (gameFinished) {
+        CountFinishedGame();
+    }
+}
+
+void PlayingController::UpdateGameStatistics(bool bottomWon) {
+    const float level = Prefs::GetFloat(Prefs::KeyLevel, Prefs::default_Level);
+    if (bottomWon) {
+        Prefs::SetInt(Prefs::KeyGamesWon, Prefs::GetInt(Prefs::KeyGamesWon, Prefs::default_GamesWon) + 1);
+        Prefs::SetFloat(Prefs::KeyLevel, level + 0.2f);
+    } else {
+        Prefs::SetFloat(Prefs::KeyLevel, level + 0.1f);
+    }
+}
+
+void PlayingController::ReportFinishedGame(bool bottomWon, int totalRounds) {
+    if (auto* manager = Game::IGameManager::Instance()) {
+        manager->SendGamePlayedEvent(bottomWon, totalRounds);
+    }
+}
+
+void PlayingController::RecordFinishedGame(int totalRounds, const std::vector<SeatIndex>& ranking) {
+    std::array<int, 4> totals{};
+    for (const auto& [seat, item] : mScoreBoardData.GetTotalPointsForAll()) {
+        totals[static_cast<std::size_t>(seat)] = item.Points;
+    }
+    mRecorder->RecordGameEnd(totalRounds, totals, ranking);
+}
+
+void PlayingController::AskForScoreBoardAd() {
+    auto* manager = Game::IGameManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    manager->CanShowAd(Game::AdsManager::ScoreboardInterstitial,
+                       WhileAliveWithArg<bool>([this](bool canShow) {
+                           canShowScoreBoardCloseAd = canShow;
+                           Game::MyLogger::LogWarning(this, fmt::format("Can Show Ad After close Score board "
+                                                                        "canShowScoreBoardCloseAd[{0}]",
+                                                                        canShow ? "True" : "False"));
+                       }));
+}
+
+void PlayingController::ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEndGame) {
     auto show = WhileAlive([this, fromButtonClick, isEndGame] {
         const auto board = mServices.Dialogs().Find<IScoreBoard>();
         if (!board) {
@@ -114,11 +142,12 @@ void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) 
         }
     });
     mServices.Timers().CallAfterDelay(fromButtonClick ? 0.0f : SCORE_BOARD_DELAY, show);
-    if (!fromButtonClick && isEndGame) {
-        const int finishedGames = mServices.CountFinishedGame();
-        if (const auto& finished = mServices.Table().onGameFinished) {
-            finished(finishedGames);
-        }
+}
+
+void PlayingController::CountFinishedGame() {
+    const int finishedGames = mServices.CountFinishedGame();
+    if (const auto& finished = mServices.Table().onGameFinished) {
+        finished(finishedGames);
     }
 }
 
