@@ -4,6 +4,7 @@
 
 #include "common/core/ListExtensions.h"
 #include "common/core/MyLogger.h"
+#include "common/core/TextForm.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -73,9 +74,9 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     SetBackground();
     ResetSpeed();
     CardSize = CardWidget::GetCardSizeForGivenResolution();
-    Game::MyLogger::LogError(this, fmt::format("CardSize-({0}, {1})", CardSize.x, CardSize.y));
+    Game::MyLogger::LogError(this, "CardSize-" + Game::ToText(CardSize));
     RobotCardSize = CardSize * CardWidget::FLOAT_ROBOT_SCALE;
-    Game::MyLogger::LogError(this, fmt::format("RobotCardSize-({0}, {1})", RobotCardSize.x, RobotCardSize.y));
+    Game::MyLogger::LogError(this, "RobotCardSize-" + Game::ToText(RobotCardSize));
     InitEventMessageHandler();
     InitData();
     Prefs::SetInt(Prefs::KeyGamesPlayed,

@@ -270,27 +270,27 @@ void PlayingController::OnButtonBackClicked() {
         Game::MyLogger::LogWarning(this, "On Leave Playing Clicked");
         ClosePlaying();
     });
-    menu->ActionToggleAutoPassChanged = [](bool value) {
-        Game::MyLogger::LogWarning(nullptr, "Auto Pass Changed");
+    menu->ActionToggleAutoPassChanged = WhileAliveWithArg<bool>([this](bool value) {
+        Game::MyLogger::LogWarning(this, "Auto Pass Changed");
         Prefs::SetBool(Prefs::KeyAutoPass, value);
-    };
-    menu->ActionToggleShowHintsChanged = [](bool value) {
-        Game::MyLogger::LogWarning(nullptr, "Show Hint Changed");
+    });
+    menu->ActionToggleShowHintsChanged = WhileAliveWithArg<bool>([this](bool value) {
+        Game::MyLogger::LogWarning(this, "Show Hint Changed");
         Prefs::SetBool(Prefs::KeyShowHints, value);
-    };
-    menu->ActionToggleSoundsChanged = [](bool value) {
-        Game::MyLogger::LogWarning(nullptr, "Sounds Changed");
+    });
+    menu->ActionToggleSoundsChanged = WhileAliveWithArg<bool>([this](bool value) {
+        Game::MyLogger::LogWarning(this, "Sounds Changed");
         Prefs::SetBool(Prefs::KeySounds, value);
-    };
-    menu->ActionToggleVibrationsChanged = [](bool value) {
-        Game::MyLogger::LogWarning(nullptr, "Vibrations Changed");
+    });
+    menu->ActionToggleVibrationsChanged = WhileAliveWithArg<bool>([this](bool value) {
+        Game::MyLogger::LogWarning(this, "Vibrations Changed");
         Prefs::SetBool(Prefs::KeyVibration, value);
-    };
-    menu->ActionToggleNotificationChanged = [](bool value) {
-        Game::MyLogger::LogWarning(nullptr, "Notification Changed");
+    });
+    menu->ActionToggleNotificationChanged = WhileAliveWithArg<bool>([this](bool value) {
+        Game::MyLogger::LogWarning(this, "Notification Changed");
         Prefs::SetBool(Prefs::KeyNotification, value);
         Game::NotificationManager::InitNotificationChannnel();
-    };
+    });
     menu->ActionSpeedChanged = WhileAliveWithArg<const std::string&>([this](const std::string& value) {
         Game::MyLogger::LogWarning(this, "Playing Speed Changed " + value);
         Game::GameSpeedPrefController::SetSpeed(value);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/core/RandomSource.h"
+#include "platform/headless/LogRecorder.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "settings/LocalDataPreferenceManager.h"
@@ -144,7 +145,12 @@ TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {
     TableSetup setup;
     setup.autoPass = false;
     setup.speed = "s";
+    platform::LogRecorder log;
     StartTable(setup);
+    mHeadless->RunFrames(2);
+    // The table's card sizes print as points, one decimal each.
+    EXPECT_TRUE(log.Contains("[PlayingController]\nCardSize-(193.0, 242.0)"));
+    EXPECT_TRUE(log.Contains("[PlayingController]\nRobotCardSize-(57.9, 72.6)"));
     ASSERT_TRUE(mHeadless->Tap("ButtonBack"));
     ASSERT_NE(Menu(), nullptr);
     EXPECT_TRUE(Menu()->IsOpened());
@@ -156,6 +162,15 @@ TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {
     EXPECT_FLOAT_EQ(Table()->Speed, 0.3f);
     Menu()->ActionToggleAutoPassChanged(true);
     EXPECT_TRUE(Prefs::GetBool(Prefs::KeyAutoPass, false));
+    // Each switch's warning carries the table's name, as the speed's does.
+    Menu()->ActionToggleShowHintsChanged(false);
+    Menu()->ActionToggleSoundsChanged(true);
+    Menu()->ActionToggleVibrationsChanged(true);
+    Menu()->ActionToggleNotificationChanged(true);
+    for (const char* line : {"Auto Pass Changed", "Show Hint Changed", "Sounds Changed", "Vibrations Changed",
+                             "Notification Changed", "Playing Speed Changed f"}) {
+        EXPECT_TRUE(log.Contains(std::string("[PlayingController]\n") + line)) << line;
+    }
     // The device back with no dialog open runs the same action.
     ASSERT_TRUE(mManager->OnlySingleScreen);
     Menu()->Close({});
