@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "common/core/MyLogger.h"
 #include "common/timing/DoubleClickEventListener.h"
 #include "common/timing/TimerHelper.h"
@@ -39,10 +41,10 @@ struct CardMove {
 };
 
 // Moves one card linearly from where it is to its slot.
-platform::Routine MoveCard(Game::TimerHelper timer, float duration, CardMove move) {
+platform::Routine MoveCard(Game::TimerHelper timer, double startTime, float duration, CardMove move) {
     // Named locals, never temporaries, in a co_await: g++ 12 may destroy
     // temporaries of a co_await expression twice.
-    platform::Routine tick = timer.Timer(duration, [move](float t) {
+    platform::Routine tick = timer.TimerFrom(startTime, duration, [move](float t) {
         if (platform::Element* element = move.card.Get()) {
             element->SetPosition(move.from + (move.to - move.from) * t);
             element->SetScale(move.fromScale + (move.toScale - move.fromScale) * t);
@@ -69,15 +71,19 @@ CardMove StartOf(const platform::ElementRef& ref, Game::Vector2 to, float toScal
 platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<platform::ElementRef> cards,
                                    std::vector<Game::Vector2> slots, float targetScale, bool newIsFirstTime,
                                    bool faceUp, float stepTime, std::function<void()> actionListener) {
+    // Each move starts at the previous one's planned end, so the chain keeps
+    // its total time whichever fixed step each move ends on.
+    double startTime = timer.Now();
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (CardWidget* widget = WidgetOf(cards[i])) {
             widget->ClearColorFilter();
         }
         platform::Routine step =
-            MoveCard(timer, stepTime, StartOf(cards[i], slots[i], targetScale, newIsFirstTime));
+            MoveCard(timer, startTime, stepTime, StartOf(cards[i], slots[i], targetScale, newIsFirstTime));
         co_await step;
+        startTime += static_cast<double>(stepTime);
     }
-    co_await platform::WaitSeconds(stepTime);
+    co_await platform::WaitSeconds(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
     for (const auto& ref : cards) {
         if (CardWidget* widget = WidgetOf(ref)) {
             faceUp ? widget->ShowFrontPanel() : widget->ShowBackground();
@@ -91,6 +97,7 @@ platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<platform
 platform::Routine HintRoutine(Game::TimerHelper timer, std::vector<platform::ElementRef> cards,
                               std::vector<Game::Vector2> slots, bool newIsFirstTime, float stepTime,
                               std::function<void()> actionListener) {
+    double startTime = timer.Now();
     for (std::size_t i = 0; i < cards.size(); ++i) {
         CardWidget* widget = WidgetOf(cards[i]);
         if (widget == nullptr) {
@@ -100,10 +107,11 @@ platform::Routine HintRoutine(Game::TimerHelper timer, std::vector<platform::Ele
         CardMove move = StartOf(cards[i], slots[i] + Game::Vector2{0.0f, UserPanelController::HINT_LIFT},
                                 CardWidget::FLOAT_BOTTOM_SCALE, newIsFirstTime);
         move.from = slots[i];
-        platform::Routine step = MoveCard(timer, stepTime, move);
+        platform::Routine step = MoveCard(timer, startTime, stepTime, move);
         co_await step;
+        startTime += static_cast<double>(stepTime);
     }
-    co_await platform::WaitSeconds(stepTime);
+    co_await platform::WaitSeconds(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
     if (actionListener) {
         actionListener();
     }

@@ -11,21 +11,21 @@ namespace Game {
 namespace {
 
 // Parameters by value: the routine may outlive its caller.
-platform::Routine TickTimer(const platform::Clock* clock, float duration, std::function<void(float)> onTick,
-                            std::function<void()> onEnd) {
-    const double startTime = clock->Time();
+platform::Routine TickTimer(const platform::Clock* clock, double startTime, float duration,
+                            std::function<void(float)> onTick, std::function<void()> onEnd) {
     const double endTime = startTime + static_cast<double>(duration);
     if (onTick) {
         onTick(0.0f);
     }
-    // A step whose time differs from the end only by rounding counts as at the end.
-    constexpr double SAME_TIME = 1e-9;
+    // A step whose time differs from the end only by rounding counts as at the
+    // end: durations are floats (0.1f is 1.5e-9 above 0.1), steps are 0.02 s apart.
+    constexpr double SAME_TIME = 1e-6;
     // The largest float below 1: only the final tick reports exactly 1.
     constexpr float BELOW_ONE = 0.99999994f;
     while (clock->Time() < endTime - SAME_TIME) {
         if (onTick) {
             const double fraction = (clock->Time() - startTime) / static_cast<double>(duration);
-            onTick(std::min(static_cast<float>(fraction), BELOW_ONE));
+            onTick(std::clamp(static_cast<float>(fraction), 0.0f, BELOW_ONE));
         }
         co_await platform::NextFixedStep();
     }
@@ -52,7 +52,7 @@ platform::Routine Animation(const platform::Clock* clock, float duration, std::f
     }
     // Named locals, never temporaries, in a co_await: g++ 12 may destroy
     // temporaries of a co_await expression twice.
-    platform::Routine timer = TickTimer(clock, duration, onAnimation, {});
+    platform::Routine timer = TickTimer(clock, clock->Time(), duration, onAnimation, {});
     co_await timer;
     if (onAnimation) {
         onAnimation(1.0f);
@@ -73,12 +73,12 @@ platform::Routine Flip(const platform::Clock* clock, float animTime, std::functi
         if (vary)
             vary(90.0f - 90.0f * t);
     };
-    platform::Routine firstHalf = TickTimer(clock, half, rising, {});
+    platform::Routine firstHalf = TickTimer(clock, clock->Time(), half, rising, {});
     co_await firstHalf;
     if (onHalfFlip) {
         onHalfFlip();
     }
-    platform::Routine secondHalf = TickTimer(clock, half, falling, {});
+    platform::Routine secondHalf = TickTimer(clock, clock->Time(), half, falling, {});
     co_await secondHalf;
     if (vary) {
         vary(0.0f);
@@ -89,7 +89,16 @@ platform::Routine Flip(const platform::Clock* clock, float animTime, std::functi
 
 platform::Routine TimerHelper::Timer(float duration, std::function<void(float)> OnTick,
                                      std::function<void()> OnEventEnd) const {
-    return TickTimer(mClock, duration, std::move(OnTick), std::move(OnEventEnd));
+    return TickTimer(mClock, mClock->Time(), duration, std::move(OnTick), std::move(OnEventEnd));
+}
+
+platform::Routine TimerHelper::TimerFrom(double startTime, float duration, std::function<void(float)> OnTick,
+                                         std::function<void()> OnEventEnd) const {
+    return TickTimer(mClock, startTime, duration, std::move(OnTick), std::move(OnEventEnd));
+}
+
+double TimerHelper::Now() const {
+    return mClock->Time();
 }
 
 void TimerHelper::CallAfterDelay(float duration, std::function<void()> OnFinish) const {

@@ -25,6 +25,13 @@ public:
     // and does nothing until a host runs it or a routine awaits it.
     platform::Routine Timer(float duration, std::function<void(float)> OnTick,
                             std::function<void()> OnEventEnd = {}) const;
+    // The same timer counted from `startTime` (at or before now): a chain of
+    // timers that starts each one at the previous one's planned end keeps its
+    // total time however the ends fall on fixed steps.
+    platform::Routine TimerFrom(double startTime, float duration, std::function<void(float)> OnTick,
+                                std::function<void()> OnEventEnd = {}) const;
+    // The clock's time now (a fixed step's time inside a fixed step).
+    double Now() const;
 
     // Runs OnFinish once, one frame plus `duration` seconds from now, on the
     // persistent host: it survives scene changes and cannot be cancelled.

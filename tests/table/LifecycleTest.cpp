@@ -214,9 +214,11 @@ TEST_P(RobotPaceTest, ALeftRobotTurnLastsItsLayoutsAndFlightTimesThePace) {
     const double layout = (leftCards * 0.1 + 0.1) * pace;
     const double expected =
         passed ? layout + 2.0 * pace : layout + 0.3 * pace + ((leftCards - 1) * 0.1 + 0.1) * pace;
-    // Each timed step ends at its first fixed step (0.02 s) or frame after its end.
-    EXPECT_GE(end - start, expected);
-    EXPECT_LE(end - start, expected + 0.04 * (2 * leftCards + 4));
+    // Chained moves start at the previous one's planned end: the turn is late
+    // only by the few fixed steps (0.02 s) and frames its phases end on, never
+    // by a step per card.
+    EXPECT_GE(end - start, expected - 1e-9);
+    EXPECT_LE(end - start, expected + 0.12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RobotPaceTest,
