@@ -136,7 +136,7 @@ private:
     void ReportFinishedGame(bool bottomWon, int totalRounds);
     void RecordFinishedGame(int totalRounds, const std::vector<SeatIndex>& ranking);
     void AskForScoreBoardAd();
-    void ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEndGame);
+    void ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEndGame, float delay);
     void CountFinishedGame();
     void ShowTurnOf(SeatIndex seat);
     void RecordPass(SeatIndex seat);
@@ -162,6 +162,9 @@ private:
     std::unique_ptr<CardPositionHelper> mPositions;
     std::array<std::unique_ptr<CenterSingleBunchCardsController>, 4> mPiles;
     TableModel mModel;
+    // Set from a round's end until the player chooses on the board (true when
+    // the game ended): while set, the score button reopens the board with its choice.
+    std::optional<bool> mPendingChoiceIsEndGame;
     ScoreBoardDataContainer mScoreBoardData;
     std::unique_ptr<HandHistoryRecorder> mRecorder;
     std::unique_ptr<AutoPlayer> mAutoPlayer;

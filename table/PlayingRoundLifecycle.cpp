@@ -79,7 +79,10 @@ void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) 
         AskForScoreBoardAd();
     }
     LogAnalyticsEvent({{"SCORE_CARD_OPENED", fromButtonClick ? "BUTTON_CLICKED" : "GAME END"}});
-    ShowScoreBoardAfterDelay(fromButtonClick, isEndGame);
+    if (!fromButtonClick) {
+        mPendingChoiceIsEndGame = isEndGame;
+    }
+    ShowScoreBoardAfterDelay(fromButtonClick, isEndGame, fromButtonClick ? 0.0f : SCORE_BOARD_DELAY);
     if (gameFinished) {
         CountFinishedGame();
     }
@@ -123,7 +126,7 @@ void PlayingController::AskForScoreBoardAd() {
                        }));
 }
 
-void PlayingController::ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEndGame) {
+void PlayingController::ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEndGame, float delay) {
     auto show = WhileAlive([this, fromButtonClick, isEndGame] {
         const auto board = mServices.Dialogs().Find<IScoreBoard>();
         if (!board) {
@@ -141,7 +144,7 @@ void PlayingController::ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEn
             mAutoPlayer->OnScoreBoardOpened();
         }
     });
-    mServices.Timers().CallAfterDelay(fromButtonClick ? 0.0f : SCORE_BOARD_DELAY, show);
+    mServices.Timers().CallAfterDelay(delay, show);
 }
 
 void PlayingController::CountFinishedGame() {
@@ -152,6 +155,7 @@ void PlayingController::CountFinishedGame() {
 }
 
 void PlayingController::OnScoreBoardChoice(SCORE_BUTTON_EVENTS choice, bool isEndGame) {
+    mPendingChoiceIsEndGame.reset();
     const std::string flags =
         fmt::format("isEndGame[{0}] canShowScoreBoardCloseAd[{1}]", isEndGame ? "True" : "False",
                     canShowScoreBoardCloseAd ? "True" : "False");
@@ -233,6 +237,13 @@ void PlayingController::ClosePlaying() {
 
 void PlayingController::OnButtonScoreBoardClicked() {
     Game::MyLogger::Log(this, "OnButtonScoreBoardClicked");
+    if (mPendingChoiceIsEndGame) {
+        // The round-end board was closed with back before a choice: it comes
+        // back with its choice, so the game can always go on.
+        LogAnalyticsEvent({{"SCORE_CARD_OPENED", "BUTTON_CLICKED"}});
+        ShowScoreBoardAfterDelay(false, *mPendingChoiceIsEndGame, 0.0f);
+        return;
+    }
     OpenScoreActivity(true, false);
 }
 

@@ -77,6 +77,32 @@ TEST_F(LifecycleTest, RoundEndScoresHandsAndOpensTheBoardOneSecondLater) {
     ExpectAllCardsAccounted();
 }
 
+// Back closes the round-end board without a choice; the score button then
+// brings the choice back instead of a board that can only be closed.
+TEST_F(LifecycleTest, AfterBackClosesTheRoundEndBoardTheScoreButtonStillOffersTheChoice) {
+    TableSetup setup;
+    setup.autoplay = true;  // the autoplayer waits 0.3 s on the board: back comes first
+    setup.speed = "f";
+    setup.rounds = 3;
+    StartTable(setup);
+    ASSERT_TRUE(UntilRoundOver());
+    ASSERT_TRUE(UntilScoreBoardOpen(10.0));
+    EXPECT_FALSE(Board()->lastFromButton);
+    mHeadless->PressBack();
+    mHeadless->RunFrames(2);
+    ASSERT_FALSE(Board()->IsOpened());
+    ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
+    ASSERT_TRUE(UntilScoreBoardOpen(2.0));
+    EXPECT_FALSE(Board()->lastFromButton) << "the board offers the round's choice again";
+    ASSERT_TRUE(mHeadless->Tap("ButtonNewRound"));
+    ASSERT_TRUE(
+        mHeadless->AdvanceUntil([] { return RoundDataModel::Instance().GetCurrentRound() == 2; }, 5.0));
+    // Once chosen, the score button shows the sheet with only its close button.
+    ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
+    ASSERT_TRUE(UntilScoreBoardOpen(2.0));
+    EXPECT_TRUE(Board()->lastFromButton);
+}
+
 TEST_F(LifecycleTest, NewRoundRedealsAfterTwoSecondsAndKeepsTheSheet) {
     TableSetup setup;
     setup.autoplay = true;
