@@ -1,5 +1,8 @@
 // The human's turn at a real table: refusals, laying a card by double tap,
 // passing by button or automatically, hints, and the opening card.
+#include <algorithm>
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "platform/Button.h"
@@ -16,19 +19,25 @@ namespace {
 
 class TurnFlowTest : public TableFixture {
 protected:
-    // A seed whose deal gives the human the seven of hearts.
-    std::uint64_t SeedWhereBottomOpens() {
-        for (std::uint64_t seed = 1; seed < 200; ++seed) {
-            TableSetup setup;
-            setup.seed = seed;
-            StartTable(setup);
-            mHeadless->AdvanceUntil([this] { return Panel(SeatIndex::BottomSeatIndex)->TotalCards() == 13; },
-                                    10.0);
-            if (RobotCardLogic::Get7thHeartCardFromList(Panel(SeatIndex::BottomSeatIndex)->Cards) != -1) {
-                return seed;
+    // A deal that gives the human the seven of hearts and the three other sevens.
+    bool StartWithBottomOpening() {
+        std::array<std::vector<std::string>, 4> deal;
+        deal[0] = {"H-7", "S-7",  "D-7",  "C-7",  "H-1", "H-2", "H-3",
+                   "S-9", "S-10", "D-11", "D-12", "C-4", "C-5"};
+        int next = 0;
+        for (const char* suit : {"S", "H", "D", "C"}) {
+            for (int rank = 1; rank <= 13; ++rank) {
+                const std::string card = std::string(suit) + "-" + std::to_string(rank);
+                if (std::find(deal[0].begin(), deal[0].end(), card) == deal[0].end()) {
+                    deal[static_cast<std::size_t>(1 + next++ / 13)].push_back(card);
+                }
             }
         }
-        return 0;
+        TableSetup setup;
+        setup.stackedDeal = deal;
+        StartTable(setup);
+        return mHeadless->AdvanceUntil(
+            [this] { return Panel(SeatIndex::BottomSeatIndex)->TotalCards() == 13; }, 10.0);
     }
     // The card of the bottom hand that the robot rule would lay; empty when none.
     std::string RulePick() {
@@ -52,7 +61,7 @@ protected:
 };
 
 TEST_F(TurnFlowTest, OpeningHumanLaysTheSevenOfHeartsStepByStep) {
-    ASSERT_NE(SeedWhereBottomOpens(), 0u);
+    ASSERT_TRUE(StartWithBottomOpening());
     ASSERT_TRUE(UntilBottomTurn());
     EXPECT_TRUE(RoundDataModel::Instance().IsFirstTurn());
     EXPECT_TRUE(Table()->TurnIndicator()->IsShown());
@@ -82,7 +91,7 @@ TEST_F(TurnFlowTest, OpeningHumanLaysTheSevenOfHeartsStepByStep) {
 }
 
 TEST_F(TurnFlowTest, RefusalsKeepHandTableAndTurn) {
-    ASSERT_NE(SeedWhereBottomOpens(), 0u);
+    ASSERT_TRUE(StartWithBottomOpening());
     // Before the player's turn any card is refused as out of turn.
     ASSERT_FALSE(RoundDataModel::Instance().IsBottomTurn());
     DoubleTapCard("H-7");
