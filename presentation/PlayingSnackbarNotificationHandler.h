@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/RoutineScheduler.h"
+#include "presentation/TableTimings.h"
 
 namespace platform {
 class Text;
@@ -15,7 +16,7 @@ namespace Playing {
 // plays the wrong-move sound and hides itself 3 s after the latest message.
 class PlayingSnackbarNotificationHandler final : public platform::Component {
 public:
-    static constexpr float SHOW_TIME = 3.0f;
+    static constexpr float SHOW_TIME = TableTimings::SNACKBAR_TIME;
 
     explicit PlayingSnackbarNotificationHandler(platform::Element& owner);
 

@@ -225,7 +225,7 @@ void UserPanelController::ShowChatView(const std::string& message, std::function
     }
     mChatView->SetActive(true);
     // A panel gone with its scene neither hides nor calls on: its table is gone too.
-    mServices.Timers().CallAfterDelay(CHAT_VIEW_TIME * mPace, [self = Owner().Ref(), this, OnComplete] {
+    mServices.Timers().CallAfterDelay(Paced(CHAT_VIEW_TIME), [self = Owner().Ref(), this, OnComplete] {
         if (self.Get() == nullptr) {
             return;
         }
@@ -272,7 +272,7 @@ void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& posit
     ResetClickListeners();
     const float targetScale = IsBottomUser() ? CardWidget::FLOAT_BOTTOM_SCALE : CardWidget::FLOAT_ROBOT_SCALE;
     Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), CardRefs(), positionsList, targetScale,
-                                          newIsFirstTime, IsBottomUser(), ANIM_TIME * mPace,
+                                          newIsFirstTime, IsBottomUser(), Paced(ANIM_TIME),
                                           std::move(actionListener)));
 }
 
@@ -304,7 +304,7 @@ void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& p
         slots.push_back(positionsList[static_cast<std::size_t>(index)]);
     }
     Owner().StartRoutine(HintRoutine(mServices.Timers(), std::move(cards), std::move(slots), newIsFirstTime,
-                                     ANIM_TIME * mPace, std::move(actionListener)));
+                                     Paced(ANIM_TIME), std::move(actionListener)));
 }
 
 void UserPanelController::OnPanelClicked() {

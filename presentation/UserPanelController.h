@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/ElementRef.h"
 #include "presentation/CardWidget.h"
+#include "presentation/TableTimings.h"
 #include "rules/CenterBunchCardMap.h"
 #include "rules/SeatIndex.h"
 
@@ -27,8 +28,8 @@ namespace Playing {
 // panel borrows its cards from the table's deck; it never decides a rule.
 class UserPanelController final : public platform::Component {
 public:
-    static constexpr float ANIM_TIME = 0.1f;       // per card of a rearrange
-    static constexpr float CHAT_VIEW_TIME = 2.0f;  // the bubble's stay
+    static constexpr float ANIM_TIME = TableTimings::HAND_CARD_MOVE;    // per card of a rearrange
+    static constexpr float CHAT_VIEW_TIME = TableTimings::PASS_BUBBLE;  // the bubble's stay
     static constexpr float HINT_LIFT = 25.0f;
 
     UserPanelController(platform::Element& owner, Game::GameServices& services);
@@ -72,8 +73,9 @@ public:
                             const CenterBunchCardMap<Card>& table, std::function<void()> actionListener,
                             bool newIsFirstTime);
 
-    // Stretches every pause of the panel (card moves, the wait after them, the bubble).
-    void SetPace(float pace) { mPace = pace; }
+    // The table's pace: it stretches every pause of the panel (card moves,
+    // the wait after them, the bubble). Until set, the written timings hold.
+    void SetPace(const TablePace& pace) { mPace = &pace; }
     // The turn marker of the seat: shown while this seat is to act.
     void SetTurnMarker(bool shown);
 
@@ -87,7 +89,8 @@ private:
     platform::Element* mChatView = nullptr;
     platform::Text* mChatText = nullptr;
     platform::Element* mTurnMarker = nullptr;
-    float mPace = 1.0f;
+    float Paced(float seconds) const { return mPace ? mPace->Paced(seconds) : seconds; }
+    const TablePace* mPace = nullptr;
 };
 
 }  // namespace Playing

@@ -46,10 +46,11 @@ platform::Routine Place(Game::TimerHelper timer, float duration, platform::Eleme
 }  // namespace
 
 CenterSingleBunchCardsController::CenterSingleBunchCardsController(
-    platform::ElementRef host, Game::GameServices& services, CardSuit suit, Game::Vector2 baseCardPosition,
-    std::function<void()> actionOnFirstCardAdded)
+    platform::ElementRef host, Game::GameServices& services, const TablePace& pace, CardSuit suit,
+    Game::Vector2 baseCardPosition, std::function<void()> actionOnFirstCardAdded)
     : mHost(std::move(host)),
       mServices(services),
+      mPace(pace),
       mState(suit),
       mBaseCardPosition(baseCardPosition),
       mActionOnFirstCardAdded(std::move(actionOnFirstCardAdded)) {}
@@ -95,8 +96,8 @@ void CenterSingleBunchCardsController::MoveTo(CardWidget* card, Game::Vector2 ta
     if (host == nullptr || card == nullptr) {
         return;  // the table is gone: nothing waits for this card any more
     }
-    host->StartRoutine(Place(mServices.Timers(), ANIM_TIME * mPace, card->Element().Ref(), target, angleZ,
-                             std::move(action)));
+    host->StartRoutine(Place(mServices.Timers(), mPace.Paced(ANIM_TIME), card->Element().Ref(), target,
+                             angleZ, std::move(action)));
 }
 
 void CenterSingleBunchCardsController::RearrangeCenter7Card(std::function<void()> action) {

@@ -6,6 +6,7 @@
 #include "common/core/Vector2.h"
 #include "platform/ElementRef.h"
 #include "presentation/CardWidget.h"
+#include "presentation/TableTimings.h"
 #include "rules/SuitPileState.h"
 
 namespace Game {
@@ -19,11 +20,11 @@ namespace Playing {
 // animations run on the table controller's element.
 class CenterSingleBunchCardsController {
 public:
-    static constexpr float ANIM_TIME = 0.3f;
+    static constexpr float ANIM_TIME = TableTimings::PILE_FLIGHT;
     static constexpr float CardMargin = 5.0f;
 
-    CenterSingleBunchCardsController(platform::ElementRef host, Game::GameServices& services, CardSuit suit,
-                                     Game::Vector2 baseCardPosition,
+    CenterSingleBunchCardsController(platform::ElementRef host, Game::GameServices& services,
+                                     const TablePace& pace, CardSuit suit, Game::Vector2 baseCardPosition,
                                      std::function<void()> actionOnFirstCardAdded);
 
     SuitPileState<CardWidget*>& State() { return mState; }
@@ -42,18 +43,15 @@ public:
     std::vector<float> GetMarginForLowerCards(int TotalCards, bool isLeft) const;
     std::vector<float> GetMarginForHigherCards(int TotalCards, bool isLeft) const;
 
-    // Stretches the placement time (the table's speed setting).
-    void SetPace(float pace) { mPace = pace; }
-
 private:
     void MoveTo(CardWidget* card, Game::Vector2 target, float angleZ, std::function<void()> action);
 
     platform::ElementRef mHost;
     Game::GameServices& mServices;
+    const TablePace& mPace;
     SuitPileState<CardWidget*> mState;
     Game::Vector2 mBaseCardPosition;
     std::function<void()> mActionOnFirstCardAdded;
-    float mPace = 1.0f;
 };
 
 }  // namespace Playing

@@ -115,6 +115,7 @@ void PlayingController::FindLayoutParts() {
             if (panel == nullptr) {
                 panel = &element->AddComponent<UserPanelController>(mServices);
             }
+            panel->SetPace(mPace);
             UserPanels.push_back({ALL_SEATS[i], panel});
         }
     }
@@ -178,14 +179,7 @@ void PlayingController::SetBackground() {
 
 void PlayingController::ResetSpeed() {
     Speed = Game::GameSpeeds::Speed();
-    for (const auto& panel : UserPanels) {
-        panel.data->SetPace(Pace());
-    }
-    for (const auto& pile : mPiles) {
-        if (pile) {
-            pile->SetPace(Pace());
-        }
-    }
+    mPace.SetSpeed(Speed);
 }
 
 void PlayingController::InitData() {
@@ -199,9 +193,8 @@ void PlayingController::InitData() {
         [positions] { positions->HideClubBackCard(); }, [positions] { positions->HideDiamondBackCard(); },
         [positions] { positions->HideHeartBackCard(); }, [positions] { positions->HideSpadaeBackCard(); }};
     for (std::size_t i = 0; i < bases.size(); ++i) {
-        mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(mAlive, mServices, bases[i].first,
-                                                                       bases[i].second, hides[i]);
-        mPiles[i]->SetPace(Pace());
+        mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(
+            mAlive, mServices, mPace, bases[i].first, bases[i].second, hides[i]);
     }
     mPositions->HandleCenterBaseCardVisibilty(false);
 }
@@ -246,7 +239,7 @@ void PlayingController::StartGame(float timeDelay) {
     if (UserPanels.size() != ALL_SEATS.size()) {
         return;  // no seats: the table does not start
     }
-    mServices.Timers().CallAfterDelay(timeDelay * Pace(), WhileAlive([this] {
+    mServices.Timers().CallAfterDelay(mPace.Paced(timeDelay), WhileAlive([this] {
                                           LogAnalyticsEvent({{"event", "Started"}});
                                           DealCards();
                                       }));
@@ -314,7 +307,7 @@ void PlayingController::ResetCardPositionsOnStart(std::function<void()> action) 
         CardWidget* card = ALL_CARDS[i];
         card->ShowBackground();
         const bool last = i + 1 == ALL_CARDS.size();
-        Owner().StartRoutine(Gather(Game::TimerHelper(mApp.GetClock()), GATHER_TIME * Pace(),
+        Owner().StartRoutine(Gather(Game::TimerHelper(mApp.GetClock()), mPace.Paced(GATHER_TIME),
                                     card->Element().Ref(), last ? action : std::function<void()>()));
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/ElementRef.h"
 #include "presentation/CardWidget.h"
 #include "presentation/ScoreBoardContract.h"
+#include "presentation/TableTimings.h"
 #include "rules/CenterBunchCardMap.h"
 #include "rules/ScoreBoardDataContainer.h"
 #include "rules/TableModel.h"
@@ -47,11 +48,11 @@ class PlayingUserTurnIndicatorController;
 class PlayingController : public platform::Component {
 public:
     static constexpr const char* SCENE = "PlayingScene";
-    static constexpr float MEDIUM_SPEED = 0.6f;
-    static constexpr float FIRST_DEAL_DELAY = 3.0f;
-    static constexpr float NEW_ROUND_DEAL_DELAY = 2.0f;
-    static constexpr float GATHER_TIME = 1.0f;
-    static constexpr float SCORE_BOARD_DELAY = 1.0f;
+    static constexpr float MEDIUM_SPEED = TableTimings::MEDIUM_SPEED;
+    static constexpr float FIRST_DEAL_DELAY = TableTimings::FIRST_DEAL_DELAY;
+    static constexpr float NEW_ROUND_DEAL_DELAY = TableTimings::NEW_ROUND_DEAL_DELAY;
+    static constexpr float GATHER_TIME = TableTimings::GATHER_TIME;
+    static constexpr float SCORE_BOARD_DELAY = TableTimings::SCORE_BOARD_DELAY;
 
     // Reads the services' table options and starts the table.
     PlayingController(platform::Element& sceneRoot, Game::GameServices& services);
@@ -119,7 +120,7 @@ public:
     PlayingUserTurnIndicatorController* TurnIndicator() const { return mTurnIndicator; }
     platform::Button* PassButton() const { return mButtonPass; }
     // Speed / medium: 1 keeps the documented timings, slow stretches them, fast shortens them.
-    float Pace() const { return Speed / MEDIUM_SPEED; }
+    float Pace() const { return mPace.Factor(); }
 
 private:
     void FindLayoutParts();
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<CardPositionHelper> mPositions;
     std::array<std::unique_ptr<CenterSingleBunchCardsController>, 4> mPiles;
     TableModel mModel;
+    TablePace mPace;
     // Set from a round's end until the player chooses on the board (true when
     // the game ended): while set, the score button reopens the board with its choice.
     std::optional<bool> mPendingChoiceIsEndGame;
