@@ -114,6 +114,9 @@ void Application::HandleInput() {
             case InputEventType::Resized:
                 UpdateView();
                 break;
+            case InputEventType::Exposed:
+                mStage.MarkChanged();  // nothing moved, but the picture on screen is gone
+                break;
             case InputEventType::Scroll:
                 break;  // no scrolling element yet
             case InputEventType::TextInput:

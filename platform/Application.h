@@ -50,7 +50,8 @@ struct ApplicationOptions {
 //   4. scene loads asked for before this frame are built;
 //   5. due fixed steps run (routines waiting for a fixed step);
 //   6. routines waiting for the frame, for time or for a condition run;
-//   7. if anything visible changed, the stage is drawn.
+//   7. if anything visible changed (or the window lost its picture), the
+//      stage is drawn.
 // Run() repeats frames until quit; when nothing moves and nothing is due it
 // lets the backend sleep until an event, the next timed wait, or maxIdleWait.
 class Application {

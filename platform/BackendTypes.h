@@ -116,6 +116,7 @@ enum class InputEventType : std::uint8_t {
     TextInput,    // one or more characters typed (UTF-8 in text) while text input is on
     EditKey,      // an editing key while text input is on (see key)
     FocusLost,    // the window went to the background; a held pointer is released
+    Exposed,      // the window's picture was lost (another window covered it): draw it again
 };
 
 enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, End, Enter };

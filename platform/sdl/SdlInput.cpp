@@ -174,6 +174,9 @@ void SdlInput::TranslateWindow(const SDL_WindowEvent& window, std::vector<InputE
             mFinger.reset();
             out.push_back(SimpleEvent(InputEventType::FocusLost));
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            out.push_back(SimpleEvent(InputEventType::Exposed));
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             AddQuit(out);
             break;

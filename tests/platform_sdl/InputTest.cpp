@@ -199,9 +199,10 @@ TEST(SdlInputTest, WindowEventsAndOneQuitForAClosedWindow) {
     const auto events =
         Translate(input, {Window(SDL_WINDOWEVENT_SIZE_CHANGED), Window(SDL_WINDOWEVENT_MOVED),
                           Window(SDL_WINDOWEVENT_CLOSE), OfType(SDL_QUIT), Window(SDL_WINDOWEVENT_EXPOSED)});
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].type, InputEventType::Resized);
     EXPECT_EQ(events[1].type, InputEventType::Quit);
+    EXPECT_EQ(events[2].type, InputEventType::Exposed);
     EXPECT_EQ(Translate(input, {OfType(SDL_QUIT)}).size(), 1u);
 }
 
