@@ -118,7 +118,8 @@ void Application::HandleInput() {
                 mStage.MarkChanged();  // nothing moved, but the picture on screen is gone
                 break;
             case InputEventType::Scroll:
-                break;  // no scrolling element yet
+                mPointer.Scroll(point, event.scrollY, time);
+                break;
             case InputEventType::TextInput:
                 if (TextInput* input = mStage.FocusedInput()) {
                     input->InsertText(event.text);

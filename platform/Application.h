@@ -44,7 +44,7 @@ struct ApplicationOptions {
 // The engine put together: it owns the backend and every service, and runs the
 // frame loop. One frame:
 //   1. the clock starts the frame;
-//   2. input: pointer events go to elements, typed text to the focused input,
+//   2. input: pointer and wheel events go to elements, typed text to the focused input,
 //      the back key sets BackPressedThisFrame(), quit ends Run;
 //   3. work posted to the main-thread queue runs;
 //   4. scene loads asked for before this frame are built;

@@ -75,7 +75,10 @@ void SdlInput::Translate(const SDL_Event& event, const SdlInputGeometry& geometr
             // brings the content down; the game counts content moving up as
             // positive. A "natural scrolling" system already flipped the value,
             // and that choice is the user's, so it stays.
-            InputEvent scroll = SimpleEvent(InputEventType::Scroll);
+            // Where the mouse is: what is under it scrolls.
+            InputEvent scroll =
+                PointerEvent(InputEventType::Scroll,
+                             WindowPointToPixels(event.wheel.mouseX, event.wheel.mouseY, geometry));
             scroll.scrollY = -event.wheel.preciseY;
             out.push_back(scroll);
             break;
