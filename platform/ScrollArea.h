@@ -12,7 +12,8 @@ namespace platform {
 // viewport's top, moved up by the offset. The wheel over the viewport (a step
 // moves WheelStep() units) and dragging it move the content; the offset stays
 // within [0, MaxOffset()], so neither end of the content leaves its edge of the
-// viewport once the content is taller than it.
+// viewport once the content is taller than it. A drag that starts on something
+// inside that takes the pointer itself stays with that (the wheel does not).
 class ScrollArea final : public Component {
 public:
     static constexpr float DEFAULT_WHEEL_STEP = 64.0f;  // layout units per wheel step
