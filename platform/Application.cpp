@@ -114,8 +114,12 @@ void Application::HandleInput() {
             case InputEventType::Resized:
                 UpdateView();
                 break;
+            case InputEventType::Exposed:
+                mStage.MarkChanged();  // nothing moved, but the picture on screen is gone
+                break;
             case InputEventType::Scroll:
-                break;  // no scrolling element yet
+                mPointer.Scroll(point, event.scrollY, time);
+                break;
             case InputEventType::TextInput:
                 if (TextInput* input = mStage.FocusedInput()) {
                     input->InsertText(event.text);

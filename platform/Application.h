@@ -44,13 +44,14 @@ struct ApplicationOptions {
 // The engine put together: it owns the backend and every service, and runs the
 // frame loop. One frame:
 //   1. the clock starts the frame;
-//   2. input: pointer events go to elements, typed text to the focused input,
+//   2. input: pointer and wheel events go to elements, typed text to the focused input,
 //      the back key sets BackPressedThisFrame(), quit ends Run;
 //   3. work posted to the main-thread queue runs;
 //   4. scene loads asked for before this frame are built;
 //   5. due fixed steps run (routines waiting for a fixed step);
 //   6. routines waiting for the frame, for time or for a condition run;
-//   7. if anything visible changed, the stage is drawn.
+//   7. if anything visible changed (or the window lost its picture), the
+//      stage is drawn.
 // Run() repeats frames until quit; when nothing moves and nothing is due it
 // lets the backend sleep until an event, the next timed wait, or maxIdleWait.
 class Application {

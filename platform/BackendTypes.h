@@ -109,13 +109,14 @@ enum class InputEventType : std::uint8_t {
     PointerDown,  // mouse button or finger goes down at (x, y)
     PointerMove,  // the pointer moved to (x, y), pressed or not
     PointerUp,    // mouse button or finger lifted at (x, y)
-    Scroll,       // wheel or two-finger scroll: scrollY > 0 scrolls content up
+    Scroll,       // wheel or two-finger scroll at (x, y): scrollY > 0 scrolls content up
     Back,         // Escape, or the device back button
     Quit,         // the window was closed or the system asks the program to end
     Resized,      // the drawable size changed; ask GetDrawableSize for the new one
     TextInput,    // one or more characters typed (UTF-8 in text) while text input is on
     EditKey,      // an editing key while text input is on (see key)
     FocusLost,    // the window went to the background; a held pointer is released
+    Exposed,      // the window's picture was lost (another window covered it): draw it again
 };
 
 enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, End, Enter };
@@ -124,7 +125,7 @@ enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, 
 // finger (or the left mouse button) and ignores the others.
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
-    float x = 0.0f;  // pixels, pointer events only
+    float x = 0.0f;  // pixels, pointer and scroll events only
     float y = 0.0f;
     float scrollY = 0.0f;  // Scroll only, in wheel steps
     EditKey key = EditKey::None;

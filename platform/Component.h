@@ -44,6 +44,14 @@ public:
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // The wheel turned over the element (or over a child that did not take
+    // it): `steps` > 0 moves content up. True when taken; otherwise the
+    // element's parent is asked.
+    virtual bool OnScroll(const PointerEvent&, float /*steps*/) { return false; }
+
+    // Whether what the element and everything below it draws is cut to the
+    // element's rectangle; the pointer then reaches its children only inside it.
+    virtual bool ClipsChildren() const { return false; }
 
 protected:
     void MarkChanged() const;

@@ -337,6 +337,11 @@ bool Element::ReceivesPointer() const {
                        [](const auto& component) { return component->ReceivesPointer(); });
 }
 
+bool Element::ClipsChildren() const {
+    return std::any_of(mComponents.begin(), mComponents.end(),
+                       [](const auto& component) { return component->ClipsChildren(); });
+}
+
 // -------------------------------------------------------------- routines
 
 RoutineId Element::StartRoutine(Routine routine) {

@@ -155,6 +155,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
     // Whether some component takes pointer input right now.
     bool ReceivesPointer() const;
+    // Whether some component cuts this element's drawing (and its children's)
+    // to its rectangle.
+    bool ClipsChildren() const;
 
     // ---------------------------------------------------------- routines
     // Starts a routine hosted by this element. Refused (0, logged) when the

@@ -9,6 +9,7 @@
 #include "platform/LayoutLoader.h"
 #include "platform/PointerHandlers.h"
 #include "platform/Resources.h"
+#include "platform/ScrollArea.h"
 #include "platform/Text.h"
 #include "platform/TextInput.h"
 #include "platform/Toggle.h"
@@ -23,11 +24,13 @@ namespace {
 constexpr int MAX_TEMPLATE_DEPTH = 16;
 
 const std::set<std::string, std::less<>> ELEMENT_KEYS{
-    "name",        "active",    "position",        "size",         "stretch",  "scale",   "rotation",
-    "opacity",     "tint",      "properties",      "image",        "text",     "button",  "toggle",
-    "toggleGroup", "textInput", "pointerHandlers", "inputBlocker", "template", "comment", "children"};
-const std::set<std::string, std::less<>> COMPONENT_KEYS{
-    "image", "text", "button", "toggle", "toggleGroup", "textInput", "pointerHandlers", "inputBlocker"};
+    "name",       "active",   "position",    "size",       "stretch",         "scale",
+    "rotation",   "opacity",  "tint",        "properties", "image",           "text",
+    "button",     "toggle",   "toggleGroup", "textInput",  "pointerHandlers", "inputBlocker",
+    "scrollArea", "template", "comment",     "children"};
+const std::set<std::string, std::less<>> COMPONENT_KEYS{"image",           "text",         "button",
+                                                        "toggle",          "toggleGroup",  "textInput",
+                                                        "pointerHandlers", "inputBlocker", "scrollArea"};
 
 // Reads the fields of one JSON object, checking types and refusing unknown keys.
 class Fields {
@@ -343,6 +346,20 @@ void LayoutBuilder::AddComponents(Element& element, const json& node, const std:
         f.OnlyKeys({"blocking"});
         element.AddComponent<InputBlocker>().SetBlocking(f.Bool("blocking", true));
     }
+    if (node.contains("scrollArea")) {
+        const Fields f(node.at("scrollArea"), path, "scrollArea");
+        f.OnlyKeys({"content", "wheelStep"});
+        ScrollArea& area = element.AddComponent<ScrollArea>();
+        const float step = f.Number("wheelStep", ScrollArea::DEFAULT_WHEEL_STEP);
+        if (step <= 0.0f) {
+            f.Fail("\"wheelStep\" must be positive");
+        }
+        area.SetWheelStep(step);
+        if (!f.Has("content")) {
+            f.Fail("\"content\" is required: the child that scrolls");
+        }
+        mLinks.push_back({&element, path, "content", f.String("content")});
+    }
 }
 
 void LayoutBuilder::ResolveLinks(Element& root) {
@@ -367,6 +384,11 @@ void LayoutBuilder::ResolveLinks(Element& root) {
             link.owner->GetComponent<Toggle>()->SetOnGraphic(found);
         } else if (link.key == "offGraphic") {
             link.owner->GetComponent<Toggle>()->SetOffGraphic(found);
+        } else if (link.key == "content") {
+            if (!link.owner->GetComponent<ScrollArea>()->SetContent(found)) {
+                throw LayoutError(link.ownerPath, "scrollArea: \"content\": \"" + link.target +
+                                                      "\" is not a child of the scroll area");
+            }
         } else if (link.key == "textElement") {
             link.owner->GetComponent<TextInput>()->SetTextElement(found);
         } else {

@@ -14,6 +14,9 @@ Element* HitIn(Element& element, Game::Vector2 point) {
     if (!element.IsActiveSelf()) {
         return nullptr;
     }
+    if (element.ClipsChildren() && !element.ContainsWorldPoint(point)) {
+        return nullptr;  // what is cut away there cannot be pressed either
+    }
     const auto& children = element.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (Element* hit = HitIn(**it, point)) {
@@ -133,6 +136,20 @@ void PointerDispatcher::Cancel(double time) {
         Deliver(pressed, [&event](Component& c) { c.OnEndDrag(event); });
     }
     MoveHover(nullptr, event);
+}
+
+void PointerDispatcher::Scroll(Game::Vector2 point, float steps, double time) {
+    const PointerEvent event{point, {}, mPressPoint, time};
+    for (Element* element = HitTest(point); element != nullptr;) {
+        const ElementRef ref = element->Ref();
+        bool taken = false;
+        Deliver(ref, [&](Component& c) { taken = taken || c.OnScroll(event, steps); });
+        element = ref.Get();
+        if (taken || element == nullptr) {
+            return;
+        }
+        element = element->Parent();
+    }
 }
 
 void PointerDispatcher::MoveHover(Element* now, const PointerEvent& event) {

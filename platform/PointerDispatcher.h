@@ -23,6 +23,10 @@ struct PointerEvent;
 //   up:    the pressed element gets up; it is tapped when the pointer is
 //          still on it and it was not dragged; a drag ends; the element under
 //          the pointer is exited.
+//   wheel: the target under the point, or else its nearest ancestor, that
+//          takes the scroll gets it.
+// An element whose component clips its children (a scroll area) is a target,
+// with everything inside it, only within its rectangle.
 // A press also moves the keyboard focus: to the pressed text input on its tap,
 // away from any other.
 class PointerDispatcher {
@@ -36,6 +40,8 @@ public:
     void PointerUp(Game::Vector2 point, double time);
     // The press ends without a tap (the window lost focus).
     void Cancel(double time);
+    // The wheel turned by `steps` with the pointer at `point`; > 0 moves content up.
+    void Scroll(Game::Vector2 point, float steps, double time);
 
     Element* HitTest(Game::Vector2 point) const;
     bool IsPressed() const { return mDown; }

@@ -1,5 +1,8 @@
 #include "platform/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/DrawContext.h"
 #include "platform/Element.h"
 #include "platform/Stage.h"
@@ -10,16 +13,51 @@ struct TreeState {
     Transform2D world;
     Color tint;
     float opacity = 1.0f;
+    std::optional<PixelRect> clip;  // none: the whole drawable
 };
+
+namespace {
+
+// The pixels an element's rectangle covers (its bounding box when turned).
+PixelRect PixelBounds(const Transform2D& world, Vector2 size, const ViewMapping& view) {
+    const Vector2 half = size * 0.5f;
+    float left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (const Vector2 corner : {Vector2{-half.x, -half.y}, Vector2{half.x, -half.y}, Vector2{half.x, half.y},
+                                 Vector2{-half.x, half.y}}) {
+        const PixelPoint pixel = view.ToPixels(world.Apply(corner));
+        left = std::min(left, pixel.x);
+        right = std::max(right, pixel.x);
+        top = std::min(top, pixel.y);
+        bottom = std::max(bottom, pixel.y);
+    }
+    // A pixel belongs to the rectangle when its centre does.
+    const int x = static_cast<int>(std::lround(left));
+    const int y = static_cast<int>(std::lround(top));
+    return {x, y, static_cast<int>(std::lround(right)) - x, static_cast<int>(std::lround(bottom)) - y};
+}
+
+std::optional<PixelRect> Intersect(const std::optional<PixelRect>& outer, const PixelRect& inner) {
+    if (!outer) {
+        return inner;
+    }
+    const int left = std::max(outer->x, inner.x);
+    const int top = std::max(outer->y, inner.y);
+    const int right = std::min(outer->x + outer->width, inner.x + inner.width);
+    const int bottom = std::min(outer->y + outer->height, inner.y + inner.height);
+    return PixelRect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+}  // namespace
 
 void Renderer::Render(Stage& stage, const ViewMapping& view, const Color& clear) {
     mBackend.BeginFrame(clear);
     const bool letterboxed = view.viewport.width < static_cast<int>(view.canvas.x * view.scale) - 1 ||
                              view.viewport.x > 0 || view.viewport.y > 0;
+    TreeState top;
     if (letterboxed) {
-        mBackend.SetClip(view.viewport);
+        top.clip = view.viewport;
+        mBackend.SetClip(top.clip);
     }
-    const TreeState top;
     DrawTree(stage.SceneRoot(), view, top);
     DrawTree(stage.PersistentRoot(), view, top);
     if (letterboxed) {
@@ -39,6 +77,15 @@ void Renderer::DrawTree(const Element& element, const ViewMapping& view, const T
     if (state.opacity <= 0.0f) {
         return;  // nothing below can show
     }
+    state.clip = parent.clip;
+    const bool clips = element.ClipsChildren();
+    if (clips) {
+        state.clip = Intersect(parent.clip, PixelBounds(state.world, element.Size(), view));
+        if (state.clip->width <= 0 || state.clip->height <= 0) {
+            return;  // cut away entirely
+        }
+        mBackend.SetClip(state.clip);
+    }
     if (!element.Components().empty()) {
         DrawContext context(mBackend, view, mResources);
         context.world = state.world;
@@ -51,6 +98,9 @@ void Renderer::DrawTree(const Element& element, const ViewMapping& view, const T
     }
     for (const auto& child : element.Children()) {
         DrawTree(*child, view, state);
+    }
+    if (clips) {
+        mBackend.SetClip(parent.clip);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "platform/Element.h"
+#include "platform/ScrollArea.h"
 #include "presentation/ButtonPointerHandlerEventListener.h"
 #include "presentation/ScoreBoardUserProfileController.h"
 #include "presentation/ScoreListItemLayoutController.h"
@@ -138,23 +139,27 @@ void ScoreScreenHandler::FillRows(const ScoreBoardDataContainer& scoreData, Seat
         Game::MyLogger::LogException(this, exception);
     }
     const auto& rounds = scoreData.ScoreDataList();
-    // The list does not scroll: when the rounds outgrow it, the latest ones show.
-    const auto capacity = static_cast<std::size_t>(std::max(1.0f, list->Size().y / spacing));
-    const std::size_t firstShown = rounds.size() > capacity ? rounds.size() - capacity : 0;
+    // The list is as tall as its rows; a scroll area around it shows the part
+    // that fits, the latest round in view.
+    const float height = spacing * static_cast<float>(rounds.size());
+    list->SetSize({list->Size().x, height});
     for (std::size_t i = 0; i < rounds.size(); ++i) {
         platform::Element* row = mApp.Layouts().Instantiate(rowTemplate, *list);
         if (row == nullptr) {
             Game::MyLogger::LogError(this, "ScoreBoard=>the row template " + rowTemplate + " did not build");
-            return;
+            break;
         }
         auto& controller = row->GetOrAddComponent<ScoreListItemLayoutController>();
         controller.SetData(rounds[i]);
         if (isGameEnd) {
             controller.SetWinner(winnerSeat);
         }
-        const float slot = static_cast<float>(i >= firstShown ? i - firstShown : 0);
-        row->SetPosition({0.0f, list->Size().y / 2.0f - spacing * (slot + 0.5f)});
-        row->SetActive(i >= firstShown);
+        row->SetPosition({0.0f, height / 2.0f - spacing * (static_cast<float>(i) + 0.5f)});
+    }
+    if (platform::Element* window = list->Parent()) {
+        if (auto* area = window->GetComponent<platform::ScrollArea>(); area && area->Content() == list) {
+            area->ScrollToEnd();
+        }
     }
 }
 

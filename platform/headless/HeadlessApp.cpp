@@ -153,6 +153,20 @@ bool HeadlessApp::Drag(std::string_view nameOrPath, Game::Vector2 offset, int st
     return onTop;
 }
 
+bool HeadlessApp::Wheel(std::string_view nameOrPath, float steps) {
+    Element* element = Target(nameOrPath, "Wheel");
+    if (element == nullptr) {
+        return false;
+    }
+    const bool onTop = mApp->Pointer().HitTest(element->WorldPosition()) == element;
+    MoveTo(element->WorldPosition());
+    InputEvent event = Event(InputEventType::Scroll, mPointer);
+    event.scrollY = steps;
+    Push(std::move(event));
+    RunFrames(1);
+    return onTop;
+}
+
 void HeadlessApp::PressBack() {
     Push(Event(InputEventType::Back));
     RunFrames(1);

@@ -73,6 +73,10 @@ public:
     void Release();
     // Press on the element, move by `offset` layout units in `steps` moves, release.
     bool Drag(std::string_view nameOrPath, Game::Vector2 offset, int steps = 5);
+    // Moves the pointer to the element's centre and turns the wheel there by
+    // `steps` (> 0 moves content up); true when the element was the topmost
+    // pointer target there.
+    bool Wheel(std::string_view nameOrPath, float steps);
 
     // ----------------------------------------------------------------- keys
     void PressBack();

@@ -75,7 +75,10 @@ void SdlInput::Translate(const SDL_Event& event, const SdlInputGeometry& geometr
             // brings the content down; the game counts content moving up as
             // positive. A "natural scrolling" system already flipped the value,
             // and that choice is the user's, so it stays.
-            InputEvent scroll = SimpleEvent(InputEventType::Scroll);
+            // Where the mouse is: what is under it scrolls.
+            InputEvent scroll =
+                PointerEvent(InputEventType::Scroll,
+                             WindowPointToPixels(event.wheel.mouseX, event.wheel.mouseY, geometry));
             scroll.scrollY = -event.wheel.preciseY;
             out.push_back(scroll);
             break;
@@ -173,6 +176,9 @@ void SdlInput::TranslateWindow(const SDL_WindowEvent& window, std::vector<InputE
         case SDL_WINDOWEVENT_FOCUS_LOST:
             mFinger.reset();
             out.push_back(SimpleEvent(InputEventType::FocusLost));
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            out.push_back(SimpleEvent(InputEventType::Exposed));
             break;
         case SDL_WINDOWEVENT_CLOSE:
             AddQuit(out);

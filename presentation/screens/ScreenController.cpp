@@ -39,6 +39,32 @@ ScreenController::StackEntry MakeEntry(IScreen* screen) {
     return entry;
 }
 
+// What is opened is drawn (and pressed) above everything already shown, wherever
+// the scene's layout listed it: at each level below the stage's roots the element
+// (then its parent, and so on) moves just above its topmost shown sibling. Hidden
+// siblings keep their place, so the tree's order (and what a lookup by name finds
+// first) only changes when something shown really was on top.
+void RaiseAboveShownSiblings(platform::Element& element) {
+    const auto& siblings = element.Parent()->Children();
+    const int own = element.SiblingIndex();
+    for (int i = static_cast<int>(siblings.size()) - 1; i > own; --i) {
+        if (siblings[static_cast<std::size_t>(i)]->IsActiveSelf()) {
+            element.SetSiblingIndex(i);
+            return;
+        }
+    }
+}
+
+void BringToFront(const ScreenController::StackEntry& entry) {
+    if (entry.Get() == nullptr) {
+        return;
+    }
+    for (platform::Element* element = entry.element.Get(); element != nullptr && element->Parent() != nullptr;
+         element = element->Parent()) {
+        RaiseAboveShownSiblings(*element);
+    }
+}
+
 }  // namespace
 
 std::string ScreenController::StackEntry::ToString() const {
@@ -84,6 +110,7 @@ void ScreenController::OpenScreen(IScreen* screen, bool /*IsClosePrevious*/, Act
     }
     MyLogger::Log(this, [&] { return "ScreenList=>" + PrintDataExtension::GetFormatedString(ScreenList); });
     ScreenList.push(MakeEntry(screen));
+    BringToFront(ScreenList.top());
     // The previous screen is always closed once the new one is open; it stays
     // on the stack below.
     screen->Open([this, previous, listener]() {
@@ -107,6 +134,7 @@ void ScreenController::OpenDialog(IScreen* screen, ActionListener listener) {
     }
     MyLogger::Log(this, [&] { return "ScreenList=>" + PrintDataExtension::GetFormatedString(ScreenList); });
     ScreenList.push(MakeEntry(screen));
+    BringToFront(ScreenList.top());
     screen->Open(std::move(listener));
 }
 

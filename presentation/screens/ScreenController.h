@@ -39,6 +39,8 @@ public:
     // Pushes a full screen and closes the one that was on top once it is open.
     void OpenScreen(IScreen* screen, bool IsClosePrevious, ActionListener listener = {});
     // Pushes a dialog over whatever is shown.
+    // Both raise the opened entry's element above everything shown beside it,
+    // whatever the order of the scene's layout.
     void OpenDialog(IScreen* screen, ActionListener listener = {});
     // Pops and closes the top entry, with the click sound.
     void CloseLastScreen();

@@ -9,6 +9,7 @@
 #include "platform/LayoutLoader.h"
 #include "platform/PointerHandlers.h"
 #include "platform/Resources.h"
+#include "platform/ScrollArea.h"
 #include "platform/Text.h"
 #include "platform/TextInput.h"
 #include "platform/Toggle.h"
@@ -87,6 +88,21 @@ TEST_F(LayoutLoaderTest, BuildsElementsGeometryComponentsAndTheirLinks) {
     EXPECT_FALSE(close.GetComponent<PointerHandlers>()->Enabled());
 }
 
+TEST_F(LayoutLoaderTest, AScrollAreaTakesItsContentAndWheelStep) {
+    Layout("Board", R"({"root": {"name": "Rows", "size": [800, 200],
+        "scrollArea": {"content": "List", "wheelStep": 30},
+        "children": [{"name": "List", "position": [5, 0], "size": [800, 500]}]}})");
+    LayoutResult result = loader.Load("Board");
+    ASSERT_TRUE(result.Ok()) << result.error;
+    auto* area = result.root->GetComponent<ScrollArea>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Content(), result.root->FindChild("List"));
+    EXPECT_FLOAT_EQ(area->WheelStep(), 30.0f);
+    EXPECT_FLOAT_EQ(area->MaxOffset(), 300.0f);
+    // Placed at once: the list's top at the viewport's top, its x kept.
+    EXPECT_EQ(area->Content()->Position(), (Vector2{5.0f, -150.0f}));
+}
+
 TEST_F(LayoutLoaderTest, TemplatesAreInstantiatedAndMergedWithTheElementsThatUseThem) {
     Element parent("List");
     Element* first = loader.Instantiate("ScoreRow", parent);
@@ -140,6 +156,14 @@ TEST_F(LayoutLoaderTest, ABadFileFailsWithItsFileAndElementPathAndIsLogged) {
          "layouts/Bad.json: Root/(unnamed): \"name\" must be a non-empty text"},
         {R"({"root": {"name": "Root", )", "layouts/Bad.json: [json.exception.parse_error"},
         {R"({"rooot": {}})", "layouts/Bad.json: the file has no \"root\" element"},
+        {R"({"root": {"name": "Root", "scrollArea": {}}})",
+         "layouts/Bad.json: Root: scrollArea: \"content\" is required"},
+        {R"({"root": {"name": "Root", "scrollArea": {"content": "A/B"},
+            "children": [{"name": "A", "children": [{"name": "B"}]}]}})",
+         "layouts/Bad.json: Root: scrollArea: \"content\": \"A/B\" is not a child of the scroll area"},
+        {R"({"root": {"name": "Root", "scrollArea": {"content": "A", "wheelStep": 0},
+            "children": [{"name": "A"}]}})",
+         "layouts/Bad.json: Root: scrollArea: \"wheelStep\" must be positive"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

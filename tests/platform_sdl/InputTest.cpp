@@ -57,11 +57,13 @@ SDL_Event Window(Uint8 what) {
     return event;
 }
 
-SDL_Event Wheel(float preciseY) {
+SDL_Event Wheel(float preciseY, int mouseX = 0, int mouseY = 0) {
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.preciseY = preciseY;
     event.wheel.y = static_cast<Sint32>(preciseY);
+    event.wheel.mouseX = mouseX;
+    event.wheel.mouseY = mouseY;
     return event;
 }
 
@@ -144,6 +146,10 @@ TEST(SdlInputTest, WheelTowardTheUserScrollsContentUp) {
     EXPECT_EQ(events[0].type, InputEventType::Scroll);
     EXPECT_FLOAT_EQ(events[0].scrollY, 1.0f);
     EXPECT_FLOAT_EQ(events[1].scrollY, -2.5f);
+    // What is under the mouse scrolls: the wheel says where it is, in drawable pixels.
+    const auto at = Translate(input, {Wheel(-1.0f, 100, 50)});
+    ASSERT_EQ(at.size(), 1u);
+    ExpectPointer(at[0], InputEventType::Scroll, 200.0f, 100.0f);
 }
 
 TEST(SdlInputTest, EscapeAndTheDeviceBackKeyGoBackOncePerPress) {
@@ -199,9 +205,10 @@ TEST(SdlInputTest, WindowEventsAndOneQuitForAClosedWindow) {
     const auto events =
         Translate(input, {Window(SDL_WINDOWEVENT_SIZE_CHANGED), Window(SDL_WINDOWEVENT_MOVED),
                           Window(SDL_WINDOWEVENT_CLOSE), OfType(SDL_QUIT), Window(SDL_WINDOWEVENT_EXPOSED)});
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].type, InputEventType::Resized);
     EXPECT_EQ(events[1].type, InputEventType::Quit);
+    EXPECT_EQ(events[2].type, InputEventType::Exposed);
     EXPECT_EQ(Translate(input, {OfType(SDL_QUIT)}).size(), 1u);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Application.h"
 #include "tests/platform_sdl/SdlTestSupport.h"
 
 namespace platform::testing {
@@ -83,6 +84,32 @@ TEST_F(WindowTest, ClipboardTakesTheText) {
     const auto offscreen = CreateOffscreen(10, 10);
     ASSERT_NE(offscreen, nullptr);
     EXPECT_FALSE(offscreen->SetClipboardText("no video, no clipboard"));
+}
+
+// The loop draws only when something changed; a window another one covered
+// has lost its picture, so the system's expose event must bring a new frame.
+TEST_F(WindowTest, AnExposedWindowIsDrawnAgain) {
+    TempFolder data;
+    ApplicationOptions options;
+    options.dataFolder = data.Path();
+    const Uint32 windowId = SDL_GetWindowID(backend->Window());
+    Application app(std::move(backend), options);
+    app.RunFrame();
+    app.RunFrame();
+    const std::uint64_t drawn = app.RenderedFrames();
+    ASSERT_GE(drawn, 1u);
+    app.RunFrame();
+    ASSERT_EQ(app.RenderedFrames(), drawn);  // idle: nothing is drawn
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = windowId;
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1) << SDL_GetError();
+    app.RunFrame();
+    EXPECT_EQ(app.RenderedFrames(), drawn + 1);
+    app.RunFrame();
+    EXPECT_EQ(app.RenderedFrames(), drawn + 1);
 }
 
 TEST(SdlBackendCreateTest, FailsWithATextToShowInsteadOfThrowing) {

@@ -48,6 +48,29 @@ protected:
         return rows;
     }
     bool IsBlue(platform::Text* text) { return text->GetColor() == Game::ColorManger::Blue; }
+    platform::Element* Row(int round) {
+        for (platform::Element* row : Rows()) {
+            if (TextIn(row, "TextRoundNumber")->GetText() == "Round[" + std::to_string(round) + "]")
+                return row;
+        }
+        return nullptr;
+    }
+    // What the list shows through: the area that cuts it, or the list itself.
+    platform::Element* ListWindow() {
+        for (platform::Element* e = Find("ScoreItemParent"); e != Board(); e = e->Parent()) {
+            if (e->ClipsChildren())
+                return e;
+        }
+        return Find("ScoreItemParent");
+    }
+    // Shown, and wholly within the window.
+    static bool InView(const platform::Element* row, const platform::Element* window) {
+        if (row == nullptr || !row->IsActiveInHierarchy())
+            return false;
+        const Game::Vector2 rowHalf = row->Size() * 0.5f, windowHalf = window->Size() * 0.5f;
+        const Game::Vector2 r = row->WorldPosition(), w = window->WorldPosition();
+        return r.y + rowHalf.y <= w.y + windowHalf.y + 0.01f && r.y - rowHalf.y >= w.y - windowHalf.y - 0.01f;
+    }
 
     struct Choice {
         SCORE_BUTTON_EVENTS event;
@@ -166,6 +189,30 @@ TEST_F(ScoreBoard, BackClosesTheRoundEndBoardWithoutAChoice) {
     EXPECT_FALSE(board->IsOpened());
     EXPECT_FALSE(Board()->IsActiveSelf());
     EXPECT_TRUE(choices.empty());
+}
+
+// A long (endless) game: the board opens on the latest rounds, and the wheel
+// or a drag brings the first ones back.
+TEST_F(ScoreBoard, ALongGameShowsTheLatestRoundAndScrollsBackToTheFirst) {
+    ScoreBoardDataContainer data;
+    for (int round = 1; round <= 12; ++round) {
+        data.AddScore(ScoreItem(round, round, 2, 3, 4));
+    }
+    Show(data, false, false);
+    ASSERT_EQ(Rows().size(), 12u);
+    platform::Element* window = ListWindow();
+    EXPECT_TRUE(InView(Row(12), window));
+    EXPECT_FALSE(InView(Row(1), window));
+
+    app.Wheel(window->Name(), -20.0f);  // turned away from the player: the earlier rows come down
+    EXPECT_TRUE(InView(Row(1), window));
+    EXPECT_FALSE(InView(Row(12), window));
+
+    board->SetUserScoresData(data, {}, false, false, NAMES);  // filled again: the latest is back in view
+    app.RunFrames(1);
+    EXPECT_TRUE(InView(Row(12), window));
+    app.Drag(window->Name(), {0.0f, -1000.0f});  // the rows follow the finger down
+    EXPECT_TRUE(InView(Row(1), window));
 }
 
 TEST_F(ScoreBoard, HoldingTheEyeHidesTheContent) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "StackFixture.h"
+#include "platform/InputBlocker.h"
+#include "platform/PointerDispatcher.h"
 
 namespace {
 
@@ -116,6 +118,30 @@ TEST_F(ScreenStack, LookupsScanTheNewSceneAfterClearList) {
     auto& login = Game::Screen::BaseScreen::Create<CountingScreen>(app.App().SceneRoot().AddChild("Login"),
                                                                    EnumScreens::LoginScreen);
     EXPECT_EQ(Stack().FindScreenToLoad(EnumScreens::LoginScreen), &login);
+}
+
+// The table scene lists the board before the menu, and the menu may be open
+// when the round-end board arrives: whatever opens last is drawn, and pressed,
+// on top - its own parent included, wherever the layout put it.
+TEST_F(ScreenStack, AnOpenedDialogIsDrawnAboveEverythingAlreadyShown) {
+    platform::Element& scene = app.App().SceneRoot().AddChild("Scene");
+    platform::Element& group = scene.AddChild("BoardGroup");
+    auto& board = Game::Dialog::BaseDialog::Create<CountingDialog>(group.AddChild("Board"),
+                                                                   EnumDialogs::ScoreBoardDialog);
+    auto& menu = Game::Dialog::BaseDialog::Create<CountingDialog>(scene.AddChild("Menu"),
+                                                                  EnumDialogs::PlayingBackMenuDialog);
+    for (platform::Element* cover : {&board.Owner(), &menu.Owner()}) {
+        cover->AddComponent<platform::InputBlocker>();
+    }
+    Stack().OpenDialog(&menu);
+    Stack().OpenDialog(&board);
+    EXPECT_EQ(app.App().Pointer().HitTest({0.0f, 0.0f}), &board.Owner());
+    EXPECT_GT(group.SiblingIndex(), menu.Owner().SiblingIndex());
+
+    app.PressBack();  // closes the board the player sees, and the menu is back on top
+    app.RunFrames(2);
+    EXPECT_EQ(Stack().Top(), &menu);
+    EXPECT_EQ(app.App().Pointer().HitTest({0.0f, 0.0f}), &menu.Owner());
 }
 
 TEST_F(ScreenStack, OpeningNothingLeavesTheStackAlone) {
