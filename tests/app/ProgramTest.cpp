@@ -234,4 +234,30 @@ TEST(ProgramTest, HeadlessAutoplayLeavesAfterTheGamesWithAConsistentReproducible
     EXPECT_EQ(ReadAll(first), ReadAll(second)) << "the same seed must deal and play the same games";
 }
 
+int Occurrences(const std::string& text, const std::string& fragment) {
+    int count = 0;
+    for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The preference store loads while the program starts, before anything else
+// is set up; a file it had to set aside is still said: on stderr for a
+// player, in the log for a developer.
+TEST(ProgramTest, APreferenceFileSetAsideIsSaidWithOrWithoutTheLog) {
+    for (const char* mode : {"", "--dev"}) {
+        SCOPED_TRACE(mode);
+        TestSupport::TempFolder data;
+        std::ofstream(data.File("preferences.json")) << "{\"values\": {\"GamesPlayed\": ";
+        const ProgramRun run =
+            RunProgram(std::string("--headless ") + mode + " --data-dir '" + data.Path() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Occurrences(run.output, "moved to " + data.File("preferences.json.corrupt-1")), 1)
+            << run.output;
+        EXPECT_NE(run.output.find(*mode ? "[PreferenceStore]" : "pellmara: warning:"), std::string::npos)
+            << run.output;
+    }
+}
+
 }  // namespace
