@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
 #include "platform/Clock.h"
+#include "platform/FileUtil.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -49,7 +50,28 @@ void RunFor(Game::GameBoot& game, platform::HeadlessBackend* headless, std::opti
     }
 }
 
+// The files the user asked for are checked before the game starts: a record
+// that would silently not be written is worse than no game.
+bool OutputsCanBeWritten(const Game::CommandLine& line) {
+    const struct {
+        const std::string& path;
+        const char* what;
+    } outputs[] = {{line.recordFile, "hand history"}, {line.screenshotFile, "screenshot"}};
+    for (const auto& output : outputs) {
+        std::string reason;
+        if (!output.path.empty() && !platform::FileUtil::CanWriteFile(output.path, reason)) {
+            std::fprintf(stderr, "pellmara: cannot write the %s %s: %s\n", output.what, output.path.c_str(),
+                         reason.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int RunProgram(const Game::CommandLine& line) {
+    if (!OutputsCanBeWritten(line)) {
+        return 1;
+    }
     std::string error;
     auto backend = MakeBackend(line, error);
     if (!backend) {

@@ -260,4 +260,38 @@ TEST(ProgramTest, APreferenceFileSetAsideIsSaidWithOrWithoutTheLog) {
     }
 }
 
+// What the user asked to be written and cannot be is an error before the
+// game starts, not a silent run.
+TEST(ProgramTest, AnOutputThatCannotBeWrittenStopsTheProgramBeforeTheGame) {
+    TestSupport::TempFolder scratch;
+    const std::string missingFolder = scratch.File("no-such-folder/record.jsonl");
+    const std::string aFolder = scratch.Path();
+    const std::string cases[] = {
+        "--headless --autoplay --games 1 --record '" + missingFolder + "'",
+        "--headless --autoplay --games 1 --record '" + aFolder + "'",
+        "--headless --screenshot '" + missingFolder + ".png'",
+    };
+    for (const std::string& arguments : cases) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun run = RunProgram(arguments + " --data-dir '" + scratch.File("data") + "'");
+        EXPECT_NE(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
+        EXPECT_FALSE(std::ifstream(missingFolder).good());
+    }
+}
+
+// A data folder that cannot be written costs the settings, not the game: one
+// warning, and the game runs on.
+TEST(ProgramTest, ADataFolderThatCannotBeWrittenIsSaidOnceAndTheGameRuns) {
+    TestSupport::TempFolder scratch;
+    std::ofstream(scratch.File("a-file")) << "x";
+    for (const std::string& folder : {std::string("/proc"), scratch.File("a-file")}) {
+        SCOPED_TRACE(folder);
+        const ProgramRun run = RunProgram("--headless --autoplay --games 1 --data-dir '" + folder + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Occurrences(run.output, "pellmara: warning:"), 1) << run.output;
+        EXPECT_EQ(Occurrences(run.output, "will not be kept"), 1) << run.output;
+    }
+}
+
 }  // namespace
