@@ -39,6 +39,10 @@ std::unique_ptr<platform::Application> MakeApplication(std::unique_ptr<platform:
 
 GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line)
     : mApp(MakeApplication(std::move(backend), line)) {
+    // A broken asset folder ends the program at once (Application::Fail).
+    if (!mApp->Layouts().VerifyAll()) {
+        return;
+    }
     if (line.seed) {
         RandomSource::Seed(*line.seed);
     }

@@ -83,6 +83,9 @@ int RunProgram(const Game::CommandLine& line) {
 
     if (!line.screenshotFile.empty()) {
         RunFor(game, headless, line.screenshotAfter.value_or(SCREENSHOT_SETTLE_SECONDS));
+        if (game.App().Failed()) {
+            return game.App().ExitCode();  // no picture of a game that could not start
+        }
         if (!game.App().SaveScreenshot(line.screenshotFile)) {
             std::fprintf(stderr, "pellmara: could not write the screenshot %s\n",
                          line.screenshotFile.c_str());
@@ -93,7 +96,7 @@ int RunProgram(const Game::CommandLine& line) {
     if (headless) {
         const bool playsOn = line.autoplay || line.games;
         RunFor(game, headless, playsOn ? std::nullopt : std::optional<double>(HEADLESS_RUN_SECONDS));
-        return 0;
+        return game.App().ExitCode();
     }
     return game.Run();
 }

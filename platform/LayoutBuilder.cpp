@@ -262,7 +262,7 @@ void LayoutBuilder::AddComponents(Element& element, const json& node, const std:
             const std::string sprite = f.String("sprite");
             Sprite loaded = mResources.LoadSprite(sprite);
             if (!loaded.IsValid()) {
-                f.Fail("sprite \"" + sprite + "\" cannot be loaded");
+                f.Fail("sprite \"" + sprite + "\" cannot be loaded from " + mResources.PathOf(sprite));
             }
             image.SetSprite(std::move(loaded));
         }
