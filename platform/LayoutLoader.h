@@ -37,6 +37,7 @@
 // template file's root is the starting point: the element's other keys replace
 // the template's (component objects are merged key by key) and its children
 // come after the template's. Unknown keys are errors, so typos fail loudly.
+// Elements nest at most 64 deep (templates included).
 //
 // Any error gives no tree and one message "<file>: <element path>: <what>",
 // which is also logged.
