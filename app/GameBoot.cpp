@@ -27,11 +27,22 @@ platform::ApplicationOptions OptionsFrom(const CommandLine& line) {
     return options;
 }
 
+// The log switch comes first, so what the engine says while it starts (a
+// preference file set aside) reaches the log.
+std::unique_ptr<platform::Application> MakeApplication(std::unique_ptr<platform::Backend> backend,
+                                                       const CommandLine& line) {
+    AppDataManager::Configure(line.dev);
+    return std::make_unique<platform::Application>(std::move(backend), OptionsFrom(line));
+}
+
 }  // namespace
 
 GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line)
-    : mApp(std::make_unique<platform::Application>(std::move(backend), OptionsFrom(line))) {
-    AppDataManager::Configure(line.dev);
+    : mApp(MakeApplication(std::move(backend), line)) {
+    // A broken asset folder ends the program at once (Application::Fail).
+    if (!mApp->Layouts().VerifyAll()) {
+        return;
+    }
     if (line.seed) {
         RandomSource::Seed(*line.seed);
     }

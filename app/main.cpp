@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
 #include "platform/Clock.h"
+#include "platform/FileUtil.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -49,7 +50,28 @@ void RunFor(Game::GameBoot& game, platform::HeadlessBackend* headless, std::opti
     }
 }
 
+// The files the user asked for are checked before the game starts: a record
+// that would silently not be written is worse than no game.
+bool OutputsCanBeWritten(const Game::CommandLine& line) {
+    const struct {
+        const std::string& path;
+        const char* what;
+    } outputs[] = {{line.recordFile, "hand history"}, {line.screenshotFile, "screenshot"}};
+    for (const auto& output : outputs) {
+        std::string reason;
+        if (!output.path.empty() && !platform::FileUtil::CanWriteFile(output.path, reason)) {
+            std::fprintf(stderr, "pellmara: cannot write the %s %s: %s\n", output.what, output.path.c_str(),
+                         reason.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 int RunProgram(const Game::CommandLine& line) {
+    if (!OutputsCanBeWritten(line)) {
+        return 1;
+    }
     std::string error;
     auto backend = MakeBackend(line, error);
     if (!backend) {
@@ -61,6 +83,9 @@ int RunProgram(const Game::CommandLine& line) {
 
     if (!line.screenshotFile.empty()) {
         RunFor(game, headless, line.screenshotAfter.value_or(SCREENSHOT_SETTLE_SECONDS));
+        if (game.App().Failed()) {
+            return game.App().ExitCode();  // no picture of a game that could not start
+        }
         if (!game.App().SaveScreenshot(line.screenshotFile)) {
             std::fprintf(stderr, "pellmara: could not write the screenshot %s\n",
                          line.screenshotFile.c_str());
@@ -71,7 +96,7 @@ int RunProgram(const Game::CommandLine& line) {
     if (headless) {
         const bool playsOn = line.autoplay || line.games;
         RunFor(game, headless, playsOn ? std::nullopt : std::optional<double>(HEADLESS_RUN_SECONDS));
-        return 0;
+        return game.App().ExitCode();
     }
     return game.Run();
 }

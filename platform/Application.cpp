@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "common/core/MyLogger.h"
 #include "platform/DataFolder.h"
@@ -32,7 +33,17 @@ Application::Application(std::unique_ptr<Backend> backend, ApplicationOptions op
       mPointer(mStage),
       mRenderer(*mBackend, mResources) {
     mStage.SetMeasurer(&mMeasurer);
+    mLayouts.SetFailureHandler([this](const std::string& error) { Fail("cannot build " + error); });
     UpdateView();
+}
+
+void Application::Fail(const std::string& message) {
+    if (mExitCode == 0) {
+        std::fprintf(stderr, "pellmara: %s\n", message.c_str());
+    }
+    Game::MyLogger::LogError(this, message);
+    mExitCode = 1;
+    mQuit = true;
 }
 
 Application::~Application() {
@@ -71,7 +82,7 @@ int Application::Run() {
         const double spent = Now() - frameStart;
         mBackend->WaitForEvents(std::max(0.0, wait - spent));
     }
-    return 0;
+    return mExitCode;
 }
 
 double Application::IdleWaitSeconds() const {

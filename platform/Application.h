@@ -62,10 +62,17 @@ public:
     Application& operator=(const Application&) = delete;
 
     void RunFrame();
-    // Runs frames until Quit() or the backend's quit event; returns 0.
+    // Runs frames until Quit() or the backend's quit event; returns ExitCode().
     int Run();
     void Quit() { mQuit = true; }
     bool QuitRequested() const { return mQuit; }
+    // Ends the program with an error the player must see: `message` goes to
+    // standard error (the first one only) and the exit code becomes 1. A
+    // packaged layout, or an image it needs, that cannot be built is such an
+    // error: the game cannot be played without it.
+    void Fail(const std::string& message);
+    bool Failed() const { return mExitCode != 0; }
+    int ExitCode() const { return mExitCode; }
 
     // The back key (Escape / device back) went down during this frame.
     bool BackPressedThisFrame() const { return mBackPressed; }
@@ -131,6 +138,7 @@ private:
     std::vector<InputEvent> mEvents;
     bool mBackPressed = false;
     bool mQuit = false;
+    int mExitCode = 0;
     bool mTextInputOn = false;
     std::uint64_t mRenderedFrames = 0;
 };

@@ -56,8 +56,9 @@ std::optional<Color> Color::Parse(std::string_view text) {
     }
     for (const auto& [name, color] : NAMED_COLORS) {
         if (name.size() == text.size() &&
-            std::equal(name.begin(), name.end(), text.begin(),
-                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+            std::equal(name.begin(), name.end(), text.begin(), [](char known, char given) {
+                return known == std::tolower(static_cast<unsigned char>(given));
+            })) {
             return color;
         }
     }

@@ -3,21 +3,29 @@
 #include "common/core/MyLogger.h"
 #include "platform/Backend.h"
 #include "platform/FileUtil.h"
+#include "platform/UserNotice.h"
 
 namespace platform {
 
 std::string DataFolder::Resolve(Backend& backend, const std::string& overrideFolder) {
     std::string folder = overrideFolder.empty() ? backend.UserDataFolder() : overrideFolder;
     if (folder.empty()) {
-        Game::MyLogger::LogError(nullptr, "No user data folder: preferences will not be kept");
+        UserNotice::Warn(nullptr, "No user data folder: settings and statistics will not be kept");
         return {};
     }
     if (folder.back() != '/') {
         folder += '/';
     }
-    if (!FileUtil::EnsureFolder(folder)) {
-        Game::MyLogger::LogError(nullptr, [&folder] { return "Cannot create the data folder " + folder; });
+    std::string reason = "cannot be created";
+    if (!FileUtil::EnsureFolder(folder) || !FileUtil::CanCreateFilesIn(folder, reason)) {
+        UserNotice::Warn(nullptr, "Cannot write to the data folder " + folder + " (" + reason +
+                                      "): settings and statistics will not be kept");
         return {};
+    }
+    if (const int removed = FileUtil::RemoveStaleTemporaries(folder); removed > 0) {
+        Game::MyLogger::Log(nullptr, [&] {
+            return "Removed " + std::to_string(removed) + " temporary files of interrupted saves";
+        });
     }
     return folder;
 }

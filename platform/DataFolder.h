@@ -11,8 +11,9 @@ class Backend;
 // wins over the backend's per-user folder (SDL: ~/.local/share/Lorvane/Pellmara/).
 class DataFolder {
 public:
-    // The folder, ending in '/', created if needed; empty (and logged) when
-    // there is none to be had.
+    // The folder, ending in '/', created if needed, with the temporaries of
+    // interrupted saves removed; empty (and said to the player) when there is
+    // none that can be written.
     static std::string Resolve(Backend& backend, const std::string& overrideFolder);
 };
 

@@ -22,6 +22,9 @@ using nlohmann::json;
 namespace {
 
 constexpr int MAX_TEMPLATE_DEPTH = 16;
+// Elements are built recursively: a bound on nesting keeps a hostile or broken
+// file from overflowing the stack. Real layouts are a handful of levels deep.
+constexpr int MAX_NESTING_DEPTH = 64;
 
 const std::set<std::string, std::less<>> ELEMENT_KEYS{
     "name",       "active",   "position",    "size",       "stretch",         "scale",
@@ -159,7 +162,7 @@ std::string ScalarText(const json& value) {
 
 std::unique_ptr<Element> LayoutBuilder::Build(const json& root) {
     mLinks.clear();
-    std::unique_ptr<Element> tree = BuildElement(root, std::string(), 0);
+    std::unique_ptr<Element> tree = BuildElement(root, std::string(), 0, 0);
     ResolveLinks(*tree);
     return tree;
 }
@@ -182,8 +185,11 @@ json LayoutBuilder::ExpandTemplate(const json& node, const std::string& path) co
 }
 
 std::unique_ptr<Element> LayoutBuilder::BuildElement(const json& node, const std::string& parentPath,
-                                                     int depth) {
+                                                     int depth, int level) {
     const std::string here = parentPath.empty() ? std::string("(root)") : parentPath + "/(unnamed)";
+    if (level >= MAX_NESTING_DEPTH) {
+        throw LayoutError(here, "elements nested more than " + std::to_string(MAX_NESTING_DEPTH) + " deep");
+    }
     if (!node.is_object()) {
         throw LayoutError(here, "an element must be an object");
     }
@@ -191,7 +197,7 @@ std::unique_ptr<Element> LayoutBuilder::BuildElement(const json& node, const std
         if (depth >= MAX_TEMPLATE_DEPTH) {
             throw LayoutError(here, "templates nested too deep (does a template contain itself?)");
         }
-        return BuildElement(ExpandTemplate(node, here), parentPath, depth + 1);
+        return BuildElement(ExpandTemplate(node, here), parentPath, depth + 1, level);
     }
     const Fields fields(node, here, "");
     const std::string name = fields.String("name");
@@ -214,7 +220,7 @@ std::unique_ptr<Element> LayoutBuilder::BuildElement(const json& node, const std
             throw LayoutError(path, "\"children\" must be an array");
         }
         for (const json& child : children) {
-            element->AddChild(BuildElement(child, path, depth));
+            element->AddChild(BuildElement(child, path, depth, level + 1));
         }
     }
     // Activity last, so hidden elements are complete when shown later.
@@ -265,7 +271,7 @@ void LayoutBuilder::AddComponents(Element& element, const json& node, const std:
             const std::string sprite = f.String("sprite");
             Sprite loaded = mResources.LoadSprite(sprite);
             if (!loaded.IsValid()) {
-                f.Fail("sprite \"" + sprite + "\" cannot be loaded");
+                f.Fail("sprite \"" + sprite + "\" cannot be loaded from " + mResources.PathOf(sprite));
             }
             image.SetSprite(std::move(loaded));
         }

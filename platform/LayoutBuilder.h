@@ -45,8 +45,9 @@ private:
         std::string target;
     };
 
+    // `depth` counts templates inside templates, `level` elements inside elements.
     std::unique_ptr<Element> BuildElement(const nlohmann::json& node, const std::string& parentPath,
-                                          int depth);
+                                          int depth, int level);
     nlohmann::json ExpandTemplate(const nlohmann::json& node, const std::string& path) const;
     void ApplyGeometry(Element& element, const nlohmann::json& node, const std::string& path) const;
     void AddComponents(Element& element, const nlohmann::json& node, const std::string& path);

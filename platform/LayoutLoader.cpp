@@ -1,5 +1,9 @@
 #include "platform/LayoutLoader.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "common/core/MyLogger.h"
 #include "platform/LayoutBuilder.h"
 #include "platform/Resources.h"
@@ -35,11 +39,16 @@ const nlohmann::json& LayoutLoader::Document(const std::string& name) {
 
 LayoutResult LayoutLoader::Load(const std::string& name) {
     const std::string file = FileOf(name);
+    LayoutResult result;
     try {
-        return BuildFrom(Document(name), file);
+        result = BuildFrom(Document(name), file);
     } catch (const std::exception& exception) {
-        return Failed(file, "", exception.what());
+        result = Failed(file, "", exception.what());
     }
+    if (!result.Ok() && mOnFailure) {
+        mOnFailure(result.error);
+    }
+    return result;
 }
 
 LayoutResult LayoutLoader::Parse(std::string_view json, const std::string& fileLabel) {
@@ -69,6 +78,31 @@ LayoutResult LayoutLoader::BuildFrom(const nlohmann::json& document, const std::
     } catch (const std::exception& exception) {
         return Failed(fileLabel, "", exception.what());
     }
+}
+
+bool LayoutLoader::VerifyAll() {
+    std::vector<std::string> names;
+    std::error_code error;
+    const std::string folder = mResources.PathOf(LAYOUT_FOLDER);
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->path().extension() == ".json") {
+            names.push_back(it->path().stem().string());
+        }
+    }
+    if (names.empty()) {
+        const LayoutResult none = Failed(LAYOUT_FOLDER, "", "no layout files in " + folder);
+        if (mOnFailure) {
+            mOnFailure(none.error);
+        }
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    bool allBuilt = true;
+    for (const std::string& name : names) {
+        allBuilt = Load(name).Ok() && allBuilt;
+    }
+    return allBuilt;
 }
 
 Element* LayoutLoader::Instantiate(const std::string& templateName, Element& parent) {

@@ -37,10 +37,12 @@
 // template file's root is the starting point: the element's other keys replace
 // the template's (component objects are merged key by key) and its children
 // come after the template's. Unknown keys are errors, so typos fail loudly.
+// Elements nest at most 64 deep (templates included).
 //
 // Any error gives no tree and one message "<file>: <element path>: <what>",
 // which is also logged.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,10 +67,19 @@ class LayoutLoader {
 public:
     static constexpr const char* LAYOUT_FOLDER = "layouts/";
 
+    // Told of every layout file that cannot be built (after it is logged).
+    using FailureHandler = std::function<void(const std::string& error)>;
+
     explicit LayoutLoader(Resources& resources) : mResources(resources) {}
 
     // Builds the tree of layouts/<name>.json.
     LayoutResult Load(const std::string& name);
+    void SetFailureHandler(FailureHandler handler) { mOnFailure = std::move(handler); }
+    // Builds every file of the layout folder once, so that a broken asset
+    // folder shows at start rather than when a template is first needed.
+    // Returns whether all were built; each failure is reported as by Load, and
+    // a folder without layouts is one too.
+    bool VerifyAll();
     // Builds a tree from JSON text; `fileLabel` names it in messages.
     LayoutResult Parse(std::string_view json, const std::string& fileLabel);
     // Builds the template <name> as the last child of `parent`; null (logged)
@@ -86,6 +97,7 @@ private:
     LayoutResult BuildFrom(const nlohmann::json& document, const std::string& fileLabel);
 
     Resources& mResources;
+    FailureHandler mOnFailure;
     std::map<std::string, nlohmann::json, std::less<>> mDocuments;
 };
 

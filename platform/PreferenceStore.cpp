@@ -1,27 +1,29 @@
 #include "platform/PreferenceStore.h"
 
-#include <cstdio>
-#include <limits>
-#include <nlohmann/json.hpp>
-
 #include "common/core/MyLogger.h"
 #include "platform/FileUtil.h"
+#include "platform/UserNotice.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int FORMAT_VERSION = 1;
-
 template <class T>
-T Read(const std::map<std::string, std::variant<std::int32_t, float, std::string>>& values,
-       const std::string& key, const T& defaultValue) {
+T Read(const PreferenceFile::Values& values, const std::string& key, const T& defaultValue) {
     const auto it = values.find(key);
     if (it == values.end()) {
         return defaultValue;
     }
     const T* stored = std::get_if<T>(&it->second);
     return stored != nullptr ? *stored : defaultValue;
+}
+
+std::string Listed(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const auto& key : keys) {
+        text += (text.empty() ? "" : ", ") + key;
+    }
+    return text;
 }
 
 }  // namespace
@@ -31,66 +33,52 @@ PreferenceStore::PreferenceStore(const std::string& folder) {
         return;  // no data folder: values live in memory only
     }
     mPath = folder;
-    if (!mPath.empty() && mPath.back() != '/') {
+    if (mPath.back() != '/') {
         mPath += '/';
     }
     mPath += FILE_NAME;
+    mPersistent = true;
     Load();
 }
 
 void PreferenceStore::Load() {
-    const auto text = FileUtil::Read(mPath);
-    if (!text) {
-        return;  // a fresh install
+    const auto file = FileUtil::ReadBounded(mPath, MAX_FILE_BYTES);
+    switch (file.status) {
+        case FileUtil::ReadStatus::Missing:
+            return;  // a fresh install
+        case FileUtil::ReadStatus::Unreadable:
+            mPersistent = false;  // it may be fine for someone else: never overwrite it
+            UserNotice::Warn(this, "Cannot read the preferences " + mPath + " (" + file.reason +
+                                       "): playing on defaults, and settings will not be kept");
+            return;
+        case FileUtil::ReadStatus::TooLarge:
+            SetAside("oversized", file.reason);
+            return;
+        case FileUtil::ReadStatus::Ok:
+            break;
     }
-    try {
-        const nlohmann::json document = nlohmann::json::parse(*text);
-        const nlohmann::json& values = document.at("values");
-        if (!values.is_object()) {
-            throw std::runtime_error("\"values\" is not an object");
-        }
-        std::map<std::string, Value> loaded;
-        for (const auto& [key, entry] : values.items()) {
-            if (!entry.is_object() || entry.size() != 1) {
-                throw std::runtime_error("entry " + key + " is not {type: value}");
-            }
-            const auto only = entry.begin();
-            const std::string& type = only.key();
-            const nlohmann::json& value = only.value();
-            if (type == "int" && value.is_number_integer()) {
-                const auto number = value.get<std::int64_t>();
-                if (number < std::numeric_limits<std::int32_t>::min() ||
-                    number > std::numeric_limits<std::int32_t>::max()) {
-                    throw std::runtime_error("entry " + key + " is out of range");
-                }
-                loaded[key] = static_cast<std::int32_t>(number);
-            } else if (type == "float" && value.is_number()) {
-                loaded[key] = value.get<float>();
-            } else if (type == "string" && value.is_string()) {
-                loaded[key] = value.get<std::string>();
-            } else {
-                throw std::runtime_error("entry " + key + " has a bad type or value");
-            }
-        }
-        mValues = std::move(loaded);
-    } catch (const std::exception& exception) {
-        MoveAside(exception.what());
+    auto parsed = PreferenceFile::Parse(file.content);
+    if (!parsed.readable) {
+        SetAside("corrupt", parsed.reason);
+        return;
+    }
+    mValues = std::move(parsed.values);
+    if (!parsed.ignored.empty()) {
+        UserNotice::Warn(this, "Preferences " + mPath + ": unexpected values of " + Listed(parsed.ignored) +
+                                   " read as their defaults");
     }
 }
 
-void PreferenceStore::MoveAside(const std::string& reason) {
-    for (int n = 1; n < 1000; ++n) {
-        const std::string aside = mPath + ".corrupt-" + std::to_string(n);
-        if (!FileUtil::Exists(aside)) {
-            if (std::rename(mPath.c_str(), aside.c_str()) == 0) {
-                mMovedAside = aside;
-            }
-            break;
-        }
+void PreferenceStore::SetAside(const std::string& tag, const std::string& reason) {
+    mMovedAside = FileUtil::MoveAside(mPath, tag);
+    if (mMovedAside.empty()) {
+        mPersistent = false;
+        UserNotice::Warn(this, "Preferences unreadable (" + reason + ") and cannot be moved aside: " + mPath +
+                                   " is left as it is, playing on defaults, and settings will not be kept");
+        return;
     }
-    Game::MyLogger::LogError(this, [&] {
-        return "Preferences unreadable (" + reason + "), moved to " + mMovedAside + "; using defaults";
-    });
+    UserNotice::Warn(this,
+                     "Preferences unreadable (" + reason + "), moved to " + mMovedAside + "; using defaults");
 }
 
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
@@ -106,48 +94,48 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 }
 
 bool PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
-    mValues[key] = value;
-    return Save();
+    return Set(key, value);
 }
 
 bool PreferenceStore::SetFloat(const std::string& key, float value) {
-    mValues[key] = value;
-    return Save();
+    return Set(key, value);
 }
 
 bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
-    mValues[key] = value;
-    return Save();
+    return Set(key, value);
+}
+
+bool PreferenceStore::Set(const std::string& key, Value value) {
+    PreferenceFile::Values next = mValues;
+    next[key] = std::move(value);
+    const auto text = TextOf(next);
+    if (!text) {
+        return false;
+    }
+    mValues = std::move(next);
+    return Write(*text);
 }
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
-    if (mValues.erase(key) == 0) {
+    if (!mValues.contains(key)) {
         return true;
     }
-    return Save();
+    mValues.erase(key);
+    const auto text = TextOf(mValues);
+    return text && Write(*text);
 }
 
-bool PreferenceStore::Save() const {
-    if (mPath.empty()) {
-        return false;
+std::optional<std::string> PreferenceStore::TextOf(const PreferenceFile::Values& values) const {
+    auto text = PreferenceFile::Serialize(values);
+    if (!text || text->size() > MAX_FILE_BYTES) {
+        Game::MyLogger::LogError(this, "A preference value the file cannot hold was refused");
+        return std::nullopt;
     }
-    nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, value] : mValues) {
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            values[key] = {{"int", *i}};
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            values[key] = {{"float", *f}};
-        } else {
-            values[key] = {{"string", std::get<std::string>(value)}};
-        }
-    }
-    const nlohmann::json document = {{"version", FORMAT_VERSION}, {"values", values}};
-    try {
-        return FileUtil::WriteAtomically(mPath, document.dump(2) + "\n");
-    } catch (const std::exception& exception) {  // invalid UTF-8 in a string
-        Game::MyLogger::LogException(this, exception);
-        return false;
-    }
+    return text;
+}
+
+bool PreferenceStore::Write(const std::string& text) const {
+    return mPersistent && FileUtil::WriteAtomically(mPath, text);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/core/MyLogger.h"
+#include "platform/UserNotice.h"
 
 #ifndef PELLMARA_ASSET_DIR
 #define PELLMARA_ASSET_DIR "assets"
@@ -99,8 +100,8 @@ ClipInfo Resources::LoadClip(const std::string& name) {
         return it->second;
     }
     const ClipInfo clip = mBackend.LoadClip(PathOf(name));
-    if (!clip.handle.IsValid()) {
-        Game::MyLogger::LogError(this, [&] { return "Sound not loaded: " + PathOf(name); });
+    if (!clip.handle.IsValid()) {  // said once: the failure is remembered below
+        UserNotice::Warn(this, "Sound not loaded: " + PathOf(name) + "; the game plays on without it");
     }
     mClips.emplace(name, clip);
     return clip;
@@ -121,9 +122,16 @@ FontInfo Resources::GetFont(int pixelSize, FontStyle style) {
         return it->second;
     }
     const std::string path = FontPath(style);
-    const FontInfo font = mBackend.LoadFont(path, pixelSize, style);
+    FontInfo font = mBackend.LoadFont(path, pixelSize, style);
     if (!font.handle.IsValid()) {
-        Game::MyLogger::LogError(this, [&] { return "Font not loaded: " + path; });
+        if (mFontsWarned.insert(path).second) {
+            UserNotice::Warn(
+                this, "Font not loaded: " + path +
+                          (style == FontStyle::Bold ? "; bold text is shown in the regular style" : ""));
+        }
+        if (style == FontStyle::Bold) {
+            font = GetFont(pixelSize, FontStyle::Regular);
+        }
     }
     mFonts.emplace(key, font);
     return font;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,7 +41,8 @@ public:
 
     ClipInfo LoadClip(const std::string& name);
 
-    // DejaVu Sans at a pixel size, from the asset folder or else from the system.
+    // DejaVu Sans at a pixel size, from the asset folder or else from the
+    // system; bold falls back to the regular style when it cannot be loaded.
     FontInfo GetFont(int pixelSize, FontStyle style);
     std::string FontPath(FontStyle style) const;
 
@@ -55,6 +57,7 @@ private:
     std::map<std::string, Sprite, std::less<>> mSprites;
     std::map<std::string, ClipInfo, std::less<>> mClips;
     std::map<std::pair<int, FontStyle>, FontInfo> mFonts;
+    std::set<std::string> mFontsWarned;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core clang-format
+  clang-14 libclang-rt-14-dev
   xvfb xdotool imagemagick
 )
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -30,10 +31,11 @@ struct ProgramRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the program with `arguments` (already quoted where needed).
+// Runs the program with `arguments` (already quoted where needed); a run that
+// hangs is ended after two minutes (status 124).
 ProgramRun RunProgram(const std::string& arguments) {
     ProgramRun run;
-    const std::string command = std::string("'") + PELLMARA_PROGRAM + "' " + arguments + " 2>&1";
+    const std::string command = std::string("timeout 120 '") + PELLMARA_PROGRAM + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return run;
@@ -232,6 +234,106 @@ TEST(ProgramTest, HeadlessAutoplayLeavesAfterTheGamesWithAConsistentReproducible
 
     const auto second = play("second.jsonl");
     EXPECT_EQ(ReadAll(first), ReadAll(second)) << "the same seed must deal and play the same games";
+}
+
+int Occurrences(const std::string& text, const std::string& fragment) {
+    int count = 0;
+    for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The preference store loads while the program starts, before anything else
+// is set up; a file it had to set aside is still said: on stderr for a
+// player, in the log for a developer.
+TEST(ProgramTest, APreferenceFileSetAsideIsSaidWithOrWithoutTheLog) {
+    for (const char* mode : {"", "--dev"}) {
+        SCOPED_TRACE(mode);
+        TestSupport::TempFolder data;
+        std::ofstream(data.File("preferences.json")) << "{\"values\": {\"GamesPlayed\": ";
+        const ProgramRun run =
+            RunProgram(std::string("--headless ") + mode + " --data-dir '" + data.Path() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Occurrences(run.output, "moved to " + data.File("preferences.json.corrupt-1")), 1)
+            << run.output;
+        EXPECT_NE(run.output.find(*mode ? "[PreferenceStore]" : "pellmara: warning:"), std::string::npos)
+            << run.output;
+    }
+}
+
+// What the user asked to be written and cannot be is an error before the
+// game starts, not a silent run.
+TEST(ProgramTest, AnOutputThatCannotBeWrittenStopsTheProgramBeforeTheGame) {
+    TestSupport::TempFolder scratch;
+    const std::string missingFolder = scratch.File("no-such-folder/record.jsonl");
+    const std::string aFolder = scratch.Path();
+    const std::string cases[] = {
+        "--headless --autoplay --games 1 --record '" + missingFolder + "'",
+        "--headless --autoplay --games 1 --record '" + aFolder + "'",
+        "--headless --screenshot '" + missingFolder + ".png'",
+    };
+    for (const std::string& arguments : cases) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun run = RunProgram(arguments + " --data-dir '" + scratch.File("data") + "'");
+        EXPECT_NE(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
+        EXPECT_FALSE(std::ifstream(missingFolder).good());
+    }
+}
+
+// A data folder that cannot be written costs the settings, not the game: one
+// warning, and the game runs on.
+TEST(ProgramTest, ADataFolderThatCannotBeWrittenIsSaidOnceAndTheGameRuns) {
+    TestSupport::TempFolder scratch;
+    std::ofstream(scratch.File("a-file")) << "x";
+    for (const std::string& folder : {std::string("/proc"), scratch.File("a-file")}) {
+        SCOPED_TRACE(folder);
+        const ProgramRun run = RunProgram("--headless --autoplay --games 1 --data-dir '" + folder + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Occurrences(run.output, "pellmara: warning:"), 1) << run.output;
+        EXPECT_EQ(Occurrences(run.output, "will not be kept"), 1) << run.output;
+    }
+}
+
+// A copy of the built asset folder with `missing` (a folder or file) taken out.
+std::string AssetsWithout(const TestSupport::TempFolder& scratch, const std::string& missing) {
+    const std::string copy = scratch.File("assets");
+    std::filesystem::copy(PELLMARA_BUILT_ASSETS, copy, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(copy + "/" + missing);
+    return copy;
+}
+
+// Without its art or layouts the game cannot be played: it says which file is
+// missing and ends with an error, with a window or without, --dev or not.
+TEST(ProgramTest, AMissingAssetFolderIsAFatalErrorNamingTheFile) {
+    for (const char* folder : {"Backgrounds", "CardResources", "UI", "layouts"}) {
+        TestSupport::TempFolder scratch;
+        const std::string assets = AssetsWithout(scratch, folder);
+        const std::string common = "--assets '" + assets + "' --data-dir '" + scratch.File("data") + "' ";
+        const std::string shot = scratch.File("shot.png");
+        for (const std::string& mode :
+             {std::string("--headless --autoplay --games 1"), "--screenshot '" + shot + "' --dev"}) {
+            SCOPED_TRACE(std::string(folder) + " " + mode);
+            const ProgramRun run = RunProgram(common + mode);
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_NE(run.output.find("pellmara: cannot build layouts/"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(assets + "/" + folder), std::string::npos) << run.output;
+            EXPECT_FALSE(std::filesystem::exists(shot)) << "no picture of a game that could not start";
+        }
+    }
+}
+
+// Sounds are not needed to play: the game runs and says what it lacks.
+TEST(ProgramTest, MissingSoundsAreAWarning) {
+    TestSupport::TempFolder scratch;
+    const std::string assets = AssetsWithout(scratch, "Sounds");
+    const ProgramRun run = RunProgram("--assets '" + assets + "' --data-dir '" + scratch.File("data") +
+                                      "' --headless --autoplay --games 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("pellmara: warning: Sound not loaded: " + assets + "/Sounds/"),
+              std::string::npos)
+        << run.output;
 }
 
 }  // namespace

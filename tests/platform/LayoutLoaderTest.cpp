@@ -130,6 +130,46 @@ TEST_F(LayoutLoaderTest, TemplatesAreInstantiatedAndMergedWithTheElementsThatUse
     EXPECT_EQ(header.Child(1).Name(), "Extra");
 }
 
+// `levels` elements, each the only child of the one before.
+std::string NestedLayout(int levels) {
+    std::string json = R"({"root": )";
+    for (int i = 0; i < levels; ++i) {
+        json += R"({"name": "E", "children": [)";
+    }
+    for (int i = 0; i < levels; ++i) {
+        json += "]}";
+    }
+    return json + "}";
+}
+
+// Elements are built recursively: nesting is bounded, so that no file can
+// overflow the stack, and the bound is far beyond any real layout.
+TEST_F(LayoutLoaderTest, NestingBeyondSixtyFourLevelsIsRefusedNotACrash) {
+    const struct {
+        int levels;
+        bool builds;
+    } cases[] = {{64, true}, {65, false}, {100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        Layout("Deep", NestedLayout(c.levels));
+        loader.ClearCache();
+        const LayoutResult result = loader.Load("Deep");
+        EXPECT_EQ(result.Ok(), c.builds) << result.error;
+        if (!c.builds) {
+            EXPECT_NE(result.error.find("layouts/Deep.json: E/E/E"), std::string::npos) << result.error;
+            EXPECT_NE(result.error.find("nested more than 64 deep"), std::string::npos) << result.error;
+        }
+    }
+    // A template counts with the levels of the element that uses it.
+    Layout("Tall", NestedLayout(40));
+    Layout("Deeper",
+           R"({"root": {"name": "Top", "children": [{"name": "A", "children": [{"template": "Tall"}]}]}})");
+    EXPECT_TRUE(loader.Load("Deeper").Ok());
+    Layout("Tall", NestedLayout(63));
+    loader.ClearCache();
+    EXPECT_FALSE(loader.Load("Deeper").Ok());
+}
+
 TEST_F(LayoutLoaderTest, ABadFileFailsWithItsFileAndElementPathAndIsLogged) {
     Layout("Loop", R"({"root": {"template": "Loop", "name": "Loop"}})");
     struct Case {

@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <thread>
 
 #include "TestSupport.h"
@@ -50,8 +54,7 @@ TEST(PreferenceStoreTest, ACorruptFileIsMovedAsideAndDefaultsAreRead) {
     const char* corrupt[] = {
         "",
         "{\"values\": {\"UserName\": {\"string\": \"Mia\"}",  // cut off
-        "{\"version\": 1, \"values\": {\"GamesPlayed\": {\"int\": \"3\"}}}",
-        "{\"version\": 1, \"values\": {\"GamesPlayed\": {\"int\": 99999999999}}}",
+        "{\"version\": 1, \"values\": [1]}",
         "[1, 2, 3]",
         "\x89PNG garbage",
     };
@@ -70,6 +73,157 @@ TEST(PreferenceStoreTest, ACorruptFileIsMovedAsideAndDefaultsAreRead) {
         store.SetInt("GamesPlayed", 1);
         EXPECT_EQ(PreferenceStore(folder.Path()).GetInt("GamesPlayed", 0), 1);
     }
+}
+
+// One entry the store does not understand costs that entry only: it reads as
+// its default, every other entry loads, and the next save writes only what
+// reads back.
+TEST(PreferenceStoreTest, AnUnexpectedEntryReadsAsItsDefaultAndTheRestLoads) {
+    const struct {
+        const char* entry;
+        const char* why;
+    } unexpected[] = {
+        {"{\"bool\": false}", "a type the store never writes"},
+        {"{\"int\": 1.0}", "an integer written as a float"},
+        {"{\"int\": \"1\"}", "an integer written as text"},
+        {"{\"int\": 99999999999}", "beyond 32 bits"},
+        {"{\"int\": -2147483649}", "below 32 bits"},
+        {"{\"int\": 18446744073709551615}", "beyond 64 bits signed: not -1"},
+        {"{\"float\": 1e39}", "beyond float range: not infinity"},
+        {"{\"float\": -1e39}", "beyond float range: not -infinity"},
+        {"{\"float\": true}", "a float written as a boolean"},
+        {"{\"string\": 3}", "text written as a number"},
+        {"{\"int\": 1, \"float\": 1}", "two values"},
+        {"{}", "no value"},
+        {"1", "no type"},
+        {"null", "nothing"},
+    };
+    for (const auto& bad : unexpected) {
+        SCOPED_TRACE(bad.why);
+        test::TempFolder folder;
+        const std::string file = folder / PreferenceStore::FILE_NAME;
+        test::WriteFile(file, std::string("{\"version\": 1, \"values\": {\"GamesPlayed\": {\"int\": 42}, ") +
+                                  "\"Odd\": " + bad.entry + ", \"Level\": {\"float\": 3.5}}}");
+        LogRecorder logs;
+        PreferenceStore store(folder.Path());
+        EXPECT_EQ(store.GetInt("GamesPlayed", 0), 42);
+        EXPECT_EQ(store.GetFloat("Level", 1.0f), 3.5f);
+        EXPECT_EQ(store.GetInt("Odd", 7), 7);
+        EXPECT_EQ(store.GetFloat("Odd", 7.0f), 7.0f);
+        EXPECT_EQ(store.GetString("Odd", "seven"), "seven");
+        EXPECT_TRUE(store.MovedAsidePath().empty());
+        EXPECT_TRUE(logs.Contains("Odd")) << "the player is told which value was lost";
+
+        EXPECT_TRUE(store.SetInt("GamesWon", 1));
+        PreferenceStore reloaded(folder.Path());
+        EXPECT_TRUE(reloaded.MovedAsidePath().empty());
+        EXPECT_EQ(reloaded.GetInt("GamesPlayed", 0), 42);
+        EXPECT_EQ(reloaded.GetFloat("Level", 1.0f), 3.5f);
+        EXPECT_EQ(reloaded.GetInt("GamesWon", 0), 1);
+    }
+}
+
+TEST(PreferenceStoreTest, AValueTheFileCannotHoldIsRefusedAndTheOthersAreStillSaved) {
+    test::TempFolder folder;
+    PreferenceStore store(folder.Path());
+    EXPECT_TRUE(store.SetFloat("Level", 1.5f));
+    EXPECT_FALSE(store.SetFloat("Level", std::numeric_limits<float>::infinity()));
+    EXPECT_FALSE(store.SetFloat("Level", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(store.SetString("UserName", "\xff\xfe"));  // not UTF-8
+    EXPECT_FALSE(store.SetString("UserName", std::string(PreferenceStore::MAX_FILE_BYTES, 'x')));
+    EXPECT_EQ(store.GetFloat("Level", 1.0f), 1.5f);
+    EXPECT_EQ(store.GetString("UserName", "Guest"), "Guest");
+    EXPECT_TRUE(store.SetInt("GamesPlayed", 3));
+    EXPECT_TRUE(store.SetFloat("Edge", std::numeric_limits<float>::max()));
+    EXPECT_TRUE(store.SetFloat("Tiny", std::numeric_limits<float>::denorm_min()));
+
+    PreferenceStore reloaded(folder.Path());
+    EXPECT_TRUE(reloaded.MovedAsidePath().empty());
+    EXPECT_EQ(reloaded.GetInt("GamesPlayed", 0), 3);
+    EXPECT_EQ(reloaded.GetFloat("Level", 1.0f), 1.5f);
+    EXPECT_EQ(reloaded.GetFloat("Edge", 0.0f), std::numeric_limits<float>::max());
+    EXPECT_EQ(reloaded.GetFloat("Tiny", 0.0f), std::numeric_limits<float>::denorm_min());
+}
+
+// Aside-files are the player's only copy of what was lost: none replaces another.
+TEST(PreferenceStoreTest, AsideFilesNeverReplaceOneAnother) {
+    test::TempFolder folder;
+    for (int n = 1; n <= 999; ++n) {
+        test::WriteFile(folder / ("preferences.json.corrupt-" + std::to_string(n)), std::to_string(n));
+    }
+    test::WriteFile(folder / PreferenceStore::FILE_NAME, "not json");
+    PreferenceStore store(folder.Path());
+    EXPECT_EQ(store.MovedAsidePath(), folder / "preferences.json.corrupt-1000");
+    EXPECT_EQ(FileUtil::Read(folder / "preferences.json.corrupt-1000"),
+              std::optional<std::string>("not json"));
+    EXPECT_EQ(FileUtil::Read(folder / "preferences.json.corrupt-999"), std::optional<std::string>("999"));
+    EXPECT_EQ(FileUtil::Read(folder / "preferences.json.corrupt-1"), std::optional<std::string>("1"));
+}
+
+TEST(PreferenceStoreTest, AnOversizedFileIsKeptAsideAndNotLoaded) {
+    test::TempFolder folder;
+    const std::string file = folder / PreferenceStore::FILE_NAME;
+    const std::string huge =
+        "{\"version\": 1, \"values\": {\"GamesPlayed\": {\"int\": 5}, \"Padding\": {\"string\": \"" +
+        std::string(2 * PreferenceStore::MAX_FILE_BYTES, 'x') + "\"}}}";
+    test::WriteFile(file, huge);
+    LogRecorder logs;
+    PreferenceStore store(folder.Path());
+    EXPECT_EQ(store.GetInt("GamesPlayed", 0), 0);
+    EXPECT_EQ(store.MovedAsidePath(), folder / "preferences.json.oversized-1");
+    EXPECT_EQ(FileUtil::Read(store.MovedAsidePath()), std::optional<std::string>(huge));
+    EXPECT_TRUE(logs.Contains("moved to"));
+    EXPECT_TRUE(store.SetInt("GamesPlayed", 1));
+    EXPECT_LT(FileUtil::Read(file).value_or("").size(), 1000u);
+}
+
+// Runs `check` in a child process that cannot read files only root may read,
+// and expects it to return true.
+void ExpectAsUnprivileged(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// A file the store cannot read may be perfectly good for someone else (or
+// later): it is never moved or overwritten, and the game runs on in memory.
+TEST(PreferenceStoreTest, AFileThatCannotBeReadIsLeftUntouched) {
+    test::TempFolder folder;
+    const std::string file = folder / PreferenceStore::FILE_NAME;
+    const std::string good = "{\"version\": 1, \"values\": {\"GamesPlayed\": {\"int\": 12}}}";
+    test::WriteFile(file, good);
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);  // the unprivileged child may write beside it
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    }
+    ExpectAsUnprivileged([&] {
+        PreferenceStore store(folder.Path());
+        const bool runsInMemory =
+            !store.Persistent() && !store.SetInt("GamesPlayed", 1) && store.GetInt("GamesPlayed", 0) == 1;
+        return runsInMemory && store.MovedAsidePath().empty();
+    });
+    chmod(file.c_str(), 0600);
+    EXPECT_EQ(FileUtil::Read(file), std::optional<std::string>(good));
+    EXPECT_FALSE(FileUtil::Exists(folder / "preferences.json.corrupt-1"));
+
+    // A folder where the file should be is not ours to move either.
+    test::TempFolder other;
+    test::WriteFile(other / "preferences.json/keep", "x");
+    LogRecorder logs;
+    PreferenceStore store(other.Path());
+    EXPECT_FALSE(store.SetInt("GamesPlayed", 1));
+    EXPECT_EQ(store.GetInt("GamesPlayed", 0), 1);
+    EXPECT_EQ(FileUtil::Read(other / "preferences.json/keep"), std::optional<std::string>("x"));
+    EXPECT_TRUE(logs.Contains("Cannot read the preferences"));
 }
 
 TEST(PreferenceStoreTest, AWriterKilledMidWriteLeavesAReadableFile) {
