@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Element.h"
 #include "platform/Text.h"
+#include "presentation/CardMotion.h"
 #include "presentation/GameServices.h"
 #include "rules/HandOrder.h"
 #include "rules/RobotCardLogic.h"
@@ -42,15 +43,8 @@ struct CardMove {
 
 // Moves one card linearly from where it is to its slot.
 platform::Routine MoveCard(Game::TimerHelper timer, double startTime, float duration, CardMove move) {
-    // Named locals, never temporaries, in a co_await: g++ 12 may destroy
-    // temporaries of a co_await expression twice.
-    platform::Routine tick = timer.TimerFrom(startTime, duration, [move](float t) {
-        if (platform::Element* element = move.card.Get()) {
-            element->SetPosition(move.from + (move.to - move.from) * t);
-            element->SetScale(move.fromScale + (move.toScale - move.fromScale) * t);
-        }
-    });
-    co_await tick;
+    return MoveCardTo(timer, move.card, {move.to, move.toScale, std::nullopt}, duration, {}, startTime,
+                      {move.from, move.fromScale});
 }
 
 // Takes a card's start values when its turn to move comes, so a card moved by

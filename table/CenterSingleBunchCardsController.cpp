@@ -6,6 +6,7 @@
 #include "common/core/PrintDataExtension.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
+#include "presentation/CardMotion.h"
 #include "presentation/GameServices.h"
 #include "settings/MySoundManager.h"
 #include "table/SuitPileGeometry.h"
@@ -16,31 +17,6 @@ namespace {
 
 Game::Vector2 CardSize() {
     return CardWidget::GetCardSizeForGivenResolution();
-}
-
-platform::Routine Place(Game::TimerHelper timer, float duration, platform::ElementRef card,
-                        Game::Vector2 target, float angleZ, std::function<void()> action) {
-    platform::Element* element = card.Get();
-    if (element != nullptr) {
-        const Game::Vector2 from = element->Position();
-        const platform::Rotation fromAngles = element->GetRotation();
-        const float fromScale = element->Scale();
-        const platform::Rotation toAngles{0.0f, 0.0f, angleZ};
-        // A named local, never a temporary, in a co_await (g++ 12 may destroy those twice).
-        platform::Routine tick = timer.Timer(duration, [=](float t) {
-            if (platform::Element* moving = card.Get()) {
-                moving->SetPosition(from + (target - from) * t);
-                moving->SetRotation({fromAngles.x + (toAngles.x - fromAngles.x) * t,
-                                     fromAngles.y + (toAngles.y - fromAngles.y) * t,
-                                     fromAngles.z + (toAngles.z - fromAngles.z) * t});
-                moving->SetScale(fromScale + (CardWidget::FLOAT_CENTER_CARD_SCALE - fromScale) * t);
-            }
-        });
-        co_await tick;
-    }
-    if (action) {
-        action();
-    }
 }
 
 }  // namespace
@@ -96,8 +72,10 @@ void CenterSingleBunchCardsController::MoveTo(CardWidget* card, Game::Vector2 ta
     if (host == nullptr || card == nullptr) {
         return;  // the table is gone: nothing waits for this card any more
     }
-    host->StartRoutine(Place(mServices.Timers(), mPace.Paced(ANIM_TIME), card->Element().Ref(), target,
-                             angleZ, std::move(action)));
+    host->StartRoutine(
+        MoveCardTo(mServices.Timers(), card->Element().Ref(),
+                   {target, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{0.0f, 0.0f, angleZ}},
+                   mPace.Paced(ANIM_TIME), std::move(action)));
 }
 
 void CenterSingleBunchCardsController::RearrangeCenter7Card(std::function<void()> action) {

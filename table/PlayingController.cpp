@@ -10,6 +10,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Toggle.h"
+#include "presentation/CardMotion.h"
 #include "presentation/CardPositionHelper.h"
 #include "presentation/GameServices.h"
 #include "presentation/PlayingRoundInfoController.h"
@@ -273,31 +274,6 @@ void PlayingController::Generate52Cards() {
     }
 }
 
-namespace {
-
-platform::Routine Gather(Game::TimerHelper timer, float duration, platform::ElementRef card,
-                         std::function<void()> action) {
-    if (platform::Element* element = card.Get()) {
-        const Game::Vector2 from = element->Position();
-        const platform::Rotation angles = element->GetRotation();
-        const float fromScale = element->Scale();
-        // A named local, never a temporary, in a co_await (g++ 12 may destroy those twice).
-        platform::Routine tick = timer.Timer(duration, [=](float t) {
-            if (platform::Element* moving = card.Get()) {
-                moving->SetPosition(from * (1.0f - t));
-                moving->SetRotation({angles.x * (1.0f - t), angles.y * (1.0f - t), angles.z * (1.0f - t)});
-                moving->SetScale(fromScale + (CardWidget::FLOAT_CENTER_CARD_SCALE - fromScale) * t);
-            }
-        });
-        co_await tick;
-    }
-    if (action) {
-        action();
-    }
-}
-
-}  // namespace
-
 void PlayingController::ResetCardPositionsOnStart(std::function<void()> action) {
     if (ALL_CARDS.empty()) {
         return;
@@ -307,8 +283,10 @@ void PlayingController::ResetCardPositionsOnStart(std::function<void()> action) 
         CardWidget* card = ALL_CARDS[i];
         card->ShowBackground();
         const bool last = i + 1 == ALL_CARDS.size();
-        Owner().StartRoutine(Gather(Game::TimerHelper(mApp.GetClock()), mPace.Paced(GATHER_TIME),
-                                    card->Element().Ref(), last ? action : std::function<void()>()));
+        Owner().StartRoutine(
+            MoveCardTo(mServices.Timers(), card->Element().Ref(),
+                       {{0.0f, 0.0f}, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{}},
+                       mPace.Paced(GATHER_TIME), last ? action : std::function<void()>()));
     }
 }
 
