@@ -80,10 +80,10 @@ void GameBoot::RegisterControllers() {
         Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, services.App());
     });
     controllers.Register("PlayingBackMenuController", [](platform::Element& element, GameServices& services) {
-        Dialog::BaseDialog::Create<Dialog::PlayingBackMenuController>(element, services.App());
+        Dialog::BaseDialog::Create<Dialog::PlayingBackMenuController>(element, services);
     });
     controllers.Register("MainSceneController", [](platform::Element& element, GameServices& services) {
-        element.AddComponent<MainSceneController>(services.App());
+        element.AddComponent<MainSceneController>(services);
     });
     controllers.Register("PlayingController", [](platform::Element& element, GameServices& services) {
         element.AddComponent<Playing::PlayingController>(services);

@@ -13,7 +13,7 @@ GameServices::GameServices(platform::Application& app)
       mSounds(std::make_unique<Sounds::MySoundManager>(app.GetAudio(), app.GetHaptics(),
                                                        app.PersistentRoot().AddChild("MySoundManager"),
                                                        Sounds::MySoundManager::DefaultSounds())),
-      mScreens(std::make_unique<Screen::ScreenController>(app)),
+      mScreens(std::make_unique<Screen::ScreenController>(app, *mSounds)),
       mDialogs(std::make_unique<Dialog::DialogController>(app)) {}
 
 GameServices::~GameServices() = default;

@@ -21,8 +21,9 @@ platform::Routine HideLater(platform::ElementRef snackbar) {
 
 }  // namespace
 
-PlayingSnackbarNotificationHandler::PlayingSnackbarNotificationHandler(platform::Element& owner)
-    : Component(owner) {
+PlayingSnackbarNotificationHandler::PlayingSnackbarNotificationHandler(platform::Element& owner,
+                                                                       Game::Sounds::MySoundManager& sounds)
+    : Component(owner), mSounds(sounds) {
     if (platform::Element* text = owner.FindDescendant("TextMessage")) {
         mTextMessage = text->GetComponent<platform::Text>();
     }
@@ -30,9 +31,7 @@ PlayingSnackbarNotificationHandler::PlayingSnackbarNotificationHandler(platform:
         if (auto* button = close->GetComponent<platform::Button>()) {
             button->RemoveAllListeners();
             button->AddListener([this] {
-                if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-                    sounds->PlayButtonClickedSound();
-                }
+                mSounds.PlayButtonClickedSound();
                 Hide();
             });
         }
@@ -45,10 +44,8 @@ void PlayingSnackbarNotificationHandler::Show(const std::string& message) {
         Hide();
         return;
     }
-    if (auto* sounds = Game::Sounds::MySoundManager::Instance()) {
-        sounds->VibrateDevice();
-        sounds->PlaySound(Game::Sounds::ESound::WrongMoveNotification);
-    }
+    mSounds.VibrateDevice();
+    mSounds.PlaySound(Game::Sounds::ESound::WrongMoveNotification);
     mTextMessage->SetText(message);
     Owner().SetActive(true);
     if (mAutoHide != 0) {

@@ -10,6 +10,10 @@ namespace platform {
 class Text;
 }
 
+namespace Game::Sounds {
+class MySoundManager;
+}
+
 namespace Playing {
 
 // A short-lived message strip for refusals and automatic actions: it buzzes,
@@ -18,7 +22,7 @@ class PlayingSnackbarNotificationHandler final : public platform::Component {
 public:
     static constexpr float SHOW_TIME = TableTimings::SNACKBAR_TIME;
 
-    explicit PlayingSnackbarNotificationHandler(platform::Element& owner);
+    PlayingSnackbarNotificationHandler(platform::Element& owner, Game::Sounds::MySoundManager& sounds);
 
     void Show(const std::string& message);
     void Hide();
@@ -26,6 +30,7 @@ public:
     std::string Message() const;
 
 private:
+    Game::Sounds::MySoundManager& mSounds;
     platform::Text* mTextMessage = nullptr;
     platform::RoutineId mAutoHide = 0;
 };

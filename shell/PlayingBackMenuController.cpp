@@ -10,6 +10,7 @@
 #include "platform/Element.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
+#include "presentation/GameServices.h"
 #include "presentation/screens/ScreenController.h"
 #include "services/AnalyticsManager.h"
 #include "settings/AppDataManager.h"
@@ -18,12 +19,6 @@
 namespace Game::Dialog {
 
 namespace {
-
-void PlayClick() {
-    if (auto* sounds = Sounds::MySoundManager::Instance()) {
-        sounds->PlayButtonClickedSound();
-    }
-}
 
 std::string Upper(std::string text) {
     for (char& c : text) {
@@ -54,8 +49,12 @@ void Invoke(const std::function<void(bool)>& action, bool value) {
 
 }  // namespace
 
-PlayingBackMenuController::PlayingBackMenuController(platform::Element& owner, platform::Application& app)
-    : BaseDialog(owner, EnumDialogs::PlayingBackMenuDialog), mApp(app) {}
+PlayingBackMenuController::PlayingBackMenuController(platform::Element& owner, GameServices& services)
+    : BaseDialog(owner, EnumDialogs::PlayingBackMenuDialog), mServices(services), mApp(services.App()) {}
+
+void PlayingBackMenuController::PlayClick() const {
+    mServices.Sounds().PlayButtonClickedSound();
+}
 
 PlayingBackMenuController::~PlayingBackMenuController() {
     if (IsOpened()) {

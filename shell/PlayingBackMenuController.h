@@ -12,6 +12,10 @@ class Text;
 class Toggle;
 }  // namespace platform
 
+namespace Game {
+class GameServices;
+}
+
 namespace Game::Dialog {
 
 // The in-game menu: the player's switches, speed and table colour, and the
@@ -19,7 +23,7 @@ namespace Game::Dialog {
 // goes to the table through the IPlayingMenu actions.
 class PlayingBackMenuController : public BaseDialog, public IPlayingMenu {
 public:
-    PlayingBackMenuController(platform::Element& owner, platform::Application& app);
+    PlayingBackMenuController(platform::Element& owner, GameServices& services);
     ~PlayingBackMenuController() override;
 
     void Open(ActionListener listener) override;
@@ -57,6 +61,9 @@ private:
     void SetSpeedTitle(const std::string& speed);
     platform::Toggle* ToggleNamed(const char* name) const;
 
+    void PlayClick() const;
+
+    GameServices& mServices;
     platform::Application& mApp;
 };
 

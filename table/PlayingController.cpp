@@ -128,7 +128,12 @@ void PlayingController::FindLayoutParts() {
     mCardsParentContainer = root.FindDescendant("CardsParentContainer");
     mRoundInfoPanel = root.FindDescendant("RoundInfoPanel");
     mTurnIndicator = AttachedTo<PlayingUserTurnIndicatorController>(root, "PlayingUserTurnIndicator");
-    mSnackbar = AttachedTo<PlayingSnackbarNotificationHandler>(root, "PlayingSnackbar");
+    if (platform::Element* snackbar = root.FindDescendant("PlayingSnackbar")) {
+        mSnackbar = snackbar->GetComponent<PlayingSnackbarNotificationHandler>();
+        if (mSnackbar == nullptr) {
+            mSnackbar = &snackbar->AddComponent<PlayingSnackbarNotificationHandler>(mServices.Sounds());
+        }
+    }
     mRoundInfo = AttachedTo<PlayingRoundInfoController>(root, "RoundInfoPanel");
     if (mButtonPass != nullptr) {
         mButtonPass->Owner().SetActive(false);

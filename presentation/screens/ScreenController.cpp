@@ -79,7 +79,8 @@ std::string ScreenController::StackEntry::ToString() const {
     return text;
 }
 
-ScreenController::ScreenController(platform::Application& app) : mScreens(app.SceneRoot()), mApp(app) {
+ScreenController::ScreenController(platform::Application& app, Sounds::MySoundManager& sounds)
+    : mScreens(app.SceneRoot()), mApp(app), mSounds(sounds) {
     if (IsRemoved()) {
         MyLogger::LogWarning(this, "ScreenController exists already; this one stays inert");
         return;
@@ -142,9 +143,7 @@ void ScreenController::CloseLastScreen() {
     if (ScreenList.empty()) {
         return;
     }
-    if (auto* sounds = Sounds::MySoundManager::Instance()) {
-        sounds->PlayButtonClickedSound();
-    }
+    mSounds.PlayButtonClickedSound();
     const StackEntry top = ScreenList.top();
     ScreenList.pop();
     if (IScreen* screen = top.Get()) {

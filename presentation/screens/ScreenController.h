@@ -15,6 +15,10 @@ class Application;
 class Element;
 }  // namespace platform
 
+namespace Game::Sounds {
+class MySoundManager;
+}
+
 namespace Game::Screen {
 
 // The one stack through which every screen and dialog is shown and hidden; it
@@ -33,7 +37,7 @@ public:
     };
 
     // Polls the back key once per frame (on its own persistent element).
-    explicit ScreenController(platform::Application& app);
+    ScreenController(platform::Application& app, Sounds::MySoundManager& sounds);
     ~ScreenController();
 
     // Pushes a full screen and closes the one that was on top once it is open.
@@ -71,6 +75,7 @@ private:
     std::stack<StackEntry> ScreenList;
     SceneCatalog<BaseScreen> mScreens;
     platform::Application& mApp;
+    Sounds::MySoundManager& mSounds;
     platform::Element* mHost = nullptr;  // persistent; hosts the back key check
 };
 

@@ -92,7 +92,7 @@ struct StackFixture {
         sounds = std::make_unique<Game::Sounds::MySoundManager>(
             app.App().GetAudio(), app.App().GetHaptics(), app.App().PersistentRoot().AddChild("Sounds"),
             Game::Sounds::MySoundManager::DefaultSounds());
-        screens = std::make_unique<Game::Screen::ScreenController>(app.App());
+        screens = std::make_unique<Game::Screen::ScreenController>(app.App(), *sounds);
         dialogs = std::make_unique<Game::Dialog::DialogController>(app.App());
         Game::IGameManager::SetInstance(&manager);
         Game::AnalyticsManager::ClearRecorded();

@@ -25,10 +25,10 @@ using Game::Screen::ScreenController;
 class Shell : public ::testing::Test {
 protected:
     Shell() : shell(app.App()) {
-        shell.Services().Controllers().Register(
-            "MainSceneController", [](platform::Element& element, Game::GameServices& services) {
-                element.AddComponent<Game::MainSceneController>(services.App());
-            });
+        shell.Services().Controllers().Register("MainSceneController",
+                                                [](platform::Element& element, Game::GameServices& services) {
+                                                    element.AddComponent<Game::MainSceneController>(services);
+                                                });
         app.App().Scenes().LoadSceneAsync("MainScene");
         app.RunFrames(2);
         Game::AnalyticsManager::ClearRecorded();
@@ -37,7 +37,7 @@ protected:
     PlayingBackMenuController& AddMenu() {
         platform::Element* element =
             app.App().Layouts().Instantiate("PlayingBackMenuDialog", app.App().SceneRoot());
-        return Game::Dialog::BaseDialog::Create<PlayingBackMenuController>(*element, app.App());
+        return Game::Dialog::BaseDialog::Create<PlayingBackMenuController>(*element, shell.Services());
     }
     platform::Toggle* ToggleNamed(const char* name) {
         return app.Find(name)->GetComponent<platform::Toggle>();
