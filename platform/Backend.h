@@ -103,6 +103,8 @@ public:
     // Sleeps until an event arrives or `maxSeconds` have passed, whichever is
     // first. A headless backend returns at once.
     virtual void WaitForEvents(double maxSeconds) = 0;
+    // Ends a WaitForEvents in progress (or the next one) early. Any thread may call it.
+    virtual void Wake() {}
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ public:
     std::string PlatformName() const override { return mPlatformName; }
     double Now() override { return mNow; }
     void WaitForEvents(double) override {}
+    void Wake() override { ++mWakes; }
+    int WakeCount() const { return mWakes.load(); }
 
 private:
     struct Font {
@@ -140,6 +143,7 @@ private:
     std::vector<double> mVibrations;
     std::vector<std::string> mOpenedUrls;
     std::string mClipboard;
+    std::atomic<int> mWakes{0};  // Wake may come from any thread
 };
 
 }  // namespace platform

@@ -75,6 +75,7 @@ public:
 
     double Now() override;
     void WaitForEvents(double maxSeconds) override;
+    void Wake() override;
 
     // ------------------------------------------- beyond the contract
     bool IsOffscreen() const { return mWindow->Window() == nullptr; }
