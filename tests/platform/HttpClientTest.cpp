@@ -20,18 +20,7 @@ using TestSupport::LocalServer;
 // Short bounds, so the tests against a silent server finish quickly.
 constexpr platform::HttpTimeouts QUICK{0.5, 0.5};
 
-// Drains the queue as the frame loop would until `done` holds (at most 10 s).
-bool DrainUntil(platform::MainThreadQueue& queue, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        queue.Drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using TestSupport::DrainUntil;
 
 HttpRequest Get(const std::string& url, platform::HttpTimeouts timeouts = {}) {
     HttpRequest request;

@@ -76,4 +76,16 @@ std::string RefusedUrl(const std::string& path) {
     return LoopbackUrl(port, path);
 }
 
+bool DrainUntil(platform::MainThreadQueue& queue, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        queue.Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 }  // namespace TestSupport

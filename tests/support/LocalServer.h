@@ -2,8 +2,11 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <string>
 #include <thread>
+
+#include "platform/MainThreadQueue.h"
 
 namespace TestSupport {
 
@@ -48,5 +51,9 @@ private:
 
 // An address on 127.0.0.1 where nothing listens: connecting is refused.
 std::string RefusedUrl(const std::string& path = "/");
+
+// Drains the queue as the frame loop would until `done` holds; false when it
+// still does not after 10 s.
+bool DrainUntil(platform::MainThreadQueue& queue, const std::function<bool()>& done);
 
 }  // namespace TestSupport
