@@ -30,7 +30,9 @@ public:
             if (pile == nullptr) {
                 continue;
             }
-            Game::MyLogger::Log(nullptr, [&] { return pile->ToString(); });
+            // A named copy: a lambda may not capture a structured binding on every compiler.
+            const auto* shown = pile;
+            Game::MyLogger::Log(nullptr, [shown] { return shown->ToString(); });
             if (card.Suit != pile->TypeOfCard) {
                 continue;
             }

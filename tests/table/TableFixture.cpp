@@ -197,6 +197,21 @@ bool TableFixture::UntilBottomTurn(double maxSeconds) {
     return mHeadless->AdvanceUntil([] { return RoundDataModel::Instance().IsBottomTurn(); }, maxSeconds);
 }
 
+bool TableFixture::UntilRoundOver(double maxSeconds) {
+    return mHeadless->AdvanceUntil(
+        [this] {
+            // Dealt (cards on the table or in hands), and one hand empty.
+            int inHands = 0;
+            bool oneEmpty = false;
+            for (const auto& panel : Table()->UserPanels) {
+                inHands += panel.data->TotalCards();
+                oneEmpty |= panel.data->TotalCards() == 0;
+            }
+            return oneEmpty && inHands > 0;
+        },
+        maxSeconds);
+}
+
 bool TableFixture::UntilScoreBoardOpen(double maxSeconds) {
     return mHeadless->AdvanceUntil(
         [this] {
