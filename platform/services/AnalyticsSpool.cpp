@@ -15,8 +15,8 @@ AnalyticsSpool::AnalyticsSpool(HttpClient& http, const std::string& dataFolder, 
       mFolder(dataFolder),
       mCollector(std::move(collector)),
       mNow(std::move(now)),
-      mAnalytics(dataFolder + ANALYTICS_FILE, maxFileBytes),
-      mCrash(dataFolder + CRASH_FILE, maxFileBytes) {}
+      mAnalytics(dataFolder.empty() ? std::string() : dataFolder + ANALYTICS_FILE, maxFileBytes),
+      mCrash(dataFolder.empty() ? std::string() : dataFolder + CRASH_FILE, maxFileBytes) {}
 
 std::string AnalyticsSpool::CheckDependencies() const {
     std::string reason;

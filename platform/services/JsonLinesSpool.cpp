@@ -49,6 +49,9 @@ JsonLinesSpool::JsonLinesSpool(std::string path, std::size_t maxBytes)
 }
 
 bool JsonLinesSpool::Append(const std::string& line) {
+    if (mPath.empty()) {
+        return false;
+    }
     const std::uint64_t bytes = line.size() + 1;
     if (mSize > 0 && mSize + bytes > mMaxBytes) {
         Rotate();
@@ -80,6 +83,9 @@ void JsonLinesSpool::Rotate() {
 }
 
 std::optional<JsonLinesSpool::Batch> JsonLinesSpool::NextBatch(std::size_t maxBytes) const {
+    if (mPath.empty()) {
+        return std::nullopt;
+    }
     Batch batch;
     batch.generation = mGeneration;
     if (mAcceptedOld < mOldSize) {
@@ -108,6 +114,9 @@ void JsonLinesSpool::MarkAccepted(const Batch& batch) {
 }
 
 void JsonLinesSpool::LoadPositions() {
+    if (mPath.empty()) {
+        return;
+    }
     const auto text = FileUtil::Read(mPath + ".sent");
     if (!text) {
         return;
@@ -122,6 +131,9 @@ void JsonLinesSpool::LoadPositions() {
 }
 
 void JsonLinesSpool::SavePositions() const {
+    if (mPath.empty()) {
+        return;
+    }
     FileUtil::WriteAtomically(mPath + ".sent",
                               std::to_string(mAcceptedOld) + " " + std::to_string(mAcceptedCurrent));
 }

@@ -23,6 +23,7 @@ public:
         std::uint64_t end = 0;  // offset just past the batch in its file
     };
 
+    // An empty path keeps nothing (there is no data folder).
     explicit JsonLinesSpool(std::string path, std::size_t maxBytes = DEFAULT_MAX_BYTES);
 
     // Appends `line` and a line break; false when the file cannot be written.

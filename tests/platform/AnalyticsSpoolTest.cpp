@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 
 #include "platform/FileUtil.h"
@@ -155,12 +156,21 @@ TEST_F(AnalyticsSpoolTest, LinesOfARotatedFileThatWereNotAcceptedAreStillSent) {
     }
 }
 
-TEST(AnalyticsSpoolDependencyTest, AFolderThatCannotBeWrittenIsReportedUnavailable) {
-    platform::MainThreadQueue queue;
-    platform::HttpClient http(queue);
-    AnalyticsSpool spool(http, "", "");
-    EXPECT_EQ(spool.CheckDependencies(), "UnavailablePermission");
-    spool.LogEvent("nothing breaks");
+TEST(AnalyticsSpoolDependencyTest, WithoutADataFolderNothingIsWrittenAnywhere) {
+    // Run where a stray relative file would show.
+    TestSupport::TempFolder workingFolder;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(workingFolder.Path());
+    {
+        platform::MainThreadQueue queue;
+        platform::HttpClient http(queue);
+        AnalyticsSpool spool(http, "", "");
+        EXPECT_EQ(spool.CheckDependencies(), "UnavailablePermission");
+        spool.LogEvent("nothing breaks");
+        spool.Log("nor here");
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::filesystem::is_empty(workingFolder.Path()));
 }
 
 }  // namespace
