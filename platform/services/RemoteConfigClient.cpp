@@ -23,7 +23,7 @@ RemoteConfigClient::TimePoint FromMilliseconds(long long milliseconds) {
 }
 
 // Retry-After is either seconds or an HTTP date.
-std::chrono::seconds RetryDelay(const HttpResult& result, RemoteConfigClient::TimePoint now) {
+std::chrono::seconds RetryAfter(const HttpResult& result, RemoteConfigClient::TimePoint now) {
     const auto found = result.headers.find("retry-after");
     if (found == result.headers.end()) {
         return RemoteConfigClient::DEFAULT_THROTTLE;
@@ -39,6 +39,10 @@ std::chrono::seconds RetryDelay(const HttpResult& result, RemoteConfigClient::Ti
     }
     const auto until = std::chrono::system_clock::from_time_t(date);
     return std::max(std::chrono::seconds(0), std::chrono::duration_cast<std::chrono::seconds>(until - now));
+}
+
+std::chrono::seconds RetryDelay(const HttpResult& result, RemoteConfigClient::TimePoint now) {
+    return std::min(RetryAfter(result, now), RemoteConfigClient::LONGEST_THROTTLE);
 }
 
 std::string Lowered(std::string text) {

@@ -32,6 +32,8 @@ public:
     static constexpr HttpTimeouts FETCH_TIMEOUTS{1.8, 1.8};
     // How long a 429 without a readable Retry-After throttles.
     static constexpr std::chrono::seconds DEFAULT_THROTTLE{60};
+    // The longest a server can throttle us for, whatever it says.
+    static constexpr std::chrono::seconds LONGEST_THROTTLE{24 * 60 * 60};
 
     RemoteConfigClient(HttpClient& http, MainThreadQueue& queue, std::string dataFolder, std::string address,
                        std::function<TimePoint()> now = &std::chrono::system_clock::now);

@@ -136,6 +136,14 @@ TEST_F(RemoteConfigClientTest, A429ThrottlesForItsRetryAfterAndKeepsTheValuesInF
     now += std::chrono::seconds(61);
     EXPECT_TRUE(Fetch(*later));
     EXPECT_EQ(requests, asked + 1);
+
+    // However long a server asks for, a day at most.
+    status = 429;
+    for (const char* retryAfter : {"999999999999", "Fri, 31 Dec 9999 23:59:59 GMT"}) {
+        headers = {{"Retry-After", retryAfter}};
+        EXPECT_FALSE(Fetch(*later));
+        EXPECT_EQ(later->Info().throttledUntil, now + RemoteConfigClient::LONGEST_THROTTLE) << retryAfter;
+    }
 }
 
 TEST_F(RemoteConfigClientTest, ALaterRunThatCannotFetchRunsOnTheActivatedValues) {
