@@ -260,13 +260,13 @@ void TableFixture::ExpectAllCardsAccounted() {
     }
     for (const auto& [suit, pile] : table->Model().Table()) {
         if (pile->HasSeven()) {
-            seen.insert(pile->Center7Card->cardString);
+            seen.insert(pile->Center7Card->ToString());
         }
         for (const Card& card : pile->LowerCards) {
-            seen.insert(card.cardString);
+            seen.insert(card.ToString());
         }
         for (const Card& card : pile->HigherCards) {
-            seen.insert(card.cardString);
+            seen.insert(card.ToString());
         }
     }
     // The hands on screen are the model's hands.
@@ -277,7 +277,7 @@ void TableFixture::ExpectAllCardsAccounted() {
         }
         std::multiset<std::string> held;
         for (const Card& card : table->Model().HandOf(panel.seatIndex)) {
-            held.insert(card.cardString);
+            held.insert(card.ToString());
         }
         EXPECT_EQ(shown, held) << SeatIndexExtension::GetName(panel.seatIndex);
     }
