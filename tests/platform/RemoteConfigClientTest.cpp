@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/FileUtil.h"
+#include "platform/headless/HeadlessApp.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/TestFiles.h"
 
@@ -181,6 +182,34 @@ TEST_F(RemoteConfigClientTest, BooleansAndTextsFollowTheServicesConversions) {
     EXPECT_EQ(client->GetString("o"), R"({"a":1})");
     EXPECT_EQ(client->GetString("nul"), "");
     EXPECT_EQ(client->GetString("absent"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// In a running game: the fetch gives up on a silent server within its bound
+// of game time, and answers a refused one at once.
+TEST(RemoteConfigClientInAGameTest, AFetchEndsWithinItsBoundOfGameTime) {
+    TestSupport::SilentServer silent;
+    const struct {
+        std::string address;
+        double atMost;
+    } cases[] = {
+        {silent.Url("/config.json"), RemoteConfigClient::FETCH_TIMEOUTS.whole + 0.1},
+        {TestSupport::RefusedUrl("/config.json"), 0.1},
+        {"", 0.1},
+    };
+    for (const auto& c : cases) {
+        platform::HeadlessApp app;
+        RemoteConfigClient client(app.App().Http(), app.App().Queue(), app.DataFolder(), c.address);
+        const double start = app.Time();
+        bool done = false;
+        client.Fetch([&](bool) { done = true; });
+        ASSERT_TRUE(app.AdvanceUntil([&] { return done; }, 10.0)) << c.address;
+        EXPECT_LE(app.Time() - start, c.atMost) << c.address;
+        EXPECT_EQ(client.Info().reason, RemoteConfigClient::FetchFailureReason::Error);
+    }
 }
 
 }  // namespace
