@@ -81,6 +81,8 @@ public:
 
     // Thread-safe: runs `work` on the main thread during the next frame.
     void Post(std::function<void()> work) { mQueue.Post(std::move(work)); }
+    // The queue Post fills, for the services that deliver through it.
+    MainThreadQueue& Queue() { return mQueue; }
 
     Backend& GetBackend() { return *mBackend; }
     Stage& GetStage() { return mStage; }
