@@ -41,6 +41,7 @@ Application::Application(std::unique_ptr<Backend> backend, ApplicationOptions op
     // Work posted from another thread ends the idle sleep at once; the loop never polls for it.
     mQueue.SetWaker([backend = mBackend.get()] { backend->Wake(); });
     mLayouts.SetFailureHandler([this](const std::string& error) { Fail("cannot build " + error); });
+    mBackend->SetRealTimeGate([this] { return mHttp.InFlight() > 0; });
     UpdateView();
 }
 
@@ -58,6 +59,7 @@ Application::~Application() {
     mStage.Routines().StopAll();
     mStage.SceneRoot().DestroyChildren();
     mStage.PersistentRoot().DestroyChildren();
+    mBackend->SetRealTimeGate({});
 }
 
 double Application::Now() const {

@@ -11,6 +11,7 @@
 #include "platform/BackendTextMeasurer.h"
 #include "platform/DeviceFacts.h"
 #include "platform/Haptics.h"
+#include "platform/HttpClient.h"
 #include "platform/LayoutLoader.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Outside.h"
@@ -80,6 +81,8 @@ public:
 
     // Thread-safe: runs `work` on the main thread during the next frame.
     void Post(std::function<void()> work) { mQueue.Post(std::move(work)); }
+    // The queue Post fills, for the services that deliver through it.
+    MainThreadQueue& Queue() { return mQueue; }
 
     Backend& GetBackend() { return *mBackend; }
     Stage& GetStage() { return mStage; }
@@ -94,6 +97,8 @@ public:
     Audio& GetAudio() { return mAudio; }
     Haptics& GetHaptics() { return mHaptics; }
     Outside& GetOutside() { return mOutside; }
+    // Completions of its requests run in step 3 of a frame.
+    HttpClient& Http() { return mHttp; }
     PointerDispatcher& Pointer() { return mPointer; }
     const std::string& DataFolder() const { return mDataFolder; }
     const ViewMapping& View() const { return mView; }
@@ -136,6 +141,7 @@ private:
     PointerDispatcher mPointer;
     Renderer mRenderer;
     MainThreadQueue mQueue;
+    HttpClient mHttp{mQueue};  // after the queue it posts to, so it stops first
     ViewMapping mView;
     std::vector<InputEvent> mEvents;
     bool mBackPressed = false;

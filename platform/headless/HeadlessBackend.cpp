@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string_view>
+#include <thread>
 
 #include "common/core/MyLogger.h"
 #include "platform/FileUtil.h"
@@ -75,6 +76,24 @@ std::string PathAt(const std::vector<std::string>& paths, H handle) {
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(PixelSize drawable) : mDrawable(drawable) {}
+
+void HeadlessBackend::SetTime(double seconds) {
+    if (!mRealTimeGate || !mRealTimeGate()) {
+        mRealTimeAnchor.reset();
+        mNow = seconds;
+        return;
+    }
+    const auto real = std::chrono::steady_clock::now();
+    if (!mRealTimeAnchor) {
+        mRealTimeAnchor.emplace(mNow, real);
+    }
+    const double allowed =
+        mRealTimeAnchor->first + std::chrono::duration<double>(real - mRealTimeAnchor->second).count();
+    if (seconds > allowed) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds - allowed));
+    }
+    mNow = seconds;
+}
 
 void HeadlessBackend::SetDrawableSize(PixelSize size) {
     mDrawable = size;
