@@ -6,7 +6,6 @@ namespace Server {
 
 namespace {
 
-constexpr std::size_t MAX_LINES = 10000;
 constexpr std::size_t TIME_LIMIT = 64;
 constexpr std::size_t NAME_LIMIT = 100;
 constexpr std::size_t VALUE_LIMIT = 1000;
@@ -71,9 +70,6 @@ std::string ReadCollectedBatch(std::string_view body, std::int64_t receivedMs, C
         }
         if (text.empty()) {
             continue;
-        }
-        if (out.events.size() + out.crashes.size() == MAX_LINES) {
-            return "a batch holds at most 10000 lines";
         }
         const auto where = "line " + std::to_string(number) + ": ";
         const auto line = nlohmann::json::parse(text, nullptr, false);
