@@ -114,6 +114,7 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
     mHttp->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     mHttp->set_payload_max_length(BATCH_LIMIT);
     mHttp->set_keep_alive_max_count(1000);
+    mHttp->set_tcp_nodelay(true);
     Routes();
 }
 
