@@ -37,7 +37,8 @@ constexpr const char* CHART_SCRIPT = R"(<script>
     var c=colours[i%colours.length];g.strokeStyle=c;g.fillStyle=c;g.beginPath();
     hours.forEach(function(hr,k){var v=names[name][hr]||0,x=30+(w-35)*(hr-first)/span,y=h-20-(h-25)*v/max;
       if(k===0)g.moveTo(x,y);else g.lineTo(x,y);});
-    g.stroke();g.fillText(name,35+(i%3)*110,h-6-Math.floor(i/3)*0);i++;});
+    g.stroke();g.fillText(name,35+(i%4)*150,h-6);i++;});
+  canvas.setAttribute('data-lines',String(i));
 })();
 </script>)";
 
