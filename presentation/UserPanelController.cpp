@@ -120,12 +120,14 @@ UserPanelController::UserPanelController(platform::Element& owner, Game::GameSer
     mChatView = owner.FindDescendant("ChatViewContainer");
     mChatText = ComponentOf<platform::Text>(owner, "ChatTextView");
     mTurnMarker = owner.FindDescendant("TurnController");
+    mPassedMark = owner.FindDescendant("PassedMark");
     if (auto* button = ComponentOf<platform::Button>(owner, "PanelButton")) {
         button->RemoveAllListeners();
         button->AddListener([this] { OnPanelClicked(); });
     }
     HideChatView();
     SetTurnMarker(false);
+    ClearLastAction();
 }
 
 void UserPanelController::AddCards(CardWidget* card) {
@@ -166,6 +168,7 @@ void UserPanelController::RemoveAllCards() {
 
 void UserPanelController::ClearDataNewRound() {
     Cards.clear();
+    ClearLastAction();
     SetPointsOnView();
 }
 
@@ -243,6 +246,39 @@ void UserPanelController::SetTurnMarker(bool shown) {
     if (mTurnMarker != nullptr) {
         mTurnMarker->SetActive(shown);
     }
+}
+
+void UserPanelController::MarkLastPlay(CardWidget* card) {
+    ClearLastAction();
+    if (card != nullptr) {
+        card->SetLastPlayMark(true);
+        mLastPlayed = card->Element().Ref();
+    }
+}
+
+void UserPanelController::MarkPassed() {
+    ClearLastAction();
+    if (mPassedMark != nullptr) {
+        mPassedMark->SetActive(true);
+    }
+}
+
+void UserPanelController::ClearLastAction() {
+    if (CardWidget* card = LastPlayed()) {
+        card->SetLastPlayMark(false);
+    }
+    mLastPlayed = {};
+    if (mPassedMark != nullptr) {
+        mPassedMark->SetActive(false);
+    }
+}
+
+bool UserPanelController::HasPassedMark() const {
+    return mPassedMark != nullptr && mPassedMark->IsActiveSelf();
+}
+
+CardWidget* UserPanelController::LastPlayed() const {
+    return WidgetOf(mLastPlayed);
 }
 
 std::vector<platform::ElementRef> UserPanelController::CardRefs() const {

@@ -79,6 +79,14 @@ public:
     // The turn marker of the seat: shown while this seat is to act.
     void SetTurnMarker(bool shown);
 
+    // What this seat did last, kept in view until its next turn: the card it
+    // laid (outlined on its pile) or a "passed" mark on the panel.
+    void MarkLastPlay(CardWidget* card);
+    void MarkPassed();
+    void ClearLastAction();
+    bool HasPassedMark() const;
+    CardWidget* LastPlayed() const;
+
 private:
     void OnPanelClicked();
     std::vector<platform::ElementRef> CardRefs() const;
@@ -89,6 +97,8 @@ private:
     platform::Element* mChatView = nullptr;
     platform::Text* mChatText = nullptr;
     platform::Element* mTurnMarker = nullptr;
+    platform::Element* mPassedMark = nullptr;
+    platform::ElementRef mLastPlayed;
     float Paced(float seconds) const { return mPace ? mPace->Paced(seconds) : seconds; }
     const TablePace* mPace = nullptr;
 };

@@ -141,6 +141,8 @@ private:
     void CountFinishedGame();
     void ShowTurnOf(SeatIndex seat);
     void RecordPass(SeatIndex seat);
+    // Keeps what the seat of an accepted move did in view until its next turn.
+    void MarkLastAction(const MoveResult& move);
     // The only writer of the round state's human-turn flag: whether a tap or
     // the pass button may act now.
     void SetHumanMayAct(bool mayAct);
