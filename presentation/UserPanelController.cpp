@@ -306,6 +306,19 @@ void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& posit
                                           std::move(actionListener)));
 }
 
+void UserPanelController::RevealCards(const std::vector<Game::Vector2>& positionsList,
+                                      std::function<void()> actionListener) {
+    if (positionsList.size() != Cards.size()) {
+        Game::MyLogger::Log(this, fmt::format("RevealCards==>Total Positions Count [{0}] , TotalCards [{1}]",
+                                              positionsList.size(), Cards.size()));
+        return;
+    }
+    SortHand(Cards);
+    ResetClickListeners();
+    Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), CardRefs(), positionsList, REVEAL_SCALE, false,
+                                          true, Paced(ANIM_TIME), std::move(actionListener)));
+}
+
 void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,
                                              const CenterBunchCardMap<Card>& table,
                                              std::function<void()> actionListener, bool newIsFirstTime) {

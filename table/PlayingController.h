@@ -130,6 +130,8 @@ private:
     std::array<TableModel::Hand, 4> NextHands();
     void PlayClick();
     void LayOutHandsAfterDeal();
+    // A robot's hand face up and larger, kept inside the canvas.
+    void RevealRobotCards(SeatIndex seat, std::function<void()> action);
     void OnChoiceNextStep(bool showAd, const std::optional<std::string>& placement,
                           std::function<void()> next);
     // The steps of a round's end, in the order OpenScoreActivity takes them.

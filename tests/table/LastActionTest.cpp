@@ -1,6 +1,8 @@
 // What each seat did last stays in view until its next turn: the card it
 // laid is outlined on its pile, a pass leaves a mark on its panel, and the
 // "PASS" bubble is drawn above the cards for its whole stay.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/Element.h"
@@ -98,6 +100,26 @@ TEST_F(LastActionTest, EveryRobotShowsOneMarkAtEachHumanTurnOfAWholeRound) {
         mHeadless->AdvanceUntil([] { return !RoundDataModel::Instance().IsBottomTurn(); }, 5.0);
     }
     EXPECT_GT(turnsSeen, 3);
+}
+
+TEST_F(LastActionTest, AtARoundsEndTheRobotsCardsLieFaceUpInsideTheTable) {
+    TableSetup setup;
+    setup.autoplay = true;
+    setup.seed = 5;
+    StartTable(setup);
+    ASSERT_TRUE(UntilScoreBoardOpen());
+    const float halfWidth = mHeadless->GetStage().CanvasSize().x / 2.0f;
+    int shown = 0;
+    for (SeatIndex seat : {SeatIndex::LeftSeatIndex, SeatIndex::TopSeatIndex, SeatIndex::RightSeatIndex}) {
+        for (CardWidget* card : Panel(seat)->Cards) {
+            ++shown;
+            EXPECT_TRUE(card->IsFaceUp()) << card->cardString;
+            EXPECT_NEAR(card->Element().Scale(), UserPanelController::REVEAL_SCALE, 0.001f);
+            const float half = CardWidget::CardWidth * UserPanelController::REVEAL_SCALE / 2.0f;
+            EXPECT_LE(std::abs(card->Element().Position().x) + half, halfWidth) << card->cardString;
+        }
+    }
+    EXPECT_GT(shown, 0);
 }
 
 }  // namespace
