@@ -127,6 +127,7 @@ void PlayingController::FindLayoutParts() {
     mImageBackground = root.FindDescendant("ImageBackground");
     mCardsParentContainer = root.FindDescendant("CardsParentContainer");
     mRoundInfoPanel = root.FindDescendant("RoundInfoPanel");
+    mRoundInfoDismiss = root.FindDescendant("RoundInfoDismiss");
     mTurnIndicator = AttachedTo<PlayingUserTurnIndicatorController>(root, "PlayingUserTurnIndicator");
     if (platform::Element* snackbar = root.FindDescendant("PlayingSnackbar")) {
         mSnackbar = snackbar->GetComponent<PlayingSnackbarNotificationHandler>();
@@ -167,6 +168,14 @@ void PlayingController::SetClickEvent() {
         mToggleRoundInfo->AddValueChangedListener([this](bool isOn) {
             LogAnalyticsEvent({{"ROUND_INFO_BUTTON", isOn ? "OPENED" : "CLOSED"}});
             OnButtonRoundInfoToggled(isOn, true);
+        });
+    }
+    if (auto* dismiss = mRoundInfoDismiss ? mRoundInfoDismiss->GetComponent<platform::Button>() : nullptr) {
+        dismiss->RemoveAllListeners();
+        dismiss->AddListener([this] {
+            if (mToggleRoundInfo != nullptr) {
+                mToggleRoundInfo->SetIsOn(false);  // as the toggle itself closes it
+            }
         });
     }
     OnButtonRoundInfoToggled(false, false);

@@ -182,6 +182,7 @@ private:
     platform::Element* mImageBackground = nullptr;
     platform::Element* mCardsParentContainer = nullptr;
     platform::Element* mRoundInfoPanel = nullptr;
+    platform::Element* mRoundInfoDismiss = nullptr;
     PlayingUserTurnIndicatorController* mTurnIndicator = nullptr;
     PlayingSnackbarNotificationHandler* mSnackbar = nullptr;
     PlayingRoundInfoController* mRoundInfo = nullptr;

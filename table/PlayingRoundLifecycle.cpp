@@ -287,6 +287,9 @@ void PlayingController::OnButtonRoundInfoToggled(bool isToggleOn, bool playSound
     if (mRoundInfoPanel != nullptr) {
         mRoundInfoPanel->SetActive(isToggleOn);
     }
+    if (mRoundInfoDismiss != nullptr) {
+        mRoundInfoDismiss->SetActive(isToggleOn);
+    }
 }
 
 void PlayingController::OnBackPressed() {

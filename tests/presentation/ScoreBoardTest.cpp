@@ -242,9 +242,12 @@ TEST_F(ScoreBoard, HoldingTheEyeHidesTheContent) {
     ScoreBoardDataContainer data;
     data.AddScore(ScoreItem(1, 1, 2, 3, 4));
     Show(data, false, false);
+    // The eye says it works while held, and its words stay while peeking.
+    EXPECT_EQ(TextIn(Find("ButtonEye"), "TextPeek")->GetText(), "Hold to peek");
     ASSERT_TRUE(app.Press("ButtonEye"));
     EXPECT_FALSE(Find("MainHiddebleContainer")->IsActiveSelf());
     EXPECT_TRUE(Shown("ButtonEye"));
+    EXPECT_TRUE(Shown("TextPeek"));
     app.Release();
     app.RunFrames(1);
     EXPECT_TRUE(Find("MainHiddebleContainer")->IsActiveSelf());
