@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/Stage.h"
 #include "platform/Toggle.h"
 #include "presentation/CardMotion.h"
 #include "presentation/CardPositionHelper.h"
@@ -79,6 +80,7 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     RobotCardSize = CardSize * CardWidget::FLOAT_ROBOT_SCALE;
     Game::MyLogger::LogError(this, "RobotCardSize-" + Game::ToText(RobotCardSize));
     InitEventMessageHandler();
+    mApp.GetStage().AddViewListener(mAlive, [this] { RelayHandForNewView(); });
     InitData();
     Prefs::SetInt(Prefs::KeyGamesPlayed,
                   Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);
@@ -110,6 +112,8 @@ void PlayingController::FindLayoutParts() {
         const auto pixels = app.GetBackend().GetDrawableSize();
         return pixels.width > 0 ? app.GetStage().CanvasSize().x / static_cast<float>(pixels.width) : 1.0f;
     });
+    mPositions->SetWindowPixelWidth(
+        [&app = mApp] { return static_cast<float>(app.GetBackend().GetDrawableSize().width); });
     for (std::size_t i = 0; i < PANEL_NAMES.size(); ++i) {
         if (platform::Element* element = root.FindDescendant(PANEL_NAMES[i])) {
             auto* panel = element->GetComponent<UserPanelController>();
@@ -139,6 +143,19 @@ void PlayingController::FindLayoutParts() {
     if (mButtonPass != nullptr) {
         mButtonPass->Owner().SetActive(false);
     }
+}
+
+void PlayingController::RelayHandForNewView() {
+    UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
+    if (!mModel.IsPlaying() || bottom == nullptr || bottom->TotalCards() == 0) {
+        return;  // a deal lays the hands out itself
+    }
+    RearrangeBottomUserCards(false, WhileAlive([this] {
+                                 if (RoundDataModel::Instance().IsBottomTurn() &&
+                                     Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints)) {
+                                     RearrangeBottomUserHintCards({});
+                                 }
+                             }));
 }
 
 void PlayingController::LogAnalyticsEvent(std::vector<std::pair<std::string, std::string>> parameters) {

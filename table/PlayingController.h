@@ -130,6 +130,9 @@ private:
     std::array<TableModel::Hand, 4> NextHands();
     void PlayClick();
     void LayOutHandsAfterDeal();
+    // A new window size: the player's hand spans a share of it, so it is laid
+    // out again (with its hint lift on the player's turn).
+    void RelayHandForNewView();
     // A robot's hand face up and larger, kept inside the canvas.
     void RevealRobotCards(SeatIndex seat, std::function<void()> action);
     void OnChoiceNextStep(bool showAd, const std::optional<std::string>& placement,
