@@ -152,7 +152,7 @@ private:
         const auto held = std::find(hand.begin(), hand.end(), card);
         ASSERT_NE(held, hand.end()) << event;
         if (opening) {
-            EXPECT_EQ(card.cardString, "H-7");
+            EXPECT_EQ(card.ToString(), "H-7");
         }
         EXPECT_NE(RobotCardLogic::IsMatchWithAnyCard(&table->map, card), nullptr) << event;
         table->Pile(card.Suit).Record(CardsExtension::GetCardType(card.Rank), card);
@@ -164,7 +164,7 @@ private:
         CheckTurn(event);
         const auto& hand = hands[event.at("seat")];
         const bool holdsOpening =
-            std::any_of(hand.begin(), hand.end(), [](const Card& c) { return c.cardString == "H-7"; });
+            std::any_of(hand.begin(), hand.end(), [](const Card& c) { return c.ToString() == "H-7"; });
         EXPECT_FALSE(opening && holdsOpening) << event;
         if (!opening) {
             EXPECT_TRUE(RobotCardLogic::GetHintCards(hand, &table->map).empty())
