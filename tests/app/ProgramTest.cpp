@@ -249,6 +249,40 @@ TEST(ProgramTest, HeadlessAutoplayLeavesAfterTheGamesWithAConsistentReproducible
     EXPECT_EQ(ReadAll(first), ReadAll(second)) << "the same seed must deal and play the same games";
 }
 
+// An autoplayed run walks the app as a person would: login, an empty name,
+// home, the tables, and home again after every fifth finished game.
+TEST(ProgramTest, AutoplayWalksLoginHomeAndTablesAndLeavesItsPreferences) {
+    TestSupport::TempFolder scratch;
+    const std::string record = scratch.File("games.jsonl");
+    const ProgramRun run = RunProgram("--headless --autoplay --games 12 --seed 11 --record '" + record +
+                                      "' --data-dir '" + scratch.File("data") + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    HistoryReplay replay;
+    std::ifstream lines(record);
+    std::string line;
+    while (std::getline(lines, line)) {
+        replay.Read(nlohmann::json::parse(line));
+    }
+    EXPECT_EQ(replay.games, 12);
+    std::vector<std::pair<std::string, int>> expected = {{"SplashScene", 0}, {"MainScene", 0}};
+    for (int game = 0; game < 12; ++game) {
+        if (game > 0 && game % 5 == 0) {
+            expected.emplace_back("MainScene", game);
+        }
+        expected.emplace_back("PlayingScene", game);
+    }
+    EXPECT_EQ(replay.scenes, expected);
+
+    const auto preferences =
+        nlohmann::json::parse(ReadAll(scratch.File("data/preferences.json"))).at("values");
+    EXPECT_EQ(preferences.at("TermOfServicesAccepted").at("int"), 1);
+    EXPECT_EQ(preferences.at("UserName").at("string"), "Guest");
+    EXPECT_EQ(preferences.at("NameEnterdFirstTime").at("int"), 1);
+    EXPECT_EQ(preferences.at("GamesPlayed").at("int"), 12);
+    EXPECT_EQ(preferences.at("IsRated").at("int"), 0);  // "Remind Me Later" at five and ten games
+}
+
 int Occurrences(const std::string& text, const std::string& fragment) {
     int count = 0;
     for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) {
