@@ -14,6 +14,7 @@
 #include "shell/HomeScreenController.h"
 #include "shell/LoginScreenController.h"
 #include "shell/MainScreenGameInfoController.h"
+#include "shell/OrientationLayout.h"
 #include "shell/PlayingBackMenuController.h"
 #include "shell/StatisticsScreenController.h"
 #include "shell/UserNameEntryDialogController.h"
@@ -80,6 +81,7 @@ void AppShell::OnSceneStarted(const std::string& sceneName, platform::Element& s
     mServices->Dialogs().ClearList();
     mServices->Screens().ClearList();
     mServices->Controllers().AttachAll(sceneRoot, *mServices);
+    OrientationLayout::AttachTo(sceneRoot);
     if (sceneName == IGameManager::SceneSplash) {
         mManager->StartUp();  // the app manager's first activation in the first scene
     }

@@ -145,7 +145,7 @@ void HomeScreenController::OnCreateCustomTableClicked() {
 void HomeScreenController::OnShareClicked() {
     MyLogger::Log(this, "OnShareClicked");
     if (ShareController::Share(mServices.App())) {
-        ShowNotice("Share Game Link: the message is copied, paste it anywhere");
+        ShowNotice("Copied: paste the game link anywhere");
     }
 }
 

@@ -170,3 +170,28 @@ TEST_F(HomeTest, ShareCopiesTheMessageAndSaysSoForAWhile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tall window re-arranges the home screen (its buttons one above the other,
+// larger) and a wide one brings the first arrangement back.
+TEST_F(HomeTest, ATallWindowStacksTheHomeButtonsAndAWideOneRestoresThem) {
+    LoadHome();
+    platform::Element* start = app.Find("ButtonStartGame");
+    platform::Element* restart = app.Find("ButtonRestartGame");
+    const Game::Vector2 wideStart = start->Position();
+    EXPECT_FLOAT_EQ(start->Position().y, restart->Position().y);  // side by side
+
+    app.Resize({720, 1280});
+    app.RunFrames(2);
+    EXPECT_FLOAT_EQ(start->Position().x, restart->Position().x);  // one above the other
+    EXPECT_GT(start->Position().y, restart->Position().y);
+    EXPECT_GT(start->Scale(), 1.0f);
+
+    app.Resize({2560, 1080});
+    app.RunFrames(2);
+    EXPECT_EQ(start->Position(), wideStart);
+    EXPECT_FLOAT_EQ(start->Scale(), 1.0f);
+}
+
+}  // namespace
