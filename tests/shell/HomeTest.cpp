@@ -195,3 +195,17 @@ TEST_F(HomeTest, ATallWindowStacksTheHomeButtonsAndAWideOneRestoresThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HomeTest, AWebPageBuildHidesRateAndShareWithTheirLabels) {
+    app.App().Device().webBuild = true;
+    LoadHome();
+    for (const char* name : {"ButtonRateUs", "ButtonShare"}) {
+        EXPECT_FALSE(Shown(name)) << name;
+        EXPECT_FALSE(app.Find(name)->FindChild("Label")->IsActiveInHierarchy()) << name;
+    }
+    EXPECT_TRUE(Shown("ButtonHelp"));
+}
+
+}  // namespace
