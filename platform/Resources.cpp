@@ -159,16 +159,9 @@ FontInfo Resources::GetFont(int pixelSize, FontStyle style) {
         return it->second;
     }
     const std::string path = FontPath(style);
-    FontInfo font = mBackend.LoadFont(path, pixelSize, style);
-    if (!font.handle.IsValid()) {
-        if (mFontsWarned.insert(path).second) {
-            UserNotice::Warn(
-                this, "Font not loaded: " + path +
-                          (style == FontStyle::Bold ? "; bold text is shown in the regular style" : ""));
-        }
-        if (style == FontStyle::Bold) {
-            font = GetFont(pixelSize, FontStyle::Regular);
-        }
+    const FontInfo font = mBackend.LoadFont(path, pixelSize, style);
+    if (!font.handle.IsValid() && mFontsWarned.insert(path).second) {
+        UserNotice::Warn(this, "Font not loaded: " + path + "; text in it is not shown");
     }
     mFonts.emplace(key, font);
     return font;

@@ -49,8 +49,7 @@ public:
 
     ClipInfo LoadClip(const std::string& name);
 
-    // DejaVu Sans at a pixel size, from the asset folder or else from the
-    // system; bold falls back to the regular style when it cannot be loaded.
+    // DejaVu Sans at a pixel size, from the asset folder or else from the system.
     FontInfo GetFont(int pixelSize, FontStyle style);
     std::string FontPath(FontStyle style) const;
 
