@@ -1,6 +1,6 @@
 // Any bytes as a card identifier: an identifier of the deck parses and prints
 // back to itself; anything else is refused with std::invalid_argument or parses
-// to a card that keeps the text it came from. Nothing else may happen.
+// to a card whose canonical text parses back to the same card. Nothing else may happen.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool ofTheDeck = Deck().contains(text);
     try {
         const Card card = Card::FromString(text);
-        if (card.cardString != text || card.ToString() != text) {
-            std::abort();  // a parsed card keeps its identifier
-        }
-        if (ofTheDeck && Card::MakeString(card.Suit, card.Rank) != text) {
+        if (ofTheDeck && card.ToString() != text) {
             std::abort();  // a card of the deck prints back to itself
+        }
+        if (card.Suit != CardSuit::NONE && Card::FromString(card.ToString()) != card) {
+            std::abort();  // the canonical text names the same card
         }
     } catch (const std::invalid_argument&) {
         if (ofTheDeck) {

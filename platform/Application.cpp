@@ -34,6 +34,7 @@ Application::Application(std::unique_ptr<Backend> backend, ApplicationOptions op
       mRenderer(*mBackend, mResources) {
     mStage.SetMeasurer(&mMeasurer);
     mLayouts.SetFailureHandler([this](const std::string& error) { Fail("cannot build " + error); });
+    mBackend->SetRealTimeGate([this] { return mHttp.InFlight() > 0; });
     UpdateView();
 }
 
@@ -51,6 +52,7 @@ Application::~Application() {
     mStage.Routines().StopAll();
     mStage.SceneRoot().DestroyChildren();
     mStage.PersistentRoot().DestroyChildren();
+    mBackend->SetRealTimeGate({});
 }
 
 double Application::Now() const {

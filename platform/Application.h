@@ -11,6 +11,7 @@
 #include "platform/BackendTextMeasurer.h"
 #include "platform/DeviceFacts.h"
 #include "platform/Haptics.h"
+#include "platform/HttpClient.h"
 #include "platform/LayoutLoader.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Outside.h"
@@ -93,6 +94,8 @@ public:
     Audio& GetAudio() { return mAudio; }
     Haptics& GetHaptics() { return mHaptics; }
     Outside& GetOutside() { return mOutside; }
+    // Completions of its requests run in step 3 of a frame.
+    HttpClient& Http() { return mHttp; }
     PointerDispatcher& Pointer() { return mPointer; }
     const std::string& DataFolder() const { return mDataFolder; }
     const ViewMapping& View() const { return mView; }
@@ -134,6 +137,7 @@ private:
     PointerDispatcher mPointer;
     Renderer mRenderer;
     MainThreadQueue mQueue;
+    HttpClient mHttp{mQueue};  // after the queue it posts to, so it stops first
     ViewMapping mView;
     std::vector<InputEvent> mEvents;
     bool mBackPressed = false;

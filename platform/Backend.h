@@ -17,6 +17,7 @@
 // Failures. No operation throws. Loading returns an invalid handle on failure
 // (and the backend logs why); operations on an invalid handle do nothing.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,6 +104,11 @@ public:
     // Sleeps until an event arrives or `maxSeconds` have passed, whichever is
     // first. A headless backend returns at once.
     virtual void WaitForEvents(double maxSeconds) = 0;
+    // `busy` answers whether work on the real clock is under way (an HTTP
+    // request in flight). A backend whose time is virtual lets it run no
+    // faster than real time while that is so, so that answers reach the game
+    // at the moments they would in a window. A real clock needs nothing.
+    virtual void SetRealTimeGate(std::function<bool()> busy) { (void)busy; }
 };
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/LayoutBuilder.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <set>
 
 #include "platform/Button.h"
@@ -34,6 +37,22 @@ const std::set<std::string, std::less<>> ELEMENT_KEYS{
 const std::set<std::string, std::less<>> COMPONENT_KEYS{"image",           "text",         "button",
                                                         "toggle",          "toggleGroup",  "textInput",
                                                         "pointerHandlers", "inputBlocker", "scrollArea"};
+
+// Longer than any text a player types into one field.
+constexpr double MAX_CHARACTER_LIMIT = 10000.0;
+
+// A JSON number as a float; none when it is beyond float range (converting it
+// would be undefined).
+std::optional<float> FloatOf(const json& value) {
+    if (!value.is_number()) {
+        return std::nullopt;
+    }
+    const auto number = value.get<double>();
+    if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        return std::nullopt;
+    }
+    return static_cast<float>(number);
+}
 
 // Reads the fields of one JSON object, checking types and refusing unknown keys.
 class Fields {
@@ -73,11 +92,11 @@ public:
         if (!Has(key)) {
             return fallback;
         }
-        const json& value = mObject.at(key);
-        if (!value.is_number()) {
-            Fail(std::string("\"") + key + "\" must be a number");
+        const auto number = FloatOf(mObject.at(key));
+        if (!number) {
+            Fail(std::string("\"") + key + "\" must be a number within float range");
         }
-        return value.get<float>();
+        return *number;
     }
     bool Bool(const char* key, bool fallback) const {
         if (!Has(key)) {
@@ -94,10 +113,13 @@ public:
             return fallback;
         }
         const json& value = mObject.at(key);
-        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+        const bool pair = value.is_array() && value.size() == 2;
+        const auto x = pair ? FloatOf(value[0]) : std::nullopt;
+        const auto y = pair ? FloatOf(value[1]) : std::nullopt;
+        if (!x || !y) {
             Fail(std::string("\"") + key + "\" must be an array of two numbers");
         }
-        return {value[0].get<float>(), value[1].get<float>()};
+        return {*x, *y};
     }
     Color ColorValue(const char* key, const Color& fallback) const {
         if (!Has(key)) {
@@ -238,12 +260,14 @@ void LayoutBuilder::ApplyGeometry(Element& element, const json& node, const std:
     element.SetTint(fields.ColorValue("tint", Color{}));
     if (node.contains("rotation")) {
         const json& rotation = node.at("rotation");
-        if (rotation.is_number()) {
-            element.SetRotationZ(rotation.get<float>());
-        } else if (rotation.is_array() && rotation.size() == 3 && rotation[0].is_number() &&
-                   rotation[1].is_number() && rotation[2].is_number()) {
-            element.SetRotation(
-                {rotation[0].get<float>(), rotation[1].get<float>(), rotation[2].get<float>()});
+        const bool triple = rotation.is_array() && rotation.size() == 3;
+        const auto x = triple ? FloatOf(rotation[0]) : std::nullopt;
+        const auto y = triple ? FloatOf(rotation[1]) : std::nullopt;
+        const auto z = triple ? FloatOf(rotation[2]) : FloatOf(rotation);
+        if (!triple && z) {
+            element.SetRotationZ(*z);
+        } else if (x && y && z) {
+            element.SetRotation({*x, *y, *z});
         } else {
             fields.Fail("\"rotation\" must be a number (z) or an array [x, y, z]");
         }
@@ -330,8 +354,8 @@ void LayoutBuilder::AddComponents(Element& element, const json& node, const std:
         f.OnlyKeys({"characterLimit", "text", "textElement", "placeholder", "interactable"});
         TextInput& input = element.AddComponent<TextInput>();
         const float limit = f.Number("characterLimit", 0.0f);
-        if (limit < 0.0f) {
-            f.Fail("\"characterLimit\" must not be negative");
+        if (limit < 0.0f || limit > MAX_CHARACTER_LIMIT || limit != std::floor(limit)) {
+            f.Fail("\"characterLimit\" must be a whole number from 0 to 10000");
         }
         input.SetCharacterLimit(static_cast<std::size_t>(limit));
         input.SetTextWithoutNotify(f.String("text"));

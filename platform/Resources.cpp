@@ -13,6 +13,9 @@
 #ifndef PELLMARA_ASSET_DIR
 #define PELLMARA_ASSET_DIR "assets"
 #endif
+#ifndef PELLMARA_INSTALLED_ASSETS
+#define PELLMARA_INSTALLED_ASSETS "../share/pellmara"
+#endif
 
 namespace platform {
 
@@ -24,7 +27,8 @@ bool IsImageFile(const fs::path& path) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp";
+    return extension == ".png" || extension == ".jpg" || extension == ".jpeg" || extension == ".bmp" ||
+           extension == ".webp";
 }
 
 std::string WithTrailingSlash(std::string path) {
@@ -43,7 +47,24 @@ std::string Resources::DefaultAssetRoot() {
     if (const char* fromEnvironment = std::getenv("PELLMARA_ASSETS"); fromEnvironment && *fromEnvironment) {
         return fromEnvironment;
     }
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        if (auto installed = InstalledAssetRoot(executable.parent_path())) {
+            return *installed;
+        }
+    }
     return PELLMARA_ASSET_DIR;
+}
+
+std::optional<std::string> Resources::InstalledAssetRoot(const std::filesystem::path& executableFolder) {
+    // The baker's manifest marks a complete asset folder; a build tree has none beside its program.
+    const fs::path root = (executableFolder / PELLMARA_INSTALLED_ASSETS).lexically_normal();
+    std::error_code error;
+    if (!fs::is_regular_file(root / "manifest.json", error)) {
+        return std::nullopt;
+    }
+    return root.string();
 }
 
 std::string Resources::PathOf(std::string_view name) const {
@@ -55,14 +76,30 @@ std::string Resources::PathOf(std::string_view name) const {
 
 bool Resources::Exists(std::string_view name) const {
     std::error_code error;
-    return fs::exists(PathOf(name), error);
+    return fs::exists(ImagePathOf(name), error);
+}
+
+std::string Resources::ImagePathOf(std::string_view name) const {
+    std::string path = PathOf(name);
+    // An installed program ships its large opaque images (the felts) as lossless
+    // WebP under the same name with another extension: the same pixels, a third smaller.
+    if (path.ends_with(".png")) {
+        std::error_code error;
+        if (!fs::exists(path, error)) {
+            std::string webp = path.substr(0, path.size() - 4) + ".webp";
+            if (fs::exists(webp, error)) {
+                return webp;
+            }
+        }
+    }
+    return path;
 }
 
 Sprite Resources::LoadSprite(const std::string& name) {
     if (const auto it = mSprites.find(name); it != mSprites.end()) {
         return it->second;
     }
-    const ImageInfo info = mBackend.LoadImage(PathOf(name));
+    const ImageInfo info = mBackend.LoadImage(ImagePathOf(name));
     Sprite sprite{info.handle, info.size, name, std::nullopt};
     if (!info.handle.IsValid()) {
         Game::MyLogger::LogError(this, [&] { return "Image not loaded: " + PathOf(name); });
@@ -122,16 +159,9 @@ FontInfo Resources::GetFont(int pixelSize, FontStyle style) {
         return it->second;
     }
     const std::string path = FontPath(style);
-    FontInfo font = mBackend.LoadFont(path, pixelSize, style);
-    if (!font.handle.IsValid()) {
-        if (mFontsWarned.insert(path).second) {
-            UserNotice::Warn(
-                this, "Font not loaded: " + path +
-                          (style == FontStyle::Bold ? "; bold text is shown in the regular style" : ""));
-        }
-        if (style == FontStyle::Bold) {
-            font = GetFont(pixelSize, FontStyle::Regular);
-        }
+    const FontInfo font = mBackend.LoadFont(path, pixelSize, style);
+    if (!font.handle.IsValid() && mFontsWarned.insert(path).second) {
+        UserNotice::Warn(this, "Font not loaded: " + path + "; text in it is not shown");
     }
     mFonts.emplace(key, font);
     return font;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,11 +26,18 @@ public:
 
     Resources(Backend& backend, std::string assetRoot);
 
-    // PELLMARA_ASSETS from the environment, else the build's asset folder.
+    // PELLMARA_ASSETS from the environment, else the installed asset folder
+    // beside the running program, else the build's asset folder.
     static std::string DefaultAssetRoot();
+    // The asset folder of a program installed in `executableFolder` (share/pellmara
+    // next to its bin/), when one is there.
+    static std::optional<std::string> InstalledAssetRoot(const std::filesystem::path& executableFolder);
 
     const std::string& AssetRoot() const { return mAssetRoot; }
     std::string PathOf(std::string_view name) const;
+    // The file an image name loads from: PathOf, or the same name as .webp when
+    // only that is there.
+    std::string ImagePathOf(std::string_view name) const;
     bool Exists(std::string_view name) const;
 
     Sprite LoadSprite(const std::string& name);
@@ -41,8 +49,7 @@ public:
 
     ClipInfo LoadClip(const std::string& name);
 
-    // DejaVu Sans at a pixel size, from the asset folder or else from the
-    // system; bold falls back to the regular style when it cannot be loaded.
+    // DejaVu Sans at a pixel size, from the asset folder or else from the system.
     FontInfo GetFont(int pixelSize, FontStyle style);
     std::string FontPath(FontStyle style) const;
 

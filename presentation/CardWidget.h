@@ -65,7 +65,7 @@ public:
     void SetBottomAnimationListener(int posIndex, bool activate);
     std::string ToString() const;
     // The card's value as the rules see it.
-    Card Value() const { return {cardString, Suit, Rank}; }
+    Card Value() const { return {Suit, Rank}; }
 
     // Where the deck lies; the table sets it from its layout (default: the layer's centre).
     void SetDeckPoint(Game::Vector2 point) { mDeckPoint = point; }

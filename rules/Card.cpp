@@ -19,7 +19,6 @@ Card Card::FromString(std::string_view identifier) {
                                     std::string(identifier));
     }
     Card card;
-    card.cardString = std::string(identifier);
     card.Suit = CardsExtension::GetSuitValue(identifier.substr(0, dash));
     card.Rank = rank;
     return card;

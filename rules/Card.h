@@ -10,9 +10,9 @@
 
 namespace Playing {
 
-// The rule-relevant value of a card: identifier, suit and rank.
+// The rule-relevant value of a card: its suit and rank, copied as plainly as an
+// integer pair. The identifier text is made only when asked (logs, records).
 struct Card {
-    std::string cardString;
     CardSuit Suit = CardSuit::NONE;
     int Rank = 0;
 
@@ -22,11 +22,15 @@ struct Card {
     // "S-1" ... "D-13".
     static std::string MakeString(CardSuit suit, int rank);
 
-    // The identifier, or "NULL CARD" when the card has none.
-    std::string ToString() const { return cardString.empty() ? "NULL CARD" : cardString; }
+    // A default card (no suit, rank 0) is the absent card.
+    bool IsNull() const { return Suit == CardSuit::NONE && Rank == 0; }
+    // The identifier in its canonical form ("h-07" parses to the card "H-7"),
+    // or "NULL CARD" for the absent card.
+    std::string ToString() const { return IsNull() ? "NULL CARD" : MakeString(Suit, Rank); }
 
     friend bool operator==(const Card& a, const Card& b) { return a.Suit == b.Suit && a.Rank == b.Rank; }
 };
+static_assert(std::is_trivially_copyable_v<Card> && sizeof(Card) <= 8);
 
 // Anything that carries a card's identity the way Card does: plain values in the
 // rules and their tests, card widgets at the table.

@@ -3,15 +3,18 @@
 #include <array>
 #include <cstddef>
 #include <utility>
-#include <vector>
 
 #include "rules/SuitPileState.h"
 
 namespace Playing {
 
+// A table holds at most one pile per suit value (the four suits, the joker and none).
+inline constexpr std::size_t MAX_PILES = 6;
+
 // The table: suit -> pile, visited in insertion order (CLUB, DIAMOND, HEART,
 // SPADE for a standard table). The map borrows the piles; whoever builds the
 // table owns them. A null entry is an absent pile and is skipped by the rules.
+// The entries live in place, so the rules walk the table without touching the heap.
 template <CardElement E>
 class CenterBunchCardMap {
 public:
@@ -20,17 +23,19 @@ public:
     using value_type = std::pair<CardSuit, Pile*>;
 
     void Insert(CardSuit suit, Pile* pile) {
-        for (auto& entry : mEntries) {
-            if (entry.first == suit) {
-                entry.second = pile;
+        for (std::size_t i = 0; i < mCount; ++i) {
+            if (mEntries[i].first == suit) {
+                mEntries[i].second = pile;
                 return;
             }
         }
-        mEntries.emplace_back(suit, pile);
+        if (mCount < MAX_PILES) {  // always: the suits are unique and there are MAX_PILES of them
+            mEntries[mCount++] = {suit, pile};
+        }
     }
 
     Pile* Find(CardSuit suit) const {
-        for (const auto& entry : mEntries) {
+        for (const auto& entry : *this) {
             if (entry.first == suit) {
                 return entry.second;
             }
@@ -38,13 +43,14 @@ public:
         return nullptr;
     }
 
-    auto begin() const { return mEntries.begin(); }
-    auto end() const { return mEntries.end(); }
-    std::size_t size() const { return mEntries.size(); }
-    bool empty() const { return mEntries.empty(); }
+    const value_type* begin() const { return mEntries.data(); }
+    const value_type* end() const { return mEntries.data() + mCount; }
+    std::size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
 
 private:
-    std::vector<value_type> mEntries;
+    std::array<value_type, MAX_PILES> mEntries{};
+    std::size_t mCount = 0;
 };
 
 // The order in which a table inserts its four piles.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "rules/Card.h"
@@ -29,22 +30,38 @@ int CardComparator(const E& thisCard, const E& otherCard) {
     return a.Rank > b.Rank ? 1 : -1;
 }
 
-// Sorts a hand in hand order. The sort uses a strict ordering that agrees with
-// CardComparator on distinct cards (a comparator that is never 0 is not a valid
-// ordering for std::sort); absent cards go first, as the comparator has them.
+// Hand order as a strict ordering that agrees with CardComparator on distinct
+// cards (a comparator that is never 0 is not a valid ordering for std::sort);
+// absent cards go first, as the comparator has them.
+template <CardElement E>
+bool ComesBeforeInHand(const E& a, const E& b) {
+    if (!IsPresent(a) || !IsPresent(b)) {
+        return !IsPresent(a) && IsPresent(b);
+    }
+    const auto& ca = CardOf(a);
+    const auto& cb = CardOf(b);
+    if (ca.Suit != cb.Suit) {
+        return ca.Suit < cb.Suit;
+    }
+    return ca.Rank < cb.Rank;
+}
+
+// Sorts a hand in hand order, stably and without allocating. A hand is sorted
+// once after its deal and then only loses cards, so the usual call finds it in
+// order and only looks; a stable insertion sort does the first call's work.
 template <CardElement E>
 void SortHand(std::vector<E>& hand) {
-    std::stable_sort(hand.begin(), hand.end(), [](const E& a, const E& b) {
-        if (!IsPresent(a) || !IsPresent(b)) {
-            return !IsPresent(a) && IsPresent(b);
+    for (std::size_t i = 1; i < hand.size(); ++i) {
+        if (!ComesBeforeInHand(hand[i], hand[i - 1])) {
+            continue;
         }
-        const auto& ca = CardOf(a);
-        const auto& cb = CardOf(b);
-        if (ca.Suit != cb.Suit) {
-            return ca.Suit < cb.Suit;
+        E moving = std::move(hand[i]);
+        std::size_t j = i;
+        for (; j > 0 && ComesBeforeInHand(moving, hand[j - 1]); --j) {
+            hand[j] = std::move(hand[j - 1]);
         }
-        return ca.Rank < cb.Rank;
-    });
+        hand[j] = std::move(moving);
+    }
 }
 
 // A hand is worth the sum of its ranks; an empty hand is worth 0.

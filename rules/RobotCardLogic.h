@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "common/core/ListExtensions.h"
@@ -30,7 +33,9 @@ public:
             if (pile == nullptr) {
                 continue;
             }
-            Game::MyLogger::Log(nullptr, [&] { return pile->ToString(); });
+            // A named copy: a lambda may not capture a structured binding on every compiler.
+            const auto* shown = pile;
+            Game::MyLogger::Log(nullptr, [shown] { return shown->ToString(); });
             if (card.Suit != pile->TypeOfCard) {
                 continue;
             }
@@ -151,13 +156,15 @@ private:
         if (table == nullptr) {
             return -1;
         }
-        std::vector<const SuitPileState<E>*> piles;
-        piles.reserve(table->size());
+        // A table has at most one pile per suit value, so the visiting order fits
+        // on the stack; the shuffle draws exactly as it would over a vector.
+        std::array<const SuitPileState<E>*, MAX_PILES> piles{};
+        std::size_t count = 0;
         for (const auto& [suit, pile] : *table) {
-            piles.push_back(pile);
+            piles[count++] = pile;
         }
-        Game::ListExtensions::Shuffle(piles);
-        for (const auto* pile : piles) {
+        Game::ListExtensions::Shuffle(std::span(piles.data(), count));
+        for (const auto* pile : std::span(piles.data(), count)) {
             if (pile == nullptr || !pile->HasSeven()) {
                 continue;
             }

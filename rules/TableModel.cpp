@@ -9,7 +9,7 @@ namespace Playing {
 
 namespace {
 
-const Card SEVEN_OF_HEARTS{"H-7", CardSuit::HEART, 7};
+constexpr Card SEVEN_OF_HEARTS{CardSuit::HEART, 7};
 
 std::optional<Card> CardAt(const std::vector<Card>& hand, int position) {
     if (position < 0 || static_cast<std::size_t>(position) >= hand.size()) {

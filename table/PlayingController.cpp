@@ -307,7 +307,7 @@ void PlayingController::DealOut() {
         const auto index = static_cast<std::size_t>(seat);
         for (const Card& card : mModel.HandOf(seat)) {
             UserPanels[index].data->AddCards(WidgetOf(card));
-            dealt[index].push_back(card.cardString);
+            dealt[index].push_back(card.ToString());
         }
     }
     Game::MyLogger::Log(this, fmt::format("BottomCards=>{0}", UserPanels[0].data->TotalCards()));

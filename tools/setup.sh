@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core clang-format
   clang-14 libclang-rt-14-dev
   xvfb xdotool imagemagick
+  desktop-file-utils appstream webp
   libsqlite3-dev libpqxx-dev postgresql chromium
 )
 

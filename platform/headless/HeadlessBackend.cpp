@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <string_view>
+#include <thread>
 
 #include "common/core/MyLogger.h"
 #include "platform/FileUtil.h"
@@ -22,18 +24,26 @@ std::uint32_t LittleEndian32(const unsigned char* bytes) {
            (std::uint32_t{bytes[3]} << 24);
 }
 
-// The size in a PNG's IHDR chunk; zero for anything else.
+// The size in a PNG's IHDR chunk or a lossless WebP's VP8L header (installed
+// felts are WebP); zero for anything else.
 PixelSize PngSize(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    std::array<unsigned char, 24> header{};
-    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
-        return {};
-    }
+    std::array<unsigned char, 25> header{};
+    file.read(reinterpret_cast<char*>(header.data()), header.size());
+    const auto got = static_cast<std::size_t>(file.gcount());
     constexpr std::array<unsigned char, 8> SIGNATURE{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!std::equal(SIGNATURE.begin(), SIGNATURE.end(), header.begin())) {
-        return {};
+    if (got >= 24 && std::equal(SIGNATURE.begin(), SIGNATURE.end(), header.begin())) {
+        return {static_cast<int>(BigEndian32(&header[16])), static_cast<int>(BigEndian32(&header[20]))};
     }
-    return {static_cast<int>(BigEndian32(&header[16])), static_cast<int>(BigEndian32(&header[20]))};
+    const auto text = [&header](std::size_t at, std::string_view tag) {
+        return std::equal(tag.begin(), tag.end(), header.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    if (got == header.size() && text(0, "RIFF") && text(8, "WEBPVP8L") && header[20] == 0x2F) {
+        // 14 bits of width - 1, then 14 bits of height - 1, least significant first.
+        const std::uint32_t bits = LittleEndian32(&header[21]);
+        return {static_cast<int>((bits & 0x3FFF) + 1), static_cast<int>(((bits >> 14) & 0x3FFF) + 1)};
+    }
+    return {};
 }
 
 // The playing time of a RIFF/WAVE file from its fmt and data chunks; zero when unknown.
@@ -66,6 +76,24 @@ std::string PathAt(const std::vector<std::string>& paths, H handle) {
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(PixelSize drawable) : mDrawable(drawable) {}
+
+void HeadlessBackend::SetTime(double seconds) {
+    if (!mRealTimeGate || !mRealTimeGate()) {
+        mRealTimeAnchor.reset();
+        mNow = seconds;
+        return;
+    }
+    const auto real = std::chrono::steady_clock::now();
+    if (!mRealTimeAnchor) {
+        mRealTimeAnchor.emplace(mNow, real);
+    }
+    const double allowed =
+        mRealTimeAnchor->first + std::chrono::duration<double>(real - mRealTimeAnchor->second).count();
+    if (seconds > allowed) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds - allowed));
+    }
+    mNow = seconds;
+}
 
 void HeadlessBackend::SetDrawableSize(PixelSize size) {
     mDrawable = size;

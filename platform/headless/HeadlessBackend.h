@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -43,8 +47,10 @@ public:
     explicit HeadlessBackend(PixelSize drawable = {1920, 1080});
 
     // ------------------------------------------------------------ control
-    void SetTime(double seconds) { mNow = seconds; }
-    void AdvanceTime(double seconds) { mNow += seconds; }
+    // Moving time forward while the real-time gate is busy waits (really)
+    // until as much real time has passed since the gate became busy.
+    void SetTime(double seconds);
+    void AdvanceTime(double seconds) { SetTime(mNow + seconds); }
     void PushEvent(InputEvent event) { mQueued.push_back(std::move(event)); }
     // Changes the drawable size and queues a Resized event.
     void SetDrawableSize(PixelSize size);
@@ -104,6 +110,7 @@ public:
     std::string PlatformName() const override { return mPlatformName; }
     double Now() override { return mNow; }
     void WaitForEvents(double) override {}
+    void SetRealTimeGate(std::function<bool()> busy) override { mRealTimeGate = std::move(busy); }
 
 private:
     struct Font {
@@ -112,6 +119,9 @@ private:
     };
 
     double mNow = 0.0;
+    std::function<bool()> mRealTimeGate;
+    // Where virtual and real time stood when the gate last became busy.
+    std::optional<std::pair<double, std::chrono::steady_clock::time_point>> mRealTimeAnchor;
     PixelSize mDrawable;
     PixelSize mDisplay{1920, 1080};
     float mDpi = 96.0f;

@@ -65,6 +65,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibr
       mChannels(mAudioDevice, mClips),
       mHaptics(options.haptics),
       mStartCounter(SDL_GetPerformanceCounter()) {
+    // Text rendered in a font that was closed is not drawn again soon either.
+    mFonts.SetClosedHandler([this](FontHandle font) { mTextCache.DropFont(font); });
     // Desktop SDL starts with text input on; the game turns it on when it asks for text.
     if (mWindow->Window()) {
         SDL_StopTextInput();
@@ -106,6 +108,10 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& events) {
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
         mInput.Translate(event, geometry, events);
+    }
+    if (std::any_of(events.begin(), events.end(),
+                    [](const InputEvent& e) { return e.type == InputEventType::Resized; })) {
+        mMemory.NoteResize(Now());
     }
 }
 
@@ -263,6 +269,7 @@ double SdlBackend::Now() {
 }
 
 void SdlBackend::WaitForEvents(double maxSeconds) {
+    mMemory.TrimIfSettled(Now());
     if (!mWaitedEvents.empty() || !(maxSeconds > 0.0)) {
         return;
     }

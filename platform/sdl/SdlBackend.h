@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlImages.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "platform/sdl/SdlMemoryTrim.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/SdlTextCache.h"
 #include "platform/sdl/SdlWindow.h"
@@ -90,6 +91,7 @@ public:
     SurfacePtr CaptureFrame() const { return mWindow->CaptureFrame(); }
     const SdlChannels& Channels() const { return mChannels; }
     const SdlTextCache& TextCache() const { return mTextCache; }
+    const SdlFonts& Fonts() const { return mFonts; }
 
 private:
     // Declared in the order they must start; they are torn down in reverse.
@@ -104,6 +106,7 @@ private:
     SdlChannels mChannels;
     SdlHaptics mHaptics;
     SdlInput mInput;
+    SdlMemoryTrim mMemory;
     // An event WaitForEvents took off SDL's queue; the next poll delivers it.
     std::vector<SDL_Event> mWaitedEvents;
     bool mInFrame = false;

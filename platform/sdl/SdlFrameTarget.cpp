@@ -1,14 +1,19 @@
 #include "platform/sdl/SdlFrameTarget.h"
 
+#include <algorithm>
+
 #include "common/core/LogSink.h"
 
 namespace platform {
 
-bool SdlFrameTarget::Bind(SDL_Renderer* renderer, PixelSize size) {
-    if (!mTexture || !(mSize == size)) {
+bool SdlFrameTarget::Bind(SDL_Renderer* renderer, PixelSize size, PixelSize room) {
+    mSize = size;
+    if (!mTexture || size.width > mCapacity.width || size.height > mCapacity.height) {
+        const PixelSize capacity{std::max({size.width, room.width, mCapacity.width}),
+                                 std::max({size.height, room.height, mCapacity.height})};
         mTexture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                         size.width, size.height));
-        mSize = size;
+                                         capacity.width, capacity.height));
+        mCapacity = mTexture ? capacity : PixelSize{};
         if (!mTexture) {
             Game::LogSink::Write(Game::LogLevel::Error,
                                  std::string("SdlFrameTarget: no frame texture: ") + SDL_GetError());
@@ -24,7 +29,8 @@ bool SdlFrameTarget::Bind(SDL_Renderer* renderer, PixelSize size) {
 void SdlFrameTarget::CopyToWindow(SDL_Renderer* renderer) const {
     SDL_SetRenderTarget(renderer, nullptr);
     if (mTexture) {
-        SDL_RenderCopy(renderer, mTexture.get(), nullptr, nullptr);
+        const SDL_Rect drawn{0, 0, mSize.width, mSize.height};
+        SDL_RenderCopy(renderer, mTexture.get(), &drawn, nullptr);
     }
 }
 
@@ -45,8 +51,8 @@ SurfacePtr ReadRendererPixels(SDL_Renderer* renderer, PixelSize size) {
     if (!surface) {
         return nullptr;
     }
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) !=
-        0) {
+    const SDL_Rect area{0, 0, size.width, size.height};
+    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
         Game::LogSink::Write(Game::LogLevel::Error,
                              std::string("SdlFrameTarget: cannot read the frame: ") + SDL_GetError());
         return nullptr;

@@ -20,10 +20,10 @@ std::size_t SdlTextCache::KeyHash::operator()(const Key& key) const noexcept {
            (std::hash<std::uint32_t>{}(key.font) + 0x9e3779b97f4a7c15ULL + (textHash << 6) + (textHash >> 2));
 }
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const SdlFonts& fonts)
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, SdlFonts& fonts)
     : SdlTextCache(renderer, fonts, Limits{}) {}
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const SdlFonts& fonts, Limits limits)
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, SdlFonts& fonts, Limits limits)
     : mRenderer(renderer), mFonts(fonts), mLimits(limits) {}
 
 const SdlTextCache::Run* SdlTextCache::Get(FontHandle font, std::string_view text) {
@@ -48,6 +48,18 @@ const SdlTextCache::Run* SdlTextCache::Get(FontHandle font, std::string_view tex
     mPixels += PixelsOf(mEntries.front().run);
     EvictBeyondLimits();
     return &mEntries.front().run;
+}
+
+void SdlTextCache::DropFont(FontHandle font) {
+    for (auto it = mEntries.begin(); it != mEntries.end();) {
+        if (it->key.font != font.id) {
+            ++it;
+            continue;
+        }
+        mPixels -= PixelsOf(it->run);
+        mIndex.erase(it->key);
+        it = mEntries.erase(it);
+    }
 }
 
 bool SdlTextCache::Contains(FontHandle font, std::string_view text) const {

@@ -17,7 +17,8 @@ namespace platform {
 // Rendered text runs as textures, keyed by (font, text). The glyphs are white,
 // so one texture serves every colour through the texture's colour mod. The
 // least recently drawn runs are dropped once either bound is passed, so a game
-// that shows ever-changing numbers keeps its memory small.
+// that shows ever-changing numbers keeps its memory small; the runs of a font
+// that was closed (a size no longer drawn) are dropped with it.
 class SdlTextCache {
 public:
     struct Limits {
@@ -29,12 +30,15 @@ public:
         PixelSize size;
     };
 
-    SdlTextCache(SDL_Renderer* renderer, const SdlFonts& fonts);
-    SdlTextCache(SDL_Renderer* renderer, const SdlFonts& fonts, Limits limits);
+    SdlTextCache(SDL_Renderer* renderer, SdlFonts& fonts);
+    SdlTextCache(SDL_Renderer* renderer, SdlFonts& fonts, Limits limits);
 
     // The run's texture, rendered now when not cached; null when there is
     // nothing to draw (unknown font, empty text, rendering failed).
     const Run* Get(FontHandle font, std::string_view text);
+
+    // Drops every run of `font`.
+    void DropFont(FontHandle font);
 
     // Whether the run is cached, without touching its place in the order.
     bool Contains(FontHandle font, std::string_view text) const;
@@ -59,7 +63,7 @@ private:
     void EvictBeyondLimits();
 
     SDL_Renderer* mRenderer;
-    const SdlFonts& mFonts;
+    SdlFonts& mFonts;
     Limits mLimits;
     Entries mEntries;
     std::unordered_map<Key, Entries::iterator, KeyHash> mIndex;

@@ -130,7 +130,7 @@ void SdlWindow::SetIcon(const std::string& path) {
 void SdlWindow::BeginFrame(const Color& clear) {
     // Offscreen, the surface itself keeps the frame; a window draws into the
     // frame target so that the frame can be read back after presenting.
-    mDrawingIntoTarget = mWindow && mFrameTarget.Bind(mRenderer.get(), DrawableSize());
+    mDrawingIntoTarget = mWindow && mFrameTarget.Bind(mRenderer.get(), DrawableSize(), DisplaySize());
     SDL_RenderSetClipRect(mRenderer.get(), nullptr);
     const SDL_Color color = ToSdlColor(clear);
     // The screen is opaque whatever the clear colour's alpha says.

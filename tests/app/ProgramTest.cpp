@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,12 +32,11 @@ struct ProgramRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the program with `arguments` (already quoted where needed); a run that
-// hangs is ended after two minutes (status 124).
-ProgramRun RunProgram(const std::string& arguments) {
+// Runs a shell command, stdout and stderr together; a run that hangs is ended
+// after two minutes (status 124).
+ProgramRun RunCommand(const std::string& command) {
     ProgramRun run;
-    const std::string command = std::string("timeout 120 '") + PELLMARA_PROGRAM + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(("timeout 120 " + command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) {
         return run;
     }
@@ -48,6 +48,11 @@ ProgramRun RunProgram(const std::string& arguments) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs the program with `arguments` (already quoted where needed).
+ProgramRun RunProgram(const std::string& arguments) {
+    return RunCommand(std::string("'") + PELLMARA_PROGRAM + "' " + arguments);
 }
 
 TEST(ProgramTest, VersionHelpAndBadOptions) {
@@ -143,7 +148,7 @@ private:
         const auto held = std::find(hand.begin(), hand.end(), card);
         ASSERT_NE(held, hand.end()) << event;
         if (opening) {
-            EXPECT_EQ(card.cardString, "H-7");
+            EXPECT_EQ(card.ToString(), "H-7");
         }
         EXPECT_NE(RobotCardLogic::IsMatchWithAnyCard(&table->map, card), nullptr) << event;
         table->Pile(card.Suit).Record(CardsExtension::GetCardType(card.Rank), card);
@@ -155,7 +160,7 @@ private:
         CheckTurn(event);
         const auto& hand = hands[event.at("seat")];
         const bool holdsOpening =
-            std::any_of(hand.begin(), hand.end(), [](const Card& c) { return c.cardString == "H-7"; });
+            std::any_of(hand.begin(), hand.end(), [](const Card& c) { return c.ToString() == "H-7"; });
         EXPECT_FALSE(opening && holdsOpening) << event;
         if (!opening) {
             EXPECT_TRUE(RobotCardLogic::GetHintCards(hand, &table->map).empty())
@@ -334,6 +339,28 @@ TEST(ProgramTest, MissingSoundsAreAWarning) {
     EXPECT_NE(run.output.find("pellmara: warning: Sound not loaded: " + assets + "/Sounds/"),
               std::string::npos)
         << run.output;
+}
+
+// A window closed by the system (SIGTERM becomes SDL's quit) ends the program
+// with exit code 0. In the sanitizer build that includes LeakSanitizer's
+// verdict, where only third-party libraries are suppressed (lsan.supp).
+TEST(ProgramTest, AWindowedRunEndsWithExitCodeZeroWhenAskedToQuit) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    TestSupport::TempFolder scratch;
+    const std::string display = scratch.File("display");
+    const std::string data = scratch.File("data");
+    std::ofstream(scratch.File("run.sh"))
+        << "Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>'" << display << "' 2>/dev/null & x=$!\n"
+        << "for i in $(seq 100); do [ -s '" << display << "' ] && break; sleep 0.1; done\n"
+        << "DISPLAY=:$(cat '" << display << "') '" << PELLMARA_PROGRAM << "' --data-dir '" << data
+        << "' & g=$!\n"
+        << "for i in $(seq 300); do [ -e '" << data << "/device-id' ] && break; sleep 0.1; done\n"
+        << "sleep 3; kill -TERM $g; wait $g; status=$?; kill $x; exit $status\n";
+    const ProgramRun run = RunCommand("bash '" + scratch.File("run.sh") + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,37 @@
 
 namespace platform {
 namespace {
+
+TEST(ResourcesTest, AnInstalledProgramFindsItsAssetsBesideItsOwnFolder) {
+    test::TempFolder prefix;
+    EXPECT_FALSE(Resources::InstalledAssetRoot(prefix / "bin").has_value()) << "a build tree has none";
+    test::WriteFile(prefix / "share/pellmara/manifest.json", "{}");
+    const auto root = Resources::InstalledAssetRoot(prefix / "bin");
+    ASSERT_TRUE(root.has_value());
+    EXPECT_EQ(*root, (std::filesystem::path(prefix.Path()) / "share/pellmara").lexically_normal().string());
+}
+
+TEST(ResourcesTest, AMissingPngLoadsFromTheWebpOfTheSameName) {
+    test::TempFolder assets;
+    // A lossless WebP header of 1920 x 1080: "RIFF", size, "WEBPVP8L", size, 0x2F, 14 + 14 bits.
+    const std::uint32_t bits = (1920 - 1) | ((1080 - 1) << 14);
+    std::string webp = std::string("RIFF\0\0\0\0WEBPVP8L\0\0\0\0\x2F", 21);
+    for (int i = 0; i < 4; ++i) {
+        webp += static_cast<char>((bits >> (8 * i)) & 0xFF);
+    }
+    test::WriteFile(assets / "Backgrounds/red.webp", webp);
+    test::WritePngHeader(assets / "Backgrounds/green.png", 4, 4);
+    test::WriteFile(assets / "Backgrounds/green.webp", webp);
+
+    HeadlessBackend backend;
+    Resources resources(backend, assets.Path());
+    EXPECT_TRUE(resources.Exists("Backgrounds/red.png"));
+    const Sprite red = resources.LoadSprite("Backgrounds/red.png");
+    ASSERT_TRUE(red.IsValid());
+    EXPECT_EQ(red.size, (PixelSize{1920, 1080}));
+    EXPECT_EQ(resources.LoadSprite("Backgrounds/green.png").size, (PixelSize{4, 4})) << "the PNG comes first";
+    EXPECT_FALSE(resources.Exists("Backgrounds/blue.png"));
+}
 
 TEST(ResourcesTest, AFolderListsItsImagesInFileNameOrderAndLoadsEachOnce) {
     test::TempFolder assets;

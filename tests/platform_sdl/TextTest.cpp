@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlTextCache.h"
@@ -216,6 +218,39 @@ TEST_F(TextCacheTest, SameTextInAnotherFontIsAnotherRun) {
     EXPECT_GT(large->size.height, small->size.height);
     EXPECT_EQ(cache.Get(font, ""), nullptr);
     EXPECT_EQ(cache.Get(FontHandle{}, "Seven"), nullptr);
+}
+
+// A resized window asks for a new pixel size every frame: only the most
+// recently used fonts stay open, a closed one opens again when used, and the
+// text rendered in it goes with it.
+TEST_F(TextCacheTest, OnlyTheMostRecentlyUsedFontsStayOpenAndTheirTextGoesWithThem) {
+    SdlFonts bounded(3);
+    SdlTextCache cache(window->Renderer(), bounded);
+    bounded.SetClosedHandler([&cache](FontHandle closed) { cache.DropFont(closed); });
+    std::vector<FontInfo> sizes;
+    for (int pixels = 10; pixels < 60; ++pixels) {
+        sizes.push_back(bounded.Load(TEST_FONT, pixels, FontStyle::Regular));
+        ASSERT_TRUE(sizes.back().handle.IsValid());
+        ASSERT_NE(cache.Get(sizes.back().handle, "Seven"), nullptr);
+        EXPECT_LE(bounded.OpenCount(), 3u);
+        EXPECT_LE(cache.RunCount(), 3u);
+    }
+    const FontInfo& first = sizes.front();
+    EXPECT_FALSE(bounded.IsOpen(first.handle));
+    EXPECT_FALSE(cache.Contains(first.handle, "Seven"));
+    EXPECT_TRUE(bounded.IsOpen(sizes.back().handle));
+    EXPECT_TRUE(cache.Contains(sizes.back().handle, "Seven"));
+
+    // The first size again: the same handle and measures, open once more.
+    const FontInfo again = bounded.Load(TEST_FONT, 10, FontStyle::Regular);
+    EXPECT_EQ(again.handle, first.handle);
+    EXPECT_EQ(again.lineHeight, first.lineHeight);
+    const PixelPoint measured = bounded.Measure(first.handle, "Seven");
+    EXPECT_GT(measured.x, 0.0f);
+    EXPECT_TRUE(bounded.IsOpen(first.handle));
+    EXPECT_LE(bounded.OpenCount(), 3u);
+    ASSERT_NE(cache.Get(first.handle, "Seven"), nullptr);
+    EXPECT_EQ(bounded.Measure(first.handle, "Seven").x, measured.x);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
+#include "platform/sdl/SdlFrameTarget.h"
+#include "platform/sdl/SdlLibrary.h"
+#include "platform/sdl/SdlWindow.h"
 #include "tests/platform_sdl/SdlTestSupport.h"
 
 namespace platform::testing {
@@ -128,6 +131,45 @@ TEST(SdlBackendCreateTest, FailsWithATextToShowInsteadOfThrowing) {
 
     // Nothing was left half started: a backend still comes up afterwards.
     EXPECT_NE(CreateOffscreen(8, 8), nullptr);
+}
+
+// Frames are drawn into one texture the size of the display, whatever the
+// window's size: GPU renderers keep every texture size they drew into alive,
+// so a texture per window size would grow memory with every resize.
+TEST(FrameTargetTest, OneTextureServesEveryWindowSizeThatFitsTheDisplay) {
+    std::string error;
+    const auto library = SdlLibrary::Start(false, error);
+    ASSERT_NE(library, nullptr) << error;
+    const auto window = SdlWindow::OpenOffscreen({64, 64}, error);
+    ASSERT_NE(window, nullptr) << error;
+    SDL_Renderer* renderer = window->Renderer();
+    const PixelSize display{640, 480};
+
+    SdlFrameTarget target;
+    const struct {
+        PixelSize window;
+        PixelSize capacity;
+    } frames[] = {
+        {{300, 200}, display},    {{640, 480}, display},
+        {{120, 90}, display},     {{800, 300}, {800, 480}},  // wider than the display: grown once
+        {{500, 400}, {800, 480}},
+    };
+    Uint8 shade = 0;
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(std::to_string(frame.window.width) + "x" + std::to_string(frame.window.height));
+        ASSERT_TRUE(target.Bind(renderer, frame.window, display));
+        EXPECT_EQ(target.Capacity(), frame.capacity);
+        shade = static_cast<Uint8>(shade + 40);
+        SDL_SetRenderDrawColor(renderer, shade, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SurfacePtr drawn = target.Read(renderer);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->w, frame.window.width);
+        EXPECT_EQ(drawn->h, frame.window.height);
+        EXPECT_TRUE(Near(PixelAt(drawn.get(), frame.window.width - 1, frame.window.height - 1),
+                         {shade, 0, 0, 255}, 0));
+        SDL_SetRenderTarget(renderer, nullptr);
+    }
 }
 
 }  // namespace

@@ -89,6 +89,9 @@ TEST(Card, ParsesIdentifiersAndRejectsMalformedOnes) {
     EXPECT_EQ(Card::FromString("h-1").Suit, CardSuit::HEART);
     EXPECT_EQ(Card::FromString("X-3").Suit, CardSuit::NONE);
     EXPECT_EQ(Card{}.ToString(), "NULL CARD");
+    // The value keeps no text: it prints the canonical identifier of its suit and rank.
+    EXPECT_EQ(Card::FromString("h-07").ToString(), "H-7");
+    EXPECT_EQ(Card::FromString("h-07"), Card::FromString("H-7"));
     for (const char* bad : {"H7", "H-", "H-x", "H-7x", "", "-"}) {
         EXPECT_THROW(Card::FromString(bad), std::invalid_argument) << bad;
     }
@@ -181,6 +184,22 @@ TEST(HandOrder, WorksOnAHandOfWidgetPointers) {
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"S-2", "S-13", "H-1", "D-2"}));
     EXPECT_EQ(GetHandPoints(hand), 2 + 13 + 1 + 2);
+}
+
+TEST(HandOrder, SortIsStableAndPutsAbsentCardsFirst) {
+    // Two widgets of the same card keep their order; null entries lead, in order.
+    std::vector<WidgetLike> widgets;
+    for (const char* id : {"C-4", "H-9", "C-4", "S-1", "H-9"}) {
+        widgets.push_back(WidgetLike{Card::FromString(id)});
+    }
+    std::vector<WidgetLike*> hand = {&widgets[0], nullptr,     &widgets[1], &widgets[2],
+                                     nullptr,     &widgets[3], &widgets[4]};
+    SortHand(hand);
+    const std::vector<WidgetLike*> expected = {nullptr,     nullptr,     &widgets[3], &widgets[1],
+                                               &widgets[4], &widgets[0], &widgets[2]};
+    EXPECT_EQ(hand, expected);
+    SortHand(hand);
+    EXPECT_EQ(hand, expected) << "a sorted hand stays as it is";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ inline std::vector<Card> Hand(std::initializer_list<const char*> identifiers) {
 inline std::vector<std::string> Identifiers(const std::vector<Card>& cards) {
     std::vector<std::string> ids;
     for (const auto& card : cards) {
-        ids.push_back(card.cardString);
+        ids.push_back(card.ToString());
     }
     return ids;
 }

@@ -17,7 +17,7 @@ using Testing::Identifiers;
 using Testing::OpenPile;
 
 std::string Chosen(const std::vector<Card>& hand, int position) {
-    return position < 0 ? "pass" : hand[static_cast<std::size_t>(position)].cardString;
+    return position < 0 ? "pass" : hand[static_cast<std::size_t>(position)].ToString();
 }
 
 TEST(RobotCardLogic, EmptyTableSortsTheHandAndOpensWithTheLowestSuitsSeven) {
@@ -175,7 +175,7 @@ TEST(RobotCardLogic, PassesExactlyWhenNoCardIsAccepted) {
             }
             ++plays;
             const Card card = hand[static_cast<std::size_t>(position)];
-            ASSERT_NE(RobotCardLogic::IsMatchWithAnyCard(&table.map, card), nullptr) << card.cardString;
+            ASSERT_NE(RobotCardLogic::IsMatchWithAnyCard(&table.map, card), nullptr) << card.ToString();
             table.Pile(card.Suit).Record(CardsExtension::GetCardType(card.Rank), card);
             hand.erase(hand.begin() + position);
             if (hand.empty()) {
@@ -200,7 +200,7 @@ TEST(RobotCardLogic, WorksOnWidgetPointersJustAsOnValues) {
     std::vector<CardWidgetStandIn> widgets;
     for (const char* id : {"C-7", "H-6", "S-7", "D-10"}) {
         const Card card = Card::FromString(id);
-        widgets.push_back({card.cardString, card.Suit, card.Rank});
+        widgets.push_back({card.ToString(), card.Suit, card.Rank});
     }
     StandardTable<CardWidgetStandIn*> table;
     CardWidgetStandIn heartSeven{"H-7", CardSuit::HEART, 7};

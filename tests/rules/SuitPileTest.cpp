@@ -60,16 +60,16 @@ TEST(AcceptanceRule, FullRunsAcceptEveryCardInTurnAndNothingOutOfTurn) {
         pile.Record(CardType::SEVENTH_CARD, Card::FromString(Card::MakeString(suit, 7)));
         for (int rank = 6; rank >= 1; --rank) {
             const Card next = Card::FromString(Card::MakeString(suit, rank));
-            ASSERT_NE(RobotCardLogic::IsMatchWithAnyCard(&table.map, next), nullptr) << next.cardString;
+            ASSERT_NE(RobotCardLogic::IsMatchWithAnyCard(&table.map, next), nullptr) << next.ToString();
             if (rank > 1) {
                 const Card skip = Card::FromString(Card::MakeString(suit, rank - 1));
-                EXPECT_EQ(RobotCardLogic::IsMatchWithAnyCard(&table.map, skip), nullptr) << skip.cardString;
+                EXPECT_EQ(RobotCardLogic::IsMatchWithAnyCard(&table.map, skip), nullptr) << skip.ToString();
             }
             pile.Record(CardType::LOWER_CARD, next);
         }
         for (int rank = 8; rank <= 13; ++rank) {
             const Card next = Card::FromString(Card::MakeString(suit, rank));
-            ASSERT_NE(RobotCardLogic::IsMatchWithAnyCard(&table.map, next), nullptr) << next.cardString;
+            ASSERT_NE(RobotCardLogic::IsMatchWithAnyCard(&table.map, next), nullptr) << next.ToString();
             pile.Record(CardType::HIGHER_CARD, next);
         }
         EXPECT_EQ(pile.CardCount(), 13);

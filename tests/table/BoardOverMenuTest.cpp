@@ -8,23 +8,7 @@
 namespace Playing::Testing {
 namespace {
 
-class BoardOverMenuTest : public TableFixture {
-protected:
-    bool UntilRoundOver() {
-        return mHeadless->AdvanceUntil(
-            [this] {
-                // Dealt, and one hand empty.
-                int inHands = 0;
-                bool oneEmpty = false;
-                for (const auto& panel : Table()->UserPanels) {
-                    inHands += panel.data->TotalCards();
-                    oneEmpty |= panel.data->TotalCards() == 0;
-                }
-                return oneEmpty && inHands > 0;
-            },
-            600.0);
-    }
-};
+class BoardOverMenuTest : public TableFixture {};
 
 // The menu is opened with back in the second before the board: the board
 // must come up above it, so its button is the one pressed and the game goes on.

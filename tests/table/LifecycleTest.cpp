@@ -21,20 +21,6 @@ using Prefs = Game::LocalDataPreferenceManager;
 
 class LifecycleTest : public TableFixture {
 protected:
-    bool UntilRoundOver(double maxSeconds = 600.0) {
-        return mHeadless->AdvanceUntil(
-            [this] {
-                // Dealt (cards on the table or in hands), and one hand empty.
-                int inHands = 0;
-                bool oneEmpty = false;
-                for (const auto& panel : Table()->UserPanels) {
-                    inHands += panel.data->TotalCards();
-                    oneEmpty |= panel.data->TotalCards() == 0;
-                }
-                return oneEmpty && inHands > 0;
-            },
-            maxSeconds);
-    }
     void PressOnBoard(const char* button) {
         ASSERT_TRUE(UntilScoreBoardOpen());
         ASSERT_TRUE(mHeadless->Tap(button));

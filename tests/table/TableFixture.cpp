@@ -197,6 +197,21 @@ bool TableFixture::UntilBottomTurn(double maxSeconds) {
     return mHeadless->AdvanceUntil([] { return RoundDataModel::Instance().IsBottomTurn(); }, maxSeconds);
 }
 
+bool TableFixture::UntilRoundOver(double maxSeconds) {
+    return mHeadless->AdvanceUntil(
+        [this] {
+            // Dealt (cards on the table or in hands), and one hand empty.
+            int inHands = 0;
+            bool oneEmpty = false;
+            for (const auto& panel : Table()->UserPanels) {
+                inHands += panel.data->TotalCards();
+                oneEmpty |= panel.data->TotalCards() == 0;
+            }
+            return oneEmpty && inHands > 0;
+        },
+        maxSeconds);
+}
+
 bool TableFixture::UntilScoreBoardOpen(double maxSeconds) {
     return mHeadless->AdvanceUntil(
         [this] {
@@ -245,13 +260,13 @@ void TableFixture::ExpectAllCardsAccounted() {
     }
     for (const auto& [suit, pile] : table->Model().Table()) {
         if (pile->HasSeven()) {
-            seen.insert(pile->Center7Card->cardString);
+            seen.insert(pile->Center7Card->ToString());
         }
         for (const Card& card : pile->LowerCards) {
-            seen.insert(card.cardString);
+            seen.insert(card.ToString());
         }
         for (const Card& card : pile->HigherCards) {
-            seen.insert(card.cardString);
+            seen.insert(card.ToString());
         }
     }
     // The hands on screen are the model's hands.
@@ -262,7 +277,7 @@ void TableFixture::ExpectAllCardsAccounted() {
         }
         std::multiset<std::string> held;
         for (const Card& card : table->Model().HandOf(panel.seatIndex)) {
-            held.insert(card.cardString);
+            held.insert(card.ToString());
         }
         EXPECT_EQ(shown, held) << SeatIndexExtension::GetName(panel.seatIndex);
     }

@@ -126,6 +126,8 @@ protected:
     // Advances until the player may act; false when it did not happen in time.
     bool UntilBottomTurn(double maxSeconds = 120.0);
     bool UntilScoreBoardOpen(double maxSeconds = 300.0);
+    // Advances until a round has been dealt and one hand is empty.
+    bool UntilRoundOver(double maxSeconds = 600.0);
 
     PlayingController* Table();
     UserPanelController* Panel(SeatIndex seat);

@@ -1,8 +1,10 @@
 #include "tools/asset-baker/AppIcon.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "tools/asset-baker/CardStyle.h"
 #include "tools/asset-baker/Shapes.h"
@@ -107,12 +109,69 @@ private:
     Canvas mCanvas;
 };
 
+// The same icon as vector art for desktops that scale it freely: the geometry
+// above in a 256-unit square, the glyphs as text in the same fonts.
+std::string IconSvg() {
+    constexpr float S = 256.0f;
+    const auto n = [](float units) { return std::to_string(units * S); };
+    const float x0 = 0.5f - CARD_W * 0.5f;
+    const float y0 = CARD_CY - CARD_H * 0.5f;
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
+        "<defs><radialGradient id=\"felt\" gradientUnits=\"userSpaceOnUse\" cx=\"" +
+        n(0.5f) + "\" cy=\"" + n(0.42f) + "\" r=\"" + n(1.0f / 1.5f) +
+        "\"><stop offset=\"0\" stop-color=\"#2FA464\"/><stop offset=\"1\" stop-color=\"#0E532D\"/>"
+        "</radialGradient><filter id=\"soft\"><feGaussianBlur stdDeviation=\"" +
+        n(0.01f) +
+        "\"/></filter></defs>\n"
+        "<rect x=\"" +
+        n(0.02f) + "\" y=\"" + n(0.02f) + "\" width=\"" + n(0.96f) + "\" height=\"" + n(0.96f) + "\" rx=\"" +
+        n(0.2f) + "\" fill=\"url(#felt)\" stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"" +
+        n(0.012f) + "\"/>\n";
+    struct FanCard {
+        float degrees;
+        const char* suit;
+        const char* ink;
+        bool front;
+    };
+    for (const FanCard& card :
+         {FanCard{-FAN_DEGREES, "\u2660", "#17171C", false}, FanCard{FAN_DEGREES, "\u2666", "#C8102E", false},
+          FanCard{0.0f, "\u2665", "#C8102E", true}}) {
+        svg += "<g transform=\"rotate(" + std::to_string(card.degrees) + " " + n(0.5f) + " " + n(PIVOT_Y) +
+               ")\">\n";
+        const std::string box = "x=\"" + n(x0) + "\" width=\"" + n(CARD_W) + "\" height=\"" + n(CARD_H) +
+                                "\" rx=\"" + n(0.035f) + "\"";
+        svg += "<rect " + box + " y=\"" + n(y0 + 0.012f) +
+               "\" fill=\"#000000\" fill-opacity=\"0.35\" filter=\"url(#soft)\"/>\n";
+        svg += "<rect " + box + " y=\"" + n(y0) + "\" fill=\"#FFFDF7\" stroke=\"#9C978C\" stroke-width=\"" +
+               n(0.006f) + "\"/>\n";
+        const std::string text =
+            "font-family=\"DejaVu Sans\" text-anchor=\"middle\" fill=\"" + std::string(card.ink) + "\"";
+        if (card.front) {
+            svg += "<text x=\"" + n(0.5f) + "\" y=\"" + n(y0 + 0.32f) + "\" font-size=\"" + n(0.35f) +
+                   "\" font-weight=\"bold\" " + text + ">7</text>\n";
+            svg += "<text x=\"" + n(0.5f) + "\" y=\"" + n(y0 + 0.46f) + "\" font-size=\"" + n(0.15f) + "\" " +
+                   text + ">" + card.suit + "</text>\n";
+        } else {
+            const float left = card.degrees < 0.0f ? x0 + 0.03f : x0 + CARD_W - 0.13f;
+            svg += "<text x=\"" + n(left + 0.05f) + "\" y=\"" + n(y0 + 0.12f) + "\" font-size=\"" + n(0.11f) +
+                   "\" " + text + ">" + card.suit + "</text>\n";
+        }
+        svg += "</g>\n";
+    }
+    return svg + "</svg>\n";
+}
+
 }  // namespace
 
 void BakeAppIcons(OutputFolder& out, const Fonts& fonts) {
-    for (int size : {48, 64, 128}) {
+    // The sizes a desktop's icon theme asks for; 64 is also the window's icon.
+    for (int size : {48, 64, 128, 256}) {
         out.SavePng("Icons/app-" + std::to_string(size) + ".png", IconPainter(size, fonts).Paint());
     }
+    const std::string svg = IconSvg();
+    out.SaveBytes("Icons/app.svg", std::vector<std::uint8_t>(svg.begin(), svg.end()));
 }
 
 }  // namespace Tools

@@ -6,7 +6,7 @@
 
 namespace Tools {
 
-// Icons/app-48.png, app-64.png, app-128.png.
+// Icons/app-48.png, app-64.png, app-128.png, app-256.png and the same as vector art, app.svg.
 void BakeAppIcons(OutputFolder& out, const Fonts& fonts);
 
 }  // namespace Tools

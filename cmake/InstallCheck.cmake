@@ -1,0 +1,66 @@
+# cmake -DBUILD_DIR=... -DSCRATCH=... -DPROGRAM=... -DAPP_ID=... -DBINDIR=... -DDATADIR=... -DMAX_BYTES=...
+#       -P InstallCheck.cmake
+# Installs the build into SCRATCH/prefix (stripped, as a package would), checks
+# that every desktop file is in its place and the whole tree fits MAX_BYTES (when
+# not 0), and
+# that the installed program takes its assets from its own share folder and draws
+# the same first frame as the built program.
+file(REMOVE_RECURSE "${SCRATCH}")
+set(prefix "${SCRATCH}/prefix")
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" --strip
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(data "${prefix}/${DATADIR}")
+foreach(file "${BINDIR}/pellmara" "${DATADIR}/pellmara/manifest.json" "${DATADIR}/pellmara/layouts/PlayingScene.json"
+             "${DATADIR}/applications/${APP_ID}.desktop" "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
+             "${DATADIR}/icons/hicolor/48x48/apps/${APP_ID}.png" "${DATADIR}/icons/hicolor/64x64/apps/${APP_ID}.png"
+             "${DATADIR}/icons/hicolor/128x128/apps/${APP_ID}.png" "${DATADIR}/icons/hicolor/256x256/apps/${APP_ID}.png"
+             "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg")
+  if(NOT EXISTS "${prefix}/${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+file(GLOB leftovers "${data}/pellmara/CMakeFiles" "${data}/pellmara/*.cmake" "${data}/pellmara/*.stamp")
+if(leftovers)
+  message(FATAL_ERROR "build files installed: ${leftovers}")
+endif()
+
+file(GLOB_RECURSE installed LIST_DIRECTORIES false "${prefix}/*")
+set(total 0)
+foreach(file ${installed})
+  file(SIZE "${file}" bytes)
+  math(EXPR total "${total} + ${bytes}")
+endforeach()
+message(STATUS "installed size: ${total} bytes (bound: ${MAX_BYTES}, 0 for none)")
+if(MAX_BYTES GREATER 0 AND total GREATER MAX_BYTES)
+  message(FATAL_ERROR "the installed tree takes ${total} bytes, more than ${MAX_BYTES}")
+endif()
+
+# The same settled first frame from the built and the installed program.
+function(screenshot program name)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=PELLMARA_ASSETS "${program}" --seed 5 --data-dir
+                          "${SCRATCH}/data-${name}" --screenshot "${SCRATCH}/${name}.png" ${ARGN}
+                  RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${program} --screenshot failed (${result}): ${errors}")
+  endif()
+endfunction()
+screenshot("${PROGRAM}" built)
+screenshot("${prefix}/${BINDIR}/pellmara" installed)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SCRATCH}/built.png" "${SCRATCH}/installed.png"
+                RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "the installed program draws another first frame than the built one")
+endif()
+
+# Without its own layouts the installed program must fail: it did not read the build's.
+file(RENAME "${data}/pellmara/layouts" "${data}/pellmara/layouts.away")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=PELLMARA_ASSETS "${prefix}/${BINDIR}/pellmara" --seed 5
+                        --data-dir "${SCRATCH}/data-away" --screenshot "${SCRATCH}/away.png"
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+if(result EQUAL 0)
+  message(FATAL_ERROR "the installed program ran without its installed layouts: it reads assets from elsewhere")
+endif()

@@ -1,0 +1,276 @@
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "common/core/MyLogger.h"
+
+namespace platform {
+
+namespace {
+
+constexpr long MAX_REDIRECTS = 10;
+constexpr int IDLE_POLL_MILLISECONDS = 1000;
+
+void InitialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long Milliseconds(double seconds) {
+    return std::max(1L, static_cast<long>(seconds * 1000.0));
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.pop_back();
+    }
+    std::size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) {
+        ++start;
+    }
+    return text.substr(start);
+}
+
+}  // namespace
+
+// One request on its way: the easy handle and everything libcurl writes into
+// or reads from while it runs.
+struct HttpClient::Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    Job job;
+    HttpResult result;
+    std::size_t maxBodyBytes = 0;
+    bool truncateBody = false;  // keep the first bytes instead of failing
+    bool truncated = false;
+    bool overflowed = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy != nullptr) {
+            curl_easy_cleanup(easy);
+        }
+        curl_slist_free_all(headerList);
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        const size_t bytes = size * count;
+        std::string& body = transfer.result.body;
+        if (body.size() + bytes > transfer.maxBodyBytes) {
+            if (transfer.truncateBody) {
+                body.append(data, transfer.maxBodyBytes - body.size());
+                transfer.truncated = true;
+            } else {
+                transfer.overflowed = true;
+            }
+            return 0;  // stops the transfer
+        }
+        body.append(data, bytes);
+        return bytes;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto& result = static_cast<Transfer*>(self)->result;
+        const size_t bytes = size * count;
+        const std::string line = Trimmed(std::string(data, bytes));
+        if (line.rfind("HTTP/", 0) == 0) {
+            // Each response of a redirect chain starts anew; the last one counts.
+            result.statusLine = line;
+            result.headers.clear();
+        } else if (const auto colon = line.find(':'); colon != std::string::npos) {
+            std::string name = line.substr(0, colon);
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            result.headers[name] = Trimmed(line.substr(colon + 1));
+        }
+        return bytes;
+    }
+
+    bool Prepare() {
+        easy = curl_easy_init();
+        if (easy == nullptr) {
+            return false;
+        }
+        const HttpRequest& request = job.request;
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(request.timeouts.connect));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(request.timeouts.whole));
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Pellmara/" PELLMARA_VERSION);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        if (request.method == HttpRequest::Method::Post) {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            // No 100-continue round trip: some servers never answer it.
+            headerList = curl_slist_append(headerList, "Expect:");
+            if (!request.contentType.empty()) {
+                headerList = curl_slist_append(headerList, ("Content-Type: " + request.contentType).c_str());
+            }
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        }
+        return true;
+    }
+
+    void Finish(CURLcode code) {
+        if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && truncated)) {
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+            return;
+        }
+        result.transportFailed = true;
+        result.status = 0;
+        if (overflowed) {
+            result.transportError = "reply larger than " + std::to_string(maxBodyBytes) + " bytes";
+        } else {
+            result.transportError = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        }
+        result.body.clear();
+    }
+};
+
+HttpClient::HttpClient(MainThreadQueue& queue) : mQueue(queue) {
+    InitialiseCurlOnce();
+    mMulti = curl_multi_init();
+    if (mMulti == nullptr) {
+        Game::MyLogger::LogError(this, "HTTP is unavailable: curl_multi_init failed");
+        return;
+    }
+    mWorker = std::thread([this] { WorkerLoop(); });
+}
+
+HttpClient::~HttpClient() {
+    mShared->alive = false;
+    {
+        const std::lock_guard lock(mMutex);
+        mStopping = true;
+    }
+    if (mMulti != nullptr) {
+        curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+    }
+    if (mWorker.joinable()) {
+        mWorker.join();
+    }
+    if (mMulti != nullptr) {
+        curl_multi_cleanup(static_cast<CURLM*>(mMulti));
+    }
+}
+
+void HttpClient::Send(HttpRequest request, Completion completion) {
+    ++mShared->inFlight;
+    Job job{std::move(request), std::move(completion)};
+    if (job.request.url.empty() || mMulti == nullptr) {
+        HttpResult result;
+        result.transportFailed = true;
+        result.transportError = job.request.url.empty() ? "no address" : "HTTP is unavailable";
+        Deliver(std::move(job), std::move(result));
+        return;
+    }
+    {
+        const std::lock_guard lock(mMutex);
+        mIncoming.push_back(std::move(job));
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+}
+
+void HttpClient::Deliver(Job job, HttpResult result) {
+    mQueue.Post([shared = mShared, completion = std::move(job.completion), result = std::move(result)] {
+        if (!shared->alive) {
+            return;  // the client (and whoever asked) is gone
+        }
+        --shared->inFlight;
+        if (completion) {
+            completion(result);
+        }
+    });
+}
+
+void HttpClient::WorkerLoop() {
+    auto* multi = static_cast<CURLM*>(mMulti);
+    std::vector<std::unique_ptr<Transfer>> running;
+    for (;;) {
+        std::vector<Job> incoming;
+        {
+            const std::lock_guard lock(mMutex);
+            if (mStopping) {
+                break;
+            }
+            incoming.swap(mIncoming);
+        }
+        for (Job& job : incoming) {
+            auto transfer = std::make_unique<Transfer>();
+            transfer->maxBodyBytes = job.request.maxBodyBytes;
+            transfer->job = std::move(job);
+            if (!transfer->Prepare()) {
+                transfer->result.transportFailed = true;
+                transfer->result.transportError = "cannot make a request";
+                Deliver(std::move(transfer->job), std::move(transfer->result));
+                continue;
+            }
+            curl_multi_add_handle(multi, transfer->easy);
+            running.push_back(std::move(transfer));
+        }
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            const auto found = std::find_if(running.begin(), running.end(), [&](const auto& transfer) {
+                return transfer->easy == message->easy_handle;
+            });
+            if (found == running.end()) {
+                continue;
+            }
+            std::unique_ptr<Transfer> transfer = std::move(*found);
+            running.erase(found);
+            transfer->Finish(message->data.result);
+            curl_multi_remove_handle(multi, transfer->easy);
+            Deliver(std::move(transfer->job), std::move(transfer->result));
+        }
+        curl_multi_poll(multi, nullptr, 0, IDLE_POLL_MILLISECONDS, nullptr);
+    }
+    for (const auto& transfer : running) {
+        curl_multi_remove_handle(multi, transfer->easy);
+    }
+}
+
+HttpResult HttpClient::GetBlocking(const std::string& url, std::size_t maxBodyBytes, HttpTimeouts timeouts) {
+    Transfer transfer;
+    transfer.job.request.url = url;
+    transfer.job.request.timeouts = timeouts;
+    transfer.maxBodyBytes = maxBodyBytes;
+    transfer.truncateBody = true;
+    if (url.empty()) {
+        transfer.result.transportFailed = true;
+        transfer.result.transportError = "no address";
+        return transfer.result;
+    }
+    if (!transfer.Prepare()) {
+        transfer.result.transportFailed = true;
+        transfer.result.transportError = "cannot make a request";
+        return transfer.result;
+    }
+    transfer.Finish(curl_easy_perform(transfer.easy));
+    return transfer.result;
+}
+
+}  // namespace platform
