@@ -46,6 +46,17 @@ void Stage::SetCanvasSize(Vector2 size) {
     mSceneRoot->SetSize(size);
     mPersistentRoot->SetSize(size);
     MarkChanged();
+    std::erase_if(mViewListeners, [](const auto& entry) { return !entry.first.IsAlive(); });
+    const auto listeners = mViewListeners;  // a listener may add another
+    for (const auto& [owner, listener] : listeners) {
+        if (owner.IsAlive() && listener) {
+            listener();
+        }
+    }
+}
+
+void Stage::AddViewListener(const ElementRef& owner, std::function<void()> listener) {
+    mViewListeners.emplace_back(owner, std::move(listener));
 }
 
 bool Stage::TakeChanged() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Element.h"
@@ -42,6 +45,9 @@ public:
     // The visible layout area in units (at least 1920 x 1080); the roots follow it.
     Vector2 CanvasSize() const { return mCanvasSize; }
     void SetCanvasSize(Vector2 size);
+    // Called after every new view (the window resized, the canvas set); a
+    // listener lives as long as its owner element does.
+    void AddViewListener(const ElementRef& owner, std::function<void()> listener);
 
     void MarkChanged() { mChanged = true; }
     // True once after any change: the caller renders and the flag is cleared.
@@ -67,6 +73,7 @@ private:
     FixedWidthMeasurer mFallbackMeasurer;
     const TextMeasurer* mMeasurer = nullptr;
     Vector2 mCanvasSize;
+    std::vector<std::pair<ElementRef, std::function<void()>>> mViewListeners;
     bool mChanged = true;
     ElementRef mFocusedOwner;
     TextInput* mFocusedInput = nullptr;

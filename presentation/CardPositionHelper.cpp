@@ -25,7 +25,11 @@ CardPositionHelper::CardPositionHelper(platform::Element& sceneRoot)
 
 float CardPositionHelper::BottomLayoutWidth() const {
     const float scale = mPixelToLayer ? mPixelToLayer() : 1.0f;
-    return Game::ScreenLayoutDataController::ScreenWidth * scale;
+    float pixels = Game::ScreenLayoutDataController::ScreenWidth;
+    if (pixels > 0.0f && mWindowPixels) {
+        pixels = mWindowPixels();  // a resized window: the measurement of the start is stale
+    }
+    return pixels * scale;
 }
 
 std::vector<Game::Vector2> CardPositionHelper::GetBottomUserCardsPosition(Game::Vector2 CardSize,

@@ -25,6 +25,8 @@ public:
     void SetPixelToLayerScale(std::function<float()> pixelToLayer) {
         mPixelToLayer = std::move(pixelToLayer);
     }
+    // Once the screen is measured, the hand follows the window's width as it is now.
+    void SetWindowPixelWidth(std::function<float()> pixels) { mWindowPixels = std::move(pixels); }
     float BottomLayoutWidth() const;
 
     std::vector<Game::Vector2> GetBottomUserCardsPosition(Game::Vector2 CardSize,
@@ -56,6 +58,7 @@ private:
     platform::ElementRef mSpade;
     platform::ElementRef mClub;
     std::function<float()> mPixelToLayer;
+    std::function<float()> mWindowPixels;
 };
 
 }  // namespace Playing

@@ -31,9 +31,11 @@ CardWidget::CardWidget(platform::Element& owner, platform::Resources& resources)
     TopRankIcon = ImageOf(owner, "TopRankIcon");
     BottomRankIcon = ImageOf(owner, "BottomRankIcon");
     TopTransparentLayer = owner.FindDescendant("TopTransparentLayer");
+    LastPlayOutline = owner.FindDescendant("LastPlayOutline");
     PointerFeedback = &owner.GetOrAddComponent<Game::BottomCardAnimationHandler>();
     DoubleTap = &owner.GetOrAddComponent<Game::DoubleClickEventListener>();
     ClearColorFilter();
+    SetLastPlayMark(false);
 }
 
 void CardWidget::SetString(const std::string& newCardString) {
@@ -112,6 +114,16 @@ void CardWidget::ClearColorFilter() {
     if (auto* image = TopTransparentLayer->GetComponent<platform::Image>()) {
         image->SetColor(platform::Color{});
     }
+}
+
+void CardWidget::SetLastPlayMark(bool shown) {
+    if (LastPlayOutline != nullptr) {
+        LastPlayOutline->SetActive(shown);
+    }
+}
+
+bool CardWidget::HasLastPlayMark() const {
+    return LastPlayOutline != nullptr && LastPlayOutline->IsActiveSelf();
 }
 
 void CardWidget::SetBottomAnimationListener(int posIndex, bool activate) {

@@ -61,6 +61,10 @@ public:
     bool IsFaceUp() const;
     void SetColorFilter(const platform::Color& color);
     void ClearColorFilter();
+    // The ring around a card that says "this seat laid me last"; it sits
+    // behind the paper, so only its edge shows.
+    void SetLastPlayMark(bool shown);
+    bool HasLastPlayMark() const;
     // The card's index in the human's hand for both touch parts, and whether they listen.
     void SetBottomAnimationListener(int posIndex, bool activate);
     std::string ToString() const;
@@ -81,6 +85,7 @@ public:
     platform::Image* TopRankIcon = nullptr;
     platform::Image* BottomRankIcon = nullptr;
     platform::Element* TopTransparentLayer = nullptr;
+    platform::Element* LastPlayOutline = nullptr;
     Game::BottomCardAnimationHandler* PointerFeedback = nullptr;
     Game::DoubleClickEventListener* DoubleTap = nullptr;
 

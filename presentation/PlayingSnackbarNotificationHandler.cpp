@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Text.h"
+#include "presentation/TextPill.h"
 #include "settings/MySoundManager.h"
 
 namespace Playing {
@@ -47,6 +48,10 @@ void PlayingSnackbarNotificationHandler::Show(const std::string& message) {
     mSounds.VibrateDevice();
     mSounds.PlaySound(Game::Sounds::ESound::WrongMoveNotification);
     mTextMessage->SetText(message);
+    FitPillToText(Owner(), *mTextMessage, {40.0f, CLOSE_ROOM, 360.0f, false});
+    if (platform::Element* close = Owner().FindDescendant("CloseButton")) {
+        close->SetPosition({Owner().Size().x / 2.0f - CLOSE_ROOM / 2.0f, close->Position().y});
+    }
     Owner().SetActive(true);
     if (mAutoHide != 0) {
         Owner().StopRoutine(mAutoHide);

@@ -21,6 +21,7 @@ namespace Playing {
 class PlayingSnackbarNotificationHandler final : public platform::Component {
 public:
     static constexpr float SHOW_TIME = TableTimings::SNACKBAR_TIME;
+    static constexpr float CLOSE_ROOM = 72.0f;  // the close button's part of the bar
 
     PlayingSnackbarNotificationHandler(platform::Element& owner, Game::Sounds::MySoundManager& sounds);
 

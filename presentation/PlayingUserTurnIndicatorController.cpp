@@ -2,6 +2,7 @@
 
 #include "platform/Element.h"
 #include "platform/Text.h"
+#include "presentation/TextPill.h"
 
 namespace Playing {
 
@@ -19,6 +20,7 @@ void PlayingUserTurnIndicatorController::Show(const std::string& message) {
         return;
     }
     mTextMessage->SetText(message);
+    FitPillToText(Owner(), *mTextMessage, {48.0f, 0.0f, 240.0f, true});
     Owner().SetActive(true);
 }
 

@@ -20,7 +20,8 @@ platform::Text* TextOf(const platform::Element& panel, const char* name) {
 ScoreBoardUserProfileController::ScoreBoardUserProfileController(platform::Element& panel)
     : platform::Component(panel),
       TextName(TextOf(panel, "TextName")),
-      TextTotalPoints(TextOf(panel, "TextTotalPoints")) {
+      TextTotalPoints(TextOf(panel, "TextTotalPoints")),
+      ImageWinBkg(panel.FindDescendant("ImageWinBkg")) {
     if (TextName != nullptr) {
         TextName->SetRichTextEnabled(false);  // a player's name is shown as typed
     }
@@ -45,6 +46,13 @@ void ScoreBoardUserProfileController::SetWinner(bool isWinner) {
             text->SetColor(color);
         }
     }
+    if (ImageWinBkg != nullptr) {
+        ImageWinBkg->SetActive(isWinner);
+    }
+}
+
+bool ScoreBoardUserProfileController::ShowsWinner() const {
+    return ImageWinBkg != nullptr && ImageWinBkg->IsActiveSelf();
 }
 
 }  // namespace Playing

@@ -22,6 +22,8 @@ ScoreListItemLayoutController::ScoreListItemLayoutController(platform::Element& 
     TextRoundNumber = TextOf(row, "TextRoundNumber");
     mSeatPoints = {TextOf(row, "TextBottomUserPoints"), TextOf(row, "TextLeftUserPoints"),
                    TextOf(row, "TextTopUserPoints"), TextOf(row, "TextRightUserPoints")};
+    mWinnerCells = {row.FindDescendant("WinBkgBottomUser"), row.FindDescendant("WinBkgLeftUser"),
+                    row.FindDescendant("WinBkgTopUser"), row.FindDescendant("WinBkgRightUser")};
 }
 
 void ScoreListItemLayoutController::SetData(const ScoreItem& dataItem) {
@@ -33,6 +35,9 @@ void ScoreListItemLayoutController::SetData(const ScoreItem& dataItem) {
             points->SetColor(Game::ColorManger::White);
             points->SetText(fmt::format("{0}", dataItem.GetPointBySeat(seat)));
         }
+        if (platform::Element* cell = mWinnerCells[static_cast<std::size_t>(seat)]) {
+            cell->SetActive(false);
+        }
     }
 }
 
@@ -42,6 +47,14 @@ void ScoreListItemLayoutController::SetWinner(SeatIndex winner) {
         return;
     }
     mSeatPoints[index]->SetColor(Game::ColorManger::Blue);
+    if (mWinnerCells[index] != nullptr) {
+        mWinnerCells[index]->SetActive(true);
+    }
+}
+
+bool ScoreListItemLayoutController::ShowsWinnerCell(SeatIndex seat) const {
+    const platform::Element* cell = mWinnerCells[static_cast<std::size_t>(seat)];
+    return cell != nullptr && cell->IsActiveSelf();
 }
 
 }  // namespace Playing

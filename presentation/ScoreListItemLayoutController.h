@@ -18,13 +18,16 @@ public:
     explicit ScoreListItemLayoutController(platform::Element& row);
 
     void SetData(const ScoreItem& dataItem);
-    // Colours the winner seat's points blue; an out-of-range seat does nothing.
+    // Colours the winner seat's points blue on its light cell; an out-of-range seat does nothing.
     void SetWinner(SeatIndex winner);
+    bool ShowsWinnerCell(SeatIndex seat) const;
 
 private:
     platform::Text* TextRoundNumber = nullptr;
     // Indexed by seat value (Bottom, Left, Top, Right); missing ones are null.
     std::array<platform::Text*, 4> mSeatPoints{};
+    // The light cells behind the winner's points, by seat value.
+    std::array<platform::Element*, 4> mWinnerCells{};
 };
 
 }  // namespace Playing

@@ -1,5 +1,7 @@
 #include "presentation/ScoreScreenHandler.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -7,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Element.h"
 #include "platform/ScrollArea.h"
+#include "platform/Text.h"
 #include "presentation/ButtonPointerHandlerEventListener.h"
 #include "presentation/ScoreBoardUserProfileController.h"
 #include "presentation/ScoreListItemLayoutController.h"
@@ -55,6 +58,9 @@ ScoreScreenHandler::ScoreScreenHandler(platform::Element& owner, platform::Appli
     ButtonNewRound = ComponentOn<Game::SimpleButtonController>(owner, "ButtonNewRound");
     ButtonEndGame = ComponentOn<Game::SimpleButtonController>(owner, "ButtonEndGame");
     ButtonClose = ComponentOn<Game::SimpleButtonController>(owner, "ButtonClose");
+    if (platform::Element* line = owner.FindDescendant("TextWinner")) {
+        TextWinner = line->GetComponent<platform::Text>();
+    }
     if (ButtonNewRound != nullptr) {
         mNewRoundPairedPosition = ButtonNewRound->Owner().Position();
     }
@@ -106,6 +112,7 @@ void ScoreScreenHandler::SetUserScoresData(const ScoreBoardDataContainer& scoreD
     const SeatIndex winnerSeat = winners.empty() ? SeatIndex::BottomSeatIndex : winners.front();
     FillProfiles(scoreData, winnerSeat, isGameEnd, seatNames);
     FillRows(scoreData, winnerSeat, isGameEnd);
+    FillWinnerLine(scoreData, winnerSeat, isGameEnd, seatNames);
     HandleButtonsVisibilty(IsFromButtonClicked, isGameEnd);
 }
 
@@ -162,6 +169,28 @@ void ScoreScreenHandler::FillRows(const ScoreBoardDataContainer& scoreData, Seat
             area->ScrollToEnd();
         }
     }
+}
+
+std::string ScoreScreenHandler::WinnerLine(SeatIndex winner, const std::string& name, int points) {
+    if (winner == SeatIndex::BottomSeatIndex) {
+        return fmt::format("You win with {0}!", points);
+    }
+    return fmt::format("{0} wins with {1}", name, points);
+}
+
+void ScoreScreenHandler::FillWinnerLine(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat,
+                                        bool isGameEnd, const std::array<std::string, 4>& seatNames) {
+    if (TextWinner == nullptr) {
+        return;
+    }
+    TextWinner->Owner().SetActive(isGameEnd);
+    if (!isGameEnd) {
+        return;
+    }
+    const auto totals = scoreData.GetTotalPointsForAll();
+    const auto found = totals.find(winnerSeat);
+    const int points = found != totals.end() ? found->second.Points : 0;
+    TextWinner->SetText(WinnerLine(winnerSeat, seatNames[static_cast<std::size_t>(winnerSeat)], points));
 }
 
 void ScoreScreenHandler::HandleButtonsVisibilty(bool IsFromButtonClicked, bool isGameEnd) {

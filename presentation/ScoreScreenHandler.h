@@ -12,8 +12,9 @@
 #include "rules/SeatIndex.h"
 
 namespace platform {
+class Text;
 class Application;
-}
+}  // namespace platform
 
 namespace Game {
 class ButtonPointerHandlerEventListener;
@@ -51,11 +52,17 @@ public:
     // Closes the top of the screen stack, which is this board.
     void CloseScreen();
 
+    // The line above the totals at a game's end: "You win with 38!" for the
+    // player, "LEFT wins with 38" for a robot.
+    static std::string WinnerLine(SeatIndex winner, const std::string& name, int points);
+
 private:
     void FillProfiles(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd,
                       const std::array<std::string, 4>& seatNames);
     void FillRows(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd);
     void HandleButtonsVisibilty(bool IsFromButtonClicked, bool isGameEnd);
+    void FillWinnerLine(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd,
+                        const std::array<std::string, 4>& seatNames);
     void OnChoice(const char* logLine, std::optional<SCORE_BUTTON_EVENTS> choice);
 
     platform::Application& mApp;
@@ -65,6 +72,7 @@ private:
     Game::SimpleButtonController* ButtonNewRound = nullptr;
     Game::SimpleButtonController* ButtonEndGame = nullptr;
     Game::SimpleButtonController* ButtonClose = nullptr;
+    platform::Text* TextWinner = nullptr;
     // Where the layout puts "New Round" beside "Leave Playing"; alone, it takes
     // the centred place of the close button.
     Game::Vector2 mNewRoundPairedPosition;

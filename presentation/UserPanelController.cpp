@@ -120,12 +120,14 @@ UserPanelController::UserPanelController(platform::Element& owner, Game::GameSer
     mChatView = owner.FindDescendant("ChatViewContainer");
     mChatText = ComponentOf<platform::Text>(owner, "ChatTextView");
     mTurnMarker = owner.FindDescendant("TurnController");
+    mPassedMark = owner.FindDescendant("PassedMark");
     if (auto* button = ComponentOf<platform::Button>(owner, "PanelButton")) {
         button->RemoveAllListeners();
         button->AddListener([this] { OnPanelClicked(); });
     }
     HideChatView();
     SetTurnMarker(false);
+    ClearLastAction();
 }
 
 void UserPanelController::AddCards(CardWidget* card) {
@@ -166,6 +168,7 @@ void UserPanelController::RemoveAllCards() {
 
 void UserPanelController::ClearDataNewRound() {
     Cards.clear();
+    ClearLastAction();
     SetPointsOnView();
 }
 
@@ -245,6 +248,39 @@ void UserPanelController::SetTurnMarker(bool shown) {
     }
 }
 
+void UserPanelController::MarkLastPlay(CardWidget* card) {
+    ClearLastAction();
+    if (card != nullptr) {
+        card->SetLastPlayMark(true);
+        mLastPlayed = card->Element().Ref();
+    }
+}
+
+void UserPanelController::MarkPassed() {
+    ClearLastAction();
+    if (mPassedMark != nullptr) {
+        mPassedMark->SetActive(true);
+    }
+}
+
+void UserPanelController::ClearLastAction() {
+    if (CardWidget* card = LastPlayed()) {
+        card->SetLastPlayMark(false);
+    }
+    mLastPlayed = {};
+    if (mPassedMark != nullptr) {
+        mPassedMark->SetActive(false);
+    }
+}
+
+bool UserPanelController::HasPassedMark() const {
+    return mPassedMark != nullptr && mPassedMark->IsActiveSelf();
+}
+
+CardWidget* UserPanelController::LastPlayed() const {
+    return WidgetOf(mLastPlayed);
+}
+
 std::vector<platform::ElementRef> UserPanelController::CardRefs() const {
     std::vector<platform::ElementRef> refs;
     refs.reserve(Cards.size());
@@ -268,6 +304,19 @@ void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& posit
     Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), CardRefs(), positionsList, targetScale,
                                           newIsFirstTime, IsBottomUser(), Paced(ANIM_TIME),
                                           std::move(actionListener)));
+}
+
+void UserPanelController::RevealCards(const std::vector<Game::Vector2>& positionsList,
+                                      std::function<void()> actionListener) {
+    if (positionsList.size() != Cards.size()) {
+        Game::MyLogger::Log(this, fmt::format("RevealCards==>Total Positions Count [{0}] , TotalCards [{1}]",
+                                              positionsList.size(), Cards.size()));
+        return;
+    }
+    SortHand(Cards);
+    ResetClickListeners();
+    Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), CardRefs(), positionsList, REVEAL_SCALE, false,
+                                          true, Paced(ANIM_TIME), std::move(actionListener)));
 }
 
 void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,

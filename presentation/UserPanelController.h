@@ -31,6 +31,7 @@ public:
     static constexpr float ANIM_TIME = TableTimings::HAND_CARD_MOVE;    // per card of a rearrange
     static constexpr float CHAT_VIEW_TIME = TableTimings::PASS_BUBBLE;  // the bubble's stay
     static constexpr float HINT_LIFT = 25.0f;
+    static constexpr float REVEAL_SCALE = 0.5f;  // a robot's hand shown at a round's end
 
     UserPanelController(platform::Element& owner, Game::GameServices& services);
 
@@ -68,6 +69,9 @@ public:
     // Moves every card to its slot, one after the other, then waits and calls back.
     void RearrangeCards(const std::vector<Game::Vector2>& positionsList, std::function<void()> actionListener,
                         bool newIsFirstTime);
+    // The same moves at REVEAL_SCALE, leaving the cards face up: at a round's
+    // end a robot's hand is shown so the player sees where its points came from.
+    void RevealCards(const std::vector<Game::Vector2>& positionsList, std::function<void()> actionListener);
     // Bottom seat only: tints and lifts every playable card, then calls back.
     void RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,
                             const CenterBunchCardMap<Card>& table, std::function<void()> actionListener,
@@ -79,6 +83,14 @@ public:
     // The turn marker of the seat: shown while this seat is to act.
     void SetTurnMarker(bool shown);
 
+    // What this seat did last, kept in view until its next turn: the card it
+    // laid (outlined on its pile) or a "passed" mark on the panel.
+    void MarkLastPlay(CardWidget* card);
+    void MarkPassed();
+    void ClearLastAction();
+    bool HasPassedMark() const;
+    CardWidget* LastPlayed() const;
+
 private:
     void OnPanelClicked();
     std::vector<platform::ElementRef> CardRefs() const;
@@ -89,6 +101,8 @@ private:
     platform::Element* mChatView = nullptr;
     platform::Text* mChatText = nullptr;
     platform::Element* mTurnMarker = nullptr;
+    platform::Element* mPassedMark = nullptr;
+    platform::ElementRef mLastPlayed;
     float Paced(float seconds) const { return mPace ? mPace->Paced(seconds) : seconds; }
     const TablePace* mPace = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
+#include "platform/Stage.h"
 #include "platform/Toggle.h"
 #include "presentation/CardMotion.h"
 #include "presentation/CardPositionHelper.h"
@@ -79,6 +80,7 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     RobotCardSize = CardSize * CardWidget::FLOAT_ROBOT_SCALE;
     Game::MyLogger::LogError(this, "RobotCardSize-" + Game::ToText(RobotCardSize));
     InitEventMessageHandler();
+    mApp.GetStage().AddViewListener(mAlive, [this] { RelayHandForNewView(); });
     InitData();
     Prefs::SetInt(Prefs::KeyGamesPlayed,
                   Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);
@@ -110,6 +112,8 @@ void PlayingController::FindLayoutParts() {
         const auto pixels = app.GetBackend().GetDrawableSize();
         return pixels.width > 0 ? app.GetStage().CanvasSize().x / static_cast<float>(pixels.width) : 1.0f;
     });
+    mPositions->SetWindowPixelWidth(
+        [&app = mApp] { return static_cast<float>(app.GetBackend().GetDrawableSize().width); });
     for (std::size_t i = 0; i < PANEL_NAMES.size(); ++i) {
         if (platform::Element* element = root.FindDescendant(PANEL_NAMES[i])) {
             auto* panel = element->GetComponent<UserPanelController>();
@@ -127,6 +131,7 @@ void PlayingController::FindLayoutParts() {
     mImageBackground = root.FindDescendant("ImageBackground");
     mCardsParentContainer = root.FindDescendant("CardsParentContainer");
     mRoundInfoPanel = root.FindDescendant("RoundInfoPanel");
+    mRoundInfoDismiss = root.FindDescendant("RoundInfoDismiss");
     mTurnIndicator = AttachedTo<PlayingUserTurnIndicatorController>(root, "PlayingUserTurnIndicator");
     if (platform::Element* snackbar = root.FindDescendant("PlayingSnackbar")) {
         mSnackbar = snackbar->GetComponent<PlayingSnackbarNotificationHandler>();
@@ -138,6 +143,19 @@ void PlayingController::FindLayoutParts() {
     if (mButtonPass != nullptr) {
         mButtonPass->Owner().SetActive(false);
     }
+}
+
+void PlayingController::RelayHandForNewView() {
+    UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
+    if (!mModel.IsPlaying() || bottom == nullptr || bottom->TotalCards() == 0) {
+        return;  // a deal lays the hands out itself
+    }
+    RearrangeBottomUserCards(false, WhileAlive([this] {
+                                 if (RoundDataModel::Instance().IsBottomTurn() &&
+                                     Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints)) {
+                                     RearrangeBottomUserHintCards({});
+                                 }
+                             }));
 }
 
 void PlayingController::LogAnalyticsEvent(std::vector<std::pair<std::string, std::string>> parameters) {
@@ -167,6 +185,14 @@ void PlayingController::SetClickEvent() {
         mToggleRoundInfo->AddValueChangedListener([this](bool isOn) {
             LogAnalyticsEvent({{"ROUND_INFO_BUTTON", isOn ? "OPENED" : "CLOSED"}});
             OnButtonRoundInfoToggled(isOn, true);
+        });
+    }
+    if (auto* dismiss = mRoundInfoDismiss ? mRoundInfoDismiss->GetComponent<platform::Button>() : nullptr) {
+        dismiss->RemoveAllListeners();
+        dismiss->AddListener([this] {
+            if (mToggleRoundInfo != nullptr) {
+                mToggleRoundInfo->SetIsOn(false);  // as the toggle itself closes it
+            }
         });
     }
     OnButtonRoundInfoToggled(false, false);

@@ -130,6 +130,11 @@ private:
     std::array<TableModel::Hand, 4> NextHands();
     void PlayClick();
     void LayOutHandsAfterDeal();
+    // A new window size: the player's hand spans a share of it, so it is laid
+    // out again (with its hint lift on the player's turn).
+    void RelayHandForNewView();
+    // A robot's hand face up and larger, kept inside the canvas.
+    void RevealRobotCards(SeatIndex seat, std::function<void()> action);
     void OnChoiceNextStep(bool showAd, const std::optional<std::string>& placement,
                           std::function<void()> next);
     // The steps of a round's end, in the order OpenScoreActivity takes them.
@@ -141,6 +146,8 @@ private:
     void CountFinishedGame();
     void ShowTurnOf(SeatIndex seat);
     void RecordPass(SeatIndex seat);
+    // Keeps what the seat of an accepted move did in view until its next turn.
+    void MarkLastAction(const MoveResult& move);
     // The only writer of the round state's human-turn flag: whether a tap or
     // the pass button may act now.
     void SetHumanMayAct(bool mayAct);
@@ -178,6 +185,7 @@ private:
     platform::Element* mImageBackground = nullptr;
     platform::Element* mCardsParentContainer = nullptr;
     platform::Element* mRoundInfoPanel = nullptr;
+    platform::Element* mRoundInfoDismiss = nullptr;
     PlayingUserTurnIndicatorController* mTurnIndicator = nullptr;
     PlayingSnackbarNotificationHandler* mSnackbar = nullptr;
     PlayingRoundInfoController* mRoundInfo = nullptr;

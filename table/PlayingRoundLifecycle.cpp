@@ -3,10 +3,15 @@
 // table, and the table's own buttons.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "common/core/MyLogger.h"
 #include "common/timing/TimerHelper.h"
+#include "platform/Application.h"
 #include "platform/Element.h"
+#include "platform/Stage.h"
 #include "platform/Toggle.h"
+#include "presentation/CardPositionHelper.h"
 #include "presentation/GameServices.h"
 #include "presentation/PlayingRoundInfoController.h"
 #include "presentation/TableOptions.h"
@@ -34,15 +39,34 @@ using Prefs = Game::LocalDataPreferenceManager;
 
 }  // namespace
 
+// The robots' hands are re-laid face up at a round's end: the points each
+// seat scores are the cards the player sees left.
 void PlayingController::RearrangeAllRobotCardsOnGameEnd(std::function<void()> action) {
-    RearrangeRobotCards(
-        SeatIndex::RightSeatIndex,
-        [this, action] {
-            RearrangeRobotCards(
-                SeatIndex::TopSeatIndex,
-                [this, action] { RearrangeRobotCards(SeatIndex::LeftSeatIndex, action, false); }, false);
-        },
-        false);
+    RevealRobotCards(SeatIndex::RightSeatIndex, [this, action] {
+        RevealRobotCards(SeatIndex::TopSeatIndex,
+                         [this, action] { RevealRobotCards(SeatIndex::LeftSeatIndex, action); });
+    });
+}
+
+void PlayingController::RevealRobotCards(SeatIndex seat, std::function<void()> action) {
+    Game::MyLogger::Log(this,
+                        [seat] { return "RevealRobotCards => seat" + SeatIndexExtension::GetName(seat); });
+    UserPanelController* panel = mUserList(seat);
+    if (panel == nullptr) {
+        return;
+    }
+    const Game::Vector2 size = CardSize * UserPanelController::REVEAL_SCALE;
+    auto positions = mPositions->GetRobotUserCardPositions(MarkerOf(seat), size, panel->TotalCards());
+    if (!positions.empty()) {
+        // Shift the fan back inside the canvas when it is wider than the robot's usual fan.
+        const float half = mApp.GetStage().CanvasSize().x / 2.0f - size.x * 0.5f - 8.0f;
+        const float overRight = std::max(0.0f, positions.back().x - half);
+        const float overLeft = std::max(0.0f, -half - (positions.front().x - overRight));
+        for (auto& point : positions) {
+            point.x += overLeft - overRight;
+        }
+    }
+    panel->RevealCards(positions, std::move(action));
 }
 
 void PlayingController::HandleWinner() {
@@ -262,6 +286,9 @@ void PlayingController::OnButtonRoundInfoToggled(bool isToggleOn, bool playSound
     }
     if (mRoundInfoPanel != nullptr) {
         mRoundInfoPanel->SetActive(isToggleOn);
+    }
+    if (mRoundInfoDismiss != nullptr) {
+        mRoundInfoDismiss->SetActive(isToggleOn);
     }
 }
 

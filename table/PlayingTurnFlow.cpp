@@ -67,6 +67,21 @@ void PlayingController::InitEventMessageHandler() {
 void PlayingController::ShowTurnOf(SeatIndex seat) {
     for (const auto& panel : UserPanels) {
         panel.data->SetTurnMarker(panel.seatIndex == seat);
+        if (panel.seatIndex == seat) {
+            panel.data->ClearLastAction();
+        }
+    }
+}
+
+void PlayingController::MarkLastAction(const MoveResult& move) {
+    UserPanelController* panel = move.accepted ? mUserList(move.seat) : nullptr;
+    if (panel == nullptr) {
+        return;
+    }
+    if (move.card) {
+        panel->MarkLastPlay(WidgetOf(*move.card));
+    } else {
+        panel->MarkPassed();
     }
 }
 
@@ -164,11 +179,13 @@ void PlayingController::HandleRobotTurn(SeatIndex seat) {
     if (const std::optional<Card> choice = mModel.RobotChoice(seat)) {
         const MoveResult laid = mModel.Lay(seat, *choice);
         CardWidget* widget = laid.accepted ? WidgetOf(*choice) : nullptr;
+        MarkLastAction(laid);
         panel->RemoveCards(widget);
         AddCardToCenterBunch(seat, widget);
         return;
     }
     const MoveResult passed = mModel.Pass(seat);
+    MarkLastAction(passed);
     RecordPass(seat);
     panel->ShowChatView("PASS", [this, next = passed.next] { MsgTurnToSeat(next); });
 }
@@ -217,6 +234,7 @@ void PlayingController::DoOnButtonPassClicked() {
     HandleButtonPass(false, false);
     RearrangeBottomUserCards(false, {});
     RecordPass(SeatIndex::BottomSeatIndex);
+    MarkLastAction(passed);
     if (UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex)) {
         bottom->ShowChatView("PASS", [this, next = passed.next] { MsgTurnToSeat(next); });
     }
@@ -246,6 +264,7 @@ void PlayingController::UserThrowCard(CardWidget* targetCard, int index) {
         }
         const MoveResult laid = mModel.Lay(SeatIndex::BottomSeatIndex, card);
         if (laid.accepted) {
+            MarkLastAction(laid);
             AddCardToCenterBunch(SeatIndex::BottomSeatIndex, bottom->RemoveCards(index));
         } else if (laid.refusal == MoveRefusal::OPENING_NEEDS_SEVEN_OF_HEARTS) {
             message = "You must have to throw card Heart of 7.";

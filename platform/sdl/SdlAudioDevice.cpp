@@ -1,10 +1,13 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
-#include "common/core/LogSink.h"
+#include "common/core/MyLogger.h"
 
 namespace platform {
 
@@ -15,9 +18,41 @@ constexpr int CHANNELS = 2;
 // Small, so that a click follows the tap closely.
 constexpr int CHUNK_BYTES = 1024;
 
+// The player learns one thing: that the game runs without sound. The audio
+// libraries' own reasons go to the log of a development run only.
 void LogSilent(const std::string& reason) {
-    Game::LogSink::Write(Game::LogLevel::Warning, "SdlAudioDevice: no sound, " + reason);
+    std::fputs("Sound is off: no audio device was found.\n", stderr);
+    Game::MyLogger::Log(nullptr, "SdlAudioDevice: no sound, " + reason);
 }
+
+// While the audio system looks for a device, the sound libraries below SDL
+// write their own lines straight to stderr; they are held back for that time.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        mSaved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (mSaved >= 0 && null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            ::close(null);
+        }
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (mSaved >= 0) {
+            ::dup2(mSaved, STDERR_FILENO);
+            ::close(mSaved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int mSaved = -1;
+};
 
 }  // namespace
 
@@ -25,13 +60,20 @@ SdlAudioDevice::SdlAudioDevice(bool wanted) {
     if (!wanted) {
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogSilent(std::string("no audio system: ") + SDL_GetError());
-        return;
+    std::string failure;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = std::string("no audio system: ") + SDL_GetError();
+        } else {
+            mSubsystemStarted = true;
+            if (Mix_OpenAudio(FREQUENCY, AUDIO_S16SYS, CHANNELS, CHUNK_BYTES) != 0) {
+                failure = std::string("no audio device: ") + Mix_GetError();
+            }
+        }
     }
-    mSubsystemStarted = true;
-    if (Mix_OpenAudio(FREQUENCY, AUDIO_S16SYS, CHANNELS, CHUNK_BYTES) != 0) {
-        LogSilent(std::string("no audio device: ") + Mix_GetError());
+    if (!failure.empty()) {
+        LogSilent(failure);
         return;
     }
     mOpen = true;

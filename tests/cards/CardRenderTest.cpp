@@ -2,6 +2,9 @@
 // pixels a player would see.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/CardWidget.h"
+#include "presentation/ScoreBoardUserProfileController.h"
 #include "rules/CardGenerator.h"
 #include "settings/ColorManger.h"
 
@@ -65,6 +69,47 @@ protected:
         return {r, g, b};
     }
 
+    // Relative luminance of an sRGB colour, and the contrast ratio of two of them.
+    static double Luminance(const Rgb& c) {
+        const auto linear = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    }
+    static double Contrast(const Rgb& a, const Rgb& b) {
+        const double la = Luminance(a), lb = Luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
+    // The pixel of a box (layout centre and half size) that differs most from `background`.
+    Rgb InkIn(float x, float y, float halfWidth, float halfHeight, const Rgb& background) {
+        Rgb best = background;
+        double most = 1.0;
+        for (float px = x - halfWidth; px <= x + halfWidth; px += 1.0f) {
+            for (float py = y - halfHeight; py <= y + halfHeight; py += 1.0f) {
+                const Rgb c = PixelAt(px, py);
+                if (const double ratio = Contrast(c, background); ratio > most) {
+                    most = ratio;
+                    best = c;
+                }
+            }
+        }
+        return best;
+    }
+
+    // The lightest pixel of a box: the core of a white label.
+    Rgb LightestIn(float x, float y, float halfWidth, float halfHeight) {
+        Rgb best{0, 0, 0};
+        for (float px = x - halfWidth; px <= x + halfWidth; px += 1.0f) {
+            for (float py = y - halfHeight; py <= y + halfHeight; py += 1.0f) {
+                if (const Rgb c = PixelAt(px, py); Luminance(c) > Luminance(best)) {
+                    best = c;
+                }
+            }
+        }
+        return best;
+    }
+
     platform::SdlBackend* mBackend = nullptr;
     std::unique_ptr<platform::Application> mApp;
 };
@@ -96,6 +141,61 @@ TEST_F(CardRenderTest, AFaceShowsItsPaperItsRedHeartAndTheHintTint) {
 
     const Rgb back = PixelAt(400.0f - 60.0f, 30.0f);
     EXPECT_FALSE(back.r > 220 && back.g > 220 && back.b > 200) << "a face-down card shows no paper";
+}
+
+// The hint tint lies on the paper, under the ink: the ranks and suits of a
+// hinted card stay readable (WCAG 4.5:1 for ranks, 3:1 for the suit marks)
+// and red stays red.
+TEST_F(CardRenderTest, AHintedCardKeepsItsInkReadableAndItsSuitsApart) {
+    struct Case {
+        const char* card;
+        float x;
+    };
+    const Case cases[] = {{"S-10", -600.0f}, {"H-10", -200.0f}, {"D-10", 200.0f}, {"C-10", 600.0f}};
+    for (const Case& c : cases) {
+        CardWidget& card = Card(c.card, c.x, 0.0f);
+        card.ShowFrontPanel();
+        card.SetColorFilter(Game::ColorManger::CardHintYellow);
+    }
+    mApp->RunFrame();
+    for (const Case& c : cases) {
+        const Rgb paper = PixelAt(c.x - 75.0f, 0.0f);
+        EXPECT_LT(paper.b, 150) << c.card << ": the paper is tinted";
+        const Rgb rank = InkIn(c.x - 66.5f, 87.0f, 20.0f, 24.0f, paper);
+        const Rgb suit = InkIn(c.x - 66.5f, 39.0f, 14.0f, 14.0f, paper);
+        EXPECT_GE(Contrast(rank, paper), 4.5) << c.card << " rank";
+        EXPECT_GE(Contrast(suit, paper), 3.0) << c.card << " corner suit";
+        if (c.card[0] == 'H' || c.card[0] == 'D') {
+            EXPECT_GT(rank.r, 2 * rank.g) << c.card << ": red ink stays red, not orange";
+        }
+    }
+}
+
+// The score board as drawn: the white label on the gold button and the
+// winner's blue on its light cell both reach 4.5:1.
+TEST_F(CardRenderTest, TheBoardsButtonLabelAndWinnerBlueReadOnTheirBackgrounds) {
+    platform::Element* board = mApp->Layouts().Instantiate("ScoreBoardDialog", mApp->SceneRoot());
+    ASSERT_NE(board, nullptr);
+    platform::Element* top = board->FindDescendant("UserPanelTop");
+    auto& profile = top->AddComponent<ScoreBoardUserProfileController>();
+    profile.SetPoints(15);
+    profile.SetWinner(true);
+    mApp->RunFrame();
+
+    // "New Round" (gold) and "Leave Playing" (red) at (-180, -375) and (180, -375):
+    // the face beside the label, where the gloss still lies, against the label.
+    for (const float x : {-180.0f, 180.0f}) {
+        const Rgb face = PixelAt(x - 135.0f, -375.0f + 10.0f);
+        const Rgb label = LightestIn(x, -375.0f, 90.0f, 14.0f);
+        EXPECT_GT(label.r + label.g + label.b, 3 * 230) << x << ": the label is white";
+        EXPECT_GE(Contrast(label, face), 4.5) << x;
+    }
+
+    // The winner's total at (240, 232 - 28), its cell's corner for the background.
+    const Rgb cell = PixelAt(240.0f - 100.0f, 232.0f - 55.0f);
+    const Rgb blue = InkIn(240.0f, 204.0f, 30.0f, 18.0f, cell);
+    EXPECT_GT(blue.b, 2 * (blue.r + blue.g) / 2) << "the winner stays blue";
+    EXPECT_GE(Contrast(blue, cell), 4.5);
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -63,6 +67,36 @@ std::unique_ptr<SdlBackend> CreateWithDummyAudio() {
         return nullptr;
     }
     return backend;
+}
+
+// Without a sound device the player reads one line, not the sound libraries' own.
+TEST(SdlAudioDeviceTest, NoDeviceSaysOneLineThatSoundIsOff) {
+    TempFolder folder;
+    const std::string captured = folder.File("stderr.txt");
+    for (const char* driver : {"alsa", "no-such-driver"}) {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        SdlBackendOptions options = SdlBackendOptions::Offscreen(16, 16);
+        options.audio = true;
+        std::fflush(stderr);
+        const int saved = dup(STDERR_FILENO);
+        const int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(file, 0);
+        dup2(file, STDERR_FILENO);
+        close(file);
+        std::string error;
+        auto backend = SdlBackend::Create(options, error);
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        ASSERT_NE(backend, nullptr) << error;
+        if (backend->HasSound()) {
+            continue;  // this machine has that device
+        }
+        std::ifstream in(captured);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text, "Sound is off: no audio device was found.\n") << driver;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST(SdlClipTest, LengthWithoutASoundDeviceComesFromTheFile) {

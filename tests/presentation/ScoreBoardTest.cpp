@@ -101,6 +101,8 @@ TEST_F(ScoreBoard, AfterTheFirstRoundOnlyNewRoundShowsAndNothingIsBlue) {
     EXPECT_EQ(TextIn(Find("ButtonNewRound"), "Text")->GetText(), "New Round");
     EXPECT_FALSE(Shown("ButtonEndGame"));
     EXPECT_FALSE(Shown("ButtonClose"));
+    EXPECT_FALSE(Shown("TextWinner"));
+    EXPECT_FALSE(Shown("ImageWinBkg"));
     // Alone, the button stands in the middle rather than in its half of the pair.
     EXPECT_EQ(Find("ButtonNewRound")->Position().x, Find("ButtonClose")->Position().x);
 }
@@ -116,7 +118,14 @@ TEST_F(ScoreBoard, AtGameEndTheLowestTotalIsBlueInEveryRow) {
     for (platform::Element* row : Rows()) {
         EXPECT_TRUE(IsBlue(TextIn(row, "TextTopUserPoints")));
         EXPECT_FALSE(IsBlue(TextIn(row, "TextBottomUserPoints")));
+        // The winner's cell is light behind its blue; the others stay dark.
+        EXPECT_TRUE(row->FindDescendant("WinBkgTopUser")->IsActiveSelf());
+        EXPECT_FALSE(row->FindDescendant("WinBkgBottomUser")->IsActiveSelf());
     }
+    EXPECT_TRUE(Find("UserPanelTop")->FindDescendant("ImageWinBkg")->IsActiveSelf());
+    EXPECT_FALSE(Find("UserPanelLeft")->FindDescendant("ImageWinBkg")->IsActiveSelf());
+    ASSERT_TRUE(Shown("TextWinner"));
+    EXPECT_EQ(TextIn(Board(), "TextWinner")->GetText(), "Top Robot wins with 15");
     EXPECT_TRUE(IsBlue(TextIn(Find("UserPanelTop"), "TextName")));
     EXPECT_TRUE(IsBlue(TextIn(Find("UserPanelTop"), "TextTotalPoints")));
     EXPECT_FALSE(IsBlue(TextIn(Find("UserPanelLeft"), "TextTotalPoints")));
@@ -133,6 +142,20 @@ TEST_F(ScoreBoard, ATieMarksOnlyTheFirstSeatOfTheRanking) {
     Show(data, false, true);
     EXPECT_TRUE(IsBlue(TextIn(Find("UserPanelTop"), "TextTotalPoints")));
     EXPECT_FALSE(IsBlue(TextIn(Find("UserPanelBottom"), "TextTotalPoints")));
+    EXPECT_EQ(TextIn(Board(), "TextWinner")->GetText(), "Top Robot wins with 4");
+}
+
+TEST_F(ScoreBoard, TheWinnerLineSaysYouWhenThePlayerWins) {
+    ScoreBoardDataContainer data;
+    data.AddScore(ScoreItem(1, 3, 9, 14, 9));
+    data.AddScore(ScoreItem(2, 0, 12, 5, 20));
+    Show(data, false, true);
+    EXPECT_EQ(TextIn(Board(), "TextWinner")->GetText(), "You win with 3!");
+    // Reopened from the table's button during the next game: no line, no highlight.
+    board->SetUserScoresData(data, {}, true, false, NAMES);
+    EXPECT_FALSE(Shown("TextWinner"));
+    EXPECT_FALSE(Find("UserPanelBottom")->FindDescendant("ImageWinBkg")->IsActiveSelf());
+    EXPECT_FALSE(Rows()[0]->FindDescendant("WinBkgBottomUser")->IsActiveSelf());
 }
 
 TEST_F(ScoreBoard, RefillingReplacesTheRows) {
@@ -219,9 +242,12 @@ TEST_F(ScoreBoard, HoldingTheEyeHidesTheContent) {
     ScoreBoardDataContainer data;
     data.AddScore(ScoreItem(1, 1, 2, 3, 4));
     Show(data, false, false);
+    // The eye says it works while held, and its words stay while peeking.
+    EXPECT_EQ(TextIn(Find("ButtonEye"), "TextPeek")->GetText(), "Hold to peek");
     ASSERT_TRUE(app.Press("ButtonEye"));
     EXPECT_FALSE(Find("MainHiddebleContainer")->IsActiveSelf());
     EXPECT_TRUE(Shown("ButtonEye"));
+    EXPECT_TRUE(Shown("TextPeek"));
     app.Release();
     app.RunFrames(1);
     EXPECT_TRUE(Find("MainHiddebleContainer")->IsActiveSelf());

@@ -340,5 +340,28 @@ TEST_F(LifecycleTest, SoakOfSeededGamesNeverLosesACard) {
               SOAK_GAMES / Playing::AutoPlayer::LEAVE_EVERY_GAMES - 1);  // the last game ends the loop
 }
 
+TEST_F(LifecycleTest, TheRoundInformationClosesByItsToggleOrATapElsewhere) {
+    StartTable();
+    platform::Element* panel = mHeadless->Find("RoundInfoPanel");
+    for (const char* closeBy : {"ToggleRoundInfo", "elsewhere"}) {
+        ASSERT_TRUE(mHeadless->Tap("ToggleRoundInfo"));
+        mHeadless->RunFrames(1);
+        ASSERT_TRUE(panel->IsActiveSelf()) << closeBy;
+        if (std::string(closeBy) == "elsewhere") {
+            mHeadless->TapAt({-300.0f, 200.0f});  // the open felt, far from the panel
+        } else {
+            ASSERT_TRUE(mHeadless->Tap(closeBy));
+        }
+        mHeadless->RunFrames(1);
+        EXPECT_FALSE(panel->IsActiveSelf()) << closeBy;
+    }
+    // A tap on the panel itself leaves it open.
+    ASSERT_TRUE(mHeadless->Tap("ToggleRoundInfo"));
+    mHeadless->RunFrames(1);
+    ASSERT_TRUE(mHeadless->Tap("RoundInfoPanel"));
+    mHeadless->RunFrames(1);
+    EXPECT_TRUE(panel->IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace Playing::Testing

@@ -1,5 +1,6 @@
 #include "tests/table/TableFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -174,6 +175,45 @@ TableFixture::~TableFixture() {
     mServices.reset();
     Prefs::SetStore(nullptr);
     mHeadless.reset();
+}
+
+std::array<std::vector<std::string>, 4> DealWithBottomHand(const std::vector<std::string>& bottom) {
+    std::array<std::vector<std::string>, 4> deal;
+    deal[0] = bottom;
+    std::size_t next = 0;
+    for (const char* suit : {"S", "H", "D", "C"}) {
+        for (int rank = 1; rank <= 13; ++rank) {
+            const std::string card = std::string(suit) + "-" + std::to_string(rank);
+            if (std::find(bottom.begin(), bottom.end(), card) == bottom.end()) {
+                deal[1 + next++ / 13].push_back(card);
+            }
+        }
+    }
+    return deal;
+}
+
+namespace {
+
+void DrawOrder(const platform::Element& element, std::vector<const platform::Element*>& order) {
+    order.push_back(&element);
+    for (const auto& child : element.Children()) {
+        DrawOrder(*child, order);
+    }
+}
+
+}  // namespace
+
+bool DrawnAbove(const platform::Element& later, const platform::Element& earlier) {
+    const platform::Element* root = &later;
+    while (root->Parent() != nullptr) {
+        root = root->Parent();
+    }
+    std::vector<const platform::Element*> order;
+    DrawOrder(*root, order);
+    const auto at = [&order](const platform::Element& element) {
+        return std::find(order.begin(), order.end(), &element) - order.begin();
+    };
+    return at(later) > at(earlier);
 }
 
 void TableFixture::StartTable(const TableSetup& setup) {

@@ -115,6 +115,13 @@ struct TableSetup {
     std::optional<std::array<std::vector<std::string>, 4>> stackedDeal;
 };
 
+// A first deal: the bottom hand as given, the other 39 cards in deck order
+// (spades, hearts, diamonds, clubs; ace to king) cut into Left, Top and Right.
+std::array<std::vector<std::string>, 4> DealWithBottomHand(const std::vector<std::string>& bottom);
+
+// Whether `later` is drawn after (above) `earlier`: the tree is drawn depth first.
+bool DrawnAbove(const platform::Element& later, const platform::Element& earlier);
+
 // The whole app on the headless backend with the services the game boots,
 // a fake app manager and a fake score board, and the table scene loaded.
 class TableFixture : public ::testing::Test {

@@ -93,6 +93,27 @@ Canvas PileOutline() {
     return canvas;
 }
 
+// A ring a little larger than a card, drawn behind it: only the part outside
+// the card's edge shows. Light cyan reads on every felt and is neither the
+// gold of the turn glow nor a suit's colour.
+Canvas LastPlayOutline() {
+    constexpr float margin = 12.0f;
+    const float width = CARD_WIDTH + 2.0f * margin;
+    const float height = CARD_HEIGHT + 2.0f * margin;
+    Canvas canvas(static_cast<int>(width), static_cast<int>(height));
+    const Shape card =
+        RoundedRect(margin, margin, margin + CARD_WIDTH, margin + CARD_HEIGHT, CARD_CORNER_RADIUS);
+    const Shape ring = Subtract(Grow(card, 9.0f), Grow(card, -2.0f));
+    canvas.FillCoverage(
+        [&card](float x, float y) {
+            const float d = std::max(card(x, y) - 9.0f, 0.0f);
+            return 0.7f * std::exp(-(d * d) / (2.0f * 2.5f * 2.5f));
+        },
+        Solid(Hex(0x00B8E6)), canvas.Bounds(), 1);
+    canvas.Fill(ring, Hex(0x7FE7FF));
+    return canvas;
+}
+
 // Head and shoulders, cut to a disc, over a cool grey.
 Canvas Avatar() {
     Canvas canvas(128, 128);
@@ -109,6 +130,7 @@ Canvas Avatar() {
 void BakeTableMarks(OutputFolder& out) {
     out.SavePng("UI/TurnGlow.png", TurnGlow());
     out.SavePng("UI/PileOutline.png", PileOutline());
+    out.SavePng("UI/LastPlayOutline.png", LastPlayOutline());
     out.SavePng("UI/Avatar.png", Avatar());
 }
 

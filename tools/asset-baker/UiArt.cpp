@@ -119,11 +119,11 @@ Canvas Banner() {
 
 void BakeUiArt(OutputFolder& out) {
     out.SavePng("UI/ButtonPrimary.png",
-                Button({Hex(0xFFDB6E), Hex(0xF2A516), Hex(0xA8680A)}, 300.0f, 96.0f, 26.0f));
+                Button({Hex(0x9E5A00), Hex(0x7E4200), Hex(0x4E2800)}, 300.0f, 96.0f, 26.0f));
     out.SavePng("UI/ButtonSecondary.png",
                 Button({Hex(0x62B4FF), Hex(0x1F6FD6), Hex(0x143F85)}, 300.0f, 96.0f, 26.0f));
     out.SavePng("UI/ButtonDanger.png",
-                Button({Hex(0xFF7A72), Hex(0xD62B35), Hex(0x86141D)}, 300.0f, 96.0f, 26.0f));
+                Button({Hex(0xC0262F), Hex(0x9E1620), Hex(0x650C12)}, 300.0f, 96.0f, 26.0f));
     out.SavePng("UI/ButtonRound.png", RoundButton());
     out.SavePng("UI/SwitchOn.png", SwitchTrack(true));
     out.SavePng("UI/SwitchOff.png", SwitchTrack(false));
