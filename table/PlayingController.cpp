@@ -18,6 +18,7 @@
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/PlayingUserTurnIndicatorController.h"
 #include "presentation/TableOptions.h"
+#include "presentation/TableOrientation.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "rules/CardGenerator.h"
 #include "rules/RoundDataModel.h"
@@ -80,6 +81,10 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     RobotCardSize = CardSize * CardWidget::FLOAT_ROBOT_SCALE;
     Game::MyLogger::LogError(this, "RobotCardSize-" + Game::ToText(RobotCardSize));
     InitEventMessageHandler();
+    if (platform::LayoutResult portrait = mApp.Layouts().Load(PORTRAIT_LAYOUT); portrait.Ok()) {
+        mOrientation = std::make_unique<TableOrientation>(Owner(), *portrait.root);
+        mOrientation->Apply(mApp.GetStage().CanvasSize());
+    }
     mApp.GetStage().AddViewListener(mAlive, [this] { RelayHandForNewView(); });
     InitData();
     Prefs::SetInt(Prefs::KeyGamesPlayed,
@@ -146,9 +151,16 @@ void PlayingController::FindLayoutParts() {
 }
 
 void PlayingController::RelayHandForNewView() {
+    const bool moved = mOrientation && mOrientation->Apply(mApp.GetStage().CanvasSize());
     UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
     if (!mModel.IsPlaying() || bottom == nullptr || bottom->TotalCards() == 0) {
         return;  // a deal lays the hands out itself
+    }
+    if (moved) {
+        for (SeatIndex seat :
+             {SeatIndex::LeftSeatIndex, SeatIndex::TopSeatIndex, SeatIndex::RightSeatIndex}) {
+            RearrangeRobotCards(seat, {}, false);
+        }
     }
     RearrangeBottomUserCards(false, WhileAlive([this] {
                                  if (RoundDataModel::Instance().IsBottomTurn() &&
