@@ -10,8 +10,6 @@
 #include "presentation/screens/GameManagerContract.h"
 #include "settings/AppDataManager.h"
 #include "shell/AppShell.h"
-#include "shell/MainSceneController.h"
-#include "shell/PlayingBackMenuController.h"
 #include "table/PlayingController.h"
 
 namespace Game {
@@ -61,9 +59,10 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
             sceneRoot.AddComponent<Playing::CardGalleryController>(*app);
         }
     });
-    // At launch there is nothing to cover: the first scene loads directly.
+    // At launch there is nothing to cover: the first scene loads directly, and
+    // the start-up runs in it.
     mApp->Scenes().LoadSceneAsync(line.gallery ? Playing::CardGalleryController::SCENE
-                                               : IGameManager::ScenePlaying);
+                                               : IGameManager::SceneSplash);
 }
 
 GameBoot::~GameBoot() {
@@ -78,12 +77,6 @@ void GameBoot::RegisterControllers() {
     ControllerRegistry& controllers = mShell->Services().Controllers();
     controllers.Register("ScoreScreenHandler", [](platform::Element& element, GameServices& services) {
         Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, services.App());
-    });
-    controllers.Register("PlayingBackMenuController", [](platform::Element& element, GameServices& services) {
-        Dialog::BaseDialog::Create<Dialog::PlayingBackMenuController>(element, services);
-    });
-    controllers.Register("MainSceneController", [](platform::Element& element, GameServices& services) {
-        element.AddComponent<MainSceneController>(services);
     });
     controllers.Register("PlayingController", [](platform::Element& element, GameServices& services) {
         element.AddComponent<Playing::PlayingController>(services);

@@ -13,8 +13,8 @@ class AppShell;
 // The engine with the game's services installed: the application record and
 // log switch, the app shell (preferences, sounds, screen stack, dialog lookup,
 // app manager), the screen measurement, the card art and the controllers the
-// layouts name; then the first scene is loaded: the table, or the card
-// gallery with --gallery.
+// layouts name; then the first scene is loaded: "SplashScene", where the
+// start-up runs and ends on the login screen, or the card gallery with --gallery.
 class GameBoot {
 public:
     GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line);

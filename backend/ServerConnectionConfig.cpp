@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/core/MyLogger.h"
+#include "services/RemoteConfigManager.h"
 
 namespace Game::ServerHandler {
 
@@ -23,6 +24,10 @@ void ServerConnectionConfig::MakeURLFromRemoteConfig(const std::string& serverDa
         MyLogger::Log(nullptr,
                       std::string("ServerConnectionConfig => MakeURLFromRemoteConfig e ") + exception.what());
     }
+}
+
+void ServerConnectionConfig::MakeURLFromRemoteConfig(RemoteConfigManager& remoteConfig) {
+    MakeURLFromRemoteConfig(remoteConfig.GetServerDetails());
 }
 
 std::string ServerConnectionConfig::GetURLValue(const nlohmann::json& json, const std::string& key) {

@@ -3,6 +3,10 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+namespace Game {
+class RemoteConfigManager;
+}
+
 namespace Game::ServerHandler {
 
 // The backend's endpoint addresses, all empty until MakeURLFromRemoteConfig
@@ -15,6 +19,8 @@ public:
     // "base_url" and one path member per endpoint (each endpoint is the base
     // followed by its path). A failure stops the filling where it happened.
     void MakeURLFromRemoteConfig(const std::string& serverData);
+    // The same with the server data the remote configuration holds now.
+    void MakeURLFromRemoteConfig(RemoteConfigManager& remoteConfig);
     // The string member `key`, or empty text (logged) when there is none.
     static std::string GetURLValue(const nlohmann::json& json, const std::string& key);
 

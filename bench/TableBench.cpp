@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "presentation/screens/GameManagerContract.h"
 #include "table/PlayingController.h"
 
 namespace {
@@ -74,6 +75,7 @@ void BM_GatherFrame(benchmark::State& state) {
         return;
     }
     platform::Application& app = game->App();
+    app.Scenes().LoadSceneAsync(Game::IGameManager::ScenePlaying);  // the program starts at the login screen
     PlayingController* table = nullptr;
     for (int frame = 0; frame < 600 && table == nullptr; ++frame) {
         app.RunFrame();

@@ -33,6 +33,8 @@ Application::Application(std::unique_ptr<Backend> backend, ApplicationOptions op
       mPointer(mStage),
       mRenderer(*mBackend, mResources) {
     mStage.SetMeasurer(&mMeasurer);
+    // Work posted from another thread ends the idle sleep at once; the loop never polls for it.
+    mQueue.SetWaker([backend = mBackend.get()] { backend->Wake(); });
     mLayouts.SetFailureHandler([this](const std::string& error) { Fail("cannot build " + error); });
     mBackend->SetRealTimeGate([this] { return mHttp.InFlight() > 0; });
     UpdateView();
@@ -102,6 +104,9 @@ double Application::IdleWaitSeconds() const {
 void Application::HandleInput() {
     mEvents.clear();
     mBackend->PollEvents(mEvents);
+    if (!mEvents.empty()) {
+        mStage.Routines().NoteInputThisFrame();
+    }
     const double time = mStage.GetClock().Time();
     for (const InputEvent& event : mEvents) {
         const Vector2 point = mView.ToLayout({event.x, event.y});

@@ -33,10 +33,11 @@ struct ApplicationOptions {
     double fixedStep = Clock::DEFAULT_FIXED_STEP;
     int maxCatchUpSteps = Clock::DEFAULT_MAX_CATCH_UP_STEPS;
     Color clearColor = Color::FromBytes(0, 0, 0);
-    // The frame pace while something moves, and the longest idle sleep (work
-    // posted from another thread waits at most this long).
+    // The frame pace while something moves, and the longest idle sleep. Idle
+    // means asleep: events, due timers and work posted from another thread
+    // (which wakes the backend) end the sleep, nothing else does.
     double frameInterval = 1.0 / 60.0;
-    double maxIdleWait = 0.25;
+    double maxIdleWait = 86400.0;
     // Off for a run nobody watches (headless play): the tree is never drawn,
     // everything else (input, timing, layout, hit-testing) runs as usual.
     bool drawing = true;
@@ -80,6 +81,8 @@ public:
 
     // Thread-safe: runs `work` on the main thread during the next frame.
     void Post(std::function<void()> work) { mQueue.Post(std::move(work)); }
+    // The queue Post fills, for the services that deliver through it.
+    MainThreadQueue& Queue() { return mQueue; }
 
     Backend& GetBackend() { return *mBackend; }
     Stage& GetStage() { return mStage; }

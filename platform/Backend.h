@@ -109,6 +109,8 @@ public:
     // faster than real time while that is so, so that answers reach the game
     // at the moments they would in a window. A real clock needs nothing.
     virtual void SetRealTimeGate(std::function<bool()> busy) { (void)busy; }
+    // Ends a WaitForEvents in progress (or the next one) early. Any thread may call it.
+    virtual void Wake() {}
 };
 
 }  // namespace platform

@@ -10,8 +10,17 @@ void MainThreadQueue::Post(std::function<void()> work) {
     if (!work) {
         return;
     }
-    const std::lock_guard lock(mMutex);
-    mPending.push_back(std::move(work));
+    {
+        const std::lock_guard lock(mMutex);
+        mPending.push_back(std::move(work));
+    }
+    if (mWaker) {
+        mWaker();
+    }
+}
+
+void MainThreadQueue::SetWaker(std::function<void()> waker) {
+    mWaker = std::move(waker);
 }
 
 int MainThreadQueue::Drain() {

@@ -12,6 +12,8 @@ namespace platform {
 class MainThreadQueue {
 public:
     void Post(std::function<void()> work);
+    // Called after every Post, on the posting thread: wakes the sleeping frame loop.
+    void SetWaker(std::function<void()> waker);
     // Runs what was posted so far; returns how many ran. An exception thrown by
     // one piece of work is logged and does not stop the others.
     int Drain();
@@ -20,6 +22,7 @@ public:
 private:
     mutable std::mutex mMutex;
     std::vector<std::function<void()>> mPending;
+    std::function<void()> mWaker;  // set before other threads post
 };
 
 }  // namespace platform

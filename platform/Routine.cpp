@@ -69,6 +69,9 @@ void RoutineWaitAwaiter::await_suspend(Routine::Handle waiting) noexcept {
 RoutineWaitAwaiter NextFrame() {
     return {RoutineWait::NextFrame, 0.0, {}};
 }
+RoutineWaitAwaiter NextInputFrame() {
+    return {RoutineWait::NextInput, 0.0, {}};
+}
 RoutineWaitAwaiter NextFixedStep() {
     return {RoutineWait::NextFixedStep, 0.0, {}};
 }

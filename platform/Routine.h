@@ -46,7 +46,7 @@ namespace platform {
 
 class RoutineScheduler;
 
-enum class RoutineWait : std::uint8_t { None, NextFrame, NextFixedStep, Seconds, Until };
+enum class RoutineWait : std::uint8_t { None, NextFrame, NextFixedStep, Seconds, Until, NextInput };
 
 // What a started routine (with every routine it awaits) is waiting for. One per
 // started routine, owned by the scheduler.
@@ -127,6 +127,9 @@ struct RoutineWaitAwaiter {
 
 // Resumes at the next frame, after its input and fixed steps.
 RoutineWaitAwaiter NextFrame();
+// Resumes at the first later frame that handled input (a pointer, key or window
+// event). Unlike NextFrame it keeps no frame coming: an idle program sleeps.
+RoutineWaitAwaiter NextInputFrame();
 // Resumes at the next fixed simulation step.
 RoutineWaitAwaiter NextFixedStep();
 // Resumes at the first frame whose game time is at least `seconds` later than

@@ -95,9 +95,14 @@ void RoutineScheduler::RunFrame() {
     RunPass(false);
 }
 
+void RoutineScheduler::NoteInputThisFrame() {
+    mInputFrame = mClock.FrameCount();
+}
+
 bool RoutineScheduler::WantsNextFrame() const {
     return std::any_of(mEntries.begin(), mEntries.end(), [](const auto& entry) {
-        return !entry->stopped && entry->run.wait != RoutineWait::Seconds;
+        return !entry->stopped && entry->run.wait != RoutineWait::Seconds &&
+               entry->run.wait != RoutineWait::NextInput;
     });
 }
 
@@ -132,6 +137,8 @@ bool RoutineScheduler::IsDue(const Entry& entry, bool fixedPass) const {
                    mClock.Time() + TIME_TOLERANCE >= run.untilTime;
         case RoutineWait::Until:
             return !fixedPass && mClock.FrameCount() > run.afterCount && (!run.until || run.until());
+        case RoutineWait::NextInput:
+            return !fixedPass && mClock.FrameCount() > run.afterCount && mInputFrame == mClock.FrameCount();
         case RoutineWait::None:
             return false;
     }

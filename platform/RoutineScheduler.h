@@ -49,6 +49,8 @@ public:
     // fixed step (or polls a condition), and the earliest time a timed wait ends.
     bool WantsNextFrame() const;
     std::optional<double> NextTimedWake() const;
+    // The frame loop says that the current frame handled input (NextInputFrame waits for it).
+    void NoteInputThisFrame();
 
     const Clock& GetClock() const { return mClock; }
 
@@ -71,6 +73,7 @@ private:
     void Compact();
 
     const Clock& mClock;
+    std::uint64_t mInputFrame = 0;  // the frame count of the last frame with input; 0: none yet
     const Stage* mStage;
     std::vector<std::unique_ptr<Entry>> mEntries;
     RoutineId mNextId = 1;

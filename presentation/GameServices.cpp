@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/ScreenController.h"
+#include "services/OfflineStartupServices.h"
 #include "settings/MySoundManager.h"
 
 namespace Game {
@@ -14,7 +15,14 @@ GameServices::GameServices(platform::Application& app)
                                                        app.PersistentRoot().AddChild("MySoundManager"),
                                                        Sounds::MySoundManager::DefaultSounds())),
       mScreens(std::make_unique<Screen::ScreenController>(app, *mSounds)),
-      mDialogs(std::make_unique<Dialog::DialogController>(app)) {}
+      mDialogs(std::make_unique<Dialog::DialogController>(app)),
+      mStartup(std::make_unique<OfflineStartupServices>(mTimers)) {}
+
+void GameServices::SetStartupServices(std::unique_ptr<StartupServices> startup) {
+    if (startup) {
+        mStartup = std::move(startup);
+    }
+}
 
 GameServices::~GameServices() = default;
 

@@ -6,6 +6,7 @@
 #include "common/timing/TimerHelper.h"
 #include "presentation/ControllerRegistry.h"
 #include "presentation/TableOptions.h"
+#include "services/StartupServices.h"
 
 namespace platform {
 class Application;
@@ -44,6 +45,10 @@ public:
     TimerHelper& Timers() { return mTimers; }
     ControllerRegistry& Controllers() { return mControllers; }
     Playing::TableOptions& Table() { return mTable; }
+    // The outside services the start-up sets up: an offline device's until
+    // the real clients are installed here.
+    StartupServices& Startup() const { return *mStartup; }
+    void SetStartupServices(std::unique_ptr<StartupServices> startup);
 
     // Games played to their end in this run; counts one more and returns the count.
     int CountFinishedGame() { return ++mGamesFinished; }
@@ -58,6 +63,7 @@ private:
     std::unique_ptr<Sounds::MySoundManager> mSounds;
     std::unique_ptr<Screen::ScreenController> mScreens;
     std::unique_ptr<Dialog::DialogController> mDialogs;
+    std::unique_ptr<StartupServices> mStartup;
 };
 
 }  // namespace Game

@@ -14,6 +14,7 @@
 #include "presentation/ScoreBoardUserProfileController.h"
 #include "presentation/ScoreListItemLayoutController.h"
 #include "presentation/SimpleButtonController.h"
+#include "presentation/TransformExtension.h"
 #include "presentation/screens/ScreenController.h"
 
 namespace Playing {
@@ -137,7 +138,7 @@ void ScoreScreenHandler::FillRows(const ScoreBoardDataContainer& scoreData, Seat
         Game::MyLogger::LogError(this, "ScoreBoard=>no ScoreItemParent: rounds cannot be listed");
         return;
     }
-    list->DestroyChildren();
+    Game::TransformExtension::RemoveAllViews(*list);
     const std::string rowTemplate = list->GetProperty("rowTemplate", DEFAULT_ROW_TEMPLATE);
     float spacing = DEFAULT_ROW_SPACING;
     try {

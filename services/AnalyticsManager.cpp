@@ -1,6 +1,7 @@
 #include "services/AnalyticsManager.h"
 
 #include "common/core/MyLogger.h"
+#include "common/core/PrintDataExtension.h"
 
 namespace Game {
 
@@ -32,6 +33,13 @@ void AnalyticsManager::LogEvent(const std::string& name, std::vector<AnalyticsPa
             MyLogger::LogException(nullptr, e);
         }
     }
+    MyLogger::Log(nullptr, [&] {
+        if (event.parameters.empty()) {
+            return std::string(_TAG) + " LogEvent [" + name + "]";
+        }
+        return std::string(_TAG) + " LogEvent [Parameter] [name:" + name +
+               " ,parameters:" + PrintDataExtension::GetFormatedString(event.parameters) + "]";
+    });
 }
 
 void AnalyticsManager::SetDelivery(Delivery delivery) {

@@ -9,8 +9,9 @@
 namespace Game {
 
 // Where every analytics event of the app goes. Events are handed, in order, to
-// the delivery that the app installs (the analytics service client); with none
-// installed they are only kept in the recent list, which tests read.
+// the delivery that the app installs (AnalyticsSpoolDelivery: the analytics
+// spool); with none installed they are only kept in the recent list, which
+// tests read.
 class AnalyticsManager {
 public:
     using Delivery = std::function<void(const AnalyticsEvent&)>;
@@ -23,6 +24,7 @@ public:
     static void ClearRecorded();
 
     static constexpr std::size_t RECORD_LIMIT = 4096;
+    static constexpr const char* _TAG = " ** Zephrin Analytics Manager ** ";
 };
 
 }  // namespace Game

@@ -2,15 +2,42 @@
 
 #include "platform/Application.h"
 #include "presentation/GameServices.h"
+#include "presentation/SimpleAlertDialogController.h"
+#include "presentation/screens/DialogController.h"
+#include "presentation/screens/GameManagerContract.h"
+#include "presentation/screens/ScreenController.h"
 #include "settings/LocalDataPreferenceManager.h"
+#include "shell/AppAutoPlayer.h"
+#include "shell/CreateCustomTableScreenController.h"
 #include "shell/GameManager.h"
+#include "shell/HelpScreenController.h"
+#include "shell/HomeScreenController.h"
+#include "shell/LoginScreenController.h"
+#include "shell/MainScreenGameInfoController.h"
+#include "shell/OrientationLayout.h"
+#include "shell/PlayingBackMenuController.h"
+#include "shell/StatisticsScreenController.h"
+#include "shell/UserNameEntryDialogController.h"
+#include "table/HandHistoryRecorder.h"
 
 namespace Game {
+
+namespace {
+
+template <class Entry>
+ControllerRegistry::Factory EntryFactory() {
+    return [](platform::Element& element, GameServices& services) {
+        Screen::StackEntryBase::Create<Entry>(element, services);
+    };
+}
+
+}  // namespace
 
 AppShell::AppShell(platform::Application& app) : mApp(app) {
     LocalDataPreferenceManager::SetStore(&app.Preferences());
     mServices = std::make_unique<GameServices>(app);
     mManager = std::make_unique<GameManager>(*mServices);
+    RegisterControllers();
     app.Scenes().SetSceneStartedHandler([this](const std::string& sceneName, platform::Element& sceneRoot) {
         OnSceneStarted(sceneName, sceneRoot);
     });
@@ -26,8 +53,39 @@ AppShell::~AppShell() {
     LocalDataPreferenceManager::SetStore(nullptr);
 }
 
+void AppShell::RegisterControllers() {
+    ControllerRegistry& controllers = mServices->Controllers();
+    controllers.Register("LoginScreenController", EntryFactory<Screen::LoginScreenController>());
+    controllers.Register("UserNameEntryDialogController",
+                         EntryFactory<Dialog::UserNameEntryDialogController>());
+    controllers.Register("SimpleAlertDialogController", EntryFactory<Dialog::SimpleAlertDialogController>());
+    controllers.Register("StatisticsScreenController", EntryFactory<Dialog::StatisticsScreenController>());
+    controllers.Register("HelpScreenController", EntryFactory<Dialog::HelpScreenController>());
+    controllers.Register("MainScreenGameInfoController",
+                         EntryFactory<Dialog::MainScreenGameInfoController>());
+    controllers.Register("CreateCustomTableScreenController",
+                         EntryFactory<Dialog::CreateCustomTableScreenController>());
+    controllers.Register("PlayingBackMenuController", EntryFactory<Dialog::PlayingBackMenuController>());
+    controllers.Register("HomeScreenController", [](platform::Element& element, GameServices& services) {
+        element.AddComponent<HomeScreenController>(services);
+    });
+}
+
 void AppShell::OnSceneStarted(const std::string& sceneName, platform::Element& sceneRoot) {
+    if (!mSceneRecord) {
+        // The table options (and the record's path) are set once the app is put together.
+        mSceneRecord = std::make_unique<Playing::HandHistoryRecorder>(mServices->Table().recordFile);
+    }
+    mSceneRecord->RecordScene(sceneName);
+    // The old scene is gone: lookups made while this one starts must scan it, not the old one's leftovers.
+    mServices->Dialogs().ClearList();
+    mServices->Screens().ClearList();
     mServices->Controllers().AttachAll(sceneRoot, *mServices);
+    OrientationLayout::AttachTo(sceneRoot);
+    if (sceneName == IGameManager::SceneSplash) {
+        mManager->StartUp();  // the app manager's first activation in the first scene
+    }
+    AppAutoPlayer::OnSceneStarted(sceneName, sceneRoot, *mServices);
     if (mObserver) {
         mObserver(sceneName, sceneRoot);
     }

@@ -9,6 +9,10 @@ class Application;
 class Element;
 }  // namespace platform
 
+namespace Playing {
+class HandHistoryRecorder;
+}
+
 namespace Game {
 
 class GameManager;
@@ -16,8 +20,9 @@ class GameServices;
 
 // The app's services and its manager around one engine: preferences, sounds,
 // the screen stack, the dialog lookup, the delayed calls, the controllers and
-// the app manager. At every scene start it attaches the controllers the
-// layout names, then tells the optional observer. The program and the
+// the app manager. It registers the controllers of its own screens and
+// dialogs; at every scene start it attaches the controllers the layout names,
+// runs the start-up in the first scene, then tells the optional observer. The program and the
 // scenario tests build the same shell; a fresh one starts with no leftovers.
 class AppShell {
 public:
@@ -34,12 +39,16 @@ public:
     GameManager& Manager() { return *mManager; }
 
 private:
+    // The controllers of the shell's screens and dialogs, by the names the layouts give.
+    void RegisterControllers();
     void OnSceneStarted(const std::string& sceneName, platform::Element& sceneRoot);
 
     platform::Application& mApp;
     std::unique_ptr<GameServices> mServices;
     std::unique_ptr<GameManager> mManager;
     SceneObserver mObserver;
+    // The hand history's scene lines, written as each scene has finished loading.
+    std::unique_ptr<Playing::HandHistoryRecorder> mSceneRecord;
 };
 
 }  // namespace Game

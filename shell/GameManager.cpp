@@ -7,7 +7,9 @@
 #include "presentation/GameServices.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/ScreenController.h"
+#include "services/StartupServices.h"
 #include "settings/LocalDataPreferenceManager.h"
+#include "shell/EditNameDialogController.h"
 #include "shell/LoaderScreenController.h"
 #include "shell/SceneLoaderController.h"
 
@@ -135,8 +137,61 @@ std::string GameManager::GetUserName() const {
                                                  LocalDataPreferenceManager::default_UserName);
 }
 
-void GameManager::OpenUserNameEditor(std::function<void()>) {
-    MyLogger::LogWarning(this, "OpenUserNameEditor=>no name dialog in this build");
+void GameManager::OpenUserNameEditor(std::function<void()> onNameChanged) {
+    Dialog::EditNameDialogController::OpenPopup(
+        mServices, true, [onNameChanged = std::move(onNameChanged)](const std::string&) {
+            if (onNameChanged) {
+                onNameChanged();
+            }
+        });
+}
+
+void GameManager::UpdateUserNameOnServer(const std::string& newName) {
+    MyLogger::LogWarning(this,
+                         [&] { return "UpdateUserNameOnServer=>no backend: [" + newName + "] not sent"; });
+}
+
+void GameManager::StartUp() {
+    if (mStarted || mElement == nullptr) {
+        return;
+    }
+    mStarted = true;
+    StartupServices& startup = mServices.Startup();
+    const bool networkAvailable = startup.ProbeReachability();
+    MyLogger::LogError(this, [&] { return "IsNetworkAvailable " + ToText(networkAvailable); });
+    startup.ScheduleReminders();
+    // The answers may come after this object is gone (the app closing): check it still is.
+    InitData([this, alive = mElement->Ref()](bool succeeded) {
+        if (alive.IsAlive()) {
+            OnDataSetUp(succeeded);
+        }
+    });
+}
+
+void GameManager::InitData(std::function<void(bool)> done) {
+    MyLogger::Log(this, "InitData...");
+    StartupServices& startup = mServices.Startup();
+    startup.CheckServices([&startup, done = std::move(done)](bool servicesReady) {
+        if (!servicesReady) {
+            done(false);
+            return;
+        }
+        startup.SetUpRemoteConfig(done);
+    });
+}
+
+void GameManager::OnDataSetUp(bool succeeded) {
+    MyLogger::Log(this, [&] { return "InitData=>finished, success " + ToText(succeeded); });
+    StartupServices& startup = mServices.Startup();
+    startup.BuildBackendAddresses();
+    startup.SendDeviceDetails();
+    startup.InitialiseAdvertising();
+    Screen::ScreenController& screens = mServices.Screens();
+    if (Screen::IScreen* login = screens.FindScreenToLoad(Screen::EnumScreens::LoginScreen)) {
+        screens.OpenScreen(login, false, {});
+    } else {
+        MyLogger::LogWarning(this, "StartUp=>the first scene has no login screen");
+    }
 }
 
 void GameManager::CanShowAd(const std::string& placementName, std::function<void(bool)> response) {

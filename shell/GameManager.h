@@ -37,12 +37,20 @@ public:
     void LoadScene(const std::string& sceneName, std::function<void()> OnSceneLoaded = {}) override;
     void ReloadCurrentScene(std::function<void()> OnSceneLoaded = {}) override;
     std::string GetUserName() const override;
-    // The name dialog does not exist yet: nothing opens and the action never runs.
+    // The name dialog opened at once (the table's panel tap); onNameChanged
+    // runs after every submit.
     void OpenUserNameEditor(std::function<void()> onNameChanged) override;
     // No advertising backend yet: always answers false, on a later frame.
     void CanShowAd(const std::string& placementName, std::function<void(bool)> response) override;
     // No backend yet: the finished game is only logged.
     void SendGamePlayedEvent(bool IsWon, int totalRound) override;
+
+    // Runs once, when the first scene has started: probe, reminders, the
+    // services check and the remote configuration awaited, then the backend
+    // addresses, the device details, advertising and the login screen.
+    void StartUp();
+    // No backend client yet: the name change goes to the start-up services' log.
+    void UpdateUserNameOnServer(const std::string& newName);
 
     // Covers the view and blocks the back key.
     void ShowScreenLoader();
@@ -53,10 +61,14 @@ public:
 
 private:
     void StartSceneChange(std::string sceneName, std::function<void()> OnSceneLoaded);
+    // The asynchronous part of the start-up; `done` runs once with whether both steps succeeded.
+    void InitData(std::function<void(bool)> done);
+    void OnDataSetUp(bool succeeded);
 
     platform::Application& mApp;
     GameServices& mServices;
     platform::Element* mElement = nullptr;  // persistent; hosts routines and delayed calls
+    bool mStarted = false;
 };
 
 }  // namespace Game

@@ -13,6 +13,7 @@
 #include "presentation/GameServices.h"
 #include "presentation/screens/ScreenController.h"
 #include "services/AnalyticsManager.h"
+#include "services/OpenHyperlinks.h"
 #include "settings/AppDataManager.h"
 #include "settings/MySoundManager.h"
 
@@ -268,17 +269,13 @@ void PlayingBackMenuController::OnFeedBackButtonClicked() {
         FeedbackMailAddress(AppDataManager::Instance().SupportMail(), mApp.Device().productName,
                             AppDataManager::Instance().ApplicationVersion());
     AnalyticsManager::LogEvent("FeedBack Clicked");
-    if (!mApp.Device().webBuild) {
-        mApp.GetOutside().OpenUrl(address);
-    }
+    OpenHyperlinks::OpenURL(mApp, address);
 }
 
 void PlayingBackMenuController::OnPrivacyPolicyButtonClicked() {
     MyLogger::Log(this, "OnPrivacyPolicyButtonClicked");
     AnalyticsManager::LogEvent("Privacy Policy Clicked");
-    if (!mApp.Device().webBuild) {
-        mApp.GetOutside().OpenUrl(AppDataManager::Instance().PrivacyPolicyURL());
-    }
+    OpenHyperlinks::OpenURL(mApp, AppDataManager::Instance().PrivacyPolicyURL());
 }
 
 std::string PlayingBackMenuController::FeedbackMailAddress(const std::string& supportMail,

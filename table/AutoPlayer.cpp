@@ -44,12 +44,17 @@ platform::Routine PlayTurn(platform::Application* app, platform::ElementRef tabl
     }
 }
 
-platform::Routine ChooseOnScoreBoard(platform::Application* app, platform::ElementRef table) {
+platform::Routine ChooseOnScoreBoard(platform::Application* app, platform::ElementRef table,
+                                     std::function<int()> gamesFinished) {
     co_await platform::WaitSeconds(AutoPlayer::THINK_TIME);
     if (table.Get() == nullptr) {
         co_return;
     }
-    platform::Element* button = app->FindElement("ButtonNewRound");
+    // "Leave Playing" shows only at a game's end.
+    platform::Element* leave = app->FindElement("ButtonEndGame");
+    const bool gameOver = leave != nullptr && leave->IsActiveInHierarchy();
+    const bool goHome = gameOver && gamesFinished && gamesFinished() % AutoPlayer::LEAVE_EVERY_GAMES == 0;
+    platform::Element* button = goHome ? leave : app->FindElement("ButtonNewRound");
     if (button != nullptr && button->IsActiveInHierarchy()) {
         AutoPlayer::TapAt(*app, button->WorldPosition());
     }
@@ -73,7 +78,7 @@ void AutoPlayer::OnBottomTurn() {
 }
 
 void AutoPlayer::OnScoreBoardOpened() {
-    mTable.Owner().StartRoutine(ChooseOnScoreBoard(&mApp, mTable.Owner().Ref()));
+    mTable.Owner().StartRoutine(ChooseOnScoreBoard(&mApp, mTable.Owner().Ref(), mGamesFinished));
 }
 
 }  // namespace Playing

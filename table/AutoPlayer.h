@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "common/core/Vector2.h"
 
 namespace platform {
@@ -13,13 +15,19 @@ class PlayingController;
 
 // Plays the bottom seat the way a person would, through the pointer: on its
 // turn it double-taps the card the robot rule picks, or presses pass; on the
-// score board it presses "New Round" / "New Game". For demos and soak runs.
+// score board it presses "New Round" / "New Game", except after every fifth
+// finished game, when it leaves the table for the home screen. For demos and
+// soak runs.
 class AutoPlayer {
 public:
     static constexpr double THINK_TIME = 0.3;  // game seconds before acting
     static constexpr double TAP_GAP = 0.1;     // between the two taps of a double tap
 
-    AutoPlayer(PlayingController& table, platform::Application& app) : mTable(table), mApp(app) {}
+    static constexpr int LEAVE_EVERY_GAMES = 5;
+
+    // gamesFinished answers the run's count of finished games.
+    AutoPlayer(PlayingController& table, platform::Application& app, std::function<int()> gamesFinished)
+        : mTable(table), mApp(app), mGamesFinished(std::move(gamesFinished)) {}
 
     void OnBottomTurn();
     void OnScoreBoardOpened();
@@ -33,6 +41,7 @@ public:
 private:
     PlayingController& mTable;
     platform::Application& mApp;
+    std::function<int()> mGamesFinished;
 };
 
 }  // namespace Playing

@@ -87,4 +87,11 @@ void HandHistoryRecorder::RecordGameEnd(int rounds, const std::array<int, 4>& to
                   .dump());
 }
 
+void HandHistoryRecorder::RecordScene(const std::string& sceneName) {
+    if (!IsRecording()) {
+        return;
+    }
+    WriteLine(nlohmann::ordered_json{{"event", "scene"}, {"name", sceneName}}.dump());
+}
+
 }  // namespace Playing

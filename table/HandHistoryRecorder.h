@@ -24,6 +24,8 @@ public:
     void RecordPass(int round, SeatIndex seat);
     void RecordRoundEnd(int round, const std::array<int, 4>& points);
     void RecordGameEnd(int rounds, const std::array<int, 4>& totals, const std::vector<SeatIndex>& ranking);
+    // A scene that has finished loading ("SplashScene", "MainScene", "PlayingScene").
+    void RecordScene(const std::string& sceneName);
 
 private:
     void WriteLine(const std::string& line);

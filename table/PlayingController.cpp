@@ -61,7 +61,7 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     const TableOptions& options = mServices.Table();
     mRecorder = std::make_unique<HandHistoryRecorder>(options.recordFile);
     if (options.autoplay) {
-        mAutoPlayer = std::make_unique<AutoPlayer>(*this, mApp);
+        mAutoPlayer = std::make_unique<AutoPlayer>(*this, mApp, [this] { return mServices.GamesFinished(); });
     }
 
     // Table start.

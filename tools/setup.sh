@@ -13,6 +13,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xdotool imagemagick
   desktop-file-utils appstream webp
+  libsqlite3-dev libpqxx-dev postgresql chromium
 )
 
 missing=()

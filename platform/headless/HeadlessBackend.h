@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -111,6 +112,8 @@ public:
     double Now() override { return mNow; }
     void WaitForEvents(double) override {}
     void SetRealTimeGate(std::function<bool()> busy) override { mRealTimeGate = std::move(busy); }
+    void Wake() override { ++mWakes; }
+    int WakeCount() const { return mWakes.load(); }
 
 private:
     struct Font {
@@ -150,6 +153,7 @@ private:
     std::vector<double> mVibrations;
     std::vector<std::string> mOpenedUrls;
     std::string mClipboard;
+    std::atomic<int> mWakes{0};  // Wake may come from any thread
 };
 
 }  // namespace platform

@@ -268,6 +268,13 @@ double SdlBackend::Now() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void SdlBackend::Wake() {
+    // SDL_PushEvent is safe from any thread; the event only ends the wait.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
 void SdlBackend::WaitForEvents(double maxSeconds) {
     mMemory.TrimIfSettled(Now());
     if (!mWaitedEvents.empty() || !(maxSeconds > 0.0)) {

@@ -76,6 +76,7 @@ public:
 
     double Now() override;
     void WaitForEvents(double maxSeconds) override;
+    void Wake() override;
 
     // ------------------------------------------- beyond the contract
     bool IsOffscreen() const { return mWindow->Window() == nullptr; }

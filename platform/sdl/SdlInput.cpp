@@ -160,6 +160,20 @@ void SdlInput::TranslateKey(const SDL_KeyboardEvent& key, std::vector<InputEvent
     if (!mTextInput) {
         return;
     }
+    const bool paste = (key.keysym.sym == SDLK_v && (key.keysym.mod & KMOD_CTRL) != 0) ||
+                       (key.keysym.sym == SDLK_INSERT && (key.keysym.mod & KMOD_SHIFT) != 0);
+    if (paste) {
+        // Pasting is typing the clipboard's text; the field keeps it to one line and its limit.
+        if (char* clipboard = SDL_GetClipboardText()) {
+            InputEvent text = SimpleEvent(InputEventType::TextInput);
+            text.text = clipboard;
+            SDL_free(clipboard);
+            if (!text.text.empty()) {
+                out.push_back(text);
+            }
+        }
+        return;
+    }
     if (const EditKey edit = EditKeyOf(key.keysym.sym); edit != EditKey::None) {
         InputEvent event = SimpleEvent(InputEventType::EditKey);
         event.key = edit;

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/Sprite.h"
+
 #include "presentation/screens/IScreen.h"
 #include "presentation/screens/SceneCatalog.h"
 #include "presentation/screens/Singleton.h"
@@ -28,6 +34,18 @@ public:
         return mDialogs.Find<T>();
     }
     void ClearList();
+
+    // Fills the scene's alert dialog in its fixed order and opens it; nothing
+    // when the scene has none. Empty texts and absent actions hide their part.
+    void OpenAlertPopup(const std::string& title, const std::string& description,
+                        const std::string& LeftButtonText, const std::string& CenterButtonText,
+                        const std::string& RightButtonText, std::function<void()> OnCloseButton = {},
+                        std::function<void()> OnLeftButton = {}, std::function<void()> OnCenterButton = {},
+                        std::function<void()> OnRightButton = {},
+                        const std::optional<platform::Sprite>& imgCloseButton = {},
+                        const std::optional<platform::Sprite>& imgLeftButton = {},
+                        const std::optional<platform::Sprite>& imgCenterButton = {},
+                        const std::optional<platform::Sprite>& imgRightButton = {});
 
 private:
     Game::Screen::SceneCatalog<BaseDialog> mDialogs;

@@ -14,10 +14,10 @@ namespace Game::Screen {
 namespace {
 
 // The back key goes down during a frame's input; this check runs after it, in
-// the same frame, once per frame while its host lives.
+// the same frame, on every frame with input while its host lives.
 platform::Routine PollBackKey(platform::ElementRef host, platform::Application* app) {
     while (host.Get() != nullptr) {
-        co_await platform::NextFrame();
+        co_await platform::NextInputFrame();
         if (host.Get() == nullptr) {
             co_return;
         }

@@ -100,12 +100,16 @@ public:
             RoundEnd(event);
         } else if (kind == "game_end") {
             GameEnd(event);
+        } else if (kind == "scene") {
+            Scene(event);
         } else {
             ADD_FAILURE() << "unknown event " << event;
         }
     }
     int games = 0;
     int rounds = 0;
+    // The scenes in the order they finished loading, with the games finished before each.
+    std::vector<std::pair<std::string, int>> scenes;
 
 private:
     static constexpr std::array<const char*, 4> SEATS = {"BottomSeatIndex", "LeftSeatIndex", "TopSeatIndex",
@@ -113,6 +117,11 @@ private:
     static std::string NextSeat(const std::string& seat) {
         const auto at = std::find(SEATS.begin(), SEATS.end(), seat);
         return SEATS[static_cast<std::size_t>(at - SEATS.begin() + 1) % SEATS.size()];
+    }
+
+    void Scene(const nlohmann::json& event) {
+        EXPECT_EQ(roundInGame, 0) << "a scene changed inside a game: " << event;
+        scenes.emplace_back(event.at("name").get<std::string>(), games);
     }
 
     void Deal(const nlohmann::json& event) {
@@ -236,9 +245,47 @@ TEST(ProgramTest, HeadlessAutoplayLeavesAfterTheGamesWithAConsistentReproducible
     }
     EXPECT_EQ(replay.games, 2);
     EXPECT_GE(replay.rounds, 2 * 3);  // a game has at least three rounds
+    // Login, home, the table, and the table again for the second game.
+    const std::vector<std::pair<std::string, int>> scenes = {
+        {"SplashScene", 0}, {"MainScene", 0}, {"PlayingScene", 0}, {"PlayingScene", 1}};
+    EXPECT_EQ(replay.scenes, scenes);
 
     const auto second = play("second.jsonl");
     EXPECT_EQ(ReadAll(first), ReadAll(second)) << "the same seed must deal and play the same games";
+}
+
+// An autoplayed run walks the app as a person would: login, an empty name,
+// home, the tables, and home again after every fifth finished game.
+TEST(ProgramTest, AutoplayWalksLoginHomeAndTablesAndLeavesItsPreferences) {
+    TestSupport::TempFolder scratch;
+    const std::string record = scratch.File("games.jsonl");
+    const ProgramRun run = RunProgram("--headless --autoplay --games 12 --seed 11 --record '" + record +
+                                      "' --data-dir '" + scratch.File("data") + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    HistoryReplay replay;
+    std::ifstream lines(record);
+    std::string line;
+    while (std::getline(lines, line)) {
+        replay.Read(nlohmann::json::parse(line));
+    }
+    EXPECT_EQ(replay.games, 12);
+    std::vector<std::pair<std::string, int>> expected = {{"SplashScene", 0}, {"MainScene", 0}};
+    for (int game = 0; game < 12; ++game) {
+        if (game > 0 && game % 5 == 0) {
+            expected.emplace_back("MainScene", game);
+        }
+        expected.emplace_back("PlayingScene", game);
+    }
+    EXPECT_EQ(replay.scenes, expected);
+
+    const auto preferences =
+        nlohmann::json::parse(ReadAll(scratch.File("data/preferences.json"))).at("values");
+    EXPECT_EQ(preferences.at("TermOfServicesAccepted").at("int"), 1);
+    EXPECT_EQ(preferences.at("UserName").at("string"), "Guest");
+    EXPECT_EQ(preferences.at("NameEnterdFirstTime").at("int"), 1);
+    EXPECT_EQ(preferences.at("GamesPlayed").at("int"), 12);
+    EXPECT_EQ(preferences.at("IsRated").at("int"), 0);  // "Remind Me Later" at five and ten games
 }
 
 int Occurrences(const std::string& text, const std::string& fragment) {
@@ -370,7 +417,7 @@ TEST(ProgramTest, AWindowedRunEndsWithExitCodeZeroWhenAskedToQuit) {
 // that alters play on purpose updates the hash and says why in its commit.
 TEST(ProgramTest, SeededTwoHundredGamesKeepTheirHandHistoryByteForByte) {
     constexpr const char* EXPECTED_SHA256 =
-        "0da26e0d324f519a2e57624de813c1017b82d43c83641c91a38cb697de4971fa";
+        "d408af5432cb09ce0fd8ee183f838f1c4172632a31f7784e7a18295b80b5953d";
     TestSupport::TempFolder folder;
     const std::string record = folder / "games.jsonl";
     const ProgramRun run = RunProgram("--headless --autoplay --games 200 --seed 1 --data-dir '" +

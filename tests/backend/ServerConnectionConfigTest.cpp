@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "services/RemoteConfigManager.h"
 #include "tests/common/LogCapture.h"
+#include "tests/support/LocalServer.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -57,6 +60,36 @@ TEST(ServerConnectionConfigTest, AFailureStopsTheFillingWhereItHappened) {
     EXPECT_EQ(config.URL_UpdateUserDetails, "");
     EXPECT_EQ(config.URL_AdShown, "");
     EXPECT_TRUE(log.Contains("ServerConnectionConfig => MakeURLFromRemoteConfig e "));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerConnectionConfigFromRemoteTest, TheAddressesComeFromTheActivatedServerData) {
+    TestSupport::LocalServer server;
+    server.Routes().Get("/config.json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(R"({"sever_data":"{\"base_url\":\"http://b/\",\"can_show_ads\":\"can\"}"})",
+                             "application/json");
+    });
+    server.Start();
+    platform::MainThreadQueue queue;
+    platform::HttpClient http(queue);
+    TestSupport::TempFolder folder;
+    platform::RemoteConfigClient client(http, queue, folder.Path(), server.Url("/config.json"));
+    Game::RemoteConfigManager remoteConfig(client);
+
+    ServerConnectionConfig before;
+    before.MakeURLFromRemoteConfig(remoteConfig);  // defaults: no addresses
+    EXPECT_EQ(before.URL_CanShowAd, "");
+
+    bool done = false;
+    remoteConfig.Initialize([&] { done = true; });
+    ASSERT_TRUE(TestSupport::DrainUntil(queue, [&] { return done; }));
+    ServerConnectionConfig config;
+    config.MakeURLFromRemoteConfig(remoteConfig);
+    EXPECT_EQ(config.URL_CanShowAd, "http://b/can");
+    EXPECT_EQ(config.URL_AdShown, "http://b/");
 }
 
 }  // namespace

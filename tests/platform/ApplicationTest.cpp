@@ -96,6 +96,37 @@ TEST(ApplicationTest, WithDrawingOffNothingIsDrawnAndPointersStillReachElements)
     EXPECT_TRUE(app.Backend().LastFrameRects().empty());
 }
 
+Routine CountInputFrames(int* frames) {
+    while (true) {
+        co_await NextInputFrame();
+        ++*frames;
+    }
+}
+
+TEST(ApplicationTest, AWaitForInputKeepsTheLoopAsleepAndRunsOnTheFrameWithInput) {
+    HeadlessApp app;
+    app.RunFrames(1);
+    int frames = 0;
+    app.GetStage().StartDetached(CountInputFrames(&frames));
+    EXPECT_GE(app.App().IdleWaitSeconds(), 3600.0) << "asleep until an event: no periodic wake-up";
+    app.RunFrames(3);
+    EXPECT_EQ(frames, 0);
+    app.PressBack();
+    app.RunFrames(1);
+    EXPECT_EQ(frames, 1);
+    app.RunFrames(2);
+    EXPECT_EQ(frames, 1);
+}
+
+TEST(ApplicationTest, WorkPostedFromAnotherThreadWakesTheSleepingLoop) {
+    HeadlessApp app;
+    bool ran = false;
+    std::thread([&app, &ran] { app.App().Post([&ran] { ran = true; }); }).join();
+    EXPECT_EQ(app.Backend().WakeCount(), 1);
+    app.RunFrames(1);
+    EXPECT_TRUE(ran);
+}
+
 TEST(ApplicationTest, AnIdleLoopAsksToSleepUntilTheNextTimedWaitAndABusyOneOnlyForAFrame) {
     HeadlessApp app;
     app.RunFrames(1);

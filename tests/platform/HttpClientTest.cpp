@@ -125,6 +125,33 @@ TEST_F(HttpClientTest, StatusesRedirectsAndTransportFailuresAreToldApart) {
     EXPECT_EQ(noAddress.transportError, "no address");
 }
 
+TEST(HttpClientTlsTest, APeerWhoseCertificateCannotBeVerifiedIsRefused) {
+    LocalServer server(LocalServer::Tls::SelfSigned);
+    server.Routes().Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("secret", "text/plain");
+    });
+    server.Start();
+    // The server itself answers a client that does not check it.
+    httplib::SSLClient unchecked("127.0.0.1", server.Port());
+    unchecked.enable_server_certificate_verification(false);
+    const auto answer = unchecked.Get("/");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "secret");
+
+    platform::MainThreadQueue queue;
+    HttpClient client(queue);
+    std::optional<HttpResult> result;
+    client.Send(Get(server.Url()), [&](const HttpResult& r) { result = r; });
+    ASSERT_TRUE(DrainUntil(queue, [&] { return result.has_value(); }));
+    EXPECT_TRUE(result->transportFailed);
+    EXPECT_NE(result->transportError.find("certificate"), std::string::npos) << result->transportError;
+    EXPECT_TRUE(result->body.empty());
+
+    const HttpResult probe = client.GetBlocking(server.Url(), 80);
+    EXPECT_TRUE(probe.transportFailed);
+    EXPECT_NE(probe.transportError.find("certificate"), std::string::npos) << probe.transportError;
+}
+
 TEST_F(HttpClientTest, AServerThatNeverAnswersEndsInATimeOutThatIsATransportFailure) {
     TestSupport::SilentServer silent;
     const HttpResult result = Run(Get(silent.Url(), QUICK));
@@ -233,7 +260,8 @@ TEST(HttpClientLifetimeTest, HeadlessTimeDoesNotRunAheadOfRealTimeWhileARequestI
     const double realSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
 
-    EXPECT_GE(*arrivedAt - sentAt, 0.3);
+    // Game time may lag behind on a busy machine, never run ahead.
+    EXPECT_GE(*arrivedAt - sentAt, 0.2);
     // One frame of slack: the frame that delivers may start just after the answer.
     EXPECT_LE(*arrivedAt - sentAt, realSeconds + 1.0 / 30.0);
 

@@ -12,7 +12,6 @@
 #include "settings/LocalDataPreferenceManager.h"
 #include "shell/AppShell.h"
 #include "shell/GameManager.h"
-#include "shell/MainSceneController.h"
 #include "shell/PlayingBackMenuController.h"
 #include "shell/SceneLoaderController.h"
 
@@ -21,14 +20,12 @@ namespace {
 using Game::Dialog::PlayingBackMenuController;
 using Game::Screen::ScreenController;
 
-// The app shell on the headless engine, with the home scene loaded.
+// The app shell on the headless engine, with the home scene loaded for a
+// player who has given a name already (so no name dialog opens).
 class Shell : public ::testing::Test {
 protected:
     Shell() : shell(app.App()) {
-        shell.Services().Controllers().Register("MainSceneController",
-                                                [](platform::Element& element, Game::GameServices& services) {
-                                                    element.AddComponent<Game::MainSceneController>(services);
-                                                });
+        Game::LocalDataPreferenceManager::SetBool("NameEnterdFirstTime", true);
         app.App().Scenes().LoadSceneAsync("MainScene");
         app.RunFrames(2);
         Game::AnalyticsManager::ClearRecorded();

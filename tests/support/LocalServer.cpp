@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -30,29 +33,56 @@ std::string LoopbackUrl(int port, const std::string& path) {
     return "http://127.0.0.1:" + std::to_string(port) + path;
 }
 
+std::unique_ptr<httplib::Server> SelfSignedServer() {
+    EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", std::size_t{2048});
+    X509* certificate = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), 0);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+    X509_set_pubkey(certificate, key);
+    X509_NAME* name = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
+    X509_set_issuer_name(certificate, name);
+    X509_sign(certificate, key, EVP_sha256());
+    auto server = std::make_unique<httplib::SSLServer>(certificate, key);  // takes its own references
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    return server;
+}
+
 }  // namespace
 
+LocalServer::LocalServer(Tls tls)
+    : mServer(tls == Tls::SelfSigned ? SelfSignedServer() : std::make_unique<httplib::Server>()),
+      mTls(tls == Tls::SelfSigned) {
+    // One request per connection: a kept-alive connection would hold the
+    // server's stop for its idle time-out.
+    mServer->set_keep_alive_max_count(1);
+}
+
 LocalServer::~LocalServer() {
-    mServer.stop();
+    mServer->stop();
     if (mThread.joinable()) {
         mThread.join();
     }
 }
 
 void LocalServer::Start() {
-    mPort = mServer.bind_to_any_port("127.0.0.1");
+    mPort = mServer->bind_to_any_port("127.0.0.1");
     if (mPort <= 0) {
         throw std::runtime_error("cannot start the local HTTP server");
     }
-    mThread = std::thread([this] { mServer.listen_after_bind(); });
+    mThread = std::thread([this] { mServer->listen_after_bind(); });
     // Until it runs, stop() would not reach it.
-    while (!mServer.is_running()) {
+    while (!mServer->is_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
 std::string LocalServer::Url(const std::string& path) const {
-    return LoopbackUrl(mPort, path);
+    const std::string url = LoopbackUrl(mPort, path);
+    return mTls ? "https" + url.substr(4) : url;
 }
 
 SilentServer::SilentServer() : mSocket(socket(AF_INET, SOCK_STREAM, 0)) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -12,23 +13,26 @@ namespace TestSupport {
 
 // A real HTTP server on 127.0.0.1 at a free port, serving on its own thread.
 // Add the routes with Routes() and then Start(); it stops with the object.
+// With TLS it serves HTTPS with a freshly made self-signed certificate, which
+// no verifying client accepts.
 class LocalServer {
 public:
-    // One request per connection: a kept-alive connection would hold the
-    // server's stop for its idle time-out.
-    LocalServer() { mServer.set_keep_alive_max_count(1); }
+    enum class Tls { Off, SelfSigned };
+
+    explicit LocalServer(Tls tls = Tls::Off);
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    httplib::Server& Routes() { return mServer; }
+    httplib::Server& Routes() { return *mServer; }
     void Start();
     int Port() const { return mPort; }
-    // "http://127.0.0.1:PORT" + path.
+    // "http://127.0.0.1:PORT" + path ("https://…" with TLS).
     std::string Url(const std::string& path = "/") const;
 
 private:
-    httplib::Server mServer;
+    std::unique_ptr<httplib::Server> mServer;
+    bool mTls = false;
     std::thread mThread;
     int mPort = 0;
 };

@@ -12,6 +12,7 @@
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "settings/LocalDataPreferenceManager.h"
+#include "table/AutoPlayer.h"
 #include "tests/table/TableFixture.h"
 
 namespace Playing::Testing {
@@ -289,7 +290,9 @@ TEST_F(LifecycleTest, HandHistoryRecordsDealsPlaysPassesAndEnds) {
 }
 
 // Many seeded games, robots and the autoplayer only: each ends, and at every
-// turn the 52 cards are all there, each once.
+// turn the 52 cards are all there, each once. After every fifth game the
+// autoplayer leaves for home; the test then starts the next table as the home
+// screen would.
 // Fifteen 3-round games keep the suite quick in a debug build; the benchmark plays more.
 constexpr int SOAK_GAMES = 15;
 
@@ -302,6 +305,7 @@ TEST_F(LifecycleTest, SoakOfSeededGamesNeverLosesACard) {
     int finished = 0;
     mServices->Table().onGameFinished = [&finished](int) { ++finished; };
     int turnsChecked = 0;
+    int leftForHome = 0;
     for (int game = 0; game < SOAK_GAMES; ++game) {
         Game::RandomSource::Seed(1000 + static_cast<std::uint64_t>(game));
         const int target = finished + 1;
@@ -318,12 +322,22 @@ TEST_F(LifecycleTest, SoakOfSeededGamesNeverLosesACard) {
                         previous(message);
                     };
                 }
+                if (!mManager->loadedScenes.empty()) {
+                    EXPECT_EQ(mManager->loadedScenes.back(), Game::IGameManager::SceneHome);
+                    EXPECT_EQ(finished % Playing::AutoPlayer::LEAVE_EVERY_GAMES, 0)
+                        << "left after game " << finished;
+                    mManager->loadedScenes.clear();
+                    ++leftForHome;
+                    mManager->ReloadCurrentScene({});
+                }
                 return finished >= target;
             },
             900.0))
             << "game " << game;
     }
     EXPECT_GT(turnsChecked, SOAK_GAMES * 3 * 13);
+    EXPECT_EQ(leftForHome,
+              SOAK_GAMES / Playing::AutoPlayer::LEAVE_EVERY_GAMES - 1);  // the last game ends the loop
 }
 
 TEST_F(LifecycleTest, TheRoundInformationClosesByItsToggleOrATapElsewhere) {

@@ -1,0 +1,213 @@
+#include "platform/services/ReminderScheduler.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "common/core/MyLogger.h"
+#include "platform/FileUtil.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
+
+using TimePoint = std::chrono::system_clock::time_point;
+
+std::string UtcCalendarText(TimePoint time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    return text;
+}
+
+// Reads what LocalTimeText writes; false for anything else.
+bool ParseTimeText(const std::string& text, TimePoint& time) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, offsetHours = 0, offsetMinutes = 0;
+    char sign = '+';
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &year, &month, &day, &hour, &minute,
+                    &second, &sign, &offsetHours, &offsetMinutes) != 9 ||
+        (sign != '+' && sign != '-')) {
+        return false;
+    }
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    const long offset = (sign == '-' ? -1 : 1) * (offsetHours * 3600L + offsetMinutes * 60L);
+    time = std::chrono::system_clock::from_time_t(timegm(&fields) - offset);
+    return true;
+}
+
+nlohmann::json ToJson(const NotificationChannel& channel) {
+    return {{"id", channel.id},
+            {"name", channel.name},
+            {"description", channel.description},
+            {"importance", channel.importance},
+            {"can_bypass_dnd", channel.canBypassDnd},
+            {"can_show_badge", channel.canShowBadge},
+            {"enable_lights", channel.enableLights},
+            {"enable_vibration", channel.enableVibration},
+            {"lock_screen_visibility", channel.lockScreenVisibility}};
+}
+
+nlohmann::json ToJson(const Reminder& reminder) {
+    return {{"channel", reminder.channel},
+            {"title", reminder.title},
+            {"text", reminder.text},
+            {"small_icon", reminder.smallIcon},
+            {"large_icon", reminder.largeIcon},
+            {"fire_time", ReminderScheduler::LocalTimeText(reminder.fireTime)},
+            {"unit", reminder.unit}};
+}
+
+}  // namespace
+
+ReminderScheduler::ReminderScheduler(std::string dataFolder, CommandRunner* timers)
+    : mPath(dataFolder.empty() ? std::string() : dataFolder + FILE_NAME), mTimers(timers) {
+    Load();
+}
+
+bool ReminderScheduler::HasUserSessionBus(const std::function<const char*(const char*)>& getenv) {
+    const char* address = getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0') {
+        return true;
+    }
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    return runtime != nullptr && *runtime != '\0' && FileUtil::Exists(std::string(runtime) + "/bus");
+}
+
+std::string ReminderScheduler::LocalTimeText(TimePoint time) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    const long offset = local.tm_gmtoff;
+    const long magnitude = offset < 0 ? -offset : offset;
+    return fmt::format("{0}{1}{2:02}:{3:02}", text, offset < 0 ? '-' : '+', magnitude / 3600,
+                       (magnitude % 3600) / 60);
+}
+
+std::vector<std::string> ReminderScheduler::TimerArguments(const Reminder& reminder) {
+    return {"systemd-run",
+            "--user",
+            "--unit=" + reminder.unit,
+            "--on-calendar=" + UtcCalendarText(reminder.fireTime),
+            "--timer-property=AccuracySec=1s",
+            "--collect",
+            "--quiet",
+            "--",
+            "notify-send",
+            "--app-name=" + reminder.title,
+            "--icon=" + reminder.largeIcon,
+            reminder.title,
+            reminder.text};
+}
+
+bool ReminderScheduler::CancelAll() {
+    for (const Reminder& reminder : mReminders) {
+        if (mTimers != nullptr && !reminder.unit.empty()) {
+            // A timer that has fired is gone already; that is no failure.
+            mTimers->Run({"systemctl", "--user", "stop", reminder.unit + ".timer"});
+        }
+    }
+    mReminders.clear();
+    return Save();
+}
+
+bool ReminderScheduler::RegisterChannel(const NotificationChannel& channel) {
+    std::erase_if(mChannels, [&](const NotificationChannel& known) { return known.id == channel.id; });
+    mChannels.push_back(channel);
+    return Save();
+}
+
+bool ReminderScheduler::Schedule(Reminder reminder) {
+    if (std::none_of(mChannels.begin(), mChannels.end(),
+                     [&](const NotificationChannel& channel) { return channel.id == reminder.channel; })) {
+        Game::MyLogger::LogWarning(this, "no channel " + reminder.channel + " is registered");
+        return false;
+    }
+    reminder.unit.clear();
+    if (mTimers != nullptr) {
+        reminder.unit = UNIT_PREFIX +
+                        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           reminder.fireTime.time_since_epoch())
+                                           .count()) +
+                        "-" + std::to_string(mReminders.size());
+        if (mTimers->Run(TimerArguments(reminder)) != 0) {
+            Game::MyLogger::LogWarning(this, "cannot make a session timer for a reminder; it is only kept");
+            reminder.unit.clear();
+        }
+    }
+    mReminders.push_back(std::move(reminder));
+    return Save();
+}
+
+void ReminderScheduler::Load() {
+    if (mPath.empty()) {
+        return;
+    }
+    const FileUtil::ReadOutcome read = FileUtil::ReadBounded(mPath, MAX_FILE_BYTES);
+    if (read.status != FileUtil::ReadStatus::Ok) {
+        return;
+    }
+    const nlohmann::json file = nlohmann::json::parse(read.content, nullptr, false);
+    if (!file.is_object()) {
+        Game::MyLogger::LogWarning(this, mPath + " is unreadable; no reminders are known");
+        return;
+    }
+    try {
+        for (const auto& item : file.value("channels", nlohmann::json::array())) {
+            NotificationChannel channel;
+            channel.id = item.value("id", "");
+            channel.name = item.value("name", "");
+            channel.description = item.value("description", "");
+            channel.importance = item.value("importance", "High");
+            channel.canBypassDnd = item.value("can_bypass_dnd", false);
+            channel.canShowBadge = item.value("can_show_badge", true);
+            channel.enableLights = item.value("enable_lights", true);
+            channel.enableVibration = item.value("enable_vibration", false);
+            channel.lockScreenVisibility = item.value("lock_screen_visibility", "Private");
+            mChannels.push_back(channel);
+        }
+        for (const auto& item : file.value("reminders", nlohmann::json::array())) {
+            Reminder reminder;
+            reminder.channel = item.value("channel", "");
+            reminder.title = item.value("title", "");
+            reminder.text = item.value("text", "");
+            reminder.smallIcon = item.value("small_icon", "");
+            reminder.largeIcon = item.value("large_icon", "");
+            reminder.unit = item.value("unit", "");
+            if (ParseTimeText(item.value("fire_time", ""), reminder.fireTime)) {
+                mReminders.push_back(reminder);
+            }
+        }
+    } catch (const nlohmann::json::exception& exception) {
+        Game::MyLogger::LogWarning(this, mPath + " is unreadable: " + exception.what());
+    }
+}
+
+bool ReminderScheduler::Save() const {
+    if (mPath.empty()) {
+        return false;
+    }
+    nlohmann::json file{{"channels", nlohmann::json::array()}, {"reminders", nlohmann::json::array()}};
+    for (const NotificationChannel& channel : mChannels) {
+        file["channels"].push_back(ToJson(channel));
+    }
+    for (const Reminder& reminder : mReminders) {
+        file["reminders"].push_back(ToJson(reminder));
+    }
+    return FileUtil::WriteAtomically(mPath, file.dump(2));
+}
+
+}  // namespace platform

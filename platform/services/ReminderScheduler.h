@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/services/CommandRunner.h"
+
+namespace platform {
+
+struct NotificationChannel {
+    std::string id;
+    std::string name;
+    std::string description;
+    std::string importance = "High";
+    bool canBypassDnd = false;
+    bool canShowBadge = true;
+    bool enableLights = true;
+    bool enableVibration = false;
+    std::string lockScreenVisibility = "Private";
+};
+
+struct Reminder {
+    std::string channel;
+    std::string title;
+    std::string text;
+    std::string smallIcon;
+    std::string largeIcon;
+    std::chrono::system_clock::time_point fireTime;
+    std::string unit;  // its session timer, empty when it has none
+};
+
+// Our local-notification service. The scheduled reminders are kept in
+// reminders.json in the data folder. Where the user has a session bus (a
+// desktop session), each also becomes a transient systemd user timer that
+// shows a desktop notification at its time, even while the game is closed,
+// and cancelling stops those timers; elsewhere (CI, containers) the file is
+// all there is.
+class ReminderScheduler {
+public:
+    static constexpr const char* FILE_NAME = "reminders.json";
+    static constexpr const char* UNIT_PREFIX = "pellmara-reminder-";
+
+    // `timers` runs systemctl and systemd-run; none: the file alone.
+    ReminderScheduler(std::string dataFolder, CommandRunner* timers);
+
+    // Whether a user session bus is reachable, from the environment the
+    // process was given (`getenv` is injectable for tests).
+    static bool HasUserSessionBus(const std::function<const char*(const char*)>& getenv = &std::getenv);
+
+    // False when the reminders could not be kept.
+    bool CancelAll();
+    bool RegisterChannel(const NotificationChannel& channel);
+    // False (and nothing scheduled) for a channel that was not registered.
+    bool Schedule(Reminder reminder);
+
+    const std::vector<Reminder>& Scheduled() const { return mReminders; }
+    const std::vector<NotificationChannel>& Channels() const { return mChannels; }
+
+    // ISO-8601 local time with its offset: 2026-12-25T04:00:00+01:00.
+    static std::string LocalTimeText(std::chrono::system_clock::time_point time);
+    // The arguments that make `reminder` a session timer.
+    static std::vector<std::string> TimerArguments(const Reminder& reminder);
+
+private:
+    void Load();
+    bool Save() const;
+
+    std::string mPath;
+    CommandRunner* mTimers;
+    std::vector<NotificationChannel> mChannels;
+    std::vector<Reminder> mReminders;
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#include "presentation/TransformExtension.h"
+
+#include "platform/Element.h"
+
+namespace Game {
+
+void TransformExtension::RemoveAllViews(platform::Element& container) {
+    container.DestroyChildren();
+}
+
+}  // namespace Game

@@ -1,0 +1,71 @@
+#include "server/BackendOptions.h"
+
+#include <algorithm>
+
+namespace Server {
+
+const char* const BACKEND_USAGE =
+    "usage: pellmara-backend [--listen HOST:PORT] [--database sqlite:FILE | --database postgresql://...]\n"
+    "                        [--admin-token-file FILE] [--public-dashboard] [--public-url URL] [--threads "
+    "N]\n"
+    "  --listen HOST:PORT     where to listen (default 127.0.0.1:8650; port 0 picks a free one)\n"
+    "  --database URL         sqlite:FILE (default sqlite:pellmara-backend.db) or postgresql://...\n"
+    "  --admin-token-file F   the admin token for the dashboard (else PELLMARA_ADMIN_TOKEN)\n"
+    "  --public-dashboard     show the figures without the token (editing still needs it)\n"
+    "  --public-url URL       the address devices use, for the remote document (default: the Host they "
+    "asked)\n"
+    "  --threads N            request threads (default 64)\n";
+
+namespace {
+
+bool Digits(const std::string& text) {
+    return !text.empty() && text.size() <= 5 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string ParseBackendOptions(const std::vector<std::string>& arguments, BackendOptions& out) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const auto& name = arguments[i];
+        const auto value = [&]() -> const std::string* {
+            return i + 1 < arguments.size() ? &arguments[++i] : nullptr;
+        };
+        if (name == "--help" || name == "-h") {
+            out.help = true;
+        } else if (name == "--public-dashboard") {
+            out.publicDashboard = true;
+        } else if (name == "--listen" || name == "--database" || name == "--admin-token-file" ||
+                   name == "--public-url" || name == "--threads") {
+            const std::string* text = value();
+            if (text == nullptr) {
+                return name + " needs a value";
+            }
+            if (name == "--listen") {
+                const auto colon = text->rfind(':');
+                if (colon == std::string::npos || colon == 0 || !Digits(text->substr(colon + 1)) ||
+                    std::stoi(text->substr(colon + 1)) > 65535) {
+                    return "--listen takes HOST:PORT, for example 127.0.0.1:8650";
+                }
+                out.host = text->substr(0, colon);
+                out.port = std::stoi(text->substr(colon + 1));
+            } else if (name == "--database") {
+                out.database = *text;
+            } else if (name == "--admin-token-file") {
+                out.adminTokenFile = *text;
+            } else if (name == "--public-url") {
+                out.publicUrl = *text;
+            } else {
+                if (!Digits(*text) || std::stoi(*text) < 2 || std::stoi(*text) > 1024) {
+                    return "--threads takes a number from 2 to 1024";
+                }
+                out.threads = static_cast<std::size_t>(std::stoi(*text));
+            }
+        } else {
+            return "unknown option " + name;
+        }
+    }
+    return {};
+}
+
+}  // namespace Server

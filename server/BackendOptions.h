@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Server {
+
+struct BackendOptions {
+    std::string host = "127.0.0.1";
+    int port = 8650;
+    std::string database = "sqlite:pellmara-backend.db";
+    std::string adminTokenFile;
+    bool publicDashboard = false;
+    std::string publicUrl;
+    std::size_t threads = 64;
+    bool help = false;
+};
+
+// Reads the command line (without the program name). Returns the error text,
+// or empty text.
+std::string ParseBackendOptions(const std::vector<std::string>& arguments, BackendOptions& out);
+
+extern const char* const BACKEND_USAGE;
+
+}  // namespace Server

@@ -1,0 +1,358 @@
+#include "server/BackendServer.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "server/CollectedBatch.h"
+#include "server/DashboardPage.h"
+#include "server/FormDecoder.h"
+#include "server/Messages.h"
+#include "server/RemoteDocument.h"
+
+namespace Server {
+
+namespace {
+
+constexpr std::size_t LATEST_CRASHES = 20;
+constexpr std::int64_t MS_PER_MINUTE = 60000;
+constexpr const char* PROBE_PAGE =
+    "<!DOCTYPE html><html itemscope itemtype=\"http://schema.org/WebPage\" lang=\"en\"><head>"
+    "<meta charset=\"utf-8\"><title>Pellmara</title></head><body><p>Pellmara backend is "
+    "reachable.</p></body></html>";
+
+std::string Dumped(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void Json(httplib::Response& response, int status, const nlohmann::json& body) {
+    response.status = status;
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(Dumped(body), "application/json");
+}
+
+void Refuse(httplib::Response& response, int status, const std::string& error) {
+    Json(response, status, {{"success", false}, {"error", error}});
+}
+
+void Html(httplib::Response& response, int status, const std::string& page) {
+    response.status = status;
+    response.set_header("Cache-Control", "no-store");
+    response.set_header("X-Frame-Options", "DENY");
+    response.set_header("Content-Security-Policy",
+                        "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
+                        "form-action 'self'; frame-ancestors 'none'");
+    response.set_content(page, "text/html; charset=utf-8");
+}
+
+void SeeOther(httplib::Response& response, const std::string& where) {
+    response.status = 303;
+    response.set_header("Location", where);
+}
+
+bool IsHostText(const std::string& host) {
+    return !host.empty() && host.size() <= 255 && std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '-' || c == ':' || c == '[' || c == ']';
+    });
+}
+
+std::string QueryForm(const httplib::Request& request, Form& form) {
+    form.clear();
+    for (const auto& [key, value] : request.params) {
+        if (!form.emplace(key, value).second) {
+            return "field \"" + key + "\" given twice";
+        }
+    }
+    return {};
+}
+
+nlohmann::json StatsJson(const Stats& stats) {
+    nlohmann::json byLength = nlohmann::json::object();
+    for (const auto& [length, count] : stats.gamesByLength) {
+        byLength[length] = count;
+    }
+    nlohmann::json shown = nlohmann::json::object();
+    for (const auto& [placement, count] : stats.adsShown) {
+        shown[placement] = count;
+    }
+    nlohmann::json clicked = nlohmann::json::object();
+    for (const auto& [placement, count] : stats.adsClicked) {
+        clicked[placement] = count;
+    }
+    nlohmann::json events = nlohmann::json::object();
+    for (const auto& [name, count] : stats.events) {
+        events[name] = count;
+    }
+    return {{"devices", stats.devices},
+            {"games", {{"total", stats.gamesTotal}, {"won", stats.gamesWon}, {"by_length", byLength}}},
+            {"ads", {{"shown", shown}, {"clicked", clicked}}},
+            {"events", events},
+            {"crash_lines", stats.crashLines}};
+}
+
+}  // namespace
+
+BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettings settings, Clock clock)
+    : mStorage(storage),
+      mAccess(std::move(access)),
+      mSettings(std::move(settings)),
+      mClock(std::move(clock)),
+      mHttp(std::make_unique<httplib::Server>()) {
+    if (!mClock) {
+        mClock = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+    }
+    const std::size_t threads = std::max<std::size_t>(2, mSettings.threads);
+    mHttp->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    mHttp->set_payload_max_length(BATCH_LIMIT);
+    mHttp->set_keep_alive_max_count(1000);
+    mHttp->set_tcp_nodelay(true);
+    Routes();
+}
+
+BackendServer::~BackendServer() = default;
+
+int BackendServer::Bind(const std::string& host, int port) {
+    mHost = host;
+    mPort = port == 0 ? mHttp->bind_to_any_port(host) : (mHttp->bind_to_port(host, port) ? port : -1);
+    return mPort;
+}
+
+void BackendServer::Run() {
+    mHttp->listen_after_bind();
+}
+
+void BackendServer::Stop() {
+    mHttp->stop();
+}
+
+std::string BackendServer::BaseUrl(const httplib::Request& request) const {
+    if (!mSettings.publicUrl.empty()) {
+        auto url = mSettings.publicUrl;
+        while (!url.empty() && url.back() == '/') {
+            url.pop_back();
+        }
+        return url;
+    }
+    const auto host = request.get_header_value("Host");
+    if (IsHostText(host)) {
+        return "http://" + host;
+    }
+    return "http://" + mHost + ":" + std::to_string(mPort);
+}
+
+bool BackendServer::Allowed(const httplib::Request& request, httplib::Response& response, bool edit) const {
+    const auto authorization = request.get_header_value("Authorization");
+    const auto cookies = request.get_header_value("Cookie");
+    if (edit ? mAccess.IsAdmin(authorization, cookies) : mAccess.MayRead(authorization, cookies)) {
+        return true;
+    }
+    response.status = mAccess.HasToken() ? 401 : 403;
+    return false;
+}
+
+void BackendServer::Report(const char* path,
+                           const std::function<std::string(const httplib::Request&)>& handle) {
+    mHttp->Post(path, [handle](const httplib::Request& request, httplib::Response& response) {
+        if (request.body.size() > BODY_LIMIT) {
+            Refuse(response, 413, "the request body is larger than 16384 bytes");
+            return;
+        }
+        if (auto error = handle(request); !error.empty()) {
+            Refuse(response, 400, error);
+            return;
+        }
+        Json(response, 200, {{"success", true}});
+    });
+}
+
+void BackendServer::Routes() {
+    mHttp->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        // Refuse a large body before it is read, except at the collector.
+        const auto length = request.get_header_value("Content-Length");
+        if (request.path != "/collect" && std::strtoull(length.c_str(), nullptr, 10) > BODY_LIMIT) {
+            Refuse(response, 413, "the request body is larger than 16384 bytes");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    mHttp->set_exception_handler(
+        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
+            std::string what = "unknown failure";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            std::cerr << "pellmara-backend: " << request.method << " " << request.path << " failed: " << what
+                      << "\n";
+            Refuse(response, 500, "the backend could not store the request");
+        });
+    mHttp->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.body.empty()) {
+            Refuse(response, response.status, response.status == 404 ? "no such address" : "refused");
+        }
+    });
+
+    Report("/api/send_user_data", [this](const httplib::Request& request) {
+        Form form;
+        DeviceRecord record;
+        auto error = DecodeForm(request.body, form);
+        if (error.empty()) {
+            error = ReadDeviceReport(form, record);
+        }
+        if (error.empty()) {
+            record.receivedMs = mClock();
+            mStorage.AddDevice(record);
+        }
+        return error;
+    });
+    Report("/api/update_user_data", [this](const httplib::Request& request) {
+        Form form;
+        NameRecord record;
+        auto error = DecodeForm(request.body, form);
+        if (error.empty()) {
+            error = ReadNameChange(form, record);
+        }
+        if (error.empty()) {
+            record.receivedMs = mClock();
+            mStorage.AddNameChange(record);
+        }
+        return error;
+    });
+    for (const char* kind : {"shown", "clicked"}) {
+        Report(std::string(kind) == "shown" ? "/api/ads_shown" : "/api/ads_clicked",
+               [this, kind](const httplib::Request& request) {
+                   Form form;
+                   AdEventRecord record;
+                   auto error = DecodeForm(request.body, form);
+                   if (error.empty()) {
+                       error = ReadAdEvent(form, kind, record);
+                   }
+                   if (error.empty()) {
+                       record.receivedMs = mClock();
+                       mStorage.AddAdEvent(record);
+                   }
+                   return error;
+               });
+    }
+    Report("/api/game_played_event", [this](const httplib::Request& request) {
+        Form form;
+        GameRecord record;
+        auto error = DecodeForm(request.body, form);
+        if (error.empty()) {
+            error = ReadGame(form, record);
+        }
+        if (error.empty()) {
+            record.receivedMs = mClock();
+            mStorage.AddGame(record);
+        }
+        return error;
+    });
+    mHttp->Get("/api/can_show_ads", [this](const httplib::Request& request, httplib::Response& response) {
+        Form form;
+        AdQueryRecord record;
+        auto error = QueryForm(request, form);
+        if (error.empty()) {
+            error = ReadAdQuery(form, record);
+        }
+        if (!error.empty()) {
+            Refuse(response, 400, error);
+            return;
+        }
+        const auto policy = AdPolicy::FromSettings(mStorage.Settings());
+        record.receivedMs = mClock();
+        const bool allowed =
+            mStorage.AnswerAdQuery(record, policy.showAds && policy.PlacementOn(record.placement),
+                                   IsFullScreenPlacement(record.placement),
+                                   std::int64_t{policy.interstitialGapMinutes} * MS_PER_MINUTE);
+        Json(response, 200, {{"success", true}, {"canShow", allowed}});
+    });
+
+    mHttp->Get("/config.json", [this](const httplib::Request& request, httplib::Response& response) {
+        response.set_header("Cache-Control", "no-store");
+        response.set_content(RemoteDocument(AdPolicy::FromSettings(mStorage.Settings()), BaseUrl(request)),
+                             "application/json");
+    });
+    mHttp->Get("/probe", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(PROBE_PAGE, "text/html; charset=utf-8");
+    });
+    mHttp->Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
+        const auto type = request.get_header_value("Content-Type");
+        if (type.rfind("application/x-ndjson", 0) != 0) {
+            Refuse(response, 400, "the body must be application/x-ndjson");
+            return;
+        }
+        CollectedBatch batch;
+        if (auto error = ReadCollectedBatch(request.body, mClock(), batch); !error.empty()) {
+            Refuse(response, 400, error);
+            return;
+        }
+        mStorage.AddCollected(batch.events, batch.crashes);
+        Json(response, 200, {{"success", true}, {"accepted", batch.events.size() + batch.crashes.size()}});
+    });
+
+    mHttp->Get("/api/stats", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!Allowed(request, response, false)) {
+            Refuse(response, response.status, "the figures need the admin token");
+            return;
+        }
+        Json(response, 200, StatsJson(mStorage.ReadStats(LATEST_CRASHES)));
+    });
+    mHttp->Get("/", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!Allowed(request, response, false)) {
+            Html(response, response.status,
+                 mAccess.HasToken() ? SignInPage("")
+                                    : RefusedPage("This dashboard is closed: start the backend with "
+                                                  "--admin-token-file or PELLMARA_ADMIN_TOKEN, or with "
+                                                  "--public-dashboard."));
+            return;
+        }
+        const bool mayEdit =
+            mAccess.IsAdmin(request.get_header_value("Authorization"), request.get_header_value("Cookie"));
+        Html(response, 200,
+             DashboardPage(mStorage.ReadStats(LATEST_CRASHES), AdPolicy::FromSettings(mStorage.Settings()),
+                           mayEdit));
+    });
+    mHttp->Get("/login", [](const httplib::Request&, httplib::Response& response) {
+        Html(response, 200, SignInPage(""));
+    });
+    mHttp->Post("/login", [this](const httplib::Request& request, httplib::Response& response) {
+        Form form;
+        if (DecodeForm(request.body, form).empty() && mAccess.Matches(form["token"])) {
+            response.set_header("Set-Cookie", mAccess.SessionCookie());
+            SeeOther(response, "/");
+            return;
+        }
+        Html(response, 401, SignInPage("That is not the admin token."));
+    });
+    mHttp->Post("/admin/settings", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!Allowed(request, response, true)) {
+            Html(response, response.status, RefusedPage("Changing the settings needs the admin token."));
+            return;
+        }
+        Form form;
+        AdPolicy policy;
+        auto error = DecodeForm(request.body, form);
+        if (error.empty()) {
+            error = AdPolicy::FromForm(form, policy);
+        }
+        if (!error.empty()) {
+            Html(response, 400, RefusedPage(error));
+            return;
+        }
+        mStorage.SaveSettings(policy.ToSettings());
+        SeeOther(response, "/");
+    });
+}
+
+}  // namespace Server

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/AdminAccess.h"
+#include "server/Storage.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace Server {
+
+struct BackendSettings {
+    std::size_t threads = 64;
+    std::string publicUrl;  // the address devices reach us at, when not the one we listen on
+};
+
+// The HTTP side: the game's messages under /api/, the remote document, the
+// probe page, the collector, the figures and the dashboard.
+class BackendServer {
+public:
+    using Clock = std::function<std::int64_t()>;  // milliseconds since the epoch
+
+    BackendServer(Storage& storage, AdminAccess access, BackendSettings settings, Clock clock = {});
+    ~BackendServer();
+    BackendServer(const BackendServer&) = delete;
+    BackendServer& operator=(const BackendServer&) = delete;
+
+    // Binds; port 0 picks a free one. Returns the bound port, or -1.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop; requests in flight are finished first.
+    void Run();
+    void Stop();
+
+    static constexpr std::size_t BODY_LIMIT = 16 * 1024;
+    static constexpr std::size_t BATCH_LIMIT = 1024 * 1024;
+
+private:
+    void Routes();
+    void Report(const char* path, const std::function<std::string(const httplib::Request&)>& handle);
+    bool Allowed(const httplib::Request& request, httplib::Response& response, bool edit) const;
+    std::string BaseUrl(const httplib::Request& request) const;
+
+    Storage& mStorage;
+    AdminAccess mAccess;
+    BackendSettings mSettings;
+    Clock mClock;
+    std::unique_ptr<httplib::Server> mHttp;
+    std::string mHost;
+    int mPort = -1;
+};
+
+}  // namespace Server

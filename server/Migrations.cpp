@@ -1,0 +1,75 @@
+#include "server/Migrations.h"
+
+#include <chrono>
+#include <string>
+
+namespace Server {
+
+const std::vector<Migration>& SchemaMigrations() {
+    static const std::vector<Migration> migrations = {
+        {1,
+         {
+             "CREATE TABLE devices (uid TEXT NOT NULL, pkg TEXT NOT NULL, plateform TEXT NOT NULL, "
+             "install_source TEXT NOT NULL, install_mode TEXT NOT NULL, device_model TEXT NOT NULL, "
+             "device_name TEXT NOT NULL, device_type TEXT NOT NULL, language TEXT NOT NULL, "
+             "is_mobile TEXT NOT NULL, screen_dimensions TEXT NOT NULL, screen_dpi TEXT NOT NULL, "
+             "user_name TEXT NOT NULL, first_seen_ms BIGINT NOT NULL, last_seen_ms BIGINT NOT NULL, "
+             "PRIMARY KEY (uid, pkg))",
+             "CREATE TABLE device_reports (uid TEXT NOT NULL, pkg TEXT NOT NULL, plateform TEXT NOT NULL, "
+             "install_source TEXT NOT NULL, install_mode TEXT NOT NULL, device_model TEXT NOT NULL, "
+             "device_name TEXT NOT NULL, device_type TEXT NOT NULL, language TEXT NOT NULL, "
+             "is_mobile TEXT NOT NULL, screen_dimensions TEXT NOT NULL, screen_dpi TEXT NOT NULL, "
+             "received_ms BIGINT NOT NULL)",
+             "CREATE TABLE name_changes (uid TEXT NOT NULL, pkg TEXT NOT NULL, user_name TEXT NOT NULL, "
+             "received_ms BIGINT NOT NULL)",
+             "CREATE TABLE ad_events (uid TEXT NOT NULL, pkg TEXT NOT NULL, kind TEXT NOT NULL, "
+             "placement TEXT NOT NULL, received_ms BIGINT NOT NULL)",
+             "CREATE TABLE ad_queries (uid TEXT NOT NULL, pkg TEXT NOT NULL, placement TEXT NOT NULL, "
+             "allowed INTEGER NOT NULL, received_ms BIGINT NOT NULL)",
+             "CREATE TABLE interstitial_grants (uid TEXT NOT NULL, pkg TEXT NOT NULL, "
+             "granted_ms BIGINT NOT NULL, PRIMARY KEY (uid, pkg))",
+             "CREATE TABLE games (uid TEXT NOT NULL, pkg TEXT NOT NULL, won INTEGER NOT NULL, "
+             "rounds INTEGER NOT NULL, received_ms BIGINT NOT NULL)",
+             "CREATE TABLE analytics_events (event_time TEXT NOT NULL, name TEXT NOT NULL, "
+             "params TEXT NOT NULL, hour BIGINT NOT NULL, received_ms BIGINT NOT NULL)",
+             "CREATE TABLE crash_lines (line_time TEXT NOT NULL, kind TEXT NOT NULL, text TEXT NOT NULL, "
+             "received_ms BIGINT NOT NULL)",
+             "CREATE TABLE settings (name TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL)",
+             "CREATE INDEX crash_lines_by_time ON crash_lines (received_ms)",
+             "CREATE INDEX analytics_events_by_hour ON analytics_events (hour, name)",
+         }},
+    };
+    return migrations;
+}
+
+int ApplyMigrations(SqlDatabase& database, const std::vector<Migration>& migrations) {
+    database.Write([](SqlSession& session) {
+        session.Run(
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER NOT NULL PRIMARY KEY, "
+            "applied_ms BIGINT NOT NULL)");
+    });
+    int newest = 0;
+    for (const auto& migration : migrations) {
+        // Two processes starting together may race here; the loser's insert of
+        // the version fails, its transaction rolls back and it finds the row.
+        database.Write([&](SqlSession& session) {
+            const auto applied = session.Run("SELECT version FROM schema_migrations WHERE version = $1",
+                                             {std::int64_t{migration.version}});
+            if (!applied.empty()) {
+                return;
+            }
+            for (const auto& statement : migration.statements) {
+                session.Run(statement);
+            }
+            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+            session.Run("INSERT INTO schema_migrations (version, applied_ms) VALUES ($1, $2)",
+                        {std::int64_t{migration.version}, std::int64_t{now}});
+        });
+        newest = migration.version;
+    }
+    return newest;
+}
+
+}  // namespace Server

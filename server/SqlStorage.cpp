@@ -1,0 +1,194 @@
+#include "server/SqlStorage.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <utility>
+
+#include "server/Migrations.h"
+
+namespace Server {
+
+namespace {
+
+constexpr std::int64_t MS_PER_HOUR = 3600000;
+constexpr std::int64_t SERIES_HOURS = 48;
+
+// Counts arrive as text; some engines give sums as decimals ("3" or "3.0").
+std::int64_t Count(const std::string& text) {
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+std::vector<CountRow> Counted(const SqlRows& rows) {
+    std::vector<CountRow> out;
+    for (const auto& row : rows) {
+        out.push_back({row[0], Count(row[1])});
+    }
+    return out;
+}
+
+}  // namespace
+
+SqlStorage::SqlStorage(std::unique_ptr<SqlDatabase> database) : mDatabase(std::move(database)) {
+    ApplyMigrations(*mDatabase);
+}
+
+void SqlStorage::AddDevice(const DeviceRecord& r) {
+    const std::vector<SqlValue> values = {
+        r.uid,        r.pkg,      r.plateform, r.installSource,    r.installMode, r.deviceModel, r.deviceName,
+        r.deviceType, r.language, r.isMobile,  r.screenDimensions, r.screenDpi,   r.receivedMs};
+    mDatabase->Write([&](SqlSession& session) {
+        session.Run(
+            "INSERT INTO device_reports (uid, pkg, plateform, install_source, install_mode, device_model, "
+            "device_name, device_type, language, is_mobile, screen_dimensions, screen_dpi, received_ms) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13)",
+            values);
+        session.Run(
+            "INSERT INTO devices (uid, pkg, plateform, install_source, install_mode, device_model, "
+            "device_name, device_type, language, is_mobile, screen_dimensions, screen_dpi, user_name, "
+            "first_seen_ms, last_seen_ms) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, '', $13, $13) "
+            "ON CONFLICT (uid, pkg) DO UPDATE SET plateform = excluded.plateform, "
+            "install_source = excluded.install_source, install_mode = excluded.install_mode, "
+            "device_model = excluded.device_model, device_name = excluded.device_name, "
+            "device_type = excluded.device_type, language = excluded.language, "
+            "is_mobile = excluded.is_mobile, screen_dimensions = excluded.screen_dimensions, "
+            "screen_dpi = excluded.screen_dpi, last_seen_ms = excluded.last_seen_ms",
+            values);
+    });
+}
+
+void SqlStorage::AddNameChange(const NameRecord& r) {
+    mDatabase->Write([&](SqlSession& session) {
+        session.Run("INSERT INTO name_changes (uid, pkg, user_name, received_ms) VALUES ($1, $2, $3, $4)",
+                    {r.uid, r.pkg, r.userName, r.receivedMs});
+        session.Run("UPDATE devices SET user_name = $1 WHERE uid = $2 AND pkg = $3",
+                    {r.userName, r.uid, r.pkg});
+    });
+}
+
+void SqlStorage::AddAdEvent(const AdEventRecord& r) {
+    mDatabase->Write([&](SqlSession& session) {
+        session.Run(
+            "INSERT INTO ad_events (uid, pkg, kind, placement, received_ms) VALUES ($1, $2, $3, $4, $5)",
+            {r.uid, r.pkg, r.kind, r.placement, r.receivedMs});
+    });
+}
+
+void SqlStorage::AddGame(const GameRecord& r) {
+    mDatabase->Write([&](SqlSession& session) {
+        session.Run("INSERT INTO games (uid, pkg, won, rounds, received_ms) VALUES ($1, $2, $3, $4, $5)",
+                    {r.uid, r.pkg, std::int64_t{r.won ? 1 : 0}, std::int64_t{r.rounds}, r.receivedMs});
+    });
+}
+
+void SqlStorage::AddCollected(const std::vector<AnalyticsRecord>& events,
+                              const std::vector<CrashRecord>& crashes) {
+    mDatabase->Write([&](SqlSession& session) {
+        for (const auto& e : events) {
+            session.Run(
+                "INSERT INTO analytics_events (event_time, name, params, hour, received_ms) "
+                "VALUES ($1, $2, $3, $4, $5)",
+                {e.time, e.name, e.params, e.receivedMs / MS_PER_HOUR, e.receivedMs});
+        }
+        for (const auto& c : crashes) {
+            session.Run(
+                "INSERT INTO crash_lines (line_time, kind, text, received_ms) VALUES ($1, $2, $3, $4)",
+                {c.time, c.kind, c.text, c.receivedMs});
+        }
+    });
+}
+
+bool SqlStorage::AnswerAdQuery(const AdQueryRecord& r, bool placementOn, bool fullScreen,
+                               std::int64_t minGapMs) {
+    bool allowed = false;
+    mDatabase->Write([&](SqlSession& session) {
+        allowed = placementOn;
+        if (allowed && fullScreen) {
+            const auto last = session.Run(
+                "SELECT granted_ms FROM interstitial_grants WHERE uid = $1 AND pkg = $2", {r.uid, r.pkg});
+            allowed = last.empty() || r.receivedMs - Count(last[0][0]) >= minGapMs;
+            if (allowed) {
+                session.Run(
+                    "INSERT INTO interstitial_grants (uid, pkg, granted_ms) VALUES ($1, $2, $3) "
+                    "ON CONFLICT (uid, pkg) DO UPDATE SET granted_ms = excluded.granted_ms",
+                    {r.uid, r.pkg, r.receivedMs});
+            }
+        }
+        session.Run(
+            "INSERT INTO ad_queries (uid, pkg, placement, allowed, received_ms) VALUES ($1, $2, $3, $4, $5)",
+            {r.uid, r.pkg, r.placement, std::int64_t{allowed ? 1 : 0}, r.receivedMs});
+    });
+    return allowed;
+}
+
+std::map<std::string, std::string> SqlStorage::Settings() {
+    std::map<std::string, std::string> values;
+    mDatabase->Read([&](SqlSession& session) {
+        values.clear();
+        for (const auto& row : session.Run("SELECT name, value FROM settings")) {
+            values[row[0]] = row[1];
+        }
+    });
+    return values;
+}
+
+void SqlStorage::SaveSettings(const std::map<std::string, std::string>& values) {
+    mDatabase->Write([&](SqlSession& session) {
+        for (const auto& [name, value] : values) {
+            session.Run(
+                "INSERT INTO settings (name, value) VALUES ($1, $2) "
+                "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+                {name, value});
+        }
+    });
+}
+
+Stats SqlStorage::ReadStats(std::size_t latestCrashes) {
+    Stats stats;
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    mDatabase->Read([&](SqlSession& session) {
+        stats = Stats{};
+        stats.devices = Count(session.Run("SELECT COUNT(*) FROM devices")[0][0]);
+        stats.byPlatform = Counted(session.Run(
+            "SELECT plateform, COUNT(*) FROM devices GROUP BY plateform ORDER BY COUNT(*) DESC, plateform"));
+        stats.byLanguage = Counted(session.Run(
+            "SELECT language, COUNT(*) FROM devices GROUP BY language ORDER BY COUNT(*) DESC, language"));
+        stats.byScreen =
+            Counted(session.Run("SELECT screen_dimensions, COUNT(*) FROM devices GROUP BY screen_dimensions "
+                                "ORDER BY COUNT(*) DESC, screen_dimensions"));
+        for (const char* length : {"3", "4", "5", "-1"}) {
+            stats.gamesByLength[length] = 0;
+            stats.wonByLength[length] = 0;
+        }
+        for (const auto& row : session.Run("SELECT rounds, COUNT(*), SUM(won) FROM games GROUP BY rounds")) {
+            stats.gamesByLength[row[0]] = Count(row[1]);
+            stats.wonByLength[row[0]] = Count(row[2]);
+            stats.gamesTotal += Count(row[1]);
+            stats.gamesWon += Count(row[2]);
+        }
+        for (const auto& row :
+             session.Run("SELECT kind, placement, COUNT(*) FROM ad_events GROUP BY kind, placement")) {
+            (row[0] == "shown" ? stats.adsShown : stats.adsClicked)[row[1]] = Count(row[2]);
+        }
+        for (const auto& row : session.Run("SELECT name, COUNT(*) FROM analytics_events GROUP BY name")) {
+            stats.events[row[0]] = Count(row[1]);
+        }
+        for (const auto& row :
+             session.Run("SELECT hour, name, COUNT(*) FROM analytics_events WHERE hour >= $1 "
+                         "GROUP BY hour, name ORDER BY hour, name",
+                         {std::int64_t{now / MS_PER_HOUR - SERIES_HOURS + 1}})) {
+            stats.eventSeries.push_back({Count(row[0]), row[1], Count(row[2])});
+        }
+        stats.crashLines = Count(session.Run("SELECT COUNT(*) FROM crash_lines")[0][0]);
+        for (const auto& row : session.Run("SELECT line_time, kind, text, received_ms FROM crash_lines ORDER "
+                                           "BY received_ms DESC LIMIT $1",
+                                           {static_cast<std::int64_t>(latestCrashes)})) {
+            stats.latestCrashes.push_back({row[0], row[1], row[2], Count(row[3])});
+        }
+    });
+    return stats;
+}
+
+}  // namespace Server

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "server/SqlDatabase.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Server {
+
+// One SQLite connection used by one thread at a time. Every statement is
+// prepared once and kept; values are bound, never written into the text.
+class SqliteConnection : public SqlSession {
+public:
+    SqliteConnection(const std::string& file, bool readOnly);
+    ~SqliteConnection() override;
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    SqlRows Run(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
+
+private:
+    sqlite3_stmt* Prepared(std::string_view sql);
+    [[noreturn]] void Fail(std::string_view what) const;
+
+    sqlite3* mDb = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> mStatements;
+};
+
+}  // namespace Server

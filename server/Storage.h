@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "server/Records.h"
+
+namespace Server {
+
+// Where the backend keeps what it receives. Every Add returns only after the
+// record is committed, so a reply sent after it acknowledges a durable write.
+// Implementations are safe to call from many request threads at once.
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    virtual void AddDevice(const DeviceRecord& record) = 0;
+    virtual void AddNameChange(const NameRecord& record) = 0;
+    virtual void AddAdEvent(const AdEventRecord& record) = 0;
+    virtual void AddGame(const GameRecord& record) = 0;
+    virtual void AddCollected(const std::vector<AnalyticsRecord>& events,
+                              const std::vector<CrashRecord>& crashes) = 0;
+
+    // Stores the query and decides it in the same transaction: allowed when
+    // placementOn, and for a full-screen placement only when this device was
+    // last allowed one at least minGapMs ago (the grant is then recorded).
+    virtual bool AnswerAdQuery(const AdQueryRecord& record, bool placementOn, bool fullScreen,
+                               std::int64_t minGapMs) = 0;
+
+    virtual std::map<std::string, std::string> Settings() = 0;
+    virtual void SaveSettings(const std::map<std::string, std::string>& values) = 0;
+
+    virtual Stats ReadStats(std::size_t latestCrashes) = 0;
+};
+
+}  // namespace Server

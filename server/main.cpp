@@ -1,0 +1,71 @@
+// pellmara-backend: the makers' side of the game's reports, its advertisement
+// permission, its remote configuration, its probe and its analytics upload.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+#include "server/BackendOptions.h"
+#include "server/BackendServer.h"
+#include "server/OpenStorage.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStopRequested = 0;
+
+extern "C" void RequestStop(int) {
+    gStopRequested = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Server::BackendOptions options;
+    const auto error = Server::ParseBackendOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+    if (!error.empty() || options.help) {
+        if (!error.empty()) {
+            std::cerr << "pellmara-backend: " << error << "\n";
+        }
+        std::cerr << Server::BACKEND_USAGE;
+        return error.empty() ? 0 : 2;
+    }
+    try {
+        const auto token = Server::LoadAdminToken(options.adminTokenFile);
+        auto storage = Server::OpenStorage(options.database, options.threads);
+        Server::BackendServer server(*storage, Server::AdminAccess(token, options.publicDashboard),
+                                     {options.threads, options.publicUrl});
+        const int port = server.Bind(options.host, options.port);
+        if (port < 0) {
+            std::cerr << "pellmara-backend: cannot listen on " << options.host << ":" << options.port << "\n";
+            return 1;
+        }
+        std::cout << "http://" << options.host << ":" << port << std::endl;
+        if (token.empty()) {
+            std::cerr << "pellmara-backend: no admin token (--admin-token-file or PELLMARA_ADMIN_TOKEN): "
+                      << (options.publicDashboard ? "the dashboard is read-only"
+                                                  : "the dashboard and /api/stats are closed")
+                      << "\n";
+        }
+
+        // The handlers only note the signal; this watcher stops the server, which
+        // finishes the requests in flight, and the storage then commits what waits.
+        std::signal(SIGTERM, RequestStop);
+        std::signal(SIGINT, RequestStop);
+        std::atomic<bool> served{false};
+        std::thread watcher([&] {
+            while (gStopRequested == 0 && !served) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            server.Stop();
+        });
+        server.Run();
+        served = true;
+        watcher.join();
+        std::cerr << "pellmara-backend: stopped\n";
+    } catch (const std::exception& e) {
+        std::cerr << "pellmara-backend: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

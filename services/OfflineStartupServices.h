@@ -1,0 +1,32 @@
+#pragma once
+
+#include "services/StartupServices.h"
+
+namespace Game {
+
+class TimerHelper;
+
+// The start-up services of a device without network and without the hosted
+// services: no network, a failed services check, a failed fetch, no backend
+// addresses, and messages dropped. The app runs on this until the real
+// clients are installed; the start-up must get through it anyway.
+class OfflineStartupServices final : public StartupServices {
+public:
+    // The answers come through the delayed calls, so on a later frame.
+    explicit OfflineStartupServices(const TimerHelper& timers) : mTimers(timers) {}
+
+    bool ProbeReachability() override;
+    void ScheduleReminders() override;
+    void CheckServices(Done done) override;
+    void SetUpRemoteConfig(Done done) override;
+    void BuildBackendAddresses() override;
+    void SendDeviceDetails() override;
+    void InitialiseAdvertising() override;
+
+private:
+    void AnswerLater(Done done, bool ok) const;
+
+    const TimerHelper& mTimers;
+};
+
+}  // namespace Game

@@ -1,0 +1,166 @@
+#include "platform/services/ReminderScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/FileUtil.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using platform::NotificationChannel;
+using platform::Reminder;
+using platform::ReminderScheduler;
+using std::chrono::hours;
+
+// Keeps every command it is asked to run; answers with `status`.
+struct RecordingRunner : platform::CommandRunner {
+    std::vector<std::vector<std::string>> commands;
+    int status = 0;
+    int Run(const std::vector<std::string>& arguments) override {
+        commands.push_back(arguments);
+        return status;
+    }
+};
+
+// A fixed time zone for the test's life (POSIX form, no zone files needed).
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) {
+            mOld = old;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (mOld) {
+            setenv("TZ", mOld->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> mOld;
+};
+
+const auto NOON_UTC = std::chrono::system_clock::from_time_t(1798113600);  // 2026-12-24 12:00:00 UTC
+
+NotificationChannel Channel() {
+    return {"notification_simple", "Default Channel", "Simple Schedule notifications"};
+}
+
+Reminder At(std::chrono::system_clock::time_point time, std::string text) {
+    return {"notification_simple", "Pellmara", std::move(text), "smaller", "larger", time, ""};
+}
+
+TEST(ReminderSchedulerTest, FireTimesAreLocalTimesWithTheirOffset) {
+    const TimeZone plusOne("XYZ-1");
+    EXPECT_EQ(ReminderScheduler::LocalTimeText(NOON_UTC), "2026-12-24T13:00:00+01:00");
+    const TimeZone minus("ABC+3:30");
+    EXPECT_EQ(ReminderScheduler::LocalTimeText(NOON_UTC + hours(18)), "2026-12-25T02:30:00-03:30");
+}
+
+TEST(ReminderSchedulerTest, WithoutASessionTheRemindersAreKeptInTheFileAlone) {
+    const TimeZone zone("XYZ-1");
+    TestSupport::TempFolder folder;
+    {
+        ReminderScheduler scheduler(folder.Path(), nullptr);
+        EXPECT_FALSE(scheduler.Schedule(At(NOON_UTC, "no channel yet")));
+        ASSERT_TRUE(scheduler.RegisterChannel(Channel()));
+        ASSERT_TRUE(scheduler.Schedule(At(NOON_UTC + hours(24), "Are you bored! Play Pellmara now.")));
+        ASSERT_TRUE(scheduler.Schedule(At(NOON_UTC + hours(18), "second")));
+    }
+    const auto file =
+        nlohmann::json::parse(platform::FileUtil::Read(folder / "reminders.json").value_or("{}"));
+    EXPECT_EQ(file["channels"][0],
+              nlohmann::json::parse(R"({"id":"notification_simple","name":"Default Channel",
+                  "description":"Simple Schedule notifications","importance":"High","can_bypass_dnd":false,
+                  "can_show_badge":true,"enable_lights":true,"enable_vibration":false,
+                  "lock_screen_visibility":"Private"})"));
+    EXPECT_EQ(file["reminders"][0],
+              nlohmann::json::parse(R"({"channel":"notification_simple","title":"Pellmara",
+                  "text":"Are you bored! Play Pellmara now.","small_icon":"smaller","large_icon":"larger",
+                  "fire_time":"2026-12-25T13:00:00+01:00","unit":""})"));
+    EXPECT_EQ(file["reminders"][1]["fire_time"], "2026-12-25T07:00:00+01:00");
+
+    // A later run knows them, and cancelling leaves none.
+    ReminderScheduler later(folder.Path(), nullptr);
+    ASSERT_EQ(later.Scheduled().size(), 2u);
+    EXPECT_EQ(later.Scheduled()[1].fireTime, NOON_UTC + hours(18));
+    EXPECT_EQ(later.Channels().size(), 1u);
+    ASSERT_TRUE(later.CancelAll());
+    EXPECT_TRUE(ReminderScheduler(folder.Path(), nullptr).Scheduled().empty());
+}
+
+TEST(ReminderSchedulerTest, InASessionEachReminderIsATimerThatCancellingStopsEvenInALaterRun) {
+    TestSupport::TempFolder folder;
+    RecordingRunner runner;
+    {
+        ReminderScheduler scheduler(folder.Path(), &runner);
+        scheduler.RegisterChannel(Channel());
+        ASSERT_TRUE(
+            scheduler.Schedule(At(NOON_UTC, "Forgot something! $(rm -rf ~); echo `id` & \"quoted\"")));
+        ASSERT_EQ(runner.commands.size(), 1u);
+        const std::string unit = scheduler.Scheduled()[0].unit;
+        EXPECT_TRUE(unit.starts_with("pellmara-reminder-")) << unit;
+        EXPECT_EQ(runner.commands[0],
+                  (std::vector<std::string>{"systemd-run", "--user", "--unit=" + unit,
+                                            "--on-calendar=2026-12-24 12:00:00 UTC",
+                                            "--timer-property=AccuracySec=1s", "--collect", "--quiet", "--",
+                                            "notify-send", "--app-name=Pellmara", "--icon=larger", "Pellmara",
+                                            "Forgot something! $(rm -rf ~); echo `id` & \"quoted\""}));
+        runner.status = 1;  // systemd refuses: the reminder is still kept
+        ASSERT_TRUE(scheduler.Schedule(At(NOON_UTC + hours(1), "kept")));
+        EXPECT_EQ(scheduler.Scheduled()[1].unit, "");
+    }
+    runner.status = 0;
+    const std::string unit = ReminderScheduler(folder.Path(), nullptr).Scheduled()[0].unit;
+    runner.commands.clear();
+    ReminderScheduler later(folder.Path(), &runner);
+    later.CancelAll();
+    EXPECT_EQ(runner.commands,
+              (std::vector<std::vector<std::string>>{{"systemctl", "--user", "stop", unit + ".timer"}}));
+    EXPECT_TRUE(later.Scheduled().empty());
+}
+
+TEST(ReminderSchedulerTest, ASessionBusIsFoundFromTheEnvironment) {
+    TestSupport::TempFolder runtime;
+    std::map<std::string, std::string> environment;
+    const auto getenv = [&](const char* name) -> const char* {
+        const auto found = environment.find(name);
+        return found == environment.end() ? nullptr : found->second.c_str();
+    };
+    EXPECT_FALSE(ReminderScheduler::HasUserSessionBus(getenv));
+    environment["XDG_RUNTIME_DIR"] = runtime.Path();
+    EXPECT_FALSE(ReminderScheduler::HasUserSessionBus(getenv));
+    ASSERT_TRUE(platform::FileUtil::WriteAtomically(runtime / "bus", ""));
+    EXPECT_TRUE(ReminderScheduler::HasUserSessionBus(getenv));
+    environment = {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/1000/bus"}};
+    EXPECT_TRUE(ReminderScheduler::HasUserSessionBus(getenv));
+}
+
+TEST(SpawnCommandRunnerTest, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {
+    TestSupport::TempFolder folder;
+    platform::SpawnCommandRunner runner;
+    const std::string name = folder / "a b; touch pwned $(echo x)";
+    EXPECT_EQ(runner.Run({"touch", name}), 0);
+    EXPECT_TRUE(platform::FileUtil::Exists(name));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(runner.Run({"false"}), 1);
+    EXPECT_EQ(runner.Run({"pellmara-no-such-program"}), -1);
+    EXPECT_EQ(runner.Run({}), -1);
+}
+
+}  // namespace

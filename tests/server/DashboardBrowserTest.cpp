@@ -1,0 +1,90 @@
+// The dashboard in a real headless Chromium: the page it renders after its
+// script has run shows the figures that were sent, and the chart is drawn.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "server/BackendServer.h"
+#include "server/OpenStorage.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+std::string RenderedDom(const std::string& url, const std::string& profile) {
+    const std::string command =
+        "timeout 40 chromium --headless --no-sandbox --disable-gpu --no-first-run "
+        "--user-data-dir=" +
+        profile + " --dump-dom '" + url + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (pipe && std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr) {
+        out += buffer.data();
+    }
+    return out;
+}
+
+std::string Cell(const std::string& dom, const std::string& id) {
+    const auto at = dom.find("id=\"" + id + "\"");
+    if (at == std::string::npos) {
+        return "(no " + id + ")";
+    }
+    const auto open = dom.find('>', at) + 1;
+    return dom.substr(open, dom.find('<', open) - open);
+}
+
+TEST(DashboardBrowserTest, ChromiumShowsTheFiguresThatWereSent) {
+    if (!std::filesystem::exists("/usr/bin/chromium")) {
+        GTEST_SKIP() << "Chromium is not installed (tools/setup.sh installs it)";
+    }
+    TestSupport::TempFolder folder;
+    auto storage = Server::OpenStorage("sqlite:" + folder.File("backend.db"), 4);
+    Server::BackendServer server(*storage, Server::AdminAccess("token", true), {8, ""});
+    const int port = server.Bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.Run(); });
+
+    httplib::Client client("127.0.0.1", port);
+    const char* form = "application/x-www-form-urlencoded";
+    for (const char* uid : {"a", "b"}) {
+        ASSERT_TRUE(
+            client.Post("/api/send_user_data",
+                        std::string("uid=") + uid +
+                            "&pkg=p&plateform=Android&install_source=&install_mode=Store&device_model=M"
+                            "&device_name=N&device_type=Handheld&language=English&is_mobile=True"
+                            "&screen_dimensions=1080X2340&screen_dpi=420",
+                        form));
+    }
+    ASSERT_TRUE(client.Post("/api/game_played_event", "uid=a&pkg=p&won=True&round=3", form));
+    ASSERT_TRUE(client.Post("/api/game_played_event", "uid=a&pkg=p&won=False&round=4", form));
+    ASSERT_TRUE(client.Post("/api/game_played_event", "uid=b&pkg=p&won=True&round=3", form));
+    ASSERT_TRUE(client.Post("/api/ads_shown", "uid=a&pkg=p&placement_name=scoreboardInterstitial", form));
+    ASSERT_TRUE(client.Post("/collect",
+                            "{\"time\":\"t\",\"name\":\"PLAYING\",\"params\":[[\"event\",\"Opened\"]]}\n"
+                            "{\"time\":\"t\",\"name\":\"SCREEN_EVENT\",\"params\":[]}\n"
+                            "{\"time\":\"t\",\"kind\":\"log\",\"text\":\"Error on CanShowAd\"}\n",
+                            "application/x-ndjson"));
+
+    const auto dom = RenderedDom("http://127.0.0.1:" + std::to_string(port) + "/", folder.File("profile"));
+    server.Stop();
+    serving.join();
+
+    ASSERT_FALSE(dom.empty()) << "Chromium rendered nothing";
+    EXPECT_EQ(Cell(dom, "devices-total"), "2");
+    EXPECT_EQ(Cell(dom, "games-total"), "3");
+    EXPECT_EQ(Cell(dom, "games-won"), "2");
+    EXPECT_EQ(Cell(dom, "win-rate"), "66.7%");
+    EXPECT_EQ(Cell(dom, "games-3"), "2");
+    EXPECT_EQ(Cell(dom, "games-4"), "1");
+    EXPECT_EQ(Cell(dom, "ads-shown-scoreboardInterstitial"), "1");
+    EXPECT_EQ(Cell(dom, "ads-clicked-defaultBanner"), "0");
+    EXPECT_EQ(Cell(dom, "crash-total"), "1");
+    EXPECT_NE(dom.find("data-lines=\"2\""), std::string::npos) << "the chart script did not draw both events";
+}
+
+}  // namespace

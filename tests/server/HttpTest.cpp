@@ -1,0 +1,329 @@
+// Every endpoint of the backend over real HTTP, with its good and bad requests.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <thread>
+
+#include "server/BackendServer.h"
+#include "server/OpenStorage.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string DEVICE =
+    "uid=dev-1&pkg=com.pellmara.game&plateform=Android&install_source=com.android.vending&install_mode=Store"
+    "&device_model=Pixel+7&device_name=Anna%27s+phone&device_type=Handheld&language=English&is_mobile=True"
+    "&screen_dimensions=1080X2340&screen_dpi=440.5";
+constexpr const char* TOKEN = "s3cret-token";
+constexpr const char* FORM = "application/x-www-form-urlencoded";
+
+class BackendHttpTest : public ::testing::Test {
+protected:
+    void Start(bool publicDashboard = false, std::string token = TOKEN) {
+        mStorage = Server::OpenStorage("sqlite:" + mFolder.File("backend.db"), 4);
+        mServer = std::make_unique<Server::BackendServer>(
+            *mStorage, Server::AdminAccess(std::move(token), publicDashboard), Server::BackendSettings{8, ""},
+            [this] { return mNow.load(); });
+        mPort = mServer->Bind("127.0.0.1", 0);
+        ASSERT_GT(mPort, 0);
+        mThread = std::thread([this] { mServer->Run(); });
+        mClient = std::make_unique<httplib::Client>("127.0.0.1", mPort);
+        for (int i = 0; i < 100 && !mClient->Get("/probe"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    void SetUp() override { Start(); }
+    void TearDown() override {
+        if (mServer) {
+            mServer->Stop();
+            mThread.join();
+        }
+    }
+    void Restart(bool publicDashboard, std::string token) {
+        TearDown();
+        mServer.reset();
+        mStorage.reset();
+        Start(publicDashboard, std::move(token));
+    }
+
+    httplib::Result Post(const std::string& path, const std::string& body, const char* type = FORM) {
+        return mClient->Post(path.c_str(), body, type);
+    }
+    json Stats() {
+        httplib::Headers headers = {{"Authorization", std::string("Bearer ") + TOKEN}};
+        auto result = mClient->Get("/api/stats", headers);
+        EXPECT_TRUE(result && result->status == 200);
+        return result ? json::parse(result->body) : json();
+    }
+    static void ExpectRefused(const httplib::Result& result, int status, const std::string& what) {
+        ASSERT_TRUE(result) << what;
+        EXPECT_EQ(result->status, status) << what;
+        const auto body = json::parse(result->body, nullptr, false);
+        EXPECT_EQ(body.value("success", true), false) << what;
+        EXPECT_FALSE(body.value("error", "").empty()) << what;
+    }
+
+    TestSupport::TempFolder mFolder;
+    std::atomic<std::int64_t> mNow{1'000'000'000'000};
+    std::unique_ptr<Server::Storage> mStorage;
+    std::unique_ptr<Server::BackendServer> mServer;
+    std::unique_ptr<httplib::Client> mClient;
+    std::thread mThread;
+    int mPort = 0;
+};
+
+TEST_F(BackendHttpTest, TheFiveReportsAreAnsweredAndStored) {
+    const std::vector<std::pair<std::string, std::string>> reports = {
+        {"/api/send_user_data", DEVICE},
+        {"/api/update_user_data", "uid=dev-1&pkg=com.pellmara.game&key=name&value=Anna"},
+        {"/api/ads_shown", "uid=dev-1&pkg=com.pellmara.game&placement_name=scoreboardInterstitial"},
+        {"/api/ads_clicked", "uid=dev-1&pkg=com.pellmara.game&placement_name=defaultBanner"},
+        {"/api/game_played_event", "uid=dev-1&pkg=com.pellmara.game&won=True&round=5"},
+        {"/api/game_played_event", "uid=dev-1&pkg=com.pellmara.game&won=False&round=-1"},
+    };
+    for (const auto& [path, body] : reports) {
+        auto result = Post(path, body);
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, 200) << path;
+        EXPECT_EQ(json::parse(result->body)["success"], true) << path;  // the JSON literal, as the game needs
+    }
+    const auto stats = Stats();
+    EXPECT_EQ(stats["devices"], 1);
+    EXPECT_EQ(stats["games"]["total"], 2);
+    EXPECT_EQ(stats["games"]["won"], 1);
+    EXPECT_EQ(stats["games"]["by_length"]["5"], 1);
+    EXPECT_EQ(stats["games"]["by_length"]["-1"], 1);
+    EXPECT_EQ(stats["games"]["by_length"]["3"], 0);
+    EXPECT_EQ(stats["ads"]["shown"]["scoreboardInterstitial"], 1);
+    EXPECT_EQ(stats["ads"]["clicked"]["defaultBanner"], 1);
+}
+
+TEST_F(BackendHttpTest, BadReportsAreRefusedWith400AndNotStored) {
+    const std::string common = "uid=dev-1&pkg=com.pellmara.game";
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"/api/send_user_data", "pkg=com.pellmara.game&plateform=Android"},  // no uid
+        {"/api/send_user_data", DEVICE.substr(0, DEVICE.find("&screen_dpi"))},
+        {"/api/send_user_data", DEVICE + "&uid=again"},
+        {"/api/send_user_data", std::string(DEVICE).replace(DEVICE.find("English"), 7, "Klingon")},
+        {"/api/send_user_data", std::string(DEVICE).replace(DEVICE.find("1080X2340"), 9, "1080x2340")},
+        {"/api/send_user_data", std::string(DEVICE).replace(DEVICE.find("440.5"), 5, "lots")},
+        {"/api/send_user_data",
+         std::string(DEVICE).replace(DEVICE.find("is_mobile=True"), 14, "is_mobile=true")},
+        {"/api/send_user_data", "uid=" + std::string(200, 'u') + DEVICE.substr(DEVICE.find("&pkg"))},
+        {"/api/send_user_data", "uid=%zz&pkg=p"},
+        {"/api/update_user_data", common + "&key=colour&value=red"},
+        {"/api/update_user_data", common + "&key=name&value=" + std::string(65, 'n')},
+        {"/api/update_user_data", common + "&key=name"},
+        {"/api/ads_shown", common + "&placement_name=popup"},
+        {"/api/ads_clicked", common},
+        {"/api/game_played_event", common + "&won=true&round=3"},
+        {"/api/game_played_event", common + "&won=True&round=6"},
+        {"/api/game_played_event", "pkg=p&won=True&round=3"},
+    };
+    for (const auto& [path, body] : bad) {
+        ExpectRefused(Post(path, body), 400, path + " " + body.substr(0, 80));
+    }
+    ExpectRefused(Post("/api/game_played_event", common + "&won=True&round=3&pad=" + std::string(17000, 'x')),
+                  413, "a body over 16 KB");
+    ExpectRefused(mClient->Get("/api/nothing_here"), 404, "an unknown address");
+    const auto stats = Stats();
+    EXPECT_EQ(stats["devices"], 0);
+    EXPECT_EQ(stats["games"]["total"], 0);
+    EXPECT_TRUE(stats["ads"]["shown"].empty());
+}
+
+TEST_F(BackendHttpTest, ThePermissionQueryFollowsThePolicy) {
+    const auto ask = [&](const std::string& uid, const std::string& placement) {
+        auto result =
+            mClient->Get(("/api/can_show_ads?uid=" + uid + "&pkg=p&placement_name=" + placement).c_str());
+        EXPECT_TRUE(result && result->status == 200);
+        const auto body = json::parse(result->body);
+        EXPECT_EQ(body["success"], true);
+        return body["canShow"].get<bool>();
+    };
+    EXPECT_TRUE(ask("a", "scoreboardInterstitial"));
+    EXPECT_FALSE(ask("a", "video"));  // full-screen again within the default 3 minutes
+    EXPECT_TRUE(ask("a", "defaultBanner"));
+    mNow += 3 * 60000;
+    EXPECT_TRUE(ask("a", "video"));
+
+    mStorage->SaveSettings({{"ads.defaultBanner", "off"}, {"interstitial_gap_minutes", "0"}});
+    EXPECT_FALSE(ask("a", "defaultBanner"));
+    EXPECT_TRUE(ask("a", "video"));
+    EXPECT_TRUE(ask("a", "video"));
+    mStorage->SaveSettings({{"show_ads", "off"}});
+    EXPECT_FALSE(ask("b", "video"));
+
+    for (const char* query : {"/api/can_show_ads?uid=a&pkg=p&placement_name=popup",
+                              "/api/can_show_ads?uid=a&pkg=p", "/api/can_show_ads?pkg=p&placement_name=video",
+                              "/api/can_show_ads?uid=a&uid=b&pkg=p&placement_name=video"}) {
+        ExpectRefused(mClient->Get(query), 400, query);
+    }
+}
+
+TEST_F(BackendHttpTest, TheRemoteDocumentLeadsTheGameBackHere) {
+    mStorage->SaveSettings({{"game_id", "1234567"}});
+    auto result = mClient->Get("/config.json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    const auto document = json::parse(result->body);
+    EXPECT_EQ(document["show_ads"], true);
+    EXPECT_EQ(document["gameid_android"], std::to_string(1234567 + 4711000));
+    const auto serverData = json::parse(document["sever_data"].get<std::string>());
+    const std::string base = "http://127.0.0.1:" + std::to_string(mPort) + "/api/";
+    EXPECT_EQ(serverData["base_url"], base);
+    // Each address the game builds (base + path) is one this backend answers.
+    for (const char* member :
+         {"send_user_data", "update_user_data", "ads_shown", "ads_clicked", "game_played_event"}) {
+        auto reply = Post("/api/" + serverData[member].get<std::string>(), "uid=a&pkg=b");
+        ASSERT_TRUE(reply) << member;
+        EXPECT_EQ(reply->status, 400) << member;  // reached, and refused for its missing fields
+    }
+    auto query = mClient->Get(("/api/" + serverData["can_show_ads"].get<std::string>() +
+                               "?uid=a&pkg=b&placement_name=defaultBanner")
+                                  .c_str());
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->status, 200);
+}
+
+TEST_F(BackendHttpTest, TheProbePageCarriesItsMarkerEarly) {
+    auto result = mClient->Get("/probe");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_NE(result->body.substr(0, 80).find("itemtype=\"http://schema.org/WebPage\""), std::string::npos);
+}
+
+TEST_F(BackendHttpTest, TheCollectorTakesWholeBatchesOfJsonLines) {
+    const std::string good =
+        "{\"time\":\"2026-12-24T10:00:00.123Z\",\"name\":\"PLAYING\",\"params\":[[\"event\",\"Opened\"]]}\n"
+        "{\"time\":\"2026-12-24T10:00:01.000Z\",\"name\":\"CUSTOM_TABLE\",\"params\":[[\"Round\",4]]}\r\n"
+        "\n"
+        "{\"time\":\"2026-12-24T10:00:02.000Z\",\"kind\":\"log\",\"text\":\"Error on CanShowAd\\nNetwork "
+        "Error\"}\n";
+    auto result = Post("/collect", good, "application/x-ndjson");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(json::parse(result->body)["accepted"], 3);
+
+    const std::string line = "{\"time\":\"t\",\"name\":\"PLAYING\",\"params\":[]}\n";
+    const std::vector<std::string> bad = {
+        line + "not json\n",
+        line + "{\"time\":\"t\",\"name\":\"PLAYING\"}\n",
+        line + "{\"time\":\"t\",\"name\":\"PLAYING\",\"params\":[[\"event\",1.5]]}\n",
+        line + "{\"time\":\"t\",\"name\":\"\",\"params\":[]}\n",
+        line + "{\"name\":\"PLAYING\",\"params\":[]}\n",
+        line + "{\"time\":\"t\",\"kind\":\"fatal\",\"text\":\"x\"}\n",
+        line + "{\"time\":\"t\",\"kind\":\"log\"}\n",
+        line + "{\"time\":\"t\",\"other\":1}\n",
+        "\n\n",
+    };
+    for (const auto& body : bad) {
+        ExpectRefused(Post("/collect", body, "application/x-ndjson"), 400, body);
+    }
+    ExpectRefused(Post("/collect", line, "text/plain"), 400, "a batch that is not JSON lines");
+    std::string big;
+    while (big.size() <= 1024 * 1024) {
+        big += line;
+    }
+    auto tooBig = Post("/collect", big, "application/x-ndjson");
+    ASSERT_TRUE(tooBig);
+    EXPECT_EQ(tooBig->status, 413);
+    // Large batches under the cap are taken.
+    std::string large;
+    while (large.size() < 512 * 1024) {
+        large += line;
+    }
+    auto taken = Post("/collect", large, "application/x-ndjson");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->status, 200);
+
+    const auto stats = Stats();
+    EXPECT_EQ(stats["events"]["CUSTOM_TABLE"], 1);
+    EXPECT_EQ(stats["events"]["PLAYING"], 1 + static_cast<int>(large.size() / line.size()));
+    EXPECT_EQ(stats["crash_lines"], 1);
+}
+
+TEST_F(BackendHttpTest, FiguresAndDashboardNeedTheTokenUnlessPublic) {
+    auto anonymous = mClient->Get("/api/stats");
+    ExpectRefused(anonymous, 401, "figures without the token");
+    httplib::Headers wrong = {{"Authorization", "Bearer s3cret-tokem"}};
+    ExpectRefused(mClient->Get("/api/stats", wrong), 401, "figures with a wrong token");
+    auto page = mClient->Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 401);
+    EXPECT_NE(page->body.find("name=\"token\""), std::string::npos);  // the sign-in form instead
+
+    Restart(true, TOKEN);
+    auto open = mClient->Get("/api/stats");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->status, 200);
+    auto openPage = mClient->Get("/");
+    ASSERT_TRUE(openPage);
+    EXPECT_EQ(openPage->status, 200);
+    EXPECT_NE(openPage->body.find("disabled"), std::string::npos);  // read-only without the token
+    auto edit = Post("/admin/settings", "interstitial_gap_minutes=9");
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->status, 401);
+
+    Restart(false, "");  // no token at all: closed, and nobody can sign in
+    auto closed = mClient->Get("/");
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->status, 403);
+    auto signIn = Post("/login", "token=");
+    ASSERT_TRUE(signIn);
+    EXPECT_EQ(signIn->status, 401);
+}
+
+TEST_F(BackendHttpTest, SigningInLetsTheFormChangeThePolicy) {
+    auto wrong = Post("/login", "token=guess");
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->status, 401);
+    EXPECT_FALSE(wrong->has_header("Set-Cookie"));
+
+    auto signIn = Post("/login", std::string("token=") + TOKEN);
+    ASSERT_TRUE(signIn);
+    EXPECT_EQ(signIn->status, 303);
+    const auto cookie = signIn->get_header_value("Set-Cookie");
+    EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
+    EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
+    httplib::Headers session = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+
+    auto refused = mClient->Post("/admin/settings", session, "game_id=12&interstitial_gap_minutes=3", FORM);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    auto saved = mClient->Post("/admin/settings", session,
+                               "game_id=2000002&ad_video=on&interstitial_gap_minutes=0", FORM);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->status, 303);
+
+    const auto settings = mStorage->Settings();
+    EXPECT_EQ(settings.at("show_ads"), "off");  // an unticked box is off
+    EXPECT_EQ(settings.at("ads.video"), "on");
+    EXPECT_EQ(settings.at("ads.defaultBanner"), "off");
+    EXPECT_EQ(settings.at("game_id"), "2000002");
+    auto document = json::parse(mClient->Get("/config.json")->body);
+    EXPECT_EQ(document["show_ads"], false);
+    EXPECT_EQ(document["gameid_android"], "6711002");
+}
+
+TEST_F(BackendHttpTest, TheDashboardEscapesWhatDevicesSent) {
+    const std::string evil = "<script>alert(1)</script>";
+    ASSERT_TRUE(Post("/collect",
+                     "{\"time\":\"t\",\"kind\":\"log\",\"text\":\"" + evil +
+                         "\"}\n"
+                         "{\"time\":\"t\",\"name\":\"</script><b>\",\"params\":[]}\n",
+                     "application/x-ndjson"));
+    httplib::Headers headers = {{"Authorization", std::string("Bearer ") + TOKEN}};
+    auto page = mClient->Get("/", headers);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->body.find(evil), std::string::npos);
+    EXPECT_NE(page->body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_EQ(page->body.find("</script><b>"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The storage against both databases: the same cases run on SQLite and on a
+// PostgreSQL server the test program starts for itself.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "server/OpenStorage.h"
+#include "server/SqliteDatabase.h"
+#include "tests/server/PostgresFixture.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using Server::Storage;
+
+Server::DeviceRecord Device(const std::string& uid, const std::string& platform,
+                            const std::string& language) {
+    return {uid,
+            "com.pellmara.game",
+            platform,
+            "com.android.vending",
+            "Store",
+            "Pixel 7",
+            "Anna's phone",
+            "Handheld",
+            language,
+            "True",
+            "1080X2340",
+            "420",
+            1000};
+}
+
+class StorageTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (GetParam() == "sqlite") {
+            mUrl = "sqlite:" + mFolder.File("backend.db");
+        } else {
+            auto& postgres = ServerTest::SharedPostgres();
+            if (postgres.Url().empty()) {
+                GTEST_SKIP() << "no PostgreSQL server for this test: " << postgres.Why();
+            }
+            mUrl = postgres.NewDatabase();
+        }
+        mStorage = Server::OpenStorage(mUrl, 8);
+    }
+
+    std::string mUrl;
+    TestSupport::TempFolder mFolder;
+    std::unique_ptr<Storage> mStorage;
+};
+
+TEST_P(StorageTest, ReportsOfEveryKindAreCountedAsTheDashboardShowsThem) {
+    mStorage->AddDevice(Device("a", "Android", "English"));
+    mStorage->AddDevice(Device("a", "Android", "German"));  // the same device, reported again
+    mStorage->AddDevice(Device("b", "Android", "English"));
+    mStorage->AddDevice(Device("c", "Linux", "French"));
+    mStorage->AddNameChange({"a", "com.pellmara.game", "Anna", 1100});
+    mStorage->AddGame({"a", "com.pellmara.game", true, 3, 1200});
+    mStorage->AddGame({"a", "com.pellmara.game", false, 3, 1300});
+    mStorage->AddGame({"b", "com.pellmara.game", true, -1, 1400});
+    mStorage->AddAdEvent({"a", "com.pellmara.game", "shown", "scoreboardInterstitial", 1500});
+    mStorage->AddAdEvent({"a", "com.pellmara.game", "shown", "defaultBanner", 1600});
+    mStorage->AddAdEvent({"a", "com.pellmara.game", "clicked", "defaultBanner", 1700});
+    mStorage->AddCollected(
+        {{"t1", "PLAYING", "[[\"event\",\"Opened\"]]", 1800},
+         {"t2", "PLAYING", "[]", 1800},
+         {"t3", "SCREEN_EVENT", "[]", 1800}},
+        {{"t4", "log", "Error on CanShowAd\nHttps Error", 1900}, {"t5", "exception", "boom", 2000}});
+
+    const auto stats = mStorage->ReadStats(10);
+    EXPECT_EQ(stats.devices, 3);
+    ASSERT_EQ(stats.byPlatform.size(), 2u);
+    EXPECT_EQ(stats.byPlatform[0].key, "Android");
+    EXPECT_EQ(stats.byPlatform[0].count, 2);
+    ASSERT_EQ(stats.byLanguage.size(), 3u);  // the latest report of a device is the one counted
+    EXPECT_EQ(stats.byLanguage[0].key, "English");
+    EXPECT_EQ(stats.byLanguage[0].count, 1);
+    EXPECT_EQ(stats.gamesTotal, 3);
+    EXPECT_EQ(stats.gamesWon, 2);
+    EXPECT_EQ(stats.gamesByLength.at("3"), 2);
+    EXPECT_EQ(stats.wonByLength.at("3"), 1);
+    EXPECT_EQ(stats.gamesByLength.at("-1"), 1);
+    EXPECT_EQ(stats.gamesByLength.at("5"), 0);
+    EXPECT_EQ(stats.adsShown.at("scoreboardInterstitial"), 1);
+    EXPECT_EQ(stats.adsShown.at("defaultBanner"), 1);
+    EXPECT_EQ(stats.adsClicked.at("defaultBanner"), 1);
+    EXPECT_EQ(stats.adsClicked.count("scoreboardInterstitial"), 0u);
+    EXPECT_EQ(stats.events.at("PLAYING"), 2);
+    EXPECT_EQ(stats.events.at("SCREEN_EVENT"), 1);
+    EXPECT_EQ(stats.crashLines, 2);
+    ASSERT_EQ(stats.latestCrashes.size(), 2u);
+    EXPECT_EQ(stats.latestCrashes[0].text, "boom");  // newest first
+    EXPECT_EQ(stats.latestCrashes[1].text, "Error on CanShowAd\nHttps Error");
+}
+
+TEST_P(StorageTest, TextThatLooksLikeSqlIsStoredAsItIs) {
+    const std::string name = "Robert'); DROP TABLE devices;--";
+    mStorage->AddDevice(Device(name, "Android", "English"));
+    mStorage->AddCollected({}, {{"t", "log", name, 5}});
+    const auto stats = mStorage->ReadStats(1);
+    EXPECT_EQ(stats.devices, 1);
+    ASSERT_EQ(stats.latestCrashes.size(), 1u);
+    EXPECT_EQ(stats.latestCrashes[0].text, name);
+}
+
+TEST_P(StorageTest, AFullScreenAdvertisementIsAllowedOncePerDeviceInTheGap) {
+    const std::int64_t gap = 60000;
+    const auto ask = [&](const std::string& uid, std::int64_t at, bool on = true, bool fullScreen = true) {
+        return mStorage->AnswerAdQuery({uid, "pkg", "scoreboardInterstitial", at}, on, fullScreen, gap);
+    };
+    EXPECT_TRUE(ask("a", 1000));
+    EXPECT_FALSE(ask("a", 1000 + gap - 1));
+    EXPECT_TRUE(ask("b", 1000 + gap - 1));  // another device has its own gap
+    EXPECT_TRUE(ask("a", 1000 + gap));
+    EXPECT_FALSE(ask("a", 1000 + gap + 5));
+    EXPECT_TRUE(ask("a", 1000 + gap + 5, true, false));  // a banner has no gap
+    EXPECT_FALSE(ask("c", 1000, false));                 // a placement switched off
+    EXPECT_TRUE(ask("c", 1001));                         // a refusal did not start the gap
+}
+
+TEST_P(StorageTest, SettingsAreKeptAndOverwrittenAcrossReopening) {
+    EXPECT_TRUE(mStorage->Settings().empty());
+    mStorage->SaveSettings({{"show_ads", "on"}, {"game_id", "3000001"}});
+    mStorage->SaveSettings({{"show_ads", "off"}});
+    mStorage->AddGame({"a", "pkg", true, 4, 1});
+    mStorage.reset();
+    mStorage = Server::OpenStorage(mUrl, 2);  // the migrations find the schema in place
+    const auto settings = mStorage->Settings();
+    EXPECT_EQ(settings.at("show_ads"), "off");
+    EXPECT_EQ(settings.at("game_id"), "3000001");
+    EXPECT_EQ(mStorage->ReadStats(1).gamesByLength.at("4"), 1);
+}
+
+TEST_P(StorageTest, ConcurrentWritersLoseNothing) {
+    constexpr int THREADS = 8;
+    constexpr int EACH = 40;
+    std::atomic<int> grants{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < EACH; ++i) {
+                mStorage->AddGame({"device" + std::to_string(t), "pkg", i % 2 == 0, 5, i});
+                // One device asking from every thread at once gets one grant in the gap.
+                if (mStorage->AnswerAdQuery({"shared", "pkg", "video", 1000}, true, true, 60000)) {
+                    ++grants;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const auto stats = mStorage->ReadStats(1);
+    EXPECT_EQ(stats.gamesTotal, THREADS * EACH);
+    EXPECT_EQ(stats.gamesWon, THREADS * EACH / 2);
+    EXPECT_EQ(grants, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StorageTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
+
+// Group commit: a job that fails is rolled back alone; the jobs sharing its
+// transaction are committed and their writers told so.
+TEST(SqliteDatabaseTest, AFailingWriteRollsBackAloneInItsBatch) {
+    TestSupport::TempFolder folder;
+    Server::SqliteDatabase database(folder.File("db"));
+    database.Write([](Server::SqlSession& s) { s.Run("CREATE TABLE t (v INTEGER NOT NULL)"); });
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 16; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                database.Write([&](Server::SqlSession& s) {
+                    s.Run("INSERT INTO t (v) VALUES ($1)", {std::int64_t{t}});
+                    if (t % 4 == 0) {
+                        s.Run("INSERT INTO missing_table (v) VALUES (1)");
+                    }
+                });
+            } catch (const std::exception&) {
+                ++failures;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, 4);
+    std::string count;
+    database.Read([&](Server::SqlSession& s) { count = s.Run("SELECT COUNT(*), SUM(v) FROM t")[0][0]; });
+    EXPECT_EQ(count, "12");
+}
+
+}  // namespace

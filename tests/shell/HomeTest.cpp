@@ -1,0 +1,211 @@
+// The home screen: its activation, its buttons and the dialogs only it opens.
+#include "platform/Image.h"
+#include "platform/RichText.h"
+#include "platform/Text.h"
+#include "platform/Toggle.h"
+#include "presentation/SimpleAlertDialogController.h"
+#include "rules/RoundDataModel.h"
+#include "settings/AppDataManager.h"
+#include "settings/ScreenBackground.h"
+#include "shell/CreateCustomTableScreenController.h"
+#include "shell/HelpScreenController.h"
+#include "shell/HomeScreenController.h"
+#include "shell/MainScreenGameInfoController.h"
+#include "shell/StatisticsScreenController.h"
+#include "shell/UserNameEntryDialogController.h"
+#include "tests/shell/AppFixture.h"
+
+namespace {
+
+using Game::Dialog::CreateCustomTableScreenController;
+using Game::Dialog::SimpleAlertDialogController;
+using Game::Dialog::StatisticsScreenController;
+using Game::Dialog::UserNameEntryDialogController;
+using ShellTesting::AppFixture;
+using ShellTesting::Prefs;
+
+class HomeTest : public AppFixture {
+protected:
+    std::string TextOf(const char* name) { return app.Find(name)->GetComponent<platform::Text>()->GetText(); }
+    bool IsOn(const char* name) { return app.Find(name)->GetComponent<platform::Toggle>()->IsOn(); }
+};
+
+TEST_F(HomeTest, TheRatePromptOpensOnArrivalOnlyAtAMultipleOfFiveGames) {
+    const struct {
+        int games;
+        bool prompts;
+    } cases[] = {{0, false}, {4, false}, {5, true}, {6, false}, {10, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.games);
+        LoadHome(c.games);
+        EXPECT_EQ(TopAs<SimpleAlertDialogController>() != nullptr, c.prompts);
+        EXPECT_EQ(Screens().StackSize(), c.prompts ? 1u : 0u);
+    }
+}
+
+TEST_F(HomeTest, OnTheFirstVisitTheNameDialogOpensAboveTheRatePrompt) {
+    LoadHome(5, false);
+    ASSERT_EQ(Screens().StackSize(), 2u);
+    EXPECT_NE(TopAs<UserNameEntryDialogController>(), nullptr);
+    ASSERT_TRUE(app.Tap("ButtonOK"));
+    // The submit's extra close then closes the prompt below.
+    EXPECT_EQ(Screens().StackSize(), 0u);
+}
+
+TEST_F(HomeTest, BackOnTheHomeScreenOnlyLogs) {
+    LoadHome();
+    app.PressBack();
+    app.RunFrames(2);
+    EXPECT_EQ(app.App().Scenes().ActiveSceneName(), "MainScene");
+    EXPECT_FALSE(app.App().QuitRequested());
+}
+
+TEST_F(HomeTest, StatisticsShowTheStoredCountsFormattedAndResetWithoutConfirmation) {
+    const struct {
+        int played, won;
+        float level;
+        const char *playedText, *wonText, *ratio, *levelText;
+    } cases[] = {
+        {0, 0, 1.0f, "00", "00", "0.0%", "1.00"},
+        {3, 1, 1.3f, "03", "01", "33.33%", "1.30"},
+        {123, 7, 2.5f, "123", "07", "5.69%", "2.50"},
+    };
+    LoadHome();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.played);
+        Prefs::SetInt(Prefs::KeyGamesPlayed, c.played);
+        Prefs::SetInt(Prefs::KeyGamesWon, c.won);
+        Prefs::SetFloat(Prefs::KeyLevel, c.level);
+        ASSERT_TRUE(app.Tap("ButtonStatistics"));
+        ASSERT_NE(TopAs<StatisticsScreenController>(), nullptr);
+        EXPECT_EQ(TextOf("TextGamePlayed"), c.playedText);
+        EXPECT_EQ(TextOf("TextGameWon"), c.wonText);
+        EXPECT_EQ(TextOf("TextSuccessRatio"), c.ratio);
+        EXPECT_EQ(TextOf("TextLevel"), c.levelText);
+        ASSERT_TRUE(app.Tap(InHomeDialog("StatisticsDialog", "ButtonClose")));
+        EXPECT_EQ(Screens().StackSize(), 0u);
+    }
+
+    ASSERT_TRUE(app.Tap("ButtonStatistics"));
+    ASSERT_TRUE(app.Tap("ButtonResetStatistics"));
+    EXPECT_EQ(Screens().StackSize(), 0u);  // closed at once
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayed, -1), 0);
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesWon, -1), 0);
+    EXPECT_EQ(Prefs::GetFloat(Prefs::KeyLevel, -1.0f), 1.0f);
+    ASSERT_EQ(EventsNamed("USER_STATISTICS").size(), 1u);
+    ASSERT_TRUE(app.Tap("ButtonStatistics"));
+    EXPECT_EQ(TextOf("TextGamePlayed"), "00");
+    EXPECT_EQ(TextOf("TextLevel"), "1.00");
+}
+
+TEST_F(HomeTest, TheCustomTableOffersFiveRoundsAtEveryOpeningAndStartsTheChosenLength) {
+    LoadHome();
+    ASSERT_TRUE(app.Tap("ButtonCreateCustomTable"));
+    ASSERT_NE(TopAs<CreateCustomTableScreenController>(), nullptr);
+    EXPECT_TRUE(IsOn("ToggleRound5"));
+    ASSERT_TRUE(app.Tap("ToggleRound3"));
+    EXPECT_FALSE(IsOn("ToggleRound5"));
+    ASSERT_TRUE(app.Tap(InHomeDialog("CustomTableDialog", "ButtonClose")));
+
+    const int clicks = Clicks();
+    ASSERT_TRUE(app.Tap("ButtonCreateCustomTable"));
+    EXPECT_TRUE(IsOn("ToggleRound5"));
+    EXPECT_FALSE(IsOn("ToggleRound3"));
+    // The home button's click and the choice turning back to five, as a tap would.
+    EXPECT_EQ(Clicks() - clicks, 2);
+    EXPECT_EQ(TopAs<CreateCustomTableScreenController>()->TotalRounds(), 5);
+
+    ASSERT_TRUE(app.Tap("ToggleRound4"));
+    ASSERT_TRUE(app.Tap("ButtonCreateNow"));
+    EXPECT_EQ(Playing::RoundDataModel::Instance().GetTotalRounds(), Playing::TotalRounds::FOUR);
+    const auto events = EventsNamed("CUSTOM_TABLE");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].parameters, (std::vector<Game::AnalyticsParameter>{{"Round", std::int64_t{4}}}));
+    ASSERT_TRUE(
+        app.AdvanceUntil([&] { return app.App().Scenes().ActiveSceneName() == "PlayingScene"; }, 3.0));
+    Playing::RoundDataModel::Instance().SetTotalRounds(Playing::TotalRounds::FIVE);
+}
+
+TEST_F(HomeTest, HelpAndGameInfoOpenAndCloseThroughTheStack) {
+    LoadHome();
+    for (const char* button : {"ButtonHelp", "ButtonInfo"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(app.Tap(button));
+        ASSERT_EQ(Screens().StackSize(), 1u);
+        app.PressBack();  // both are cancelable
+        app.RunFrames(2);
+        EXPECT_EQ(Screens().StackSize(), 0u);
+    }
+    ASSERT_TRUE(app.Tap("ButtonInfo"));
+    EXPECT_EQ(platform::RichText::PlainText(TextOf("TextDeveloperInfo")),
+              "Developed & Design By\n" + Game::AppDataManager::Instance().DeveloperName());
+    EXPECT_EQ(platform::RichText::PlainText(TextOf("TextRulesData")),
+              "Game Rules as per\n " + Game::AppDataManager::Instance().RulesProviderName());
+}
+
+TEST_F(HomeTest, TheBackgroundButtonCyclesTheColourAndTheHomeFollowsAtOnce) {
+    LoadHome();
+    auto sprite = [&] {
+        return app.Find("ImageBackground")->GetComponent<platform::Image>()->GetSprite().path;
+    };
+    EXPECT_NE(sprite().find("red"), std::string::npos);
+    for (const char* colour : {"green", "blue", "purple", "red"}) {
+        ASSERT_TRUE(app.Tap("ButtonBackground"));
+        EXPECT_EQ(Game::ScreenBackgroundPreferenceManager::GetTableColor(), colour);
+        EXPECT_NE(sprite().find(colour), std::string::npos) << sprite();
+    }
+}
+
+TEST_F(HomeTest, ShareCopiesTheMessageAndSaysSoForAWhile) {
+    LoadHome();
+    ASSERT_TRUE(app.Tap("ButtonShare"));
+    EXPECT_EQ(EventsNamed("Share Button Cliked").size(), 1u);
+    EXPECT_EQ(app.Backend().Clipboard(),
+              "Pellmara (v-" + Game::AppDataManager::Instance().ApplicationVersion() +
+                  ")\nDownload amazing card game Pellmara.\n\n "
+                  "https://play.google.com/store/apps/details?id=com.lorvane.pellmara");
+    EXPECT_TRUE(Shown("ShareNotice"));
+    app.Advance(Game::HomeScreenController::SHARE_NOTICE_TIME + 0.2);
+    EXPECT_FALSE(Shown("ShareNotice"));
+}
+
+}  // namespace
+
+namespace {
+
+// A tall window re-arranges the home screen (its buttons one above the other,
+// larger) and a wide one brings the first arrangement back.
+TEST_F(HomeTest, ATallWindowStacksTheHomeButtonsAndAWideOneRestoresThem) {
+    LoadHome();
+    platform::Element* start = app.Find("ButtonStartGame");
+    platform::Element* restart = app.Find("ButtonRestartGame");
+    const Game::Vector2 wideStart = start->Position();
+    EXPECT_FLOAT_EQ(start->Position().y, restart->Position().y);  // side by side
+
+    app.Resize({720, 1280});
+    app.RunFrames(2);
+    EXPECT_FLOAT_EQ(start->Position().x, restart->Position().x);  // one above the other
+    EXPECT_GT(start->Position().y, restart->Position().y);
+    EXPECT_GT(start->Scale(), 1.0f);
+
+    app.Resize({2560, 1080});
+    app.RunFrames(2);
+    EXPECT_EQ(start->Position(), wideStart);
+    EXPECT_FLOAT_EQ(start->Scale(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeTest, AWebPageBuildHidesRateAndShareWithTheirLabels) {
+    app.App().Device().webBuild = true;
+    LoadHome();
+    for (const char* name : {"ButtonRateUs", "ButtonShare"}) {
+        EXPECT_FALSE(Shown(name)) << name;
+        EXPECT_FALSE(app.Find(name)->FindChild("Label")->IsActiveInHierarchy()) << name;
+    }
+    EXPECT_TRUE(Shown("ButtonHelp"));
+}
+
+}  // namespace
