@@ -32,10 +32,12 @@ CardWidget::CardWidget(platform::Element& owner, platform::Resources& resources)
     BottomRankIcon = ImageOf(owner, "BottomRankIcon");
     TopTransparentLayer = owner.FindDescendant("TopTransparentLayer");
     LastPlayOutline = owner.FindDescendant("LastPlayOutline");
+    FocusOutline = owner.FindDescendant("FocusOutline");
     PointerFeedback = &owner.GetOrAddComponent<Game::BottomCardAnimationHandler>();
     DoubleTap = &owner.GetOrAddComponent<Game::DoubleClickEventListener>();
     ClearColorFilter();
     SetLastPlayMark(false);
+    SetKeyboardFocus(false);
 }
 
 void CardWidget::SetString(const std::string& newCardString) {
@@ -124,6 +126,16 @@ void CardWidget::SetLastPlayMark(bool shown) {
 
 bool CardWidget::HasLastPlayMark() const {
     return LastPlayOutline != nullptr && LastPlayOutline->IsActiveSelf();
+}
+
+void CardWidget::SetKeyboardFocus(bool shown) {
+    if (FocusOutline != nullptr) {
+        FocusOutline->SetActive(shown);
+    }
+}
+
+bool CardWidget::HasKeyboardFocus() const {
+    return FocusOutline != nullptr && FocusOutline->IsActiveSelf();
 }
 
 void CardWidget::SetBottomAnimationListener(int posIndex, bool activate) {

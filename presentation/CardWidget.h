@@ -65,6 +65,9 @@ public:
     // behind the paper, so only its edge shows.
     void SetLastPlayMark(bool shown);
     bool HasLastPlayMark() const;
+    // The gold ring of the keyboard's focus.
+    void SetKeyboardFocus(bool shown);
+    bool HasKeyboardFocus() const;
     // The card's index in the human's hand for both touch parts, and whether they listen.
     void SetBottomAnimationListener(int posIndex, bool activate);
     std::string ToString() const;
@@ -86,6 +89,7 @@ public:
     platform::Image* BottomRankIcon = nullptr;
     platform::Element* TopTransparentLayer = nullptr;
     platform::Element* LastPlayOutline = nullptr;
+    platform::Element* FocusOutline = nullptr;
     Game::BottomCardAnimationHandler* PointerFeedback = nullptr;
     Game::DoubleClickEventListener* DoubleTap = nullptr;
 

@@ -30,6 +30,7 @@
 #include "table/AutoPlayer.h"
 #include "table/CenterSingleBunchCardsController.h"
 #include "table/HandHistoryRecorder.h"
+#include "table/KeyboardPlayController.h"
 
 namespace Playing {
 
@@ -86,6 +87,8 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
         mOrientation->Apply(mApp.GetStage().CanvasSize());
     }
     mApp.GetStage().AddViewListener(mAlive, [this] { RelayHandForNewView(); });
+    mKeyboard = std::make_unique<KeyboardPlayController>(*this);
+    mApp.GetStage().AddGameKeyListener(mAlive, [this](platform::GameKey key) { mKeyboard->OnKey(key); });
     InitData();
     Prefs::SetInt(Prefs::KeyGamesPlayed,
                   Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);

@@ -37,6 +37,7 @@ class AutoPlayer;
 class CardPositionHelper;
 class CenterSingleBunchCardsController;
 class HandHistoryRecorder;
+class KeyboardPlayController;
 class PlayingRoundInfoController;
 class PlayingSnackbarNotificationHandler;
 class PlayingUserTurnIndicatorController;
@@ -123,6 +124,7 @@ public:
     platform::Button* PassButton() const { return mButtonPass; }
     // Speed / medium: 1 keeps the documented timings, slow stretches them, fast shortens them.
     float Pace() const { return mPace.Factor(); }
+    KeyboardPlayController& Keyboard() const { return *mKeyboard; }
 
 private:
     void FindLayoutParts();
@@ -181,6 +183,7 @@ private:
     ScoreBoardDataContainer mScoreBoardData;
     std::unique_ptr<HandHistoryRecorder> mRecorder;
     std::unique_ptr<AutoPlayer> mAutoPlayer;
+    std::unique_ptr<KeyboardPlayController> mKeyboard;
 
     platform::Button* mButtonPass = nullptr;
     platform::Button* mButtonBack = nullptr;
