@@ -5,6 +5,7 @@
 #include "platform/Element.h"
 #include "platform/Image.h"
 #include "platform/Resources.h"
+#include "presentation/CardSpriteLoader.h"
 #include "rules/Card.h"
 #include "rules/CardGenerator.h"
 
@@ -73,6 +74,12 @@ void CardWidget::SetImage(const std::optional<CardWidgetSpriteData>& spriteData)
         Assign(TopRankIcon, spriteData->RankIcon);
         Assign(BottomRankIcon, spriteData->RankIcon);
     }
+}
+
+void CardWidget::UseFourColors(bool on) {
+    const CardSpriteLoader* loader = on ? CardSpriteLoader::GetInstance() : nullptr;
+    SetImage(loader != nullptr ? loader->GetFourColorSpriteData(cardString)
+                               : CardGenerator::GetInstance().GetSpriteData(cardString));
 }
 
 void CardWidget::ResetToCenterPosition() {

@@ -55,6 +55,8 @@ public:
     // Takes the identity and its art, and lies face down on the deck point at 0.85.
     void SetString(const std::string& newCardString);
     void SetImage(const std::optional<CardWidgetSpriteData>& spriteData);
+    // The four-colour deck's art (diamonds blue, clubs green) or the usual.
+    void UseFourColors(bool on);
     void ResetToCenterPosition();
     void ShowFrontPanel();
     void ShowBackground();

@@ -315,6 +315,9 @@ void PlayingController::Generate52Cards() {
         auto& card = element->AddComponent<CardWidget>(mApp.GetResources());
         card.SetDeckPoint(deckPoint);
         card.SetString(identifier);
+        if (Prefs::GetBool(Prefs::KeyFourColorDeck, Prefs::default_FourColorDeck)) {
+            card.UseFourColors(true);
+        }
         ALL_CARDS.push_back(&card);
         element->SetActive(false);
     }

@@ -171,6 +171,36 @@ TEST_F(CardRenderTest, AHintedCardKeepsItsInkReadableAndItsSuitsApart) {
     }
 }
 
+// The four-colour deck: spades black, hearts red, diamonds blue, clubs green,
+// each at least 4.5:1 on the paper.
+TEST_F(CardRenderTest, TheFourColourDeckGivesEverySuitItsOwnReadableInk) {
+    struct Case {
+        const char* card;
+        float x;
+        bool (*hue)(const Rgb&);
+    };
+    const Case cases[] = {
+        {"S-10", -600.0f, [](const Rgb& c) { return c.r < 60 && c.g < 60 && c.b < 60; }},
+        {"H-10", -200.0f, [](const Rgb& c) { return c.r > 2 * c.g && c.r > 2 * c.b; }},
+        {"D-10", 200.0f, [](const Rgb& c) { return c.b > 2 * c.r && c.b > c.g; }},
+        {"C-10", 600.0f, [](const Rgb& c) { return c.g > 2 * c.r && c.g > c.b; }},
+    };
+    for (const Case& c : cases) {
+        CardWidget& card = Card(c.card, c.x, 0.0f);
+        card.ShowFrontPanel();
+        card.UseFourColors(true);
+    }
+    mApp->RunFrame();
+    for (const Case& c : cases) {
+        const Rgb paper = PixelAt(c.x - 75.0f, 0.0f);
+        const Rgb rank = InkIn(c.x - 66.5f, 87.0f, 20.0f, 24.0f, paper);
+        const Rgb centre = InkIn(c.x, 0.0f, 30.0f, 30.0f, paper);
+        EXPECT_TRUE(c.hue(rank)) << c.card << " rank " << rank.r << "," << rank.g << "," << rank.b;
+        EXPECT_TRUE(c.hue(centre)) << c.card << " centre";
+        EXPECT_GE(Contrast(rank, paper), 4.5) << c.card;
+    }
+}
+
 // The score board as drawn: the white label on the gold button and the
 // winner's blue on its light cell both reach 4.5:1.
 TEST_F(CardRenderTest, TheBoardsButtonLabelAndWinnerBlueReadOnTheirBackgrounds) {
