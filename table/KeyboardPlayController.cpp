@@ -5,6 +5,7 @@
 
 #include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/Toggle.h"
 #include "presentation/CardWidget.h"
 #include "presentation/UserPanelController.h"
 #include "presentation/screens/BaseDialog.h"
@@ -24,8 +25,9 @@ void CollectButtons(platform::Element& element, std::vector<platform::Element*>&
     if (!element.IsActiveSelf()) {
         return;
     }
-    if (auto* button = element.GetComponent<platform::Button>();
-        button != nullptr && button->Interactable()) {
+    auto* button = element.GetComponent<platform::Button>();
+    auto* toggle = element.GetComponent<platform::Toggle>();
+    if ((button != nullptr && button->Interactable()) || (toggle != nullptr && toggle->Interactable())) {
         out.push_back(&element);
     }
     for (const auto& child : element.Children()) {
@@ -43,8 +45,12 @@ void KeyboardPlayController::OnKey(platform::GameKey key) {
             FocusNextButton(*dialog);
         } else if (key == platform::GameKey::Enter) {
             if (platform::Element* focused = FocusedButton()) {
-                FocusButton(nullptr);
-                focused->GetComponent<platform::Button>()->Click();
+                if (auto* toggle = focused->GetComponent<platform::Toggle>()) {
+                    toggle->SetIsOn(!toggle->IsOn());  // a switch keeps the focus: it may be flipped back
+                } else {
+                    FocusButton(nullptr);
+                    focused->GetComponent<platform::Button>()->Click();
+                }
             }
         }
         return;

@@ -16,7 +16,8 @@ class PlayingController;
 // player's hand (over the playable cards only while hints are on), Enter or
 // Space lays the focused card the way a double tap does (with the same
 // refusals), P passes while the pass button shows. Over an open dialog Tab
-// moves the focus across its buttons and Enter presses the focused one.
+// moves the focus across its buttons and switches, Enter presses or flips the
+// focused one.
 // Escape stays the back key. It decides nothing: it presses what a finger would.
 class KeyboardPlayController {
 public:

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -212,11 +213,17 @@ TEST_F(CardRenderTest, TheBoardsButtonLabelAndWinnerBlueReadOnTheirBackgrounds) 
     profile.SetWinner(true);
     mApp->RunFrame();
 
-    // "New Round" (gold) and "Leave Playing" (red) at (-180, -375) and (180, -375):
-    // the face beside the label, where the gloss still lies, against the label.
-    for (const float x : {-180.0f, 180.0f}) {
-        const Rgb face = PixelAt(x - 135.0f, -375.0f + 10.0f);
-        const Rgb label = LightestIn(x, -375.0f, 90.0f, 14.0f);
+    // "New Round" (gold) and "Leave Playing" (red) at (-180, -375) and (180, -375),
+    // and "Close" (blue), shown here on a row of its own: the face beside the
+    // label, where the gloss still lies, against the label.
+    platform::Element* close = board->FindDescendant("ButtonClose");
+    close->SetActive(true);
+    close->SetPosition({0.0f, -200.0f});
+    mApp->RunFrame();
+    const std::pair<float, float> buttons[] = {{-180.0f, -375.0f}, {180.0f, -375.0f}, {0.0f, -200.0f}};
+    for (const auto& [x, y] : buttons) {
+        const Rgb face = PixelAt(x - 135.0f, y + 10.0f);
+        const Rgb label = LightestIn(x, y, 60.0f, 14.0f);
         EXPECT_GT(label.r + label.g + label.b, 3 * 230) << x << ": the label is white";
         EXPECT_GE(Contrast(label, face), 4.5) << x;
     }

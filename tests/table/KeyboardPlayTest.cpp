@@ -7,6 +7,7 @@
 
 #include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/Toggle.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "rules/RoundDataModel.h"
 #include "table/KeyboardPlayController.h"
@@ -137,6 +138,28 @@ TEST_F(KeyboardPlayTest, TabAndEnterPressTheButtonsOfAnOpenDialog) {
     EXPECT_FALSE(Board()->IsOpened());
     EXPECT_EQ(button->Scale(), 1.0f) << "the focus look goes with the dialog";
     EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
+}
+
+TEST_F(KeyboardPlayTest, TabReachesTheMenusSwitchesAndEnterFlipsThem) {
+    Start(FOUR_SEVENS, true);
+    mHeadless->PressBack();
+    ASSERT_TRUE(Menu()->IsOpened());
+    platform::Element* target = nullptr;
+    for (int i = 0; i < 40 && target == nullptr; ++i) {
+        mHeadless->PressGameKey(GameKey::Tab);
+        platform::Element* focused = Table()->Keyboard().FocusedButton();
+        ASSERT_NE(focused, nullptr);
+        if (focused->Name() == "ToggleFourColorDeck") {
+            target = focused;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    auto* toggle = target->GetComponent<platform::Toggle>();
+    const bool before = toggle->IsOn();
+    mHeadless->PressGameKey(GameKey::Enter);
+    EXPECT_NE(toggle->IsOn(), before);
+    EXPECT_EQ(Table()->Keyboard().FocusedButton(), target) << "a switch keeps the focus";
+    EXPECT_TRUE(Menu()->IsOpened());
 }
 
 }  // namespace
