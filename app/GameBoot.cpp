@@ -1,5 +1,8 @@
 #include "app/GameBoot.h"
 
+#include "backend/OnlineServices.h"
+#include "backend/OnlineStartupServices.h"
+
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
 #include "presentation/CardGalleryController.h"
@@ -9,7 +12,10 @@
 #include "presentation/TableOptions.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "settings/AppDataManager.h"
+#include "settings/LocalDataPreferenceManager.h"
 #include "shell/AppShell.h"
+#include "shell/GameManager.h"
+#include "shell/HouseAdPresenter.h"
 #include "table/PlayingController.h"
 
 namespace Game {
@@ -51,6 +57,7 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
     Playing::CardSpriteLoader::Install(mApp->GetResources());
     RegisterControllers();
     SetTableOptions(line);
+    InstallOnlineServices(line);
 
     // The gallery has no controller named in its layout: it is the only scene
     // attached by name.
@@ -66,6 +73,12 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
 }
 
 GameBoot::~GameBoot() {
+    if (mShell) {
+        if (OnlineServices* online = mShell->Services().Online()) {
+            online->HouseAds().SetPresenter(nullptr);
+        }
+    }
+    mAdPresenter.reset();
     mShell.reset();
 }
 
@@ -81,6 +94,32 @@ void GameBoot::RegisterControllers() {
     controllers.Register("PlayingController", [](platform::Element& element, GameServices& services) {
         element.AddComponent<Playing::PlayingController>(services);
     });
+}
+
+void GameBoot::InstallOnlineServices(const CommandLine& line) {
+    const ServiceAddresses addresses{line.remoteConfigUrl, line.collectorUrl, line.probeUrl};
+    if (!addresses.Any()) {
+        return;  // offline: the start-up's offline services stay, and nothing waits
+    }
+    GameServices& services = mShell->Services();
+    GameManager& manager = mShell->Manager();
+    OnlineServices::Settings settings;
+    settings.developmentHost = line.dev;
+    settings.notificationsOn = [] {
+        return LocalDataPreferenceManager::GetBool(LocalDataPreferenceManager::KeyNotification,
+                                                   LocalDataPreferenceManager::default_Notification);
+    };
+    settings.creatives = [resources = &mApp->GetResources()](const std::string& placement) {
+        return HouseAdPresenter::HasArt(*resources, placement);
+    };
+    auto online = std::make_unique<OnlineServices>(*mApp, addresses, services.Timers(), std::move(settings));
+    online->SetAdReports({[&manager](const std::string& placement) { manager.SendAdShown(placement); },
+                          [&manager](const std::string& placement) { manager.SendAdClicked(placement); }});
+    mAdPresenter = std::make_unique<HouseAdPresenter>(services, line.autoplay);
+    online->HouseAds().SetPresenter(mAdPresenter.get());
+    services.SetStartupServices(std::make_unique<OnlineStartupServices>(
+        *online, services.Timers(), [&manager] { manager.SendUserDetailsToServer(); }));
+    services.SetOnlineServices(std::move(online));
 }
 
 void GameBoot::SetTableOptions(const CommandLine& line) {

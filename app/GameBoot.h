@@ -9,6 +9,7 @@
 namespace Game {
 
 class AppShell;
+class HouseAdPresenter;
 
 // The engine with the game's services installed: the application record and
 // log switch, the app shell (preferences, sounds, screen stack, dialog lookup,
@@ -30,9 +31,12 @@ public:
 private:
     void RegisterControllers();
     void SetTableOptions(const CommandLine& line);
+    // With any service address given: the real clients and their start-up.
+    void InstallOnlineServices(const CommandLine& line);
 
     std::unique_ptr<platform::Application> mApp;
     std::unique_ptr<AppShell> mShell;
+    std::unique_ptr<HouseAdPresenter> mAdPresenter;
     std::unique_ptr<ScreenLayoutDataController> mScreen;
 };
 
