@@ -5,6 +5,8 @@
 
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
+#include "platform/Element.h"
+#include "platform/Routine.h"
 #include "presentation/CardGalleryController.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/GameServices.h"
@@ -37,6 +39,16 @@ std::unique_ptr<platform::Application> MakeApplication(std::unique_ptr<platform:
                                                        const CommandLine& line) {
     AppDataManager::Configure(line.dev);
     return std::make_unique<platform::Application>(std::move(backend), OptionsFrom(line));
+}
+
+// The last game's report is on its way when the last game ends: it gets a
+// moment to arrive before the program leaves.
+platform::Routine QuitAfterRequests(platform::Application* app) {
+    const double until = app->GetClock().FrameTime() + GameBoot::QUIT_GRACE_SECONDS;
+    while (app->Http().InFlight() > 0 && app->GetClock().FrameTime() < until) {
+        co_await platform::NextFrame();
+    }
+    app->Quit();
 }
 
 }  // namespace
@@ -122,14 +134,23 @@ void GameBoot::InstallOnlineServices(const CommandLine& line) {
     services.SetOnlineServices(std::move(online));
 }
 
+void GameBoot::QuitWhenSent() {
+    platform::Element* host = mShell->Manager().PersistentElement();
+    if (mApp->Http().InFlight() == 0 || host == nullptr) {
+        mApp->Quit();
+        return;
+    }
+    host->StartRoutine(QuitAfterRequests(mApp.get()));
+}
+
 void GameBoot::SetTableOptions(const CommandLine& line) {
     auto& options = mShell->Services().Table();
     options.autoplay = line.autoplay;
     options.recordFile = line.recordFile;
-    options.onGameFinished = [app = mApp.get(), games = line.games](int gamesFinished) {
+    options.onGameFinished = [this, games = line.games](int gamesFinished) {
         MyLogger::Log(nullptr, [&] { return "Games finished: " + std::to_string(gamesFinished); });
         if (games && gamesFinished >= *games) {
-            app->Quit();
+            QuitWhenSent();
         }
     };
 }

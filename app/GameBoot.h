@@ -18,6 +18,9 @@ class HouseAdPresenter;
 // start-up runs and ends on the login screen, or the card gallery with --gallery.
 class GameBoot {
 public:
+    // How long, at most, the program waits for requests in flight when it leaves after its games.
+    static constexpr double QUIT_GRACE_SECONDS = 5.0;
+
     GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line);
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
@@ -33,6 +36,7 @@ private:
     void SetTableOptions(const CommandLine& line);
     // With any service address given: the real clients and their start-up.
     void InstallOnlineServices(const CommandLine& line);
+    void QuitWhenSent();
 
     std::unique_ptr<platform::Application> mApp;
     std::unique_ptr<AppShell> mShell;

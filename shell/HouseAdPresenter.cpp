@@ -45,7 +45,7 @@ platform::Element* HouseAdPresenter::Build(const char* layout, bool testMode) {
     if (root == nullptr) {
         return nullptr;
     }
-    if (platform::Element* mark = root->Find("TestMark")) {
+    if (platform::Element* mark = root->FindDescendant("TestMark")) {
         mark->SetActive(testMode);
     }
     return root;
@@ -66,7 +66,7 @@ void HouseAdPresenter::PresentFullScreen(const std::string& placementId, bool te
     mFullScreen = shown->Ref();
     mFinished = std::move(finished);
     mShownAt = mServices.App().GetClock().FrameTime();
-    platform::Element* close = shown->Find("ButtonClose");
+    platform::Element* close = shown->FindDescendant("ButtonClose");
     if (close != nullptr) {
         close->SetActive(false);
     }
