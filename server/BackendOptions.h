@@ -13,6 +13,8 @@ struct BackendOptions {
     bool publicDashboard = false;
     std::string publicUrl;
     std::size_t threads = 64;
+    // PostgreSQL connections per process: several processes share one server's limit.
+    std::size_t databaseConnections = 16;
     bool help = false;
 };
 

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     }
     try {
         const auto token = Server::LoadAdminToken(options.adminTokenFile);
-        auto storage = Server::OpenStorage(options.database, options.threads);
+        auto storage = Server::OpenStorage(options.database, options.databaseConnections);
         Server::BackendServer server(*storage, Server::AdminAccess(token, options.publicDashboard),
                                      {options.threads, options.publicUrl});
         const int port = server.Bind(options.host, options.port);

@@ -11,6 +11,7 @@
 
 #include "server/BackendServer.h"
 #include "server/OpenStorage.h"
+#include "tests/server/DevToolsPipe.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -85,6 +86,58 @@ TEST(DashboardBrowserTest, ChromiumShowsTheFiguresThatWereSent) {
     EXPECT_EQ(Cell(dom, "ads-clicked-defaultBanner"), "0");
     EXPECT_EQ(Cell(dom, "crash-total"), "1");
     EXPECT_NE(dom.find("data-lines=\"2\""), std::string::npos) << "the chart script did not draw both events";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DashboardBrowserTest, ChromiumSignsInAndChangesThePolicyThroughTheForm) {
+    if (!std::filesystem::exists("/usr/bin/chromium")) {
+        GTEST_SKIP() << "Chromium is not installed (tools/setup.sh installs it)";
+    }
+    TestSupport::TempFolder folder;
+    auto storage = Server::OpenStorage("sqlite:" + folder.File("backend.db"), 4);
+    Server::BackendServer server(*storage, Server::AdminAccess("browser-token", false), {8, ""});
+    const int port = server.Bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.Run(); });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    {
+        ServerTest::DevToolsPipe browser(folder.File("profile"));
+        ASSERT_TRUE(browser.Started());
+        ASSERT_TRUE(browser.Open(base + "/"));
+        // Closed without the token: the page asks for it.
+        ASSERT_TRUE(
+            browser.WaitFor("document.readyState === 'complete' && !!document.getElementById('token')"));
+        browser.Evaluate(
+            "document.getElementById('token').value = 'browser-token';"
+            "window.stale = true; document.getElementById('sign-in').click(); true");
+        ASSERT_TRUE(
+            browser.WaitFor("!window.stale && document.readyState === 'complete' && "
+                            "!!document.getElementById('save')"));
+        EXPECT_EQ(browser.Evaluate("document.getElementById('ad_defaultBanner').checked"), true);
+
+        browser.Evaluate(
+            "document.getElementById('game_id').value = '2500001';"
+            "document.getElementById('ad_defaultBanner').checked = false;"
+            "document.getElementById('interstitial_gap_minutes').value = '7';"
+            "window.stale = true; document.getElementById('save').click(); true");
+        ASSERT_TRUE(
+            browser.WaitFor("!window.stale && document.readyState === 'complete' && "
+                            "!!document.getElementById('save')"));
+        // The page the browser shows now was rendered from what the server stored.
+        EXPECT_EQ(browser.Evaluate("document.getElementById('game_id').value"), "2500001");
+        EXPECT_EQ(browser.Evaluate("document.getElementById('ad_defaultBanner').checked"), false);
+        EXPECT_EQ(browser.Evaluate("document.getElementById('ad_video').checked"), true);
+        EXPECT_EQ(browser.Evaluate("document.getElementById('interstitial_gap_minutes').value"), "7");
+    }
+    server.Stop();
+    serving.join();
+    const auto settings = storage->Settings();
+    EXPECT_EQ(settings.at("game_id"), "2500001");
+    EXPECT_EQ(settings.at("ads.defaultBanner"), "off");
+    EXPECT_EQ(settings.at("interstitial_gap_minutes"), "7");
 }
 
 }  // namespace

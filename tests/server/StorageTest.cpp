@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "server/Migrations.h"
 #include "server/OpenStorage.h"
+#include "server/PostgresDatabase.h"
 #include "server/SqliteDatabase.h"
 #include "tests/server/PostgresFixture.h"
 #include "tests/support/TestFiles.h"
@@ -192,5 +194,66 @@ TEST(SqliteDatabaseTest, AFailingWriteRollsBackAloneInItsBatch) {
     database.Read([&](Server::SqlSession& s) { count = s.Run("SELECT COUNT(*), SUM(v) FROM t")[0][0]; });
     EXPECT_EQ(count, "12");
 }
+
+}  // namespace
+
+namespace {
+
+// Migrations on both databases: each is applied once, and one that fails
+// leaves nothing of itself behind, so the next start applies it whole.
+class MigrationTest : public ::testing::TestWithParam<std::string> {
+protected:
+    std::unique_ptr<Server::SqlDatabase> Open() {
+        if (GetParam() == "sqlite") {
+            return std::make_unique<Server::SqliteDatabase>(mFolder.File("migrations.db"));
+        }
+        auto& postgres = ServerTest::SharedPostgres();
+        if (postgres.Url().empty()) {
+            return nullptr;
+        }
+        if (mUrl.empty()) {
+            mUrl = postgres.NewDatabase();
+        }
+        return std::make_unique<Server::PostgresDatabase>(mUrl, 2);
+    }
+    static std::string Count(Server::SqlDatabase& database, const std::string& sql) {
+        std::string count;
+        database.Read([&](Server::SqlSession& s) { count = s.Run(sql)[0][0]; });
+        return count;
+    }
+
+    TestSupport::TempFolder mFolder;
+    std::string mUrl;
+};
+
+TEST_P(MigrationTest, EachMigrationIsAppliedOnceAndAFailedOneLeavesNothing) {
+    auto database = Open();
+    if (!database) {
+        GTEST_SKIP() << "no PostgreSQL server for this test: " << ServerTest::SharedPostgres().Why();
+    }
+    const std::vector<Server::Migration> first = {
+        {1, {"CREATE TABLE a (v INTEGER NOT NULL)", "INSERT INTO a (v) VALUES (1)"}}};
+    EXPECT_EQ(Server::ApplyMigrations(*database, first), 1);
+    EXPECT_EQ(Server::ApplyMigrations(*database, first), 1);
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM a"), "1");  // not run twice
+
+    auto broken = first;
+    broken.push_back(
+        {2, {"CREATE TABLE b (v INTEGER NOT NULL)", "INSERT INTO no_such_table (v) VALUES (1)"}});
+    EXPECT_THROW(Server::ApplyMigrations(*database, broken), std::exception);
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_migrations"), "1");
+
+    auto mended = first;
+    mended.push_back({2, {"CREATE TABLE b (v INTEGER NOT NULL)", "INSERT INTO b (v) VALUES (2)"}});
+    database.reset();
+    database = Open();  // a later start
+    EXPECT_EQ(Server::ApplyMigrations(*database, mended),
+              2);  // table b was rolled back, so it can be made now
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM b"), "1");
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_migrations"), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, MigrationTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 }  // namespace

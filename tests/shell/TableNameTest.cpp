@@ -1,12 +1,17 @@
-// The table's own panel opens the name dialog at once, and the panel shows
-// the name submitted there.
+// The home scene and the table together: the table's own panel opens the
+// name dialog at once, and a custom table really plays its number of rounds.
+#include <fstream>
+
 #include "platform/Text.h"
 #include "platform/TextInput.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/ScoreScreenHandler.h"
+#include "rules/RoundDataModel.h"
+#include "settings/ScreenLayoutDataController.h"
 #include "shell/UserNameEntryDialogController.h"
 #include "table/PlayingController.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -16,7 +21,9 @@ using ShellTesting::Prefs;
 
 class TableNameTest : public AppFixture {
 protected:
-    TableNameTest() {
+    TableNameTest() : screen([this] { return app.App().GetBackend().GetDrawableSize(); }) {
+        // The table lays hands out from the measured screen, as the program does.
+        screen.Start(Services().Timers());
         Playing::CardSpriteLoader::Install(app.App().GetResources());
         auto& controllers = Services().Controllers();
         controllers.Register(
@@ -28,6 +35,8 @@ protected:
                                  element.AddComponent<Playing::PlayingController>(services);
                              });
     }
+    Game::ScreenLayoutDataController screen;
+
     std::string PanelName() {
         return app.Find("PlayingScene/BottomUserPanel")
             ->FindDescendant("tvName")
@@ -49,6 +58,33 @@ TEST_F(TableNameTest, TheBottomPanelOpensTheNameDialogEvenForAnEnteredNameAndSho
     EXPECT_EQ(Screens().StackSize(), 0u);
     EXPECT_EQ(PanelName(), "Łukasz");
     EXPECT_EQ(Prefs::GetString(Prefs::KeyUserName, ""), "Łukasz");
+}
+
+TEST_F(TableNameTest, ACustomThreeRoundTableReallyPlaysThreeRounds) {
+    TestSupport::TempFolder folder;
+    Services().Table().autoplay = true;
+    Services().Table().recordFile = folder.File("games.jsonl");
+    int finished = 0;
+    Services().Table().onGameFinished = [&finished](int) { ++finished; };
+    LoadHome();
+    ASSERT_TRUE(app.Tap("ButtonCreateCustomTable"));
+    ASSERT_TRUE(app.Tap("ToggleRound3"));
+    ASSERT_TRUE(app.Tap("ButtonCreateNow"));
+    ASSERT_TRUE(app.AdvanceUntil([&] { return finished == 1; }, 1800.0));
+
+    std::ifstream record(folder.File("games.jsonl"));
+    std::string line;
+    int deals = 0;
+    std::string gameEnd;
+    while (std::getline(record, line)) {
+        deals += line.find("\"event\":\"deal\"") != std::string::npos ? 1 : 0;
+        if (line.find("\"event\":\"game_end\"") != std::string::npos) {
+            gameEnd = line;
+        }
+    }
+    EXPECT_EQ(deals, 3);
+    EXPECT_NE(gameEnd.find("\"rounds\":3"), std::string::npos) << gameEnd;
+    Playing::RoundDataModel::Instance().SetTotalRounds(Playing::TotalRounds::FIVE);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "tools/asset-baker/OutputFolder.h"
 #include "tools/asset-baker/Sounds.h"
 #include "tools/asset-baker/TableMarks.h"
+#include "tools/asset-baker/TitleArt.h"
 #include "tools/asset-baker/UiArt.h"
 #include "tools/asset-baker/UiIcons.h"
 
@@ -89,6 +90,7 @@ void Bake(const Options& options) {
     Tools::BakeTableMarks(out);
     Tools::BakeUiIcons(out, fonts);
     Tools::BakeAppIcons(out, fonts);
+    Tools::BakeTitleArt(out, fonts);
     Tools::BakeSounds(out);
     felts.get();
     for (Tools::FontFace face : {Tools::FontFace::Regular, Tools::FontFace::Bold}) {

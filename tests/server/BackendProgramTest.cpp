@@ -1,0 +1,127 @@
+// The program itself: its command line, the address it prints first, and a
+// SIGTERM in the middle of a stream of reports that loses none it acknowledged.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "server/OpenStorage.h"
+#include "tests/support/TestFiles.h"
+
+extern char** environ;
+
+namespace {
+
+// A running pellmara-backend with its standard output read through a pipe.
+struct Program {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+
+    explicit Program(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), PELLMARA_BACKEND);
+        std::vector<char*> argv;
+        for (auto& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawn(&pid, PELLMARA_BACKEND, &actions, nullptr, argv.data(), environ) != 0) {
+            pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        out = fdopen(fds[0], "r");
+    }
+    ~Program() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            Wait();
+        }
+        if (out != nullptr) {
+            fclose(out);
+        }
+    }
+    std::string FirstLine() const {
+        char line[256] = {};
+        return out != nullptr && std::fgets(line, sizeof line, out) != nullptr ? std::string(line)
+                                                                               : std::string();
+    }
+    int Wait() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+};
+
+TEST(BackendProgramTest, ABadCommandLineIsRefusedWithItsUsage) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{"--listen", "localhost"},
+                                               {"--listen", "127.0.0.1:99999"},
+                                               {"--colour"},
+                                               {"--database"},
+                                               {"--database", "mysql://x", "--listen", "127.0.0.1:0"},
+                                               {"--admin-token-file", "/nonexistent/token"}}) {
+        Program program(arguments);
+        ASSERT_GT(program.pid, 0);
+        EXPECT_EQ(program.FirstLine(), "") << arguments[0];  // nothing printed as an address
+        EXPECT_NE(program.Wait(), 0) << arguments[0];
+    }
+}
+
+TEST(BackendProgramTest, SigtermLosesNoAcknowledgedReport) {
+    TestSupport::TempFolder folder;
+    const std::string database = "sqlite:" + folder.File("backend.db");
+    Program program({"--listen", "127.0.0.1:0", "--database", database});
+    ASSERT_GT(program.pid, 0);
+    const std::string address = program.FirstLine();
+    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+
+    std::atomic<long> acknowledged{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> devices;
+    for (int d = 0; d < 16; ++d) {
+        devices.emplace_back([&, d] {
+            httplib::Client client("127.0.0.1", port);
+            const std::string body = "uid=d" + std::to_string(d) + "&pkg=p&won=True&round=3";
+            while (!stop) {
+                auto result =
+                    client.Post("/api/game_played_event", body, "application/x-www-form-urlencoded");
+                if (!result) {
+                    return;  // the server has gone
+                }
+                if (result->status == 200 && result->body.find("\"success\":true") != std::string::npos) {
+                    ++acknowledged;
+                }
+            }
+        });
+    }
+    while (acknowledged < 200) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(program.pid, SIGTERM);
+    EXPECT_EQ(program.Wait(), 0);
+    stop = true;
+    for (auto& device : devices) {
+        device.join();
+    }
+    const auto stored = Server::OpenStorage(database, 1)->ReadStats(0).gamesTotal;
+    EXPECT_GE(stored, acknowledged.load());
+    EXPECT_LE(stored, acknowledged.load() + 16);  // at most the requests in flight, committed but unanswered
+}
+
+}  // namespace
