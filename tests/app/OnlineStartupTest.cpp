@@ -21,6 +21,7 @@
 #include "presentation/screens/ScreenController.h"
 #include "shell/AppShell.h"
 #include "shell/GameManager.h"
+#include "shell/HouseAdPresenter.h"
 #include "shell/LoginScreenController.h"
 #include "tests/support/LocalServer.h"
 
@@ -177,6 +178,40 @@ TEST_F(MessageTest, EachMessageSendsItsFieldsInOrderAndAFailureIsACrashLine) {
     std::string line;
     std::getline(crash, line);
     EXPECT_NE(line.find(R"("text":"Error on SendAdClicked\n)"), std::string::npos) << line;
+}
+
+// The full-screen advertisement as a person sees it: over everything, its
+// close button only after 3 s, and a close before its end is a skip.
+TEST(HouseAdPresenterTest, TheCloseButtonComesAfterThreeSecondsAndTheCloseMomentGivesTheResult) {
+    OnlineApp online(ServiceAddresses{"", "", ""});
+    online.app.App().Scenes().LoadSceneAsync("SplashScene");
+    ASSERT_TRUE(online.app.AdvanceUntil([&] { return online.LoginOpen(); }, 2.0));
+    Game::HouseAdPresenter presenter(online.shell.Services(), false);
+    const struct {
+        bool testMode;
+        double watch;  // seconds before the close button is pressed
+        platform::HouseAds::ShowResult expected;
+    } cases[] = {
+        {true, 3.2, platform::HouseAds::ShowResult::Skipped},
+        {false, Game::HouseAdPresenter::SHOW_SECONDS + 0.2, platform::HouseAds::ShowResult::Finished},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.watch);
+        std::vector<platform::HouseAds::ShowResult> results;
+        presenter.PresentFullScreen(
+            "video", c.testMode, [&](platform::HouseAds::ShowResult result) { results.push_back(result); });
+        ASSERT_NE(presenter.FullScreen(), nullptr);
+        EXPECT_EQ(online.app.Find("HouseAdInterstitial/Art/TestMark")->IsActiveSelf(), c.testMode);
+        online.app.Advance(2.8);
+        EXPECT_FALSE(online.app.Find("HouseAdInterstitial/Art/ButtonClose")->IsActiveInHierarchy());
+        // Taps land on the advertisement, not on the screen below it.
+        EXPECT_FALSE(online.app.Tap("SplashScene/LoginScreen/LoginButton"));
+        online.app.Advance(c.watch - 2.8);
+        ASSERT_TRUE(online.app.Tap("HouseAdInterstitial/Art/ButtonClose"));
+        online.app.RunFrames(2);
+        EXPECT_EQ(results, std::vector<platform::HouseAds::ShowResult>{c.expected});
+        EXPECT_EQ(presenter.FullScreen(), nullptr);
+    }
 }
 
 }  // namespace

@@ -211,7 +211,15 @@ TEST(ServicesProgramTest, AGoodBackendHearsTheDeviceOnceEveryRoundEndAndEveryGam
     const auto analytics = ReadLines(data / "analytics.jsonl");
     const int shows = CountEvents(analytics, "QuarnelAds", "OnQuarnelAdsDidStart");
     EXPECT_GE(shows, 1);
-    EXPECT_EQ(CountEvents(analytics, "QuarnelAds", "OnQuarnelAdsDidFinish"), shows);
+    // Closed by autoplay as soon as the close button showed: skipped, not ended by the time limit.
+    int skipped = 0;
+    for (const auto& line : analytics) {
+        if (line.value("name", "") == "QuarnelAds" && line["params"][0][1] == "OnQuarnelAdsDidFinish") {
+            EXPECT_EQ(line["params"][2], nlohmann::json::array({"result", "Skipped"})) << line;
+            ++skipped;
+        }
+    }
+    EXPECT_EQ(skipped, shows);
     EXPECT_EQ(static_cast<int>(backend.To("/ads/shown").size()), shows);
 }
 
