@@ -7,8 +7,8 @@ namespace Game {
 
 namespace {
 
-std::unique_ptr<platform::CommandRunner> SessionTimers() {
-    if (!platform::ReminderScheduler::HasUserSessionBus()) {
+std::unique_ptr<platform::CommandRunner> SessionTimers(bool wanted) {
+    if (!wanted || !platform::ReminderScheduler::HasUserSessionBus()) {
         return nullptr;
     }
     return std::make_unique<platform::SpawnCommandRunner>();
@@ -27,7 +27,7 @@ OnlineServices::OnlineServices(platform::Application& app, const ServiceAddresse
       mRemoteConfig(mRemoteClient),
       mIdentity{app.Device().uniqueDeviceId, app.Device().packageId},
       mConnectivity(app.Http(), addresses.probe),
-      mTimers(SessionTimers()),
+      mTimers(SessionTimers(settings.sessionTimers)),
       mScheduler(app.DataFolder(), mTimers.get()),
       mReminders(mScheduler, &mCrashReports, std::move(settings.notificationsOn), app.Device().productName),
       mHouseAds(

@@ -54,6 +54,9 @@ public:
         bool developmentHost = false;                 // test advertisements
         std::function<bool()> notificationsOn;        // the player's reminder setting
         platform::HouseAds::CreativeCheck creatives;  // whether a placement's house art is there
+        // Reminders also as session timers where a user session bus exists
+        // (off in tests, which must not leave timers on a developer's desktop).
+        bool sessionTimers = true;
     };
 
     OnlineServices(platform::Application& app, const ServiceAddresses& addresses, const TimerHelper& timers,

@@ -32,9 +32,10 @@ using Game::ServiceAddresses;
 
 // One app with the real clients at `addresses`, as the program installs them.
 struct OnlineApp {
-    explicit OnlineApp(const ServiceAddresses& addresses) {
+    explicit OnlineApp(const ServiceAddresses& addresses, bool notificationsOn = false) {
         OnlineServices::Settings settings;
-        settings.notificationsOn = [] { return false; };
+        settings.notificationsOn = [notificationsOn] { return notificationsOn; };
+        settings.sessionTimers = false;
         auto online = std::make_unique<OnlineServices>(app.App(), addresses, shell.Services().Timers(),
                                                        std::move(settings));
         Game::GameManager& manager = shell.Manager();
@@ -64,11 +65,13 @@ TEST(OnlineStartupTest, TheLoginScreenOpensInTimeWhenTheConfigurationServerFails
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        OnlineApp online({c.address, "", ""});
+        OnlineApp online({c.address, "", ""}, true);
         const auto start = std::chrono::steady_clock::now();
         online.app.App().Scenes().LoadSceneAsync("SplashScene");
         EXPECT_TRUE(online.app.AdvanceUntil([&] { return online.LoginOpen(); }, c.bound));
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), c.bound);
+        // The reminders were scheduled first of all, whatever the network does.
+        EXPECT_EQ(online.Online().ReminderScheduler().Scheduled().size(), 2u);
     }
 }
 

@@ -33,8 +33,11 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& arguments) {
     ProgramRun run;
     const auto start = Clock::now();
-    FILE* pipe =
-        popen(("timeout 170 '" + std::string(PELLMARA_PROGRAM) + "' " + arguments + " 2>&1").c_str(), "r");
+    // Without a session bus: a test run leaves no reminder timers on a developer's desktop.
+    FILE* pipe = popen(("env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR timeout 170 '" +
+                        std::string(PELLMARA_PROGRAM) + "' " + arguments + " 2>&1")
+                           .c_str(),
+                       "r");
     if (pipe == nullptr) {
         return run;
     }
