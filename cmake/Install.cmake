@@ -5,12 +5,26 @@ set(PELLMARA_APP_ID "com.lorvane.pellmara")
 set(PELLMARA_RELEASE_DATE "2026-12-24")
 set(PELLMARA_INSTALL_ASSETS "${CMAKE_INSTALL_DATADIR}/pellmara")
 
+# DejaVu Sans is Debian's fonts-dejavu-core, the very files the baker copies;
+# the program reads them from the system folder when its own has none, so an
+# installed program carries no second copy (1.5 MB) unless asked to.
+set(fonts_default ON)
+if(PELLMARA_FONT_DIR STREQUAL "/usr/share/fonts/truetype/dejavu")
+  set(fonts_default OFF)
+endif()
+option(PELLMARA_INSTALL_FONTS "Install copies of the DejaVu fonts instead of using the system's" ${fonts_default})
+set(font_rule "")
+if(NOT PELLMARA_INSTALL_FONTS)
+  set(font_rule REGEX "/Fonts(/|$)" EXCLUDE)
+endif()
+
 install(TARGETS pellmara RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY "${PELLMARA_ASSET_DIR}/" DESTINATION "${PELLMARA_INSTALL_ASSETS}"
         PATTERN "CMakeFiles" EXCLUDE
         PATTERN "cmake_install.cmake" EXCLUDE
         PATTERN "*.stamp" EXCLUDE
-        REGEX "/Backgrounds(/|$)" EXCLUDE)
+        REGEX "/Backgrounds(/|$)" EXCLUDE
+        ${font_rule})
 
 # The felts are most of the assets' size. Shipped as lossless WebP they keep
 # every pixel, take a third less room and decode faster than the PNGs (drawing

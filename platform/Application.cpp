@@ -1,7 +1,12 @@
 #include "platform/Application.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "common/core/MyLogger.h"
 #include "platform/DataFolder.h"
@@ -171,7 +176,23 @@ void Application::SyncTextInput() {
 
 void Application::Render() {
     mRenderer.Render(mStage, mView, mOptions.clearColor);
-    ++mRenderedFrames;
+    if (++mRenderedFrames == 1) {
+        ReportFirstFrame();
+    }
+}
+
+void Application::ReportFirstFrame() const {
+    // bench/startup_bench reads the moment the first frame was shown from this descriptor.
+    const char* fd = std::getenv("PELLMARA_FIRST_FRAME_FD");
+    if (fd == nullptr || *fd == '\0') {
+        return;
+    }
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    const std::string line = std::to_string(now.count()) + "\n";
+    if (::write(std::atoi(fd), line.data(), line.size()) < 0) {
+        std::fprintf(stderr, "pellmara: cannot report the first frame on descriptor %s\n", fd);
+    }
 }
 
 Element* Application::FindElement(std::string_view nameOrPath) {

@@ -117,6 +117,7 @@ public:
     bool SaveScreenshot(const std::string& path);
 
 private:
+    void ReportFirstFrame() const;
     void HandleInput();
     void UpdateView();
     void SyncTextInput();

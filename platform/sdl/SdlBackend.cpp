@@ -132,7 +132,8 @@ void SdlBackend::StopTextInput() {
 // ---------------------------------------------------------------- rendering
 
 void SdlBackend::BeginFrame(const Color& clear) {
-    mWindow->BeginFrame(clear);
+    mWindow->BeginFrame();
+    mPainter.BeginFrame(clear, mWindow->DrawableSize());
     mInFrame = true;
 }
 
@@ -165,6 +166,7 @@ void SdlBackend::EndFrame() {
         return;
     }
     mInFrame = false;
+    mPainter.EndFrame();
     mWindow->EndFrame();
 }
 

@@ -29,7 +29,9 @@ ImageInfo SdlImages::Load(const std::string& path) {
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     const PixelSize size{surface->w, surface->h};
-    mImages.push_back({std::move(texture), size});
+    const bool opaque =
+        !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr;
+    mImages.push_back({std::move(texture), size, opaque});
     const ImageHandle handle{static_cast<std::uint32_t>(mImages.size())};
     mByPath.emplace(path, handle);
     return {handle, size};

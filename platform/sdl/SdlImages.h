@@ -18,6 +18,7 @@ public:
     struct Image {
         TexturePtr texture;
         PixelSize size;
+        bool opaque = false;  // the file has no alpha channel: drawn whole, it needs no blending
     };
 
     explicit SdlImages(SDL_Renderer* renderer);

@@ -7,7 +7,61 @@
 namespace platform {
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const SdlImages& images, SdlTextCache& texts)
-    : mRenderer(renderer), mImages(images), mTexts(texts) {}
+    : mRenderer(renderer), mImages(images), mTexts(texts), mScaledCopies(renderer) {}
+
+void SdlPainter::BeginFrame(const Color& clear, PixelSize size) {
+    mFrameSize = size;
+    mPendingClear = clear;
+    mClipped = false;
+}
+
+void SdlPainter::EndFrame() {
+    ClearIfPending();
+}
+
+void SdlPainter::ClearIfPending() {
+    if (!mPendingClear) {
+        return;
+    }
+    const SDL_Color color = ToSdlColor(*mPendingClear);
+    mPendingClear.reset();
+    // The screen is opaque whatever the clear colour's alpha says.
+    SDL_SetRenderDrawColor(mRenderer, color.r, color.g, color.b, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(mRenderer);
+}
+
+bool SdlPainter::DrawOpaque(const SdlImages::Image& image, const ImageDraw& draw, const SDL_FRect& target,
+                            SDL_Color color) {
+    const bool whole =
+        !draw.source || (draw.source->x == 0 && draw.source->y == 0 &&
+                         draw.source->width == image.size.width && draw.source->height == image.size.height);
+    const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    const bool onPixels = target.x == std::floor(target.x) && target.y == std::floor(target.y) &&
+                          target.w == std::floor(target.w) && target.h == std::floor(target.h);
+    if (!image.opaque || !whole || !plain || !onPixels || draw.rotationDegrees != 0.0 || mClipped) {
+        return false;
+    }
+    // Nothing under a picture that covers the whole frame needs clearing.
+    if (target.x <= 0.0f && target.y <= 0.0f && target.x + target.w >= static_cast<float>(mFrameSize.width) &&
+        target.y + target.h >= static_cast<float>(mFrameSize.height)) {
+        mPendingClear.reset();
+    }
+    ClearIfPending();
+    const PixelSize size{static_cast<int>(target.w), static_cast<int>(target.h)};
+    SDL_Texture* texture = image.texture.get();
+    if (SdlScaledCopies::Worthwhile(image.size, size)) {
+        if (SDL_Texture* scaled = mScaledCopies.Get(draw.image, texture, image.size, size)) {
+            const SDL_Rect at{static_cast<int>(target.x), static_cast<int>(target.y), size.width,
+                              size.height};
+            SDL_RenderCopy(mRenderer, scaled, nullptr, &at);
+            return true;
+        }
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(mRenderer, texture, nullptr, &target);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return true;
+}
 
 void SdlPainter::DrawImage(const ImageDraw& draw) {
     const SdlImages::Image* image = mImages.Find(draw.image);
@@ -21,6 +75,10 @@ void SdlPainter::DrawImage(const ImageDraw& draw) {
     }
     const SDL_FRect target{draw.centre.x - draw.size.x * 0.5f, draw.centre.y - draw.size.y * 0.5f,
                            draw.size.x, draw.size.y};
+    if (DrawOpaque(*image, draw, target, color)) {
+        return;
+    }
+    ClearIfPending();
     std::optional<SDL_Rect> source;
     if (draw.source) {
         source = SDL_Rect{draw.source->x, draw.source->y, draw.source->width, draw.source->height};
@@ -33,6 +91,7 @@ void SdlPainter::FillRect(const RectDraw& draw) {
     if (color.a == 0 || !(draw.size.x > 0.0f) || !(draw.size.y > 0.0f)) {
         return;
     }
+    ClearIfPending();
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(mRenderer, color.r, color.g, color.b, color.a);
     const SDL_FRect rect{draw.topLeft.x, draw.topLeft.y, draw.size.x, draw.size.y};
@@ -48,6 +107,7 @@ void SdlPainter::DrawText(const TextDraw& draw) {
     if (!run) {
         return;
     }
+    ClearIfPending();
     // Whole pixels: glyphs rendered for the pixel grid stay crisp.
     const SDL_FRect target{std::round(draw.topLeft.x), std::round(draw.topLeft.y),
                            static_cast<float>(run->size.width), static_cast<float>(run->size.height)};
@@ -55,6 +115,8 @@ void SdlPainter::DrawText(const TextDraw& draw) {
 }
 
 void SdlPainter::SetClip(const std::optional<PixelRect>& clip) {
+    ClearIfPending();
+    mClipped = clip.has_value();
     if (!clip) {
         SDL_RenderSetClipRect(mRenderer, nullptr);
         return;

@@ -6,6 +6,7 @@
 
 #include "platform/BackendTypes.h"
 #include "platform/sdl/SdlImages.h"
+#include "platform/sdl/SdlScaledCopies.h"
 #include "platform/sdl/SdlTextCache.h"
 
 namespace platform {
@@ -16,12 +17,23 @@ class SdlPainter {
 public:
     SdlPainter(SDL_Renderer* renderer, const SdlImages& images, SdlTextCache& texts);
 
+    // A frame of `size` pixels starts; it is cleared to `clear` before its first
+    // draw, unless that draw is an opaque image over the whole frame.
+    void BeginFrame(const Color& clear, PixelSize size);
+    // The frame's draws are done (an empty frame is cleared now).
+    void EndFrame();
+
     void DrawImage(const ImageDraw& draw);
     void FillRect(const RectDraw& draw);
     void DrawText(const TextDraw& draw);
     void SetClip(const std::optional<PixelRect>& clip);
 
 private:
+    void ClearIfPending();
+    // An opaque image drawn whole, untinted, unturned and unclipped at whole
+    // pixels: copied without blending, from a copy scaled once when it is large.
+    bool DrawOpaque(const SdlImages::Image& image, const ImageDraw& draw, const SDL_FRect& target,
+                    SDL_Color color);
     // Copies `texture` tinted by `color`, then puts the texture's own colour back.
     void CopyTinted(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double degrees,
                     SDL_Color color);
@@ -29,6 +41,10 @@ private:
     SDL_Renderer* mRenderer;
     const SdlImages& mImages;
     SdlTextCache& mTexts;
+    SdlScaledCopies mScaledCopies;
+    PixelSize mFrameSize;
+    std::optional<Color> mPendingClear;
+    bool mClipped = false;
 };
 
 }  // namespace platform

@@ -28,9 +28,20 @@ RendererPtr CreateWindowRenderer(SDL_Window* window, const SdlBackendOptions& op
     return RendererPtr{SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)};
 }
 
+bool WantsSoftwareRenderer(const SdlBackendOptions& options) {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);  // also read from the environment
+    return options.softwareRenderer || (driver != nullptr && SDL_strcasecmp(driver, "software") == 0);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlBackendOptions& options, std::string& error) {
+    if (WantsSoftwareRenderer(options)) {
+        // The software renderer draws into the window's own framebuffer; left to
+        // itself SDL would put that framebuffer on an OpenGL context and load a
+        // whole GL stack for nothing.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hiddenWindow ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     WindowPtr window{SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -127,15 +138,12 @@ void SdlWindow::SetIcon(const std::string& path) {
     SDL_SetWindowIcon(mWindow.get(), icon.get());
 }
 
-void SdlWindow::BeginFrame(const Color& clear) {
+void SdlWindow::BeginFrame() {
     // Offscreen, the surface itself keeps the frame; a window draws into the
-    // frame target so that the frame can be read back after presenting.
+    // frame target so that the frame can be read back after presenting. The
+    // painter clears it (or covers it with an opaque picture).
     mDrawingIntoTarget = mWindow && mFrameTarget.Bind(mRenderer.get(), DrawableSize(), DisplaySize());
     SDL_RenderSetClipRect(mRenderer.get(), nullptr);
-    const SDL_Color color = ToSdlColor(clear);
-    // The screen is opaque whatever the clear colour's alpha says.
-    SDL_SetRenderDrawColor(mRenderer.get(), color.r, color.g, color.b, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(mRenderer.get());
 }
 
 void SdlWindow::EndFrame() {

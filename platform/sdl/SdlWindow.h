@@ -41,8 +41,8 @@ public:
 
     void SetIcon(const std::string& path);
 
-    // Starts a frame cleared to `clear` with no clip.
-    void BeginFrame(const Color& clear);
+    // Starts a frame with no clip (SdlPainter clears it).
+    void BeginFrame();
     // Shows the frame.
     void EndFrame();
     // The last presented frame as an RGBA surface; null before the first.

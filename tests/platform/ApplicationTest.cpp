@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +104,32 @@ Routine CountInputFrames(int* frames) {
         co_await NextInputFrame();
         ++*frames;
     }
+}
+
+TEST(ApplicationTest, TheFirstDrawnFrameIsReportedOnceToTheStartupBench) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    setenv("PELLMARA_FIRST_FRAME_FD", std::to_string(fds[1]).c_str(), 1);
+    {
+        HeadlessApp app;
+        Element& panel = app.App().SceneRoot().AddChild("Panel");
+        panel.AddComponent<Image>().SetColor(Color::FromBytes(0, 128, 0));
+        app.RunFrames(1);
+        panel.SetPosition({5.0f, 0.0f});
+        app.RunFrames(1);
+        ASSERT_EQ(app.App().RenderedFrames(), 2u);
+    }
+    unsetenv("PELLMARA_FIRST_FRAME_FD");
+    close(fds[1]);
+    std::string written;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1) {
+        written += c;
+    }
+    close(fds[0]);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.find('\n'), written.size() - 1) << "one line: " << written;
+    EXPECT_GT(std::stoll(written), 0);
 }
 
 TEST(ApplicationTest, AWaitForInputKeepsTheLoopAsleepAndRunsOnTheFrameWithInput) {

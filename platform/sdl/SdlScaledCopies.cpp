@@ -1,0 +1,39 @@
+#include "platform/sdl/SdlScaledCopies.h"
+
+#include "common/core/LogSink.h"
+
+namespace platform {
+
+SDL_Texture* SdlScaledCopies::Get(ImageHandle image, SDL_Texture* texture, PixelSize imageSize,
+                                  PixelSize size) {
+    Copy& copy = mCopies[image.id];
+    if (copy.texture && copy.size == size) {
+        return copy.texture.get();
+    }
+    copy.texture.reset(SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         size.width, size.height));
+    copy.size = size;
+    if (!copy.texture) {
+        Game::LogSink::Write(
+            Game::LogLevel::Warning,
+            std::string("SdlScaledCopies: no scaled copy, scaling every frame: ") + SDL_GetError());
+        mCopies.erase(image.id);
+        return nullptr;
+    }
+    SDL_Texture* frame = SDL_GetRenderTarget(mRenderer);
+    SDL_SetRenderTarget(mRenderer, copy.texture.get());
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, imageSize.width, imageSize.height};
+    const SDL_FRect target{0.0f, 0.0f, static_cast<float>(size.width), static_cast<float>(size.height)};
+    SDL_RenderCopyF(mRenderer, texture, &whole, &target);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetRenderTarget(mRenderer, frame);
+    // Copied 1:1 and opaque from now on.
+    SDL_SetTextureBlendMode(copy.texture.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(copy.texture.get(), SDL_ScaleModeNearest);
+    return copy.texture.get();
+}
+
+}  // namespace platform

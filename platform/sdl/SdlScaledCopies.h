@@ -1,0 +1,42 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <utility>
+
+#include "platform/BackendTypes.h"
+#include "platform/sdl/SdlDeleters.h"
+
+namespace platform {
+
+// Large opaque images (the felts) scaled once to the pixel size they are drawn
+// at, so a frame copies them 1:1 instead of rescaling every frame. The copy is
+// made by the same renderer with the same filter, so its pixels are the ones a
+// direct scaled draw at a whole-pixel position gives. One copy per image: a new
+// size (the window was resized) replaces it.
+class SdlScaledCopies {
+public:
+    // Images smaller than this many pixels are cheap to scale and are not copied.
+    static constexpr int MIN_PIXELS = 512 * 512;
+
+    explicit SdlScaledCopies(SDL_Renderer* renderer) : mRenderer(renderer) {}
+
+    // The copy of `image` (a texture of `imageSize`) at `size`; null when it
+    // cannot be made. Call between frames' draws only with no clip set: making
+    // a copy switches the render target and back.
+    SDL_Texture* Get(ImageHandle image, SDL_Texture* texture, PixelSize imageSize, PixelSize size);
+    static bool Worthwhile(PixelSize imageSize, PixelSize size) {
+        return imageSize.width * imageSize.height >= MIN_PIXELS && !(imageSize == size);
+    }
+
+private:
+    struct Copy {
+        PixelSize size;
+        TexturePtr texture;
+    };
+    SDL_Renderer* mRenderer;
+    std::map<std::uint32_t, Copy> mCopies;  // by image handle id
+};
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+// Opaque images take a faster road (no blending, large ones scaled once per
+// on-screen size, no clear under a full-frame one); the pixels must be those
+// of the ordinary blended draw.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include <SDL_image.h>
+
+#include "tests/platform_sdl/SdlTestSupport.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr int FRAME = 100;
+
+// A noisy picture (neighbouring pixels differ, so any change in filtering
+// shows), saved without an alpha channel or with an opaque one.
+bool WriteNoisePng(const std::string& path, int side, bool withAlpha) {
+    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(
+        0, side, side, withAlpha ? 32 : 24, withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24)};
+    if (!surface) {
+        return false;
+    }
+    std::uint32_t state = 12345;
+    const int bytes = surface->format->BytesPerPixel;
+    for (int y = 0; y < side; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < side; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                state = state * 1664525u + 1013904223u;
+                row[x * bytes + channel] = static_cast<std::uint8_t>(state >> 24);
+            }
+            if (withAlpha) {
+                row[x * bytes + 3] = 255;
+            }
+        }
+    }
+    return IMG_SavePNG(surface.get(), path.c_str()) == 0;
+}
+
+class OpaqueDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WriteNoisePng(folder.File("opaque.png"), 600, false));
+        ASSERT_TRUE(WriteNoisePng(folder.File("alpha.png"), 600, true));
+        ASSERT_TRUE(WriteNoisePng(folder.File("small-opaque.png"), 200, false));
+        ASSERT_TRUE(WriteNoisePng(folder.File("small-alpha.png"), 200, true));
+    }
+
+    // The frame after drawing `file` at `size` pixels with its top-left corner at `at`.
+    std::vector<std::uint8_t> Draw(SdlBackend& backend, const std::string& file, float at, float size) {
+        const ImageInfo image = backend.LoadImage(folder.File(file));
+        EXPECT_TRUE(image.handle.IsValid());
+        backend.BeginFrame(Color::FromBytes(0, 0, 255));
+        ImageDraw draw;
+        draw.image = image.handle;
+        draw.centre = {at + size * 0.5f, at + size * 0.5f};
+        draw.size = {size, size};
+        backend.DrawImage(draw);
+        backend.EndFrame();
+        SDL_Surface* frame = backend.OffscreenSurface();
+        const auto* pixels = static_cast<const std::uint8_t*>(frame->pixels);
+        return {pixels, pixels + frame->pitch * frame->h};
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(OpaqueDrawTest, AnOpaqueImageDrawsTheSamePixelsAsTheBlendedDrawAtEverySize) {
+    auto fast = CreateOffscreen(FRAME, FRAME);
+    auto blended = CreateOffscreen(FRAME, FRAME);
+    ASSERT_NE(fast, nullptr);
+    ASSERT_NE(blended, nullptr);
+    // Shrunk, shrunk again (the scaled copy is remade), 1:1 over the frame's corner, and over the whole
+    // frame.
+    const struct {
+        float at, size;
+    } cases[] = {{10.0f, 70.0f}, {5.0f, 41.0f}, {0.0f, 600.0f}, {0.0f, 100.0f}, {10.0f, 70.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "at " << c.at << ", size " << c.size);
+        EXPECT_TRUE(Draw(*fast, "opaque.png", c.at, c.size) == Draw(*blended, "alpha.png", c.at, c.size));
+        EXPECT_TRUE(Draw(*fast, "small-opaque.png", c.at, c.size) ==
+                    Draw(*blended, "small-alpha.png", c.at, c.size))
+            << "small";
+    }
+}
+
+TEST_F(OpaqueDrawTest, AFrameIsClearedUnlessAnOpaqueImageCoversItAll) {
+    auto backend = CreateOffscreen(FRAME, FRAME);
+    ASSERT_NE(backend, nullptr);
+    Draw(*backend, "opaque.png", 0.0f, 100.0f);
+    const SDL_Color covered = PixelAt(backend->OffscreenSurface(), 0, 0);
+    EXPECT_FALSE(covered.r == 0 && covered.g == 0 && covered.b == 255) << "the image, not the clear colour";
+    Draw(*backend, "opaque.png", 10.0f, 70.0f);
+    const SDL_Color outside = PixelAt(backend->OffscreenSurface(), 2, 2);
+    EXPECT_EQ(outside.b, 255);
+    EXPECT_EQ(outside.r, 0) << "the part the image leaves is cleared";
+    backend->BeginFrame(Color::FromBytes(0, 255, 0));
+    backend->EndFrame();
+    EXPECT_EQ(PixelAt(backend->OffscreenSurface(), 50, 50).g, 255) << "an empty frame is cleared too";
+}
+
+}  // namespace
+}  // namespace platform::testing
