@@ -15,8 +15,12 @@ bool ParseNumber(const std::string& text, T& out) {
 
 }  // namespace
 
-std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error,
+                                              const std::function<const char*(const char*)>& getenv) {
     CommandLine line;
+    if (const char* remoteConfig = getenv ? getenv(REMOTE_CONFIG_VARIABLE) : nullptr) {
+        line.remoteConfigUrl = remoteConfig;
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -68,6 +72,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             line.seed = seed;
+        } else if (arg == "--remote-config") {
+            if (!value(line.remoteConfigUrl))
+                return std::nullopt;
+        } else if (arg == "--collector") {
+            if (!value(line.collectorUrl))
+                return std::nullopt;
+        } else if (arg == "--probe") {
+            if (!value(line.probeUrl))
+                return std::nullopt;
         } else if (arg == "--gallery") {
             line.gallery = true;
         } else if (arg == "--screenshot-after") {
@@ -121,7 +134,13 @@ std::string CommandLine::HelpText() {
            "  --screenshot FILE   render one settled frame to a PNG file and exit\n"
            "  --screenshot-after SECONDS\n"
            "                      take that screenshot after SECONDS of game time (default 3)\n"
-           "  --gallery           show the card gallery instead of the table\n";
+           "  --gallery           show the card gallery instead of the table\n"
+           "  --remote-config URL read the remote configuration document (and through it\n"
+           "                      the backend's addresses) from URL; default\n"
+           "                      $PELLMARA_REMOTE_CONFIG\n"
+           "  --collector URL     upload analytics and crash lines to URL\n"
+           "  --probe URL         the web page that tells whether the network works\n"
+           "  Without any of the three the game runs offline.\n";
 }
 
 }  // namespace Game

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +26,18 @@ struct CommandLine {
     int height = 720;
     std::string recordFile;
     std::string screenshotFile;
+    // The outside services; empty: not used (all empty: the game stays offline).
+    std::string remoteConfigUrl;  // --remote-config, else $PELLMARA_REMOTE_CONFIG
+    std::string collectorUrl;     // --collector
+    std::string probeUrl;         // --probe
+
+    static constexpr const char* REMOTE_CONFIG_VARIABLE = "PELLMARA_REMOTE_CONFIG";
 
     // Parses argv; on a bad option returns none and sets error to a one-line reason.
-    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    // `getenv` reads the environment (injectable for tests).
+    static std::optional<CommandLine> Parse(
+        const std::vector<std::string>& args, std::string& error,
+        const std::function<const char*(const char*)>& getenv = &std::getenv);
     static std::string HelpText();
 };
 

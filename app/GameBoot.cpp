@@ -1,7 +1,12 @@
 #include "app/GameBoot.h"
 
+#include "backend/OnlineServices.h"
+#include "backend/OnlineStartupServices.h"
+
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
+#include "platform/Element.h"
+#include "platform/Routine.h"
 #include "presentation/CardGalleryController.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/GameServices.h"
@@ -9,7 +14,10 @@
 #include "presentation/TableOptions.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "settings/AppDataManager.h"
+#include "settings/LocalDataPreferenceManager.h"
 #include "shell/AppShell.h"
+#include "shell/GameManager.h"
+#include "shell/HouseAdPresenter.h"
 #include "table/PlayingController.h"
 
 namespace Game {
@@ -33,6 +41,16 @@ std::unique_ptr<platform::Application> MakeApplication(std::unique_ptr<platform:
     return std::make_unique<platform::Application>(std::move(backend), OptionsFrom(line));
 }
 
+// The last game's report is on its way when the last game ends: it gets a
+// moment to arrive before the program leaves.
+platform::Routine QuitAfterRequests(platform::Application* app) {
+    const double until = app->GetClock().FrameTime() + GameBoot::QUIT_GRACE_SECONDS;
+    while (app->Http().InFlight() > 0 && app->GetClock().FrameTime() < until) {
+        co_await platform::NextFrame();
+    }
+    app->Quit();
+}
+
 }  // namespace
 
 GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line)
@@ -51,6 +69,7 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
     Playing::CardSpriteLoader::Install(mApp->GetResources());
     RegisterControllers();
     SetTableOptions(line);
+    InstallOnlineServices(line);
 
     // The gallery has no controller named in its layout: it is the only scene
     // attached by name.
@@ -66,6 +85,12 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
 }
 
 GameBoot::~GameBoot() {
+    if (mShell) {
+        if (OnlineServices* online = mShell->Services().Online()) {
+            online->HouseAds().SetPresenter(nullptr);
+        }
+    }
+    mAdPresenter.reset();
     mShell.reset();
 }
 
@@ -83,14 +108,49 @@ void GameBoot::RegisterControllers() {
     });
 }
 
+void GameBoot::InstallOnlineServices(const CommandLine& line) {
+    const ServiceAddresses addresses{line.remoteConfigUrl, line.collectorUrl, line.probeUrl};
+    if (!addresses.Any()) {
+        return;  // offline: the start-up's offline services stay, and nothing waits
+    }
+    GameServices& services = mShell->Services();
+    GameManager& manager = mShell->Manager();
+    OnlineServices::Settings settings;
+    settings.developmentHost = line.dev;
+    settings.notificationsOn = [] {
+        return LocalDataPreferenceManager::GetBool(LocalDataPreferenceManager::KeyNotification,
+                                                   LocalDataPreferenceManager::default_Notification);
+    };
+    settings.creatives = [resources = &mApp->GetResources()](const std::string& placement) {
+        return HouseAdPresenter::HasArt(*resources, placement);
+    };
+    auto online = std::make_unique<OnlineServices>(*mApp, addresses, services.Timers(), std::move(settings));
+    online->SetAdReports({[&manager](const std::string& placement) { manager.SendAdShown(placement); },
+                          [&manager](const std::string& placement) { manager.SendAdClicked(placement); }});
+    mAdPresenter = std::make_unique<HouseAdPresenter>(services, line.autoplay);
+    online->HouseAds().SetPresenter(mAdPresenter.get());
+    services.SetStartupServices(std::make_unique<OnlineStartupServices>(
+        *online, services.Timers(), [&manager] { manager.SendUserDetailsToServer(); }));
+    services.SetOnlineServices(std::move(online));
+}
+
+void GameBoot::QuitWhenSent() {
+    platform::Element* host = mShell->Manager().PersistentElement();
+    if (mApp->Http().InFlight() == 0 || host == nullptr) {
+        mApp->Quit();
+        return;
+    }
+    host->StartRoutine(QuitAfterRequests(mApp.get()));
+}
+
 void GameBoot::SetTableOptions(const CommandLine& line) {
     auto& options = mShell->Services().Table();
     options.autoplay = line.autoplay;
     options.recordFile = line.recordFile;
-    options.onGameFinished = [app = mApp.get(), games = line.games](int gamesFinished) {
+    options.onGameFinished = [this, games = line.games](int gamesFinished) {
         MyLogger::Log(nullptr, [&] { return "Games finished: " + std::to_string(gamesFinished); });
         if (games && gamesFinished >= *games) {
-            app->Quit();
+            QuitWhenSent();
         }
     };
 }

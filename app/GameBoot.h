@@ -9,6 +9,7 @@
 namespace Game {
 
 class AppShell;
+class HouseAdPresenter;
 
 // The engine with the game's services installed: the application record and
 // log switch, the app shell (preferences, sounds, screen stack, dialog lookup,
@@ -17,6 +18,9 @@ class AppShell;
 // start-up runs and ends on the login screen, or the card gallery with --gallery.
 class GameBoot {
 public:
+    // How long, at most, the program waits for requests in flight when it leaves after its games.
+    static constexpr double QUIT_GRACE_SECONDS = 5.0;
+
     GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line);
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
@@ -30,9 +34,13 @@ public:
 private:
     void RegisterControllers();
     void SetTableOptions(const CommandLine& line);
+    // With any service address given: the real clients and their start-up.
+    void InstallOnlineServices(const CommandLine& line);
+    void QuitWhenSent();
 
     std::unique_ptr<platform::Application> mApp;
     std::unique_ptr<AppShell> mShell;
+    std::unique_ptr<HouseAdPresenter> mAdPresenter;
     std::unique_ptr<ScreenLayoutDataController> mScreen;
 };
 

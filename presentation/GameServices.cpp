@@ -1,5 +1,6 @@
 #include "presentation/GameServices.h"
 
+#include "backend/OnlineServices.h"
 #include "platform/Application.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/ScreenController.h"
@@ -22,6 +23,10 @@ void GameServices::SetStartupServices(std::unique_ptr<StartupServices> startup) 
     if (startup) {
         mStartup = std::move(startup);
     }
+}
+
+void GameServices::SetOnlineServices(std::unique_ptr<OnlineServices> online) {
+    mOnline = std::move(online);
 }
 
 GameServices::~GameServices() = default;

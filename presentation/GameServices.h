@@ -14,6 +14,8 @@ class Application;
 
 namespace Game {
 
+class OnlineServices;
+
 namespace Sounds {
 class MySoundManager;
 }
@@ -49,6 +51,10 @@ public:
     // the real clients are installed here.
     StartupServices& Startup() const { return *mStartup; }
     void SetStartupServices(std::unique_ptr<StartupServices> startup);
+    // The clients of the outside services, when addresses were given; none
+    // on a run that stays offline.
+    OnlineServices* Online() const { return mOnline.get(); }
+    void SetOnlineServices(std::unique_ptr<OnlineServices> online);
 
     // Games played to their end in this run; counts one more and returns the count.
     int CountFinishedGame() { return ++mGamesFinished; }
@@ -64,6 +70,7 @@ private:
     std::unique_ptr<Screen::ScreenController> mScreens;
     std::unique_ptr<Dialog::DialogController> mDialogs;
     std::unique_ptr<StartupServices> mStartup;
+    std::unique_ptr<OnlineServices> mOnline;
 };
 
 }  // namespace Game

@@ -146,11 +146,6 @@ void GameManager::OpenUserNameEditor(std::function<void()> onNameChanged) {
         });
 }
 
-void GameManager::UpdateUserNameOnServer(const std::string& newName) {
-    MyLogger::LogWarning(this,
-                         [&] { return "UpdateUserNameOnServer=>no backend: [" + newName + "] not sent"; });
-}
-
 void GameManager::StartUp() {
     if (mStarted || mElement == nullptr) {
         return;
@@ -192,21 +187,6 @@ void GameManager::OnDataSetUp(bool succeeded) {
     } else {
         MyLogger::LogWarning(this, "StartUp=>the first scene has no login screen");
     }
-}
-
-void GameManager::CanShowAd(const std::string& placementName, std::function<void(bool)> response) {
-    MyLogger::Log(this, [&] { return "CanShowAd " + placementName + " => False (no advertising backend)"; });
-    if (!response) {
-        return;
-    }
-    // Asked of a backend, the answer would come later; keep that shape.
-    mApp.Post([response] { response(false); });
-}
-
-void GameManager::SendGamePlayedEvent(bool IsWon, int totalRound) {
-    MyLogger::Log(this, [&] {
-        return "SendGamePlayedEvent IsWon=" + ToText(IsWon) + " totalRound=" + ToText(totalRound);
-    });
 }
 
 void GameManager::ShowScreenLoader() {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "backend/OrderedTextMap.h"
 #include "platform/Routine.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/Singleton.h"
@@ -40,18 +41,19 @@ public:
     // The name dialog opened at once (the table's panel tap); onNameChanged
     // runs after every submit.
     void OpenUserNameEditor(std::function<void()> onNameChanged) override;
-    // No advertising backend yet: always answers false, on a later frame.
+    // The backend messages. Each returns at once; a `response` gets the
+    // answer later, false on any failure (and on a run without services).
+    void SendUserDetailsToServer();
+    void UpdateUserNameOnServer(const std::string& user_name);
+    void SendAdShown(const std::string& placementName, std::function<void(bool)> response = {});
+    void SendAdClicked(const std::string& placementName, std::function<void(bool)> response = {});
     void CanShowAd(const std::string& placementName, std::function<void(bool)> response) override;
-    // No backend yet: the finished game is only logged.
     void SendGamePlayedEvent(bool IsWon, int totalRound) override;
 
     // Runs once, when the first scene has started: probe, reminders, the
     // services check and the remote configuration awaited, then the backend
     // addresses, the device details, advertising and the login screen.
     void StartUp();
-    // No backend client yet: the name change goes to the start-up services' log.
-    void UpdateUserNameOnServer(const std::string& newName);
-
     // Covers the view and blocks the back key.
     void ShowScreenLoader();
     // Uncovers the view and lets the back key through again.
@@ -59,7 +61,12 @@ public:
 
     platform::Element* PersistentElement() const { return mElement; }
 
+    struct Message;  // one message's address and texts
+
 private:
+    void SendMessage(const Message& message, const std::function<ServerHandler::OrderedTextMap()>& fields,
+                     std::function<void(const ServerHandler::OrderedTextMap&)> onSuccess,
+                     std::function<void(bool)> response);
     void StartSceneChange(std::string sceneName, std::function<void()> OnSceneLoaded);
     // The asynchronous part of the start-up; `done` runs once with whether both steps succeeded.
     void InitData(std::function<void(bool)> done);

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "backend/OnlineServices.h"
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -13,9 +14,11 @@
 #include "presentation/GameServices.h"
 #include "presentation/screens/ScreenController.h"
 #include "services/AnalyticsManager.h"
+#include "services/BannerAdManager.h"
 #include "services/OpenHyperlinks.h"
 #include "settings/AppDataManager.h"
 #include "settings/MySoundManager.h"
+#include "shell/GameManager.h"
 
 namespace Game::Dialog {
 
@@ -98,12 +101,33 @@ void PlayingBackMenuController::ChangeGOState(bool setActive) {
 }
 
 void PlayingBackMenuController::ShowBannerAd() {
-    // The banner comes with the advertising service; until then the menu only notes it.
     MyLogger::Log(this, "ShowBannerAd");
+    GameManager* manager = GameManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    // The answer may come after the menu (or the services) are gone.
+    manager->CanShowAd(
+        BannerAdManager::defaultBannerID, [services = &mServices, alive = Owner().Ref()](bool canShow) {
+            OnlineServices* online = services->Online();
+            if (!canShow || online == nullptr || !alive.IsAlive() || !alive.Get()->IsActiveSelf()) {
+                return;
+            }
+            BannerAdManager& banner = online->Banner();
+            banner.SetPosition(platform::HouseAds::BannerPosition::TopRight);
+            banner.Show(BannerAdManager::defaultBannerID);
+        });
 }
 
 void PlayingBackMenuController::HideBannerAd() {
     MyLogger::Log(this, "HideBannerAd");
+    try {
+        if (OnlineServices* online = mServices.Online()) {
+            online->Banner().Hide();
+        }
+    } catch (const std::exception& e) {
+        MyLogger::LogException(this, e);
+    }
 }
 
 void PlayingBackMenuController::Init(bool IsAutoPass, bool IsShowHints, bool IsSounds, bool IsVibration,

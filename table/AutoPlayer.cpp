@@ -67,6 +67,10 @@ Game::Vector2 AutoPlayer::TouchPointOfCard(const platform::Element& card) {
     return card.WorldPosition() + Game::Vector2{-halfWidth + 12.0f, 0.0f};
 }
 
+void AutoPlayer::CloseAdvertisement(platform::Application& app, const platform::Element& closeButton) {
+    TapAt(app, closeButton.WorldPosition());
+}
+
 void AutoPlayer::TapAt(platform::Application& app, Game::Vector2 point) {
     const double now = app.GetClock().FrameTime();
     app.Pointer().PointerDown(point, now);

@@ -35,6 +35,9 @@ public:
     // Where a finger would touch a card of the bottom hand: its left strip,
     // which the next card (drawn over it) leaves uncovered.
     static Game::Vector2 TouchPointOfCard(const platform::Element& card);
+    // An advertisement's close button has just shown: pressed at once, as a
+    // person who wants to play on would.
+    static void CloseAdvertisement(platform::Application& app, const platform::Element& closeButton);
     // Presses and releases the pointer at a stage point, now.
     static void TapAt(platform::Application& app, Game::Vector2 point);
 

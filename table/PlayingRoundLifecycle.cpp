@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "backend/OnlineServices.h"
 #include "common/core/MyLogger.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
@@ -21,7 +22,6 @@
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "services/AdsManager.h"
-#include "services/NotificationManager.h"
 #include "settings/GameSpeed.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/MySoundManager.h"
@@ -209,7 +209,12 @@ void PlayingController::OnChoiceNextStep(bool showAd, const std::optional<std::s
         return;
     }
     canShowScoreBoardCloseAd = false;
-    Game::AdsManager::ShowInterstitial(placement, std::move(next));
+    Game::OnlineServices* online = mServices.Online();
+    if (online == nullptr) {
+        next();  // no advertising on a run without services
+        return;
+    }
+    online->Ads().ShowInterstitial(placement, std::move(next));
 }
 
 void PlayingController::StartNewRound() {
@@ -327,7 +332,9 @@ void PlayingController::OnButtonBackClicked() {
     menu->ActionToggleNotificationChanged = WhileAliveWithArg<bool>([this](bool value) {
         Game::MyLogger::LogWarning(this, "Notification Changed");
         Prefs::SetBool(Prefs::KeyNotification, value);
-        Game::NotificationManager::InitNotificationChannnel();
+        if (Game::OnlineServices* online = mServices.Online()) {
+            online->Reminders().InitNotificationChannnel();
+        }
     });
     menu->ActionSpeedChanged = WhileAliveWithArg<const std::string&>([this](const std::string& value) {
         Game::MyLogger::LogWarning(this, "Playing Speed Changed " + value);

@@ -62,7 +62,8 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
 
     const ProgramRun help = RunProgram("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--autoplay", "--games", "--seed", "--record", "--screenshot"}) {
+    for (const char* option : {"--headless", "--autoplay", "--games", "--seed", "--record", "--screenshot",
+                               "--remote-config", "PELLMARA_REMOTE_CONFIG", "--collector", "--probe"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
 
@@ -73,6 +74,7 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
         {"--bogus", "--bogus"},
         {"--games", "--games"},
         {"--games many", "many"},
+        {"--remote-config", "--remote-config"},
         {"--size 12", "12"},
         {"--headless --games 2", "--autoplay"},  // would wait for ever for the player
     };

@@ -21,6 +21,7 @@
 #include "tools/asset-baker/CardComponents.h"
 #include "tools/asset-baker/CardFaces.h"
 #include "tools/asset-baker/Fonts.h"
+#include "tools/asset-baker/HouseAdArt.h"
 #include "tools/asset-baker/OutputFolder.h"
 #include "tools/asset-baker/Sounds.h"
 #include "tools/asset-baker/TableMarks.h"
@@ -85,6 +86,7 @@ void Bake(const Options& options) {
     Tools::BakeCardBacks(out, fonts);
     Tools::BakeCardComponents(out, fonts);
     Tools::BakeUiArt(out);
+    Tools::BakeHouseAdArt(out);
     Tools::BakeTableMarks(out);
     Tools::BakeUiIcons(out, fonts);
     Tools::BakeAppIcons(out, fonts);

@@ -13,7 +13,7 @@
 namespace Tools {
 namespace {
 
-const char* const BAKED_FOLDERS[] = {"CardResources", "Backgrounds", "UI", "Icons", "Sounds", "Fonts"};
+const char* const BAKED_FOLDERS[] = {"CardResources", "Backgrounds", "UI", "Icons", "Sounds", "Fonts", "Ads"};
 
 SurfaceHandle SurfaceOf(std::vector<unsigned char>& rgba, int width, int height) {
     SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32, width * 4,

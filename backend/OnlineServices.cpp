@@ -1,0 +1,65 @@
+#include "backend/OnlineServices.h"
+
+#include "common/timing/TimerHelper.h"
+#include "platform/Application.h"
+
+namespace Game {
+
+namespace {
+
+std::unique_ptr<platform::CommandRunner> SessionTimers(bool wanted) {
+    if (!wanted || !platform::ReminderScheduler::HasUserSessionBus()) {
+        return nullptr;
+    }
+    return std::make_unique<platform::SpawnCommandRunner>();
+}
+
+}  // namespace
+
+OnlineServices::OnlineServices(platform::Application& app, const ServiceAddresses& addresses,
+                               const TimerHelper& timers, Settings settings)
+    : mHttp(app.Http()),
+      mSpool(app.Http(), app.DataFolder(), addresses.collector),
+      mCrashReports(mSpool, true),
+      mDelivery(mSpool),
+      mServicesInit(mSpool, mCrashReports, true),
+      mRemoteClient(app.Http(), app.Queue(), app.DataFolder(), addresses.remoteConfig),
+      mRemoteConfig(mRemoteClient),
+      mIdentity{app.Device().uniqueDeviceId, app.Device().packageId},
+      mConnectivity(app.Http(), addresses.probe),
+      mTimers(SessionTimers(settings.sessionTimers)),
+      mScheduler(app.DataFolder(), mTimers.get()),
+      mReminders(mScheduler, &mCrashReports, std::move(settings.notificationsOn), app.Device().productName),
+      mHouseAds(
+          [&timers](double seconds, std::function<void()> work) {
+              timers.CallAfterDelay(float(seconds), std::move(work));
+          },
+          std::move(settings.creatives)),
+      mAds(mHouseAds, mRemoteConfig, settings.developmentHost,
+           {[this] { return mConnectivity.IsNetworkAvailable(); },
+            [this](const std::string& placement) {
+                if (mAdReports.shown) {
+                    mAdReports.shown(placement);
+                }
+            }}) {}
+
+OnlineServices::~OnlineServices() = default;
+
+BannerAdManager& OnlineServices::Banner() {
+    if (!mBanner) {
+        mBanner = std::make_unique<BannerAdManager>(
+            mAds, BannerAdManager::Hooks{[this](const std::string& placement) {
+                                             if (mAdReports.shown) {
+                                                 mAdReports.shown(placement);
+                                             }
+                                         },
+                                         [this](const std::string& placement) {
+                                             if (mAdReports.clicked) {
+                                                 mAdReports.clicked(placement);
+                                             }
+                                         }});
+    }
+    return *mBanner;
+}
+
+}  // namespace Game

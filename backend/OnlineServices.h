@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backend/ConnectivityHelper.h"
+#include "backend/ServerConnectionConfig.h"
+#include "backend/ServerConnectionHelper.h"
+#include "platform/services/AnalyticsSpool.h"
+#include "platform/services/CommandRunner.h"
+#include "platform/services/HouseAds.h"
+#include "platform/services/ReminderScheduler.h"
+#include "platform/services/RemoteConfigClient.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsSpoolDelivery.h"
+#include "services/BannerAdManager.h"
+#include "services/CrashReportManager.h"
+#include "services/DailyNotificationManager.h"
+#include "services/RemoteConfigManager.h"
+#include "services/ServicesInitController.h"
+
+namespace platform {
+class Application;
+}
+
+namespace Game {
+
+class TimerHelper;
+
+// Where the outside services are: the remote configuration document, the
+// analytics collector and the reachability probe page. Empty: not used.
+struct ServiceAddresses {
+    std::string remoteConfig;
+    std::string collector;
+    std::string probe;
+
+    bool Any() const { return !remoteConfig.empty() || !collector.empty() || !probe.empty(); }
+};
+
+// The clients of the outside services for one run, over the engine's HTTP
+// client and data folder: spools with their crash reports, the remote
+// configuration, the backend's addresses, the probe, the reminders and the
+// advertising SDK with its two managers. The backend messages are sent from
+// the app manager through these.
+class OnlineServices {
+public:
+    // How the backend reports a shown or clicked advertisement (the app manager's messages).
+    struct AdReports {
+        std::function<void(const std::string& placement)> shown;
+        std::function<void(const std::string& placement)> clicked;
+    };
+
+    struct Settings {
+        bool developmentHost = false;                 // test advertisements
+        std::function<bool()> notificationsOn;        // the player's reminder setting
+        platform::HouseAds::CreativeCheck creatives;  // whether a placement's house art is there
+        // Reminders also as session timers where a user session bus exists
+        // (off in tests, which must not leave timers on a developer's desktop).
+        bool sessionTimers = true;
+    };
+
+    OnlineServices(platform::Application& app, const ServiceAddresses& addresses, const TimerHelper& timers,
+                   Settings settings);
+    ~OnlineServices();
+    OnlineServices(const OnlineServices&) = delete;
+    OnlineServices& operator=(const OnlineServices&) = delete;
+
+    void SetAdReports(AdReports reports) { mAdReports = std::move(reports); }
+
+    platform::HttpClient& Http() { return mHttp; }
+    platform::AnalyticsSpool& Spool() { return mSpool; }
+    CrashReportManager& CrashReports() { return mCrashReports; }
+    ServicesInitController& ServicesInit() { return mServicesInit; }
+    platform::RemoteConfigClient& RemoteConfigClient() { return mRemoteClient; }
+    RemoteConfigManager& RemoteConfig() { return mRemoteConfig; }
+    ServerHandler::ServerConnectionConfig& Addresses() { return mAddresses; }
+    const ServerHandler::ServerConnectionIdentity& Identity() const { return mIdentity; }
+    ServerHandler::ConnectivityHelper& Connectivity() { return mConnectivity; }
+    DailyNotificationManager& Reminders() { return mReminders; }
+    platform::ReminderScheduler& ReminderScheduler() { return mScheduler; }
+    platform::HouseAds& HouseAds() { return mHouseAds; }
+    AdsManager& Ads() { return mAds; }
+    // Made on the first banner request, as the banner manager starts the
+    // advertising again when it is not running.
+    BannerAdManager& Banner();
+
+private:
+    platform::HttpClient& mHttp;
+    platform::AnalyticsSpool mSpool;
+    CrashReportManager mCrashReports;
+    AnalyticsSpoolDelivery mDelivery;
+    ServicesInitController mServicesInit;
+    platform::RemoteConfigClient mRemoteClient;
+    RemoteConfigManager mRemoteConfig;
+    ServerHandler::ServerConnectionConfig mAddresses;
+    ServerHandler::ServerConnectionIdentity mIdentity;
+    ServerHandler::ConnectivityHelper mConnectivity;
+    std::unique_ptr<platform::CommandRunner> mTimers;  // none without a user session bus
+    platform::ReminderScheduler mScheduler;
+    DailyNotificationManager mReminders;
+    platform::HouseAds mHouseAds;
+    AdReports mAdReports;
+    AdsManager mAds;
+    std::unique_ptr<BannerAdManager> mBanner;
+};
+
+}  // namespace Game

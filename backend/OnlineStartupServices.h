@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "services/StartupServices.h"
+
+namespace Game {
+
+class OnlineServices;
+class TimerHelper;
+
+// The start-up's steps over the real service clients. The device details
+// are the app manager's message, so it is handed in.
+class OnlineStartupServices final : public StartupServices {
+public:
+    OnlineStartupServices(OnlineServices& services, const TimerHelper& timers,
+                          std::function<void()> sendDeviceDetails)
+        : mServices(services), mTimers(timers), mSendDeviceDetails(std::move(sendDeviceDetails)) {}
+
+    bool ProbeReachability() override;
+    void ScheduleReminders() override;
+    void CheckServices(Done done) override;
+    void SetUpRemoteConfig(Done done) override;
+    void BuildBackendAddresses() override;
+    void SendDeviceDetails() override;
+    void InitialiseAdvertising() override;
+
+private:
+    // Answers on a later frame even when the client answered inside the call.
+    void AnswerLater(Done done, bool ok) const;
+
+    OnlineServices& mServices;
+    const TimerHelper& mTimers;
+    std::function<void()> mSendDeviceDetails;
+};
+
+}  // namespace Game

@@ -1,7 +1,0 @@
-#include "services/NotificationManager.h"
-
-namespace Game {
-
-void NotificationManager::InitNotificationChannnel() {}
-
-}  // namespace Game

@@ -1,0 +1,163 @@
+#include "shell/HouseAdPresenter.h"
+
+#include "common/core/MyLogger.h"
+#include "common/timing/TimerHelper.h"
+#include "platform/Application.h"
+#include "platform/Element.h"
+#include "platform/Resources.h"
+#include "presentation/GameServices.h"
+#include "services/OpenHyperlinks.h"
+#include "shell/RatingController.h"
+#include "shell/ShellWidgets.h"
+#include "table/AutoPlayer.h"
+
+namespace Game {
+
+namespace {
+
+using ShowResult = platform::HouseAds::ShowResult;
+
+constexpr const char* INTERSTITIAL_LAYOUT = "HouseAdInterstitial";
+constexpr const char* BANNER_LAYOUT = "HouseAdBanner";
+
+}  // namespace
+
+HouseAdPresenter::HouseAdPresenter(GameServices& services, bool autoplay)
+    : mServices(services), mAutoplay(autoplay) {}
+
+HouseAdPresenter::~HouseAdPresenter() {
+    if (platform::Element* shown = mFullScreen.Get()) {
+        shown->Destroy();
+    }
+    if (platform::Element* banner = mBanner.Get()) {
+        banner->Destroy();
+    }
+}
+
+bool HouseAdPresenter::HasArt(const platform::Resources& resources, const std::string& placement) {
+    return resources.Exists(placement == platform::HouseAds::DEFAULT_BANNER ? BANNER_ART : INTERSTITIAL_ART);
+}
+
+platform::Element* HouseAdPresenter::Build(const char* layout, bool testMode) {
+    platform::Application& app = mServices.App();
+    // The last child of the persistent root draws over the scene and its overlays.
+    platform::Element* root = app.Layouts().Instantiate(layout, app.PersistentRoot());
+    if (root == nullptr) {
+        return nullptr;
+    }
+    if (platform::Element* mark = root->FindDescendant("TestMark")) {
+        mark->SetActive(testMode);
+    }
+    return root;
+}
+
+void HouseAdPresenter::PresentFullScreen(const std::string& placementId, bool testMode,
+                                         std::function<void(ShowResult)> finished) {
+    DismissFullScreen();
+    platform::Element* shown = Build(INTERSTITIAL_LAYOUT, testMode);
+    if (shown == nullptr) {
+        MyLogger::LogError(this,
+                           "PresentFullScreen=>the advertisement for [" + placementId + "] did not build");
+        if (finished) {
+            finished(ShowResult::Failed);
+        }
+        return;
+    }
+    mFullScreen = shown->Ref();
+    mFinished = std::move(finished);
+    mShownAt = mServices.App().GetClock().FrameTime();
+    platform::Element* close = shown->FindDescendant("ButtonClose");
+    if (close != nullptr) {
+        close->SetActive(false);
+    }
+    // Closed on the next frame: the button is not taken away inside its own click.
+    ShellWidgets::BindClick(*shown, "ButtonClose", [this] {
+        mServices.App().Post([this, ad = mFullScreen] {
+            if (ad.Get() != nullptr) {
+                CloseFullScreen();
+            }
+        });
+    });
+    mServices.Timers().CallAfterDelay(
+        static_cast<float>(CLOSE_AFTER_SECONDS),
+        [this, ad = mFullScreen, closeRef = close ? close->Ref() : platform::ElementRef()] {
+            platform::Element* button = closeRef.Get();
+            if (ad.Get() == nullptr || button == nullptr) {
+                return;
+            }
+            button->SetActive(true);
+            if (mAutoplay) {
+                // Like a person who wants to play on: closed as soon as it can be.
+                Playing::AutoPlayer::CloseAdvertisement(mServices.App(), *button);
+            }
+        });
+}
+
+void HouseAdPresenter::CloseFullScreen() {
+    platform::Element* shown = mFullScreen.Get();
+    if (shown == nullptr) {
+        return;
+    }
+    const double watched = mServices.App().GetClock().FrameTime() - mShownAt;
+    auto finished = std::move(mFinished);
+    mFinished = {};
+    shown->Destroy();
+    mFullScreen = {};
+    if (finished) {
+        finished(watched >= SHOW_SECONDS ? ShowResult::Finished : ShowResult::Skipped);
+    }
+}
+
+void HouseAdPresenter::DismissFullScreen() {
+    if (platform::Element* shown = mFullScreen.Get()) {
+        shown->Destroy();
+    }
+    mFullScreen = {};
+    mFinished = {};
+}
+
+void HouseAdPresenter::PresentBanner(const std::string& placementId, bool testMode,
+                                     platform::HouseAds::BannerPosition,
+                                     const platform::HouseAds::BannerCallbacks& callbacks) {
+    RemoveBanner();
+    // The layout places the banner at the top right, where the menu leaves room.
+    platform::Element* banner = Build(BANNER_LAYOUT, testMode);
+    if (banner == nullptr) {
+        MyLogger::LogError(this, "PresentBanner=>the banner for [" + placementId + "] did not build");
+        return;
+    }
+    mBanner = banner->Ref();
+    mBannerHidden = callbacks.hidden;
+    ShellWidgets::BindClick(*banner, "ButtonBanner", [this, clicked = callbacks.clicked] {
+        // On the next frame: the click takes the banner away.
+        mServices.App().Post([this, clicked, shown = mBanner] {
+            if (shown.Get() == nullptr) {
+                return;
+            }
+            platform::Application& app = mServices.App();
+            OpenHyperlinks::OpenURL(app, RatingController::StorePageAddress("https", app.Device().packageId));
+            if (clicked) {
+                clicked();
+            }
+        });
+    });
+    if (callbacks.shown) {
+        callbacks.shown();
+    }
+}
+
+void HouseAdPresenter::RemoveBanner() {
+    platform::Element* banner = mBanner.Get();
+    mBanner = {};
+    if (banner == nullptr) {
+        return;
+    }
+    banner->Destroy();
+    auto hidden = std::move(mBannerHidden);
+    mBannerHidden = {};
+    if (hidden) {
+        hidden();
+    }
+}
+
+}  // namespace Game

@@ -1,0 +1,220 @@
+// The app over the real service clients, in one process: the start-up's
+// bound when the configuration server fails, and the app manager's backend
+// messages against a local backend.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "backend/OnlineServices.h"
+#include "backend/OnlineStartupServices.h"
+#include "platform/headless/HeadlessApp.h"
+#include "platform/services/AnalyticsSpool.h"
+#include "presentation/GameServices.h"
+#include "presentation/screens/ScreenController.h"
+#include "shell/AppShell.h"
+#include "shell/GameManager.h"
+#include "shell/HouseAdPresenter.h"
+#include "shell/LoginScreenController.h"
+#include "tests/support/LocalServer.h"
+
+namespace {
+
+using Game::OnlineServices;
+using Game::ServiceAddresses;
+
+// One app with the real clients at `addresses`, as the program installs them.
+struct OnlineApp {
+    explicit OnlineApp(const ServiceAddresses& addresses, bool notificationsOn = false) {
+        OnlineServices::Settings settings;
+        settings.notificationsOn = [notificationsOn] { return notificationsOn; };
+        settings.sessionTimers = false;
+        auto online = std::make_unique<OnlineServices>(app.App(), addresses, shell.Services().Timers(),
+                                                       std::move(settings));
+        Game::GameManager& manager = shell.Manager();
+        shell.Services().SetStartupServices(std::make_unique<Game::OnlineStartupServices>(
+            *online, shell.Services().Timers(), [&manager] { manager.SendUserDetailsToServer(); }));
+        shell.Services().SetOnlineServices(std::move(online));
+    }
+    bool LoginOpen() {
+        return dynamic_cast<Game::Screen::LoginScreenController*>(shell.Services().Screens().Top()) !=
+               nullptr;
+    }
+    OnlineServices& Online() { return *shell.Services().Online(); }
+
+    platform::HeadlessApp app;
+    Game::AppShell shell{app.App()};
+};
+
+TEST(OnlineStartupTest, TheLoginScreenOpensInTimeWhenTheConfigurationServerFails) {
+    TestSupport::SilentServer silent;
+    const struct {
+        const char* name;
+        std::string address;
+        double bound;  // seconds, of game time and of real time alike
+    } cases[] = {
+        {"never answers", silent.Url("/config"), 3.5},
+        {"refuses", TestSupport::RefusedUrl("/config"), 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlineApp online({c.address, "", ""}, true);
+        const auto start = std::chrono::steady_clock::now();
+        online.app.App().Scenes().LoadSceneAsync("SplashScene");
+        EXPECT_TRUE(online.app.AdvanceUntil([&] { return online.LoginOpen(); }, c.bound));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), c.bound);
+        // The reminders were scheduled first of all, whatever the network does.
+        EXPECT_EQ(online.Online().ReminderScheduler().Scheduled().size(), 2u);
+    }
+}
+
+// A backend at the configured addresses that answers with `reply`, and notes
+// each request's path and body (or query).
+class MessageTest : public ::testing::Test {
+protected:
+    MessageTest() {
+        auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mMutex);
+            mSeen.push_back(request.path + " " + (request.body.empty() ? request.target : request.body));
+            response.set_content(mReply, "application/json");
+        };
+        mServer.Routes().Post(R"(/.*)", handler);
+        mServer.Routes().Get(R"(/.*)", handler);
+        mServer.Start();
+        auto& addresses = online.Online().Addresses();
+        addresses.MakeURLFromRemoteConfig(nlohmann::json{
+            {"base_url", mServer.Url("/")},
+            {"send_user_data", "user"},
+            {"update_user_data", "name"},
+            {"ads_shown", "shown"},
+            {"ads_clicked", "clicked"},
+            {"can_show_ads", "can"},
+            {"game_played_event", "played"}}.dump());
+    }
+    void Reply(std::string reply) {
+        std::lock_guard lock(mMutex);
+        mReply = std::move(reply);
+    }
+    std::vector<std::string> Seen() {
+        std::lock_guard lock(mMutex);
+        return mSeen;
+    }
+    Game::GameManager& Manager() { return online.shell.Manager(); }
+    bool RunUntil(const std::function<bool()>& done) { return online.app.AdvanceUntil(done, 20.0); }
+
+    TestSupport::LocalServer mServer;
+    std::mutex mMutex;
+    std::string mReply = R"({"success":true})";
+    std::vector<std::string> mSeen;
+    OnlineApp online{ServiceAddresses{"", "", ""}};
+};
+
+TEST_F(MessageTest, ThePermissionAnswerIsTrueOnlyForASuccessfulReplyWhoseCanShowReadsTrue) {
+    const struct {
+        const char* reply;
+        bool expected;
+    } cases[] = {
+        {R"({"success":true,"canShow":true})", true},
+        {R"({"success":true,"canShow":" TRUE "})", true},
+        {R"({"success":true,"canShow":false})", false},
+        {R"({"success":true,"canShow":1})", false},
+        {R"({"success":true})", false},
+        {R"({"success":false,"canShow":true})", false},
+        {R"({"success":"true","canShow":true})", false},
+        {"<html>ok</html>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        Reply(c.reply);
+        int answers = 0;
+        bool answer = !c.expected;
+        Manager().CanShowAd("defaultBanner", [&](bool canShow) {
+            ++answers;
+            answer = canShow;
+        });
+        ASSERT_TRUE(RunUntil([&] { return answers > 0; }));
+        online.app.RunFrames(3);
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(answer, c.expected);
+    }
+    const auto seen = Seen();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NE(seen[0].find("/can /can?uid="), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find("&pkg=com.lorvane.pellmara&placement_name=defaultBanner"), std::string::npos)
+        << seen[0];
+}
+
+TEST_F(MessageTest, EachMessageSendsItsFieldsInOrderAndAFailureIsACrashLine) {
+    Manager().UpdateUserNameOnServer("Zoë & Co");
+    Manager().SendGamePlayedEvent(true, 5);
+    Manager().SendGamePlayedEvent(false, -1);
+    bool shown = false;
+    Manager().SendAdShown("video", [&](bool ok) { shown = ok; });
+    ASSERT_TRUE(RunUntil([&] { return Seen().size() == 4 && shown; }));
+    auto seen = Seen();
+    std::sort(seen.begin(), seen.end());
+    const std::string uid = online.app.App().Device().uniqueDeviceId;
+    const std::string common = "uid=" + uid + "&pkg=com.lorvane.pellmara&";
+    EXPECT_EQ(seen, (std::vector<std::string>{"/name " + common + "key=name&value=Zo%C3%AB+%26+Co",
+                                              "/played " + common + "won=False&round=-1",
+                                              "/played " + common + "won=True&round=5",
+                                              "/shown " + common + "placement_name=video"}));
+
+    // A server error: the crash spool gets the message's line, the caller false.
+    Reply("<html>Internal error</html>");
+    int answers = 0;
+    bool clicked = true;
+    Manager().SendAdClicked("defaultBanner", [&](bool ok) {
+        ++answers;
+        clicked = ok;
+    });
+    ASSERT_TRUE(RunUntil([&] { return answers > 0; }));
+    EXPECT_FALSE(clicked);
+    std::ifstream crash(online.app.DataFolder() + "/" + platform::AnalyticsSpool::CRASH_FILE);
+    std::string line;
+    std::getline(crash, line);
+    EXPECT_NE(line.find(R"("text":"Error on SendAdClicked\n)"), std::string::npos) << line;
+}
+
+// The full-screen advertisement as a person sees it: over everything, its
+// close button only after 3 s, and a close before its end is a skip.
+TEST(HouseAdPresenterTest, TheCloseButtonComesAfterThreeSecondsAndTheCloseMomentGivesTheResult) {
+    OnlineApp online(ServiceAddresses{"", "", ""});
+    online.app.App().Scenes().LoadSceneAsync("SplashScene");
+    ASSERT_TRUE(online.app.AdvanceUntil([&] { return online.LoginOpen(); }, 2.0));
+    Game::HouseAdPresenter presenter(online.shell.Services(), false);
+    const struct {
+        bool testMode;
+        double watch;  // seconds before the close button is pressed
+        platform::HouseAds::ShowResult expected;
+    } cases[] = {
+        {true, 3.2, platform::HouseAds::ShowResult::Skipped},
+        {false, Game::HouseAdPresenter::SHOW_SECONDS + 0.2, platform::HouseAds::ShowResult::Finished},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.watch);
+        std::vector<platform::HouseAds::ShowResult> results;
+        presenter.PresentFullScreen(
+            "video", c.testMode, [&](platform::HouseAds::ShowResult result) { results.push_back(result); });
+        ASSERT_NE(presenter.FullScreen(), nullptr);
+        EXPECT_EQ(online.app.Find("HouseAdInterstitial/Art/TestMark")->IsActiveSelf(), c.testMode);
+        online.app.Advance(2.8);
+        EXPECT_FALSE(online.app.Find("HouseAdInterstitial/Art/ButtonClose")->IsActiveInHierarchy());
+        // Taps land on the advertisement, not on the screen below it.
+        EXPECT_FALSE(online.app.Tap("SplashScene/LoginScreen/LoginButton"));
+        online.app.Advance(c.watch - 2.8);
+        ASSERT_TRUE(online.app.Tap("HouseAdInterstitial/Art/ButtonClose"));
+        online.app.RunFrames(2);
+        EXPECT_EQ(results, std::vector<platform::HouseAds::ShowResult>{c.expected});
+        EXPECT_EQ(presenter.FullScreen(), nullptr);
+    }
+}
+
+}  // namespace

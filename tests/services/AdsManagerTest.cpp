@@ -1,0 +1,180 @@
+// The advertising gates and the SDK's events as the game sees them, over the
+// house-ads SDK with a presenter that ends each show as the test says.
+#include "services/AdsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/services/RemoteConfigClient.h"
+#include "services/AnalyticsManager.h"
+#include "services/BannerAdManager.h"
+#include "services/RemoteConfigManager.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using Game::AdsManager;
+using platform::HouseAds;
+
+class FakePresenter final : public HouseAds::Presenter {
+public:
+    void PresentFullScreen(const std::string& placementId, bool testMode,
+                           std::function<void(HouseAds::ShowResult)> finished) override {
+        shown.push_back(placementId + (testMode ? " test" : ""));
+        end = std::move(finished);
+    }
+    void DismissFullScreen() override { end = {}; }
+    void PresentBanner(const std::string& placementId, bool, HouseAds::BannerPosition position,
+                       const HouseAds::BannerCallbacks& callbacks) override {
+        banner = placementId;
+        bannerPosition = position;
+        bannerCallbacks = callbacks;
+    }
+    void RemoveBanner() override { banner.clear(); }
+
+    std::vector<std::string> shown;
+    std::function<void(HouseAds::ShowResult)> end;
+    std::string banner;
+    HouseAds::BannerPosition bannerPosition = HouseAds::BannerPosition::Center;
+    HouseAds::BannerCallbacks bannerCallbacks;
+};
+
+class AdsManagerTest : public ::testing::Test {
+protected:
+    AdsManagerTest() {
+        Game::AnalyticsManager::ClearRecorded();
+        sdk.SetPresenter(&presenter);
+    }
+    // The remote switch and game id, then the SDK started and its placements loaded.
+    void Start(bool showAds, const std::string& gameId = "9929734") {
+        client.SetDefaults({{"show_ads", showAds}, {"gameid_android", gameId}});
+        ads.Initialize();
+        RunDelays();
+    }
+    void RunDelays() {
+        while (!delays.empty()) {
+            auto work = std::move(delays.front());
+            delays.erase(delays.begin());
+            work();
+        }
+    }
+    // The "event" parameters of the "QuarnelAds" events, in order.
+    static std::vector<std::string> AdEvents() {
+        std::vector<std::string> events;
+        for (const auto& event : Game::AnalyticsManager::Recorded()) {
+            if (event.name == "QuarnelAds") {
+                events.push_back(std::get<std::string>(event.parameters.at(0).value));
+            }
+        }
+        return events;
+    }
+
+    platform::MainThreadQueue queue;
+    platform::HttpClient http{queue};
+    TestSupport::TempFolder folder;
+    platform::RemoteConfigClient client{http, queue, folder.Path(), ""};
+    Game::RemoteConfigManager remote{client};
+    std::vector<std::function<void()>> delays;
+    HouseAds sdk{[this](double, std::function<void()> work) { delays.push_back(std::move(work)); }, {}};
+    FakePresenter presenter;
+    bool network = true;
+    std::vector<std::string> reportedShown;
+    AdsManager ads{
+        sdk,
+        remote,
+        false,
+        {[this] { return network; }, [this](const std::string& p) { reportedShown.push_back(p); }}};
+};
+
+TEST_F(AdsManagerTest, EachGateAloneKeepsTheAdvertisementAwayAndTheGameGoesOnAtOnce) {
+    const struct {
+        const char* name;
+        bool showAds;
+        std::string gameId;
+        bool network;
+        bool loaded;
+    } cases[] = {
+        {"switch off", false, "9929734", true, true},
+        {"short game id", true, "123456", true, true},
+        {"no network", true, "9929734", false, true},
+        {"still Waiting", true, "9929734", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HouseAds fresh([this](double, std::function<void()> work) { delays.push_back(std::move(work)); }, {});
+        fresh.SetPresenter(&presenter);
+        AdsManager manager(fresh, remote, false, {[&] { return c.network; }, {}});
+        client.SetDefaults({{"show_ads", c.showAds}, {"gameid_android", c.gameId}});
+        manager.Initialize();
+        if (c.loaded) {
+            RunDelays();
+        }
+        Game::AnalyticsManager::ClearRecorded();
+        presenter.shown.clear();
+        int continued = 0;
+        manager.ShowInterstitial(std::string("scoreboardInterstitial"), [&] { ++continued; });
+        EXPECT_EQ(continued, 1);
+        EXPECT_TRUE(presenter.shown.empty());
+        EXPECT_EQ(AdEvents(), std::vector<std::string>{"Placement not ready"});
+        delays.clear();
+    }
+}
+
+TEST_F(AdsManagerTest, AShowWithoutAPlacementIsTheVideoOneAndEveryEndContinuesTheGame) {
+    Start(true);
+    for (auto result :
+         {HouseAds::ShowResult::Finished, HouseAds::ShowResult::Skipped, HouseAds::ShowResult::Failed}) {
+        SCOPED_TRACE(HouseAds::Name(result));
+        Game::AnalyticsManager::ClearRecorded();
+        presenter.shown.clear();
+        reportedShown.clear();
+        int continued = 0;
+        ads.ShowInterstitial(std::nullopt, [&] { ++continued; });
+        ASSERT_EQ(presenter.shown, std::vector<std::string>{"video"});
+        EXPECT_EQ(reportedShown, std::vector<std::string>{"video"});  // the start is reported as shown
+        EXPECT_EQ(continued, 0);
+        presenter.end(result);
+        EXPECT_EQ(continued, 1);
+        EXPECT_EQ(AdEvents(),
+                  (std::vector<std::string>{"Show", "OnQuarnelAdsDidStart", "OnQuarnelAdsDidFinish"}));
+        RunDelays();  // the next creative loads
+    }
+}
+
+TEST_F(AdsManagerTest, TheLastShowsListenerHearsALateErrorAgain) {
+    Start(true);
+    int continued = 0;
+    ads.ShowInterstitial(std::string("video"), [&] { ++continued; });
+    presenter.end(HouseAds::ShowResult::Finished);
+    ASSERT_EQ(continued, 1);
+    ads.OnAdsDidError("late");
+    EXPECT_EQ(continued, 2);
+}
+
+TEST_F(AdsManagerTest, TheBannerShowsTopRightReportsItselfAndAClickDestroysItBeforeItIsReported) {
+    Start(true);
+    std::vector<std::string> backend;
+    Game::BannerAdManager banner(ads, {[&](const std::string& p) { backend.push_back("shown " + p); },
+                                       [&](const std::string& p) {
+                                           EXPECT_TRUE(presenter.banner.empty());
+                                           backend.push_back("clicked " + p);
+                                       }});
+    banner.SetPosition(HouseAds::BannerPosition::TopRight);
+    banner.Show(Game::BannerAdManager::defaultBannerID);
+    ASSERT_EQ(presenter.banner, "defaultBanner");
+    EXPECT_EQ(presenter.bannerPosition, HouseAds::BannerPosition::TopRight);
+    presenter.bannerCallbacks.shown();
+    presenter.bannerCallbacks.clicked();
+    EXPECT_EQ(backend, (std::vector<std::string>{"shown defaultBanner", "clicked defaultBanner"}));
+
+    network = false;
+    RunDelays();
+    banner.Show(Game::BannerAdManager::defaultBannerID);
+    EXPECT_TRUE(presenter.banner.empty());
+}
+
+}  // namespace
