@@ -110,7 +110,8 @@ void PlayingBackMenuController::ShowBannerAd() {
     manager->CanShowAd(
         BannerAdManager::defaultBannerID, [services = &mServices, alive = Owner().Ref()](bool canShow) {
             OnlineServices* online = services->Online();
-            if (!canShow || online == nullptr || !alive.IsAlive() || !alive.Get()->IsActiveSelf()) {
+            const platform::Element* menu = alive.Get();
+            if (!canShow || online == nullptr || menu == nullptr || !menu->IsActiveSelf()) {
                 return;
             }
             BannerAdManager& banner = online->Banner();

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -122,6 +124,44 @@ TEST(BackendProgramTest, SigtermLosesNoAcknowledgedReport) {
     const auto stored = Server::OpenStorage(database, 1)->ReadStats(0).gamesTotal;
     EXPECT_GE(stored, acknowledged.load());
     EXPECT_LE(stored, acknowledged.load() + 16);  // at most the requests in flight, committed but unanswered
+}
+
+// The whole system on one machine: the real game, headless and autoplayed,
+// talks to the real backend through its configuration document, and the
+// figures the dashboard shows count what was played.
+TEST(BackendProgramTest, TheRealGamePlaysThreeGamesAgainstItAndTheFiguresCountThem) {
+    TestSupport::TempFolder folder;
+    Program backend({"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder.File("backend.db"),
+                     "--public-dashboard"});
+    ASSERT_GT(backend.pid, 0);
+    std::string address = backend.FirstLine();
+    while (!address.empty() && (address.back() == '\n' || address.back() == '/')) {
+        address.pop_back();
+    }
+    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+
+    const std::string game = std::string("'") + PELLMARA_PROGRAM +
+                             "' --headless --autoplay --games 3 --seed 5" + " --data-dir '" +
+                             folder.File("game") + "' --remote-config " + address +
+                             "/config.json --collector " + address + "/collect --probe " + address + "/probe";
+    std::system(("mkdir -p '" + folder.File("game") + "'").c_str());
+    ASSERT_EQ(std::system(game.c_str()), 0) << game;
+
+    httplib::Client client("127.0.0.1", port);
+    const auto reply = client.Get("/api/stats");
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->status, 200) << reply->body;
+    const auto stats = nlohmann::json::parse(reply->body);
+    EXPECT_EQ(stats["devices"], 1) << reply->body;
+    EXPECT_EQ(stats["games"]["total"], 3) << reply->body;
+    EXPECT_EQ(stats["games"]["by_length"]["5"], 3) << reply->body;
+    const int won = stats["games"]["won"];
+    EXPECT_GE(won, 0);
+    EXPECT_LE(won, 3);
+    const auto page = client.Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
 }
 
 }  // namespace
