@@ -107,17 +107,17 @@ void PlayingBackMenuController::ShowBannerAd() {
         return;
     }
     // The answer may come after the menu (or the services) are gone.
-    manager->CanShowAd(
-        BannerAdManager::defaultBannerID, [services = &mServices, alive = Owner().Ref()](bool canShow) {
-            OnlineServices* online = services->Online();
-            const platform::Element* menu = alive.Get();
-            if (!canShow || online == nullptr || menu == nullptr || !menu->IsActiveSelf()) {
-                return;
-            }
-            BannerAdManager& banner = online->Banner();
-            banner.SetPosition(platform::HouseAds::BannerPosition::TopRight);
-            banner.Show(BannerAdManager::defaultBannerID);
-        });
+    manager->CanShowAd(BannerAdManager::defaultBannerID,
+                       [services = &mServices, alive = Owner().Ref()](bool canShow) {
+                           OnlineServices* online = services->Online();
+                           const platform::Element* menu = alive.Get();
+                           if (!canShow || online == nullptr || menu == nullptr || !menu->IsActiveSelf()) {
+                               return;
+                           }
+                           BannerAdManager& banner = online->Banner();
+                           banner.SetPosition(platform::HouseAds::BannerPosition::TopRight);
+                           banner.Show(BannerAdManager::defaultBannerID);
+                       });
 }
 
 void PlayingBackMenuController::HideBannerAd() {
