@@ -17,6 +17,7 @@
 // Failures. No operation throws. Loading returns an invalid handle on failure
 // (and the backend logs why); operations on an invalid handle do nothing.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +59,28 @@ public:
     // Limits the following draw calls to a pixel rectangle; none lifts the limit.
     virtual void SetClip(const std::optional<PixelRect>& clip) = 0;
     virtual void EndFrame() = 0;
+    // Composed groups: a part of the picture drawn once into an image of its
+    // own and then drawn as one, moved and turned, while it stays the same.
+    // `key` names the group and `revision` the drawing it shows (both chosen
+    // by the core; a new revision means the parts changed). Composing: the
+    // draw calls until EndGroup go into a new transparent image of `size`
+    // pixels, addressed from its top-left corner, the first draw replacing
+    // what is under it; `anchor` is the image's pixel that DrawGroup puts at
+    // the group's centre (and turns it about). Ready: the kept image is
+    // current and needs no draws. Either way DrawGroup then draws it. A backend that keeps no images (the
+    // default) answers Unavailable, and the core draws the parts itself. It
+    // may also answer so to keep its memory bounded or while the size changes
+    // every frame.
+    virtual GroupState BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size,
+                                  PixelPoint anchor) {
+        (void)key;
+        (void)revision;
+        (void)size;
+        (void)anchor;
+        return GroupState::Unavailable;
+    }
+    virtual void EndGroup() {}
+    virtual void DrawGroup(const GroupDraw& draw) { (void)draw; }
     // Writes the last presented frame as a PNG; false when that fails.
     virtual bool SaveScreenshot(const std::string& path) = 0;
 

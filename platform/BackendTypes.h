@@ -153,6 +153,21 @@ struct ImageDraw {
     std::optional<PixelRect> source;  // none: the whole image
 };
 
+// Draw a composed group's image (see Backend::BeginGroup): where its centre
+// goes, the turn and the colour it takes.
+struct GroupDraw {
+    std::uint64_t key = 0;
+    PixelPoint centre;
+    float rotationDegrees = 0.0f;
+    Color tint;
+    float opacity = 1.0f;
+};
+
+// What BeginGroup answers: the group's image is kept and current (Ready), the
+// draws until EndGroup make it anew (Composing), or the caller draws the parts
+// directly this frame (Unavailable).
+enum class GroupState { Unavailable, Ready, Composing };
+
 // Fill an axis-aligned rectangle (top-left corner and size in pixels), blended.
 struct RectDraw {
     PixelPoint topLeft;

@@ -369,7 +369,27 @@ void Element::StopAllRoutines() {
     }
 }
 
+void Element::SetComposesChildren(bool composes) {
+    mComposesChildren = composes;
+    mComposedRevision = 0;
+    MarkChanged();
+}
+
+std::uint64_t Element::ComposedRevision(std::uint64_t& next) const {
+    if (mComposedRevision == 0) {
+        mComposedRevision = ++next;
+    }
+    return mComposedRevision;
+}
+
 void Element::MarkChanged() const {
+    // Whatever changed here is part of the composed image of this element and
+    // of every composing element above it.
+    for (const Element* up = this; up != nullptr; up = up->mParent) {
+        if (up->mComposesChildren) {
+            up->mComposedRevision = 0;
+        }
+    }
     if (mStage != nullptr) {
         mStage->MarkChanged();
     }

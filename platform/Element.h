@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -159,6 +160,18 @@ public:
     // to its rectangle.
     bool ClipsChildren() const;
 
+    // ------------------------------------------------------- composition
+    // An element that composes its children has them drawn once into an image
+    // at their pixel size, which is then drawn, moved and turned as one while
+    // nothing in or below the element changes (a card face: six scaled and
+    // blended parts become one copy). Its own components draw as usual.
+    bool ComposesChildren() const { return mComposesChildren; }
+    void SetComposesChildren(bool composes);
+    // The drawing the composed image must show: it changes whenever something
+    // in or below this element changes; after a change the next number comes
+    // from `next` (the renderer's counter), so no two drawings share one.
+    std::uint64_t ComposedRevision(std::uint64_t& next) const;
+
     // ---------------------------------------------------------- routines
     // Starts a routine hosted by this element. Refused (0, logged) when the
     // element is not on a stage or is hidden.
@@ -181,6 +194,8 @@ private:
     Stage* mStage = nullptr;
     bool mActive = true;
     bool mStretch = false;
+    bool mComposesChildren = false;
+    mutable std::uint64_t mComposedRevision = 0;  // 0: changed since last composed
     Vector2 mPosition;
     Vector2 mSize{100.0f, 100.0f};
     float mScale = 1.0f;

@@ -18,6 +18,10 @@ struct TreeState {
 
 namespace {
 
+// Larger groups are drawn directly: their image would cost more memory than
+// the draws it saves.
+constexpr int MAX_COMPOSED_SIDE = 2048;
+
 // The pixels an element's rectangle covers (its bounding box when turned).
 PixelRect PixelBounds(const Transform2D& world, Vector2 size, const ViewMapping& view) {
     const Vector2 half = size * 0.5f;
@@ -96,12 +100,64 @@ void Renderer::DrawTree(const Element& element, const ViewMapping& view, const T
             component->Draw(context);
         }
     }
-    for (const auto& child : element.Children()) {
-        DrawTree(*child, view, state);
+    if (!element.ComposesChildren() || !DrawComposed(element, view, state)) {
+        DrawChildren(element, view, state);
     }
     if (clips) {
         mBackend.SetClip(parent.clip);
     }
+}
+
+void Renderer::DrawChildren(const Element& element, const ViewMapping& view, const TreeState& state) {
+    for (const auto& child : element.Children()) {
+        DrawTree(*child, view, state);
+    }
+}
+
+bool Renderer::DrawComposed(const Element& element, const ViewMapping& view, const TreeState& state) {
+    // The image is composed unturned at the element's scale; a squash (a
+    // flip in progress) changes its size every frame, so it is drawn directly.
+    const Vector2 axes = state.world.AxisScale();
+    if (std::abs(axes.x - axes.y) > 1e-4f * std::max(axes.x, axes.y)) {
+        return false;
+    }
+    const Vector2 size = element.Size() * axes.x * view.scale;
+    // One pixel to spare: the parts keep the sub-pixel offset they have on
+    // screen now, so a card composed where it lies gives its parts' pixels.
+    const PixelSize pixels{static_cast<int>(std::ceil(size.x)) + 1, static_cast<int>(std::ceil(size.y)) + 1};
+    if (!(size.x > 0.0f) || !(size.y > 0.0f) || pixels.width > MAX_COMPOSED_SIDE ||
+        pixels.height > MAX_COMPOSED_SIDE) {
+        return false;
+    }
+    const PixelPoint centre = view.ToPixels(state.world.Apply({0.0f, 0.0f}));
+    const float left = centre.x - size.x * 0.5f;
+    const float top = centre.y - size.y * 0.5f;
+    const PixelPoint anchor{size.x * 0.5f + (left - std::floor(left)),
+                            size.y * 0.5f + (top - std::floor(top))};
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&element));
+    const GroupState group = mBackend.BeginGroup(key, element.ComposedRevision(mRevisions), pixels, anchor);
+    if (group == GroupState::Unavailable) {
+        return false;
+    }
+    if (group == GroupState::Composing) {
+        // The element's centre at the anchor, at its scale, unturned, in its
+        // own colours: the tint, opacity and turn come with the copy.
+        ViewMapping inside = view;
+        inside.origin = anchor;
+        inside.viewport = {0, 0, pixels.width, pixels.height};
+        TreeState inner;
+        inner.world = Transform2D::FromParts({0.0f, 0.0f}, 0.0f, axes);
+        DrawChildren(element, inside, inner);
+        mBackend.EndGroup();
+    }
+    GroupDraw draw;
+    draw.key = key;
+    draw.centre = centre;
+    draw.rotationDegrees = -state.world.RotationDegrees();
+    draw.tint = state.tint;
+    draw.opacity = state.opacity;
+    mBackend.DrawGroup(draw);
+    return true;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Backend.h"
 #include "platform/ViewMapping.h"
 
@@ -13,7 +15,9 @@ class Stage;
 // element before its children, children in sibling order. Hidden subtrees are
 // skipped; tint and opacity are multiplied down the tree. An element whose
 // component clips (a scroll area) cuts its own and its subtree's drawing to
-// its rectangle, within any clip above it.
+// its rectangle, within any clip above it. The children of an element that
+// composes them are drawn into an image of their own, kept by the backend
+// while they stay the same, and that image is drawn in their place.
 class Renderer {
 public:
     Renderer(Backend& backend, Resources& resources) : mBackend(backend), mResources(resources) {}
@@ -22,9 +26,15 @@ public:
 
 private:
     void DrawTree(const Element& element, const ViewMapping& view, const struct TreeState& parent);
+    void DrawChildren(const Element& element, const ViewMapping& view, const TreeState& state);
+    // Draws the children of a composing element as one image; false when they
+    // must be drawn directly (turned about x or y, too large, or the backend
+    // keeps no image now).
+    bool DrawComposed(const Element& element, const ViewMapping& view, const TreeState& state);
 
     Backend& mBackend;
     Resources& mResources;
+    std::uint64_t mRevisions = 0;  // hands out the revisions of composed drawings
 };
 
 }  // namespace platform

@@ -24,6 +24,11 @@ CardWidget::CardWidget(platform::Element& owner, platform::Resources& resources)
     : Component(owner), mResources(resources) {
     BackgroundPanel = owner.FindDescendant("BackgroundPanel");
     FrontPanel = owner.FindDescendant("FrontPanel");
+    if (FrontPanel != nullptr) {
+        // The face's paper, tint and ink are drawn once into one image and
+        // then moved and turned as one.
+        FrontPanel->SetComposesChildren(true);
+    }
     BackgroundImage = ImageOf(owner, "BackgroundImage");
     CardTypeIconImage = ImageOf(owner, "CardTypeIconImage");
     CenterIcon = ImageOf(owner, "CenterIcon");

@@ -170,6 +170,23 @@ void SdlBackend::EndFrame() {
     mWindow->EndFrame();
 }
 
+GroupState SdlBackend::BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size,
+                                  PixelPoint anchor) {
+    return mInFrame ? mPainter.BeginGroup(key, revision, size, anchor) : GroupState::Unavailable;
+}
+
+void SdlBackend::EndGroup() {
+    if (mInFrame) {
+        mPainter.EndGroup();
+    }
+}
+
+void SdlBackend::DrawGroup(const GroupDraw& draw) {
+    if (mInFrame) {
+        mPainter.DrawGroup(draw);
+    }
+}
+
 bool SdlBackend::SaveScreenshot(const std::string& path) {
     const SurfacePtr frame = mWindow->CaptureFrame();
     if (!frame) {

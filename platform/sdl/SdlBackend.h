@@ -54,6 +54,10 @@ public:
     void DrawText(const TextDraw& draw) override;
     void SetClip(const std::optional<PixelRect>& clip) override;
     void EndFrame() override;
+    GroupState BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size,
+                          PixelPoint anchor) override;
+    void EndGroup() override;
+    void DrawGroup(const GroupDraw& draw) override;
     bool SaveScreenshot(const std::string& path) override;
 
     ImageInfo LoadImage(const std::string& path) override;
@@ -93,6 +97,7 @@ public:
     const SdlChannels& Channels() const { return mChannels; }
     const SdlTextCache& TextCache() const { return mTextCache; }
     const SdlFonts& Fonts() const { return mFonts; }
+    const SdlGroups& Groups() const { return mPainter.Groups(); }
 
 private:
     // Declared in the order they must start; they are torn down in reverse.

@@ -7,16 +7,68 @@
 namespace platform {
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const SdlImages& images, SdlTextCache& texts)
-    : mRenderer(renderer), mImages(images), mTexts(texts), mScaledCopies(renderer) {}
+    : mRenderer(renderer), mImages(images), mTexts(texts), mScaledCopies(renderer), mGroups(renderer) {}
 
 void SdlPainter::BeginFrame(const Color& clear, PixelSize size) {
     mFrameSize = size;
     mPendingClear = clear;
-    mClipped = false;
+    mClip.reset();
 }
 
 void SdlPainter::EndFrame() {
     ClearIfPending();
+    mGroups.EndFrame();
+}
+
+GroupState SdlPainter::BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size,
+                                  PixelPoint anchor) {
+    ClearIfPending();  // the clear belongs to the frame, not to the group's image
+    const GroupState state = mGroups.Begin(key, revision, size, anchor);
+    if (state == GroupState::Composing) {
+        mOuterSize = mFrameSize;
+        mOuterClip = mClip;
+        mFrameSize = size;
+        mClip.reset();  // a new target draws unclipped
+        mFirstInGroup = true;
+    }
+    return state;
+}
+
+void SdlPainter::EndGroup() {
+    mGroups.End();
+    mFrameSize = mOuterSize;
+    mFirstInGroup = false;
+    // Switching targets drops the clip; the frame's comes back.
+    SetClip(mOuterClip);
+}
+
+void SdlPainter::DrawGroup(const GroupDraw& draw) {
+    PixelPoint anchor;
+    SDL_Texture* texture = mGroups.Find(draw.key, anchor);
+    SDL_Color color = ToSdlColor(draw.tint);
+    color.a = ToColorByte(draw.tint.a * draw.opacity);
+    if (texture == nullptr || color.a == 0) {
+        return;
+    }
+    ClearIfPending();
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    SDL_FRect target{draw.centre.x - anchor.x, draw.centre.y - anchor.y, static_cast<float>(width),
+                     static_cast<float>(height)};
+    if (draw.rotationDegrees == 0.0f) {
+        // On whole pixels the image is copied, not resampled.
+        target.x = std::round(target.x);
+        target.y = std::round(target.y);
+        CopyTinted(texture, nullptr, target, 0.0, color);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    const SDL_FPoint pivot{anchor.x, anchor.y};
+    SDL_RenderCopyExF(mRenderer, texture, nullptr, &target, draw.rotationDegrees, &pivot, SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void SdlPainter::ClearIfPending() {
@@ -38,7 +90,7 @@ bool SdlPainter::DrawOpaque(const SdlImages::Image& image, const ImageDraw& draw
     const bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
     const bool onPixels = target.x == std::floor(target.x) && target.y == std::floor(target.y) &&
                           target.w == std::floor(target.w) && target.h == std::floor(target.h);
-    if (!image.opaque || !whole || !plain || !onPixels || draw.rotationDegrees != 0.0 || mClipped) {
+    if (!image.opaque || !whole || !plain || !onPixels || draw.rotationDegrees != 0.0 || mClip) {
         return false;
     }
     // Nothing under a picture that covers the whole frame needs clearing.
@@ -116,7 +168,7 @@ void SdlPainter::DrawText(const TextDraw& draw) {
 
 void SdlPainter::SetClip(const std::optional<PixelRect>& clip) {
     ClearIfPending();
-    mClipped = clip.has_value();
+    mClip = clip;
     if (!clip) {
         SDL_RenderSetClipRect(mRenderer, nullptr);
         return;
@@ -129,6 +181,16 @@ void SdlPainter::SetClip(const std::optional<PixelRect>& clip) {
 
 void SdlPainter::CopyTinted(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target,
                             double degrees, SDL_Color color) {
+    // A group's first draw lands on a transparent image: copying it is what
+    // blending it would give there, and keeps its edges' alpha unmultiplied.
+    const bool replace = mFirstInGroup && color.r == 255 && color.g == 255 && color.b == 255 &&
+                         color.a == 255 && degrees == 0.0;
+    mFirstInGroup = false;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (replace) {
+        SDL_GetTextureBlendMode(texture, &mode);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    }
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     if (degrees == 0.0) {
@@ -138,6 +200,9 @@ void SdlPainter::CopyTinted(SDL_Texture* texture, const SDL_Rect* source, const 
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    if (replace) {
+        SDL_SetTextureBlendMode(texture, mode);
+    }
 }
 
 }  // namespace platform

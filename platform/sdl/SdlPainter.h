@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/BackendTypes.h"
+#include "platform/sdl/SdlGroups.h"
 #include "platform/sdl/SdlImages.h"
 #include "platform/sdl/SdlScaledCopies.h"
 #include "platform/sdl/SdlTextCache.h"
@@ -28,6 +30,12 @@ public:
     void DrawText(const TextDraw& draw);
     void SetClip(const std::optional<PixelRect>& clip);
 
+    // Composed groups (see Backend::BeginGroup).
+    GroupState BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size, PixelPoint anchor);
+    void EndGroup();
+    void DrawGroup(const GroupDraw& draw);
+    const SdlGroups& Groups() const { return mGroups; }
+
 private:
     void ClearIfPending();
     // An opaque image drawn whole, untinted, unturned and unclipped at whole
@@ -42,9 +50,15 @@ private:
     const SdlImages& mImages;
     SdlTextCache& mTexts;
     SdlScaledCopies mScaledCopies;
+    SdlGroups mGroups;
     PixelSize mFrameSize;
     std::optional<Color> mPendingClear;
-    bool mClipped = false;
+    std::optional<PixelRect> mClip;
+    // While a group is composed: the frame's size and clip to put back, and
+    // whether the next draw is its first (which replaces, not blends).
+    PixelSize mOuterSize;
+    std::optional<PixelRect> mOuterClip;
+    bool mFirstInGroup = false;
 };
 
 }  // namespace platform
