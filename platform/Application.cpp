@@ -153,6 +153,9 @@ void Application::HandleInput() {
                     input->HandleEditKey(event.key);
                 }
                 break;
+            case InputEventType::GameKey:
+                mStage.DeliverGameKey(event.gameKey);
+                break;
         }
     }
 }

@@ -117,9 +117,13 @@ enum class InputEventType : std::uint8_t {
     EditKey,      // an editing key while text input is on (see key)
     FocusLost,    // the window went to the background; a held pointer is released
     Exposed,      // the window's picture was lost (another window covered it): draw it again
+    GameKey,      // a key the game plays with while no text input is on (see gameKey)
 };
 
 enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, End, Enter };
+
+// The keys of keyboard play: the arrows, Enter (or Space), Tab and the letter P.
+enum class GameKey : std::uint8_t { None, Left, Right, Enter, Tab, P };
 
 // One polled event. Mouse and touch are one pointer: a backend reports the first
 // finger (or the left mouse button) and ignores the others.
@@ -129,7 +133,8 @@ struct InputEvent {
     float y = 0.0f;
     float scrollY = 0.0f;  // Scroll only, in wheel steps
     EditKey key = EditKey::None;
-    std::string text;  // TextInput only
+    GameKey gameKey = GameKey::None;  // GameKey only
+    std::string text;                 // TextInput only
 };
 
 // ---------------------------------------------------------------- drawing

@@ -55,6 +55,21 @@ void Stage::SetCanvasSize(Vector2 size) {
     }
 }
 
+void Stage::AddGameKeyListener(const ElementRef& owner, std::function<void(GameKey)> listener) {
+    mGameKeyListeners.emplace_back(owner, std::move(listener));
+}
+
+void Stage::DeliverGameKey(GameKey key) {
+    std::erase_if(mGameKeyListeners, [](const auto& entry) { return !entry.first.IsAlive(); });
+    const auto listeners = mGameKeyListeners;
+    for (const auto& [owner, listener] : listeners) {
+        if (owner.IsAlive() && listener) {
+            listener(key);
+        }
+    }
+    MarkChanged();
+}
+
 void Stage::AddViewListener(const ElementRef& owner, std::function<void()> listener) {
     mViewListeners.emplace_back(owner, std::move(listener));
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/BackendTypes.h"
 #include "platform/Clock.h"
 #include "platform/Element.h"
 #include "platform/ElementRef.h"
@@ -48,6 +49,9 @@ public:
     // Called after every new view (the window resized, the canvas set); a
     // listener lives as long as its owner element does.
     void AddViewListener(const ElementRef& owner, std::function<void()> listener);
+    // Keys of keyboard play go to these, while their owners live.
+    void AddGameKeyListener(const ElementRef& owner, std::function<void(GameKey)> listener);
+    void DeliverGameKey(GameKey key);
 
     void MarkChanged() { mChanged = true; }
     // True once after any change: the caller renders and the flag is cleared.
@@ -74,6 +78,7 @@ private:
     const TextMeasurer* mMeasurer = nullptr;
     Vector2 mCanvasSize;
     std::vector<std::pair<ElementRef, std::function<void()>>> mViewListeners;
+    std::vector<std::pair<ElementRef, std::function<void(GameKey)>>> mGameKeyListeners;
     bool mChanged = true;
     ElementRef mFocusedOwner;
     TextInput* mFocusedInput = nullptr;

@@ -24,7 +24,7 @@ LoaderState& State() {
 }
 
 const std::map<int, std::string>& StyleFolders() {
-    static const std::map<int, std::string> folders = {{0, "Default"}, {1, "Type1"}};
+    static const std::map<int, std::string> folders = {{0, "Default"}, {1, "Type1"}, {2, "FourColor"}};
     return folders;
 }
 
@@ -88,6 +88,34 @@ std::vector<std::string> CardSpriteLoader::LoadAllFromFolderPath(const std::stri
         return fmt::format("LoadAllFromFolderPath => path {0}\n=>DataList size={1}", path, names.size());
     });
     return names;
+}
+
+std::optional<CardWidgetSpriteData> CardSpriteLoader::GetFourColorSpriteData(
+    const std::string& cardString) const {
+    std::optional<CardWidgetSpriteData> plain = GetWidgetSpriteData(0, cardString);
+    const Card card = Card::FromString(cardString);
+    const auto& ranks = componentResources.ranksSpriteForAllType;
+    const auto& suits = componentResources.suitSpriteForAllType;
+    const auto list = [&card](const auto& bySuit) -> const std::vector<std::string>* {
+        const auto suit = bySuit.find(card.Suit);
+        if (suit == bySuit.end())
+            return nullptr;
+        const auto style = suit->second.find(FOUR_COLOR_STYLE);
+        return style == suit->second.end() ? nullptr : &style->second;
+    };
+    const auto* rankList = list(ranks);
+    const auto* suitList = list(suits);
+    const std::string* rank = rankList ? Entry(*rankList, card.Rank - 1) : nullptr;
+    const std::string* mark = suitList ? Entry(*suitList, 1) : nullptr;
+    const std::string* centre = suitList ? Entry(*suitList, 0) : nullptr;
+    if (!plain || !rank || !mark || !centre) {
+        Game::MyLogger::LogError(this, "four-colour art incomplete for " + cardString);
+        return plain;
+    }
+    plain->RankIcon = *rank;
+    plain->SuitIcon = *mark;
+    plain->CenterIcon = *centre;
+    return plain;
 }
 
 std::optional<CardWidgetSpriteData> CardSpriteLoader::GetWidgetSpriteData(

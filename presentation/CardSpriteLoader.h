@@ -40,6 +40,10 @@ public:
     // The art of one card in one style; none (and an error line) when a folder
     // holds fewer images than the card needs, which is a packaging error.
     std::optional<CardWidgetSpriteData> GetWidgetSpriteData(int type, const std::string& cardString) const;
+    // The Default art with the four-colour deck's ranks and suits (spades
+    // black, hearts red, diamonds blue, clubs green).
+    std::optional<CardWidgetSpriteData> GetFourColorSpriteData(const std::string& cardString) const;
+    static constexpr int FOUR_COLOR_STYLE = 2;  // its ranks and suits only; paper and back are Default's
 
     Backgrounds background;
     ComponentResources componentResources;

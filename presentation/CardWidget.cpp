@@ -5,6 +5,7 @@
 #include "platform/Element.h"
 #include "platform/Image.h"
 #include "platform/Resources.h"
+#include "presentation/CardSpriteLoader.h"
 #include "rules/Card.h"
 #include "rules/CardGenerator.h"
 
@@ -32,10 +33,12 @@ CardWidget::CardWidget(platform::Element& owner, platform::Resources& resources)
     BottomRankIcon = ImageOf(owner, "BottomRankIcon");
     TopTransparentLayer = owner.FindDescendant("TopTransparentLayer");
     LastPlayOutline = owner.FindDescendant("LastPlayOutline");
+    FocusOutline = owner.FindDescendant("FocusOutline");
     PointerFeedback = &owner.GetOrAddComponent<Game::BottomCardAnimationHandler>();
     DoubleTap = &owner.GetOrAddComponent<Game::DoubleClickEventListener>();
     ClearColorFilter();
     SetLastPlayMark(false);
+    SetKeyboardFocus(false);
 }
 
 void CardWidget::SetString(const std::string& newCardString) {
@@ -71,6 +74,12 @@ void CardWidget::SetImage(const std::optional<CardWidgetSpriteData>& spriteData)
         Assign(TopRankIcon, spriteData->RankIcon);
         Assign(BottomRankIcon, spriteData->RankIcon);
     }
+}
+
+void CardWidget::UseFourColors(bool on) {
+    const CardSpriteLoader* loader = on ? CardSpriteLoader::GetInstance() : nullptr;
+    SetImage(loader != nullptr ? loader->GetFourColorSpriteData(cardString)
+                               : CardGenerator::GetInstance().GetSpriteData(cardString));
 }
 
 void CardWidget::ResetToCenterPosition() {
@@ -124,6 +133,16 @@ void CardWidget::SetLastPlayMark(bool shown) {
 
 bool CardWidget::HasLastPlayMark() const {
     return LastPlayOutline != nullptr && LastPlayOutline->IsActiveSelf();
+}
+
+void CardWidget::SetKeyboardFocus(bool shown) {
+    if (FocusOutline != nullptr) {
+        FocusOutline->SetActive(shown);
+    }
+}
+
+bool CardWidget::HasKeyboardFocus() const {
+    return FocusOutline != nullptr && FocusOutline->IsActiveSelf();
 }
 
 void CardWidget::SetBottomAnimationListener(int posIndex, bool activate) {

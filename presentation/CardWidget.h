@@ -55,6 +55,8 @@ public:
     // Takes the identity and its art, and lies face down on the deck point at 0.85.
     void SetString(const std::string& newCardString);
     void SetImage(const std::optional<CardWidgetSpriteData>& spriteData);
+    // The four-colour deck's art (diamonds blue, clubs green) or the usual.
+    void UseFourColors(bool on);
     void ResetToCenterPosition();
     void ShowFrontPanel();
     void ShowBackground();
@@ -65,6 +67,9 @@ public:
     // behind the paper, so only its edge shows.
     void SetLastPlayMark(bool shown);
     bool HasLastPlayMark() const;
+    // The gold ring of the keyboard's focus.
+    void SetKeyboardFocus(bool shown);
+    bool HasKeyboardFocus() const;
     // The card's index in the human's hand for both touch parts, and whether they listen.
     void SetBottomAnimationListener(int posIndex, bool activate);
     std::string ToString() const;
@@ -86,6 +91,7 @@ public:
     platform::Image* BottomRankIcon = nullptr;
     platform::Element* TopTransparentLayer = nullptr;
     platform::Element* LastPlayOutline = nullptr;
+    platform::Element* FocusOutline = nullptr;
     Game::BottomCardAnimationHandler* PointerFeedback = nullptr;
     Game::DoubleClickEventListener* DoubleTap = nullptr;
 

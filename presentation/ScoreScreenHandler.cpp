@@ -171,11 +171,13 @@ void ScoreScreenHandler::FillRows(const ScoreBoardDataContainer& scoreData, Seat
     }
 }
 
-std::string ScoreScreenHandler::WinnerLine(SeatIndex winner, const std::string& name, int points) {
-    if (winner == SeatIndex::BottomSeatIndex) {
-        return fmt::format("You win with {0}!", points);
+std::string ScoreScreenHandler::WinnerLine(const WinnerLineData& line) {
+    const std::string margin = line.ahead > 0 ? fmt::format(", {0} ahead of {1}", line.ahead, line.nextName)
+                                              : fmt::format(", level with {0}", line.nextName);
+    if (line.winner == SeatIndex::BottomSeatIndex) {
+        return fmt::format("You win with {0}{1}!", line.points, margin);
     }
-    return fmt::format("{0} wins with {1}", name, points);
+    return fmt::format("{0} wins with {1}{2}", line.name, line.points, margin);
 }
 
 void ScoreScreenHandler::FillWinnerLine(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat,
@@ -188,9 +190,18 @@ void ScoreScreenHandler::FillWinnerLine(const ScoreBoardDataContainer& scoreData
         return;
     }
     const auto totals = scoreData.GetTotalPointsForAll();
-    const auto found = totals.find(winnerSeat);
-    const int points = found != totals.end() ? found->second.Points : 0;
-    TextWinner->SetText(WinnerLine(winnerSeat, seatNames[static_cast<std::size_t>(winnerSeat)], points));
+    const auto pointsOf = [&totals](SeatIndex seat) {
+        const auto found = totals.find(seat);
+        return found != totals.end() ? found->second.Points : 0;
+    };
+    // The runner-up: the next of the ranking, which the winner leads by the difference.
+    const std::vector<SeatIndex> ranking = scoreData.GetWinnersBySeatIndex();
+    const auto next =
+        std::find_if(ranking.begin(), ranking.end(), [winnerSeat](SeatIndex s) { return s != winnerSeat; });
+    const SeatIndex nextSeat = next != ranking.end() ? *next : winnerSeat;
+    TextWinner->SetText(WinnerLine({winnerSeat, seatNames[static_cast<std::size_t>(winnerSeat)],
+                                    pointsOf(winnerSeat), seatNames[static_cast<std::size_t>(nextSeat)],
+                                    pointsOf(nextSeat) - pointsOf(winnerSeat)}));
 }
 
 void ScoreScreenHandler::HandleButtonsVisibilty(bool IsFromButtonClicked, bool isGameEnd) {

@@ -52,9 +52,17 @@ public:
     // Closes the top of the screen stack, which is this board.
     void CloseScreen();
 
-    // The line above the totals at a game's end: "You win with 38!" for the
-    // player, "LEFT wins with 38" for a robot.
-    static std::string WinnerLine(SeatIndex winner, const std::string& name, int points);
+    // The line above the totals at a game's end, with the lead over the
+    // runner-up: "You win with 38, 4 ahead of TOP!" for the player,
+    // "LEFT wins with 38, 4 ahead of Guest" for a robot ("level with" on a tie).
+    struct WinnerLineData {
+        SeatIndex winner;
+        std::string name;
+        int points = 0;
+        std::string nextName;
+        int ahead = 0;
+    };
+    static std::string WinnerLine(const WinnerLineData& line);
 
 private:
     void FillProfiles(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd,

@@ -38,6 +38,7 @@ public:
     static inline const std::string KeyTermOfServicesAccepted = "TermOfServicesAccepted";
     static inline const std::string KeyNameEnterFirstTime = "NameEnterdFirstTime";
     static inline const std::string KeyIsRated = "IsRated";
+    static inline const std::string KeyFourColorDeck = "FourColorDeck";
 
     static inline const std::string default_UserName = "Guest";
     static constexpr std::int32_t default_GamesPlayed = 0;
@@ -48,6 +49,7 @@ public:
     static constexpr bool default_Sounds = true;
     static constexpr bool default_Vibration = true;
     static constexpr bool default_Notification = true;
+    static constexpr bool default_FourColorDeck = false;
     static constexpr bool default_TermOfServiceAccepted = false;
     static constexpr bool default_NameAddedFirstTime = false;
     static constexpr bool default_IsRated = false;

@@ -169,6 +169,11 @@ void PlayingBackMenuController::Init(bool IsAutoPass, bool IsShowHints, bool IsS
     }
 }
 
+void PlayingBackMenuController::InitFourColorDeck(bool isOn) {
+    BindSwitch("ToggleFourColorDeck", isOn, "Four Color Deck", "ToggleFourColorDeck",
+               &IPlayingMenu::ActionToggleFourColorDeckChanged);
+}
+
 void PlayingBackMenuController::BindButton(const char* name, std::function<void()> onClick) {
     platform::Element* element = Owner().FindDescendant(name);
     auto* button = element ? element->GetComponent<platform::Button>() : nullptr;

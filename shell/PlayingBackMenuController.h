@@ -31,6 +31,7 @@ public:
     void Close(ActionListener listener) override;
 
     // Shows the given values without raising any action, and binds the handlers.
+    void InitFourColorDeck(bool isOn) override;
     void Init(bool IsAutoPass, bool IsShowHints, bool IsSounds, bool IsVibration, bool IsNotification,
               const std::string& currentBackground, const std::string& currentSpeed) override;
     void SetSpeedControllers(const std::string& currentSpeed);

@@ -18,6 +18,7 @@
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/PlayingUserTurnIndicatorController.h"
 #include "presentation/TableOptions.h"
+#include "presentation/TableOrientation.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "rules/CardGenerator.h"
 #include "rules/RoundDataModel.h"
@@ -29,6 +30,7 @@
 #include "table/AutoPlayer.h"
 #include "table/CenterSingleBunchCardsController.h"
 #include "table/HandHistoryRecorder.h"
+#include "table/KeyboardPlayController.h"
 
 namespace Playing {
 
@@ -80,7 +82,13 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     RobotCardSize = CardSize * CardWidget::FLOAT_ROBOT_SCALE;
     Game::MyLogger::LogError(this, "RobotCardSize-" + Game::ToText(RobotCardSize));
     InitEventMessageHandler();
+    if (platform::LayoutResult portrait = mApp.Layouts().Load(PORTRAIT_LAYOUT); portrait.Ok()) {
+        mOrientation = std::make_unique<TableOrientation>(Owner(), *portrait.root);
+        mOrientation->Apply(mApp.GetStage().CanvasSize());
+    }
     mApp.GetStage().AddViewListener(mAlive, [this] { RelayHandForNewView(); });
+    mKeyboard = std::make_unique<KeyboardPlayController>(*this);
+    mApp.GetStage().AddGameKeyListener(mAlive, [this](platform::GameKey key) { mKeyboard->OnKey(key); });
     InitData();
     Prefs::SetInt(Prefs::KeyGamesPlayed,
                   Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);
@@ -146,9 +154,16 @@ void PlayingController::FindLayoutParts() {
 }
 
 void PlayingController::RelayHandForNewView() {
+    const bool moved = mOrientation && mOrientation->Apply(mApp.GetStage().CanvasSize());
     UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
     if (!mModel.IsPlaying() || bottom == nullptr || bottom->TotalCards() == 0) {
         return;  // a deal lays the hands out itself
+    }
+    if (moved) {
+        for (SeatIndex seat :
+             {SeatIndex::LeftSeatIndex, SeatIndex::TopSeatIndex, SeatIndex::RightSeatIndex}) {
+            RearrangeRobotCards(seat, {}, false);
+        }
     }
     RearrangeBottomUserCards(false, WhileAlive([this] {
                                  if (RoundDataModel::Instance().IsBottomTurn() &&
@@ -300,6 +315,9 @@ void PlayingController::Generate52Cards() {
         auto& card = element->AddComponent<CardWidget>(mApp.GetResources());
         card.SetDeckPoint(deckPoint);
         card.SetString(identifier);
+        if (Prefs::GetBool(Prefs::KeyFourColorDeck, Prefs::default_FourColorDeck)) {
+            card.UseFourColors(true);
+        }
         ALL_CARDS.push_back(&card);
         element->SetActive(false);
     }

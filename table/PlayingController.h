@@ -37,9 +37,11 @@ class AutoPlayer;
 class CardPositionHelper;
 class CenterSingleBunchCardsController;
 class HandHistoryRecorder;
+class KeyboardPlayController;
 class PlayingRoundInfoController;
 class PlayingSnackbarNotificationHandler;
 class PlayingUserTurnIndicatorController;
+class TableOrientation;
 
 // The table controller: lives on the root of the "PlayingScene" layout and
 // drives the table from its opening to the player leaving it. Every step of a
@@ -48,6 +50,7 @@ class PlayingUserTurnIndicatorController;
 class PlayingController : public platform::Component {
 public:
     static constexpr const char* SCENE = "PlayingScene";
+    static constexpr const char* PORTRAIT_LAYOUT = "PlayingScenePortrait";
     static constexpr float MEDIUM_SPEED = TableTimings::MEDIUM_SPEED;
     static constexpr float FIRST_DEAL_DELAY = TableTimings::FIRST_DEAL_DELAY;
     static constexpr float NEW_ROUND_DEAL_DELAY = TableTimings::NEW_ROUND_DEAL_DELAY;
@@ -121,6 +124,7 @@ public:
     platform::Button* PassButton() const { return mButtonPass; }
     // Speed / medium: 1 keeps the documented timings, slow stretches them, fast shortens them.
     float Pace() const { return mPace.Factor(); }
+    KeyboardPlayController& Keyboard() const { return *mKeyboard; }
 
 private:
     void FindLayoutParts();
@@ -130,8 +134,9 @@ private:
     std::array<TableModel::Hand, 4> NextHands();
     void PlayClick();
     void LayOutHandsAfterDeal();
-    // A new window size: the player's hand spans a share of it, so it is laid
-    // out again (with its hint lift on the player's turn).
+    // A new window size: a tall window gets the table's portrait places, and
+    // the hands are laid out again (the player's with its hint lift on the
+    // player's turn; the robots' when the places changed).
     void RelayHandForNewView();
     // A robot's hand face up and larger, kept inside the canvas.
     void RevealRobotCards(SeatIndex seat, std::function<void()> action);
@@ -168,6 +173,7 @@ private:
     platform::Application& mApp;
     platform::ElementRef mAlive;
     std::unique_ptr<CardPositionHelper> mPositions;
+    std::unique_ptr<TableOrientation> mOrientation;
     std::array<std::unique_ptr<CenterSingleBunchCardsController>, 4> mPiles;
     TableModel mModel;
     TablePace mPace;
@@ -177,6 +183,7 @@ private:
     ScoreBoardDataContainer mScoreBoardData;
     std::unique_ptr<HandHistoryRecorder> mRecorder;
     std::unique_ptr<AutoPlayer> mAutoPlayer;
+    std::unique_ptr<KeyboardPlayController> mKeyboard;
 
     platform::Button* mButtonPass = nullptr;
     platform::Button* mButtonBack = nullptr;

@@ -346,6 +346,13 @@ void PlayingController::OnButtonBackClicked() {
         Game::ScreenBackgroundPreferenceManager::ChangeTableTo(value);
         SetBackground();
     });
+    menu->ActionToggleFourColorDeckChanged = WhileAliveWithArg<bool>([this](bool value) {
+        Game::MyLogger::LogWarning(this, "Four Color Deck Changed");
+        Prefs::SetBool(Prefs::KeyFourColorDeck, value);
+        for (CardWidget* card : ALL_CARDS) {
+            card->UseFourColors(value);
+        }
+    });
     menu->Init(Prefs::GetBool(Prefs::KeyAutoPass, Prefs::default_AutoPass),
                Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints),
                Prefs::GetBool(Prefs::KeySounds, Prefs::default_Sounds),
@@ -353,6 +360,7 @@ void PlayingController::OnButtonBackClicked() {
                Prefs::GetBool(Prefs::KeyNotification, Prefs::default_Notification),
                Game::ScreenBackgroundPreferenceManager::GetTableColor(),
                Game::GameSpeedPrefController::GetSpeedValue());
+    menu->InitFourColorDeck(Prefs::GetBool(Prefs::KeyFourColorDeck, Prefs::default_FourColorDeck));
 }
 
 std::array<std::string, 4> PlayingController::SeatNames() const {

@@ -302,6 +302,7 @@ void PlayingController::AddCardToCenterBunch(SeatIndex seat, CardWidget* card) {
     }
     mRecorder->RecordPlay(round.GetCurrentRound(), seat, card->cardString);
     card->ClearColorFilter();
+    card->SetKeyboardFocus(false);
     const CardType type = CardsExtension::GetCardType(card->Rank);
     for (const auto& pile : mPiles) {
         if (pile && pile->TypeOfCard() == card->Suit) {

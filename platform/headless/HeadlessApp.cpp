@@ -186,6 +186,13 @@ void HeadlessApp::PressKey(EditKey key) {
     RunFrames(1);
 }
 
+void HeadlessApp::PressGameKey(GameKey key) {
+    InputEvent event = Event(InputEventType::GameKey);
+    event.gameKey = key;
+    Push(std::move(event));
+    RunFrames(1);
+}
+
 void HeadlessApp::Resize(PixelSize drawable) {
     mBackend->SetDrawableSize(drawable);
     RunFrames(1);

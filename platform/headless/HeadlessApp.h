@@ -82,6 +82,7 @@ public:
     void PressBack();
     void Type(std::string_view text);
     void PressKey(EditKey key);
+    void PressGameKey(GameKey key);
     void Resize(PixelSize drawable);
 
 private:

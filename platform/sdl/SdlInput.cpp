@@ -50,6 +50,25 @@ EditKey EditKeyOf(SDL_Keycode key) {
     }
 }
 
+GameKey GameKeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return GameKey::Left;
+        case SDLK_RIGHT:
+            return GameKey::Right;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            return GameKey::Enter;
+        case SDLK_TAB:
+            return GameKey::Tab;
+        case SDLK_p:
+            return GameKey::P;
+        default:
+            return GameKey::None;
+    }
+}
+
 }  // namespace
 
 void SdlInput::Translate(const SDL_Event& event, const SdlInputGeometry& geometry,
@@ -158,6 +177,13 @@ void SdlInput::TranslateKey(const SDL_KeyboardEvent& key, std::vector<InputEvent
         return;
     }
     if (!mTextInput) {
+        const GameKey game = GameKeyOf(key.keysym.sym);
+        // Arrows repeat while held (the focus runs along the hand); the others act once a press.
+        if (game != GameKey::None && (key.repeat == 0 || game == GameKey::Left || game == GameKey::Right)) {
+            InputEvent event = SimpleEvent(InputEventType::GameKey);
+            event.gameKey = game;
+            out.push_back(event);
+        }
         return;
     }
     const bool paste = (key.keysym.sym == SDLK_v && (key.keysym.mod & KMOD_CTRL) != 0) ||

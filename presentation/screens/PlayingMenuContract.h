@@ -23,6 +23,10 @@ public:
     std::function<void(bool)> ActionToggleNotificationChanged;
     std::function<void(const std::string&)> ActionSpeedChanged;
     std::function<void(const std::string&)> ActionBackGroundChanged;
+
+    // The four-colour deck's switch, set like the others without raising its action.
+    virtual void InitFourColorDeck(bool isOn) = 0;
+    std::function<void(bool)> ActionToggleFourColorDeckChanged;
 };
 
 }  // namespace Game::Dialog

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,36 @@ TEST_F(CardRenderTest, AHintedCardKeepsItsInkReadableAndItsSuitsApart) {
     }
 }
 
+// The four-colour deck: spades black, hearts red, diamonds blue, clubs green,
+// each at least 4.5:1 on the paper.
+TEST_F(CardRenderTest, TheFourColourDeckGivesEverySuitItsOwnReadableInk) {
+    struct Case {
+        const char* card;
+        float x;
+        bool (*hue)(const Rgb&);
+    };
+    const Case cases[] = {
+        {"S-10", -600.0f, [](const Rgb& c) { return c.r < 60 && c.g < 60 && c.b < 60; }},
+        {"H-10", -200.0f, [](const Rgb& c) { return c.r > 2 * c.g && c.r > 2 * c.b; }},
+        {"D-10", 200.0f, [](const Rgb& c) { return c.b > 2 * c.r && c.b > c.g; }},
+        {"C-10", 600.0f, [](const Rgb& c) { return c.g > 2 * c.r && c.g > c.b; }},
+    };
+    for (const Case& c : cases) {
+        CardWidget& card = Card(c.card, c.x, 0.0f);
+        card.ShowFrontPanel();
+        card.UseFourColors(true);
+    }
+    mApp->RunFrame();
+    for (const Case& c : cases) {
+        const Rgb paper = PixelAt(c.x - 75.0f, 0.0f);
+        const Rgb rank = InkIn(c.x - 66.5f, 87.0f, 20.0f, 24.0f, paper);
+        const Rgb centre = InkIn(c.x, 0.0f, 30.0f, 30.0f, paper);
+        EXPECT_TRUE(c.hue(rank)) << c.card << " rank " << rank.r << "," << rank.g << "," << rank.b;
+        EXPECT_TRUE(c.hue(centre)) << c.card << " centre";
+        EXPECT_GE(Contrast(rank, paper), 4.5) << c.card;
+    }
+}
+
 // The score board as drawn: the white label on the gold button and the
 // winner's blue on its light cell both reach 4.5:1.
 TEST_F(CardRenderTest, TheBoardsButtonLabelAndWinnerBlueReadOnTheirBackgrounds) {
@@ -182,11 +213,17 @@ TEST_F(CardRenderTest, TheBoardsButtonLabelAndWinnerBlueReadOnTheirBackgrounds) 
     profile.SetWinner(true);
     mApp->RunFrame();
 
-    // "New Round" (gold) and "Leave Playing" (red) at (-180, -375) and (180, -375):
-    // the face beside the label, where the gloss still lies, against the label.
-    for (const float x : {-180.0f, 180.0f}) {
-        const Rgb face = PixelAt(x - 135.0f, -375.0f + 10.0f);
-        const Rgb label = LightestIn(x, -375.0f, 90.0f, 14.0f);
+    // "New Round" (gold) and "Leave Playing" (red) at (-180, -375) and (180, -375),
+    // and "Close" (blue), shown here on a row of its own: the face beside the
+    // label, where the gloss still lies, against the label.
+    platform::Element* close = board->FindDescendant("ButtonClose");
+    close->SetActive(true);
+    close->SetPosition({0.0f, -200.0f});
+    mApp->RunFrame();
+    const std::pair<float, float> buttons[] = {{-180.0f, -375.0f}, {180.0f, -375.0f}, {0.0f, -200.0f}};
+    for (const auto& [x, y] : buttons) {
+        const Rgb face = PixelAt(x - 135.0f, y + 10.0f);
+        const Rgb label = LightestIn(x, y, 60.0f, 14.0f);
         EXPECT_GT(label.r + label.g + label.b, 3 * 230) << x << ": the label is white";
         EXPECT_GE(Contrast(label, face), 4.5) << x;
     }

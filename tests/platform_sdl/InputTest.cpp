@@ -162,6 +162,36 @@ TEST(SdlInputTest, EscapeAndTheDeviceBackKeyGoBackOncePerPress) {
     EXPECT_EQ(events[1].type, InputEventType::Back);
 }
 
+// Without a text field the keys of keyboard play: arrows repeat while held,
+// the others act once a press; a text field takes them back.
+TEST(SdlInputTest, GameKeysWhileNoTextInputIsOn) {
+    const struct {
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+        GameKey key;
+        bool repeats;
+    } keys[] = {{SDL_SCANCODE_LEFT, SDLK_LEFT, GameKey::Left, true},
+                {SDL_SCANCODE_RIGHT, SDLK_RIGHT, GameKey::Right, true},
+                {SDL_SCANCODE_RETURN, SDLK_RETURN, GameKey::Enter, false},
+                {SDL_SCANCODE_SPACE, SDLK_SPACE, GameKey::Enter, false},
+                {SDL_SCANCODE_TAB, SDLK_TAB, GameKey::Tab, false},
+                {SDL_SCANCODE_P, SDLK_p, GameKey::P, false}};
+    SdlInput input;
+    for (const auto& k : keys) {
+        const auto events = Translate(input, {Key(k.scancode, k.sym), Key(k.scancode, k.sym, 1)});
+        ASSERT_EQ(events.size(), k.repeats ? 2u : 1u) << static_cast<int>(k.key);
+        EXPECT_EQ(events[0].type, InputEventType::GameKey);
+        EXPECT_EQ(events[0].gameKey, k.key);
+    }
+    EXPECT_TRUE(Translate(input, {Key(SDL_SCANCODE_A, SDLK_a)}).empty());
+    input.SetTextInput(true);
+    for (const auto& k : keys) {
+        for (const InputEvent& event : Translate(input, {Key(k.scancode, k.sym)})) {
+            EXPECT_NE(event.type, InputEventType::GameKey);
+        }
+    }
+}
+
 TEST(SdlInputTest, EditingKeysAndTextOnlyWhileTextInputIsOn) {
     const struct {
         SDL_Scancode scancode;
@@ -180,7 +210,9 @@ TEST(SdlInputTest, EditingKeysAndTextOnlyWhileTextInputIsOn) {
 
     SdlInput input;
     for (const auto& k : keys) {
-        EXPECT_TRUE(Translate(input, {Key(k.scancode, k.sym)}).empty());
+        for (const InputEvent& event : Translate(input, {Key(k.scancode, k.sym)})) {
+            EXPECT_NE(event.type, InputEventType::EditKey);  // the arrows and Enter are game keys then
+        }
     }
     EXPECT_TRUE(Translate(input, {typed}).empty());
 

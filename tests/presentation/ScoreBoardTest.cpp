@@ -125,7 +125,7 @@ TEST_F(ScoreBoard, AtGameEndTheLowestTotalIsBlueInEveryRow) {
     EXPECT_TRUE(Find("UserPanelTop")->FindDescendant("ImageWinBkg")->IsActiveSelf());
     EXPECT_FALSE(Find("UserPanelLeft")->FindDescendant("ImageWinBkg")->IsActiveSelf());
     ASSERT_TRUE(Shown("TextWinner"));
-    EXPECT_EQ(TextIn(Board(), "TextWinner")->GetText(), "Top Robot wins with 15");
+    EXPECT_EQ(TextIn(Board(), "TextWinner")->GetText(), "Top Robot wins with 15, 15 ahead of Ada");
     EXPECT_TRUE(IsBlue(TextIn(Find("UserPanelTop"), "TextName")));
     EXPECT_TRUE(IsBlue(TextIn(Find("UserPanelTop"), "TextTotalPoints")));
     EXPECT_FALSE(IsBlue(TextIn(Find("UserPanelLeft"), "TextTotalPoints")));
@@ -142,7 +142,7 @@ TEST_F(ScoreBoard, ATieMarksOnlyTheFirstSeatOfTheRanking) {
     Show(data, false, true);
     EXPECT_TRUE(IsBlue(TextIn(Find("UserPanelTop"), "TextTotalPoints")));
     EXPECT_FALSE(IsBlue(TextIn(Find("UserPanelBottom"), "TextTotalPoints")));
-    EXPECT_EQ(TextIn(Board(), "TextWinner")->GetText(), "Top Robot wins with 4");
+    EXPECT_EQ(TextIn(Board(), "TextWinner")->GetText(), "Top Robot wins with 4, level with Ada");
 }
 
 TEST_F(ScoreBoard, TheWinnerLineSaysYouWhenThePlayerWins) {
@@ -150,7 +150,7 @@ TEST_F(ScoreBoard, TheWinnerLineSaysYouWhenThePlayerWins) {
     data.AddScore(ScoreItem(1, 3, 9, 14, 9));
     data.AddScore(ScoreItem(2, 0, 12, 5, 20));
     Show(data, false, true);
-    EXPECT_EQ(TextIn(Board(), "TextWinner")->GetText(), "You win with 3!");
+    EXPECT_EQ(TextIn(Board(), "TextWinner")->GetText(), "You win with 3, 16 ahead of Top Robot!");
     // Reopened from the table's button during the next game: no line, no highlight.
     board->SetUserScoresData(data, {}, true, false, NAMES);
     EXPECT_FALSE(Shown("TextWinner"));

@@ -5,9 +5,12 @@
 #include <set>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "platform/Image.h"
 
 #include "common/core/RandomSource.h"
+#include "platform/Image.h"
 #include "platform/headless/LogRecorder.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
@@ -189,6 +192,19 @@ TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {
     Menu()->Close({});
     mManager->OnlySingleScreen();
     EXPECT_EQ(Menu()->inits, 2);
+    // The four-colour deck: off at first; on, every card takes its art at once.
+    ASSERT_TRUE(Menu()->fourColorDeck.has_value());
+    EXPECT_FALSE(*Menu()->fourColorDeck);
+    ASSERT_TRUE(mHeadless->AdvanceUntil([this] { return !Table()->ALL_CARDS.empty(); }, 5.0));
+    CardWidget* club = Table()->WidgetOf(Card::FromString("C-5"));
+    ASSERT_NE(club, nullptr);
+    const auto centre = [club] { return club->CenterIcon->GetSprite().path; };
+    EXPECT_EQ(centre().find("FourColor"), std::string::npos);
+    Menu()->ActionToggleFourColorDeckChanged(true);
+    EXPECT_TRUE(Prefs::GetBool(Prefs::KeyFourColorDeck, false));
+    EXPECT_NE(centre().find("FourColor/Suits/Club"), std::string::npos) << centre();
+    Menu()->ActionToggleFourColorDeckChanged(false);
+    EXPECT_EQ(centre().find("FourColor"), std::string::npos);
 }
 
 // A robot with n cards: re-layout n x 0.1 s + 0.1 s, flight 0.3 s, re-layout of

@@ -94,6 +94,7 @@ public:
 
     void Init(bool autoPass, bool showHints, bool sounds, bool vibration, bool notification,
               const std::string& tableColor, const std::string& speed) override;
+    void InitFourColorDeck(bool isOn) override { fourColorDeck = isOn; }
     void Open(Game::Screen::ActionListener listener) override;
     void Close(Game::Screen::ActionListener listener) override;
 
@@ -101,6 +102,7 @@ public:
     std::array<bool, 5> switches{};
     std::string color;
     std::string speedChoice;
+    std::optional<bool> fourColorDeck;
 };
 
 struct TableSetup {

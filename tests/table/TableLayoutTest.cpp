@@ -52,6 +52,45 @@ TEST_F(TableLayoutTest, ANarrowerWindowLaysTheHandOutAgainWithItsHints) {
     ExpectAllCardsAccounted();
 }
 
+// A window taller than wide stacks the seats: the top robot, then Left and
+// Right, the piles, and the player's hand lowest; a wide window again puts
+// everything back where the scene has it.
+TEST_F(TableLayoutTest, ATallWindowStacksTheSeatsAndAWideOnePutsThemBack) {
+    StartTable();
+    ASSERT_TRUE(UntilBottomTurn());
+    const auto handY = [this](SeatIndex seat) {
+        return Panel(seat)->Cards.front()->Element().WorldPosition().y;
+    };
+    const auto panelAt = [this](const char* panel) {
+        return mHeadless->Find(std::string("PlayingScene/") + panel + "/PanelButton")->WorldPosition();
+    };
+    const Game::Vector2 leftPanel = panelAt("LeftUserPanel");
+    const float wideLeftHand = handY(SeatIndex::LeftSeatIndex);
+
+    for (const platform::PixelSize tall :
+         {platform::PixelSize{1080, 1920}, platform::PixelSize{1080, 2400}}) {
+        mHeadless->Resize(tall);
+        mHeadless->Advance(3.0);
+        const Game::Vector2 canvas = mHeadless->GetStage().CanvasSize();
+        ASSERT_GT(canvas.y, canvas.x);
+        EXPECT_GT(handY(SeatIndex::TopSeatIndex), handY(SeatIndex::LeftSeatIndex));
+        EXPECT_FLOAT_EQ(handY(SeatIndex::LeftSeatIndex), handY(SeatIndex::RightSeatIndex));
+        EXPECT_GT(handY(SeatIndex::LeftSeatIndex), 300.0f) << "above the piles";
+        EXPECT_LT(handY(SeatIndex::BottomSeatIndex), -canvas.y / 4.0f) << "in the lower part";
+        EXPECT_GT(handY(SeatIndex::BottomSeatIndex) - 121.0f, -canvas.y / 2.0f) << "inside the canvas";
+        EXPECT_TRUE(HandInsideCanvas());
+        for (const char* button : {"ButtonBack", "ButtonScoreBoard"}) {
+            EXPECT_GT(mHeadless->Find(button)->WorldPosition().y, canvas.y / 2.0f - 150.0f) << button;
+        }
+        EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn()) << "a new arrangement changes no play";
+    }
+    mHeadless->Resize({1920, 1080});
+    mHeadless->Advance(3.0);
+    EXPECT_EQ(panelAt("LeftUserPanel"), leftPanel);
+    EXPECT_FLOAT_EQ(handY(SeatIndex::LeftSeatIndex), wideLeftHand);
+    ExpectAllCardsAccounted();
+}
+
 // The notice and the message bar are as wide as their text: one line, inside the pill.
 TEST_F(TableLayoutTest, TheNoticeAndTheMessageBarFitTheirText) {
     StartTable();

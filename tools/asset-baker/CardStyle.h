@@ -23,15 +23,17 @@ struct SuitArt {
 const std::array<SuitArt, 4>& Suits();
 
 struct CardStyle {
-    std::string folder;  // "Default" or "Type1"
+    std::string folder;  // "Default", "Type1" or "FourColor"
     Color red;
     Color black;
     // Type1 shades its symbols from a lighter top; Default prints them flat.
     bool shaded = false;
+    // The four-colour deck: diamonds and clubs get inks of their own.
+    bool fourColor = false;
 };
 
 // Entry k is card style k.
-const std::array<CardStyle, 2>& CardStyles();
+const std::array<CardStyle, 3>& CardStyles();
 
 Color InkOf(const CardStyle& style, const SuitArt& suit);
 

@@ -93,9 +93,10 @@ Canvas PileOutline() {
     return canvas;
 }
 
-// A ring a little larger than a card, drawn behind it: only the part outside
-// the card's edge shows. Light cyan reads on every felt and is neither the
-// gold of the turn glow nor a suit's colour.
+// A white ring a little larger than a card, drawn behind it: only the part
+// outside the card's edge shows. The card template tints it: light cyan for a
+// seat's last card (it reads on every felt and is neither the turn glow's
+// gold nor a suit's colour), gold for the keyboard's focus.
 Canvas LastPlayOutline() {
     constexpr float margin = 12.0f;
     const float width = CARD_WIDTH + 2.0f * margin;
@@ -109,8 +110,8 @@ Canvas LastPlayOutline() {
             const float d = std::max(card(x, y) - 9.0f, 0.0f);
             return 0.7f * std::exp(-(d * d) / (2.0f * 2.5f * 2.5f));
         },
-        Solid(Hex(0x00B8E6)), canvas.Bounds(), 1);
-    canvas.Fill(ring, Hex(0x7FE7FF));
+        Solid(Hex(0xFFFFFF)), canvas.Bounds(), 1);
+    canvas.Fill(ring, Hex(0xFFFFFF));
     return canvas;
 }
 

@@ -7,7 +7,7 @@ namespace Tools {
 
 // UI/TurnGlow.png (176 × 176, a glowing ring that fits around the avatar),
 // UI/PileOutline.png (193 × 242, dashed place of an empty suit pile),
-// UI/LastPlayOutline.png (217 × 266, a cyan ring that shows around a card),
+// UI/LastPlayOutline.png (217 × 266, a white ring that shows around a card),
 // UI/Avatar.png (128 × 128, a neutral seat portrait).
 void BakeTableMarks(OutputFolder& out);
 

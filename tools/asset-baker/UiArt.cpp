@@ -121,7 +121,7 @@ void BakeUiArt(OutputFolder& out) {
     out.SavePng("UI/ButtonPrimary.png",
                 Button({Hex(0x9E5A00), Hex(0x7E4200), Hex(0x4E2800)}, 300.0f, 96.0f, 26.0f));
     out.SavePng("UI/ButtonSecondary.png",
-                Button({Hex(0x62B4FF), Hex(0x1F6FD6), Hex(0x143F85)}, 300.0f, 96.0f, 26.0f));
+                Button({Hex(0x2566B8), Hex(0x184E96), Hex(0x0E2F5E)}, 300.0f, 96.0f, 26.0f));
     out.SavePng("UI/ButtonDanger.png",
                 Button({Hex(0xC0262F), Hex(0x9E1620), Hex(0x650C12)}, 300.0f, 96.0f, 26.0f));
     out.SavePng("UI/ButtonRound.png", RoundButton());

@@ -1,0 +1,166 @@
+// Keyboard play: the focus along the hand, laying and refusals by Enter,
+// passing by P, and Tab and Enter over an open dialog.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "platform/Toggle.h"
+#include "presentation/PlayingSnackbarNotificationHandler.h"
+#include "rules/RoundDataModel.h"
+#include "table/KeyboardPlayController.h"
+#include "tests/table/TableFixture.h"
+
+namespace Playing::Testing {
+namespace {
+
+using platform::GameKey;
+
+class KeyboardPlayTest : public TableFixture {
+protected:
+    void Start(const std::vector<std::string>& bottom, bool showHints, bool autoPass = true) {
+        TableSetup setup;
+        setup.showHints = showHints;
+        setup.autoPass = autoPass;
+        setup.stackedDeal = DealWithBottomHand(bottom);
+        StartTable(setup);
+        ASSERT_TRUE(UntilBottomTurn());
+    }
+    CardWidget* Focused() { return Table()->Keyboard().FocusedCard(); }
+    // Moves the focus to the leftmost stop, then right until it stands on
+    // `card`; false when it never does.
+    bool FocusOn(const std::string& card) {
+        for (int i = 0; i < 14; ++i) {
+            mHeadless->PressGameKey(GameKey::Left);
+        }
+        for (int i = 0; i < 14; ++i) {
+            if (Focused() != nullptr && Focused()->cardString == card) {
+                return true;
+            }
+            mHeadless->PressGameKey(GameKey::Right);
+        }
+        return false;
+    }
+    std::string SnackbarText() {
+        return Table()->Snackbar()->IsShown() ? Table()->Snackbar()->Message() : "";
+    }
+};
+
+const std::vector<std::string> FOUR_SEVENS = {"H-7", "S-7",  "D-7",  "C-7",  "H-1", "H-2", "H-3",
+                                              "S-9", "S-10", "D-11", "D-12", "C-4", "C-5"};
+
+TEST_F(KeyboardPlayTest, WithHintsTheFocusStopsOnPlayableCardsAndEnterLaysLikeADoubleTap) {
+    Start(FOUR_SEVENS, true);
+    EXPECT_EQ(Focused(), nullptr);
+    std::vector<std::string> visited;
+    for (int i = 0; i < 6; ++i) {
+        mHeadless->PressGameKey(GameKey::Right);
+        ASSERT_NE(Focused(), nullptr);
+        EXPECT_EQ(Focused()->Rank, 7) << "only the sevens can open";
+        EXPECT_TRUE(Focused()->HasKeyboardFocus());
+        visited.push_back(Focused()->cardString);
+    }
+    EXPECT_EQ(visited.back(), visited[3]) << "the focus stops at the last playable card";
+    mHeadless->PressGameKey(GameKey::Left);
+    EXPECT_EQ(Focused()->cardString, visited[2]);
+
+    // A seven other than hearts is refused as a double tap is, and the turn stays.
+    ASSERT_TRUE(FocusOn("S-7"));
+    mHeadless->PressGameKey(GameKey::Enter);
+    EXPECT_EQ(SnackbarText(), "You must have to throw card Heart of 7.");
+    EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
+    EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), 13);
+
+    ASSERT_TRUE(FocusOn("H-7"));
+    CardWidget* seven = Focused();
+    mHeadless->PressGameKey(GameKey::Enter);
+    EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), 12);
+    EXPECT_EQ(Focused(), nullptr);
+    EXPECT_FALSE(seven->HasKeyboardFocus()) << "no focus ring on the pile";
+    EXPECT_TRUE(Table()->Model().PileOf(CardSuit::HEART).HasSeven());
+}
+
+TEST_F(KeyboardPlayTest, WithoutHintsTheFocusWalksTheWholeHand) {
+    Start(FOUR_SEVENS, false);
+    std::vector<std::string> visited;
+    for (int i = 0; i < 13; ++i) {
+        mHeadless->PressGameKey(GameKey::Right);
+        ASSERT_NE(Focused(), nullptr);
+        visited.push_back(Focused()->cardString);
+    }
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(visited[static_cast<std::size_t>(i)],
+                  Panel(SeatIndex::BottomSeatIndex)->Cards[static_cast<std::size_t>(i)]->cardString);
+    }
+}
+
+TEST_F(KeyboardPlayTest, PPassesOnlyWhileThePassButtonShows) {
+    // Left opens, Top and Right lay their sevens; the player has nothing then.
+    Start({"S-1", "S-2", "S-3", "S-4", "S-5", "S-6", "S-8", "S-9", "S-10", "S-11", "S-12", "S-13", "D-1"},
+          true, false);
+    ASSERT_TRUE(Table()->PassButton()->Owner().IsActiveSelf());
+    mHeadless->PressGameKey(GameKey::Right);
+    EXPECT_EQ(Focused(), nullptr) << "no playable card, no focus";
+    mHeadless->PressGameKey(GameKey::P);
+    EXPECT_FALSE(RoundDataModel::Instance().IsBottomTurn());
+    EXPECT_TRUE(Panel(SeatIndex::BottomSeatIndex)->HasPassedMark());
+    // Out of turn P does nothing more.
+    mHeadless->PressGameKey(GameKey::P);
+    ASSERT_TRUE(mHeadless->AdvanceUntil(
+        [] { return RoundDataModel::Instance().GetCurrentTurnSeat() == SeatIndex::LeftSeatIndex; }, 3.0));
+    ExpectAllCardsAccounted();
+}
+
+TEST_F(KeyboardPlayTest, TabAndEnterPressTheButtonsOfAnOpenDialog) {
+    Start(FOUR_SEVENS, true);
+    mHeadless->PressGameKey(GameKey::Right);
+    CardWidget* focused = Focused();
+    ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
+    mHeadless->RunFrames(2);
+    ASSERT_TRUE(Board()->IsOpened());
+    // Over the dialog the arrows leave the hand alone and Enter lays nothing.
+    mHeadless->PressGameKey(GameKey::Right);
+    mHeadless->PressGameKey(GameKey::Enter);
+    EXPECT_EQ(Focused(), focused);
+    EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), 13);
+    mHeadless->PressGameKey(GameKey::Tab);
+    platform::Element* button = Table()->Keyboard().FocusedButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Name(), "ButtonClose");
+    mHeadless->PressGameKey(GameKey::Tab);
+    EXPECT_EQ(Table()->Keyboard().FocusedButton()->Name(), "ButtonEye");
+    mHeadless->PressGameKey(GameKey::Tab);
+    EXPECT_EQ(Table()->Keyboard().FocusedButton(), button) << "Tab comes round again";
+    mHeadless->PressGameKey(GameKey::Enter);
+    mHeadless->RunFrames(2);
+    EXPECT_FALSE(Board()->IsOpened());
+    EXPECT_EQ(button->Scale(), 1.0f) << "the focus look goes with the dialog";
+    EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
+}
+
+TEST_F(KeyboardPlayTest, TabReachesTheMenusSwitchesAndEnterFlipsThem) {
+    Start(FOUR_SEVENS, true);
+    mHeadless->PressBack();
+    ASSERT_TRUE(Menu()->IsOpened());
+    platform::Element* target = nullptr;
+    for (int i = 0; i < 40 && target == nullptr; ++i) {
+        mHeadless->PressGameKey(GameKey::Tab);
+        platform::Element* focused = Table()->Keyboard().FocusedButton();
+        ASSERT_NE(focused, nullptr);
+        if (focused->Name() == "ToggleFourColorDeck") {
+            target = focused;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    auto* toggle = target->GetComponent<platform::Toggle>();
+    const bool before = toggle->IsOn();
+    mHeadless->PressGameKey(GameKey::Enter);
+    EXPECT_NE(toggle->IsOn(), before);
+    EXPECT_EQ(Table()->Keyboard().FocusedButton(), target) << "a switch keeps the focus";
+    EXPECT_TRUE(Menu()->IsOpened());
+}
+
+}  // namespace
+}  // namespace Playing::Testing
