@@ -2,6 +2,7 @@
 
 #include "backend/OnlineServices.h"
 #include "backend/OnlineStartupServices.h"
+#include "services/AnalyticsSpoolDelivery.h"
 
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
@@ -111,7 +112,11 @@ void GameBoot::RegisterControllers() {
 void GameBoot::InstallOnlineServices(const CommandLine& line) {
     const ServiceAddresses addresses{line.remoteConfigUrl, line.collectorUrl, line.probeUrl};
     if (!addresses.Any()) {
-        return;  // offline: the start-up's offline services stay, and nothing waits
+        // Offline: the start-up's offline services stay and nothing waits; the
+        // events are kept in the spool (with no collector to send them to).
+        mOfflineSpool = std::make_unique<platform::AnalyticsSpool>(mApp->Http(), mApp->DataFolder(), "");
+        mOfflineDelivery = std::make_unique<AnalyticsSpoolDelivery>(*mOfflineSpool);
+        return;
     }
     GameServices& services = mShell->Services();
     GameManager& manager = mShell->Manager();

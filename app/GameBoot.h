@@ -4,10 +4,12 @@
 
 #include "app/CommandLine.h"
 #include "platform/Application.h"
+#include "platform/services/AnalyticsSpool.h"
 #include "settings/ScreenLayoutDataController.h"
 
 namespace Game {
 
+class AnalyticsSpoolDelivery;
 class AppShell;
 class HouseAdPresenter;
 
@@ -41,6 +43,9 @@ private:
     std::unique_ptr<platform::Application> mApp;
     std::unique_ptr<AppShell> mShell;
     std::unique_ptr<HouseAdPresenter> mAdPresenter;
+    // Offline, events are still kept in the analytics spool for a later upload.
+    std::unique_ptr<platform::AnalyticsSpool> mOfflineSpool;
+    std::unique_ptr<AnalyticsSpoolDelivery> mOfflineDelivery;
     std::unique_ptr<ScreenLayoutDataController> mScreen;
 };
 

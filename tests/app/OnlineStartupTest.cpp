@@ -23,9 +23,13 @@
 #include "shell/GameManager.h"
 #include "shell/HouseAdPresenter.h"
 #include "shell/LoginScreenController.h"
+#include "shell/PlayingBackMenuController.h"
 #include "tests/support/LocalServer.h"
 
 namespace {
+
+constexpr const char* PROBE_PAGE =
+    "<html itemscope itemtype=\"http://schema.org/WebPage\" lang=\"en\"></html>";
 
 using Game::OnlineServices;
 using Game::ServiceAddresses;
@@ -39,6 +43,8 @@ struct OnlineApp {
         auto online = std::make_unique<OnlineServices>(app.App(), addresses, shell.Services().Timers(),
                                                        std::move(settings));
         Game::GameManager& manager = shell.Manager();
+        online->SetAdReports({[&manager](const std::string& p) { manager.SendAdShown(p); },
+                              [&manager](const std::string& p) { manager.SendAdClicked(p); }});
         shell.Services().SetStartupServices(std::make_unique<Game::OnlineStartupServices>(
             *online, shell.Services().Timers(), [&manager] { manager.SendUserDetailsToServer(); }));
         shell.Services().SetOnlineServices(std::move(online));
@@ -81,6 +87,10 @@ class MessageTest : public ::testing::Test {
 protected:
     MessageTest() {
         auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+            if (request.path == "/probe") {
+                response.set_content(PROBE_PAGE, "text/html");
+                return;
+            }
             std::lock_guard lock(mMutex);
             mSeen.push_back(request.path + " " + (request.body.empty() ? request.target : request.body));
             response.set_content(mReply, "application/json");
@@ -88,7 +98,12 @@ protected:
         mServer.Routes().Post(R"(/.*)", handler);
         mServer.Routes().Get(R"(/.*)", handler);
         mServer.Start();
-        auto& addresses = online.Online().Addresses();
+        online = std::make_unique<OnlineApp>(ServiceAddresses{"", "", mServer.Url("/probe")});
+        FillAddresses();
+    }
+    // The backend's addresses, all at this server (the start-up fills them anew).
+    void FillAddresses() {
+        auto& addresses = online->Online().Addresses();
         addresses.MakeURLFromRemoteConfig(nlohmann::json{
             {"base_url", mServer.Url("/")},
             {"send_user_data", "user"},
@@ -106,14 +121,14 @@ protected:
         std::lock_guard lock(mMutex);
         return mSeen;
     }
-    Game::GameManager& Manager() { return online.shell.Manager(); }
-    bool RunUntil(const std::function<bool()>& done) { return online.app.AdvanceUntil(done, 20.0); }
+    Game::GameManager& Manager() { return online->shell.Manager(); }
+    bool RunUntil(const std::function<bool()>& done) { return online->app.AdvanceUntil(done, 20.0); }
 
     TestSupport::LocalServer mServer;
     std::mutex mMutex;
     std::string mReply = R"({"success":true})";
     std::vector<std::string> mSeen;
-    OnlineApp online{ServiceAddresses{"", "", ""}};
+    std::unique_ptr<OnlineApp> online;
 };
 
 TEST_F(MessageTest, ThePermissionAnswerIsTrueOnlyForASuccessfulReplyWhoseCanShowReadsTrue) {
@@ -140,7 +155,7 @@ TEST_F(MessageTest, ThePermissionAnswerIsTrueOnlyForASuccessfulReplyWhoseCanShow
             answer = canShow;
         });
         ASSERT_TRUE(RunUntil([&] { return answers > 0; }));
-        online.app.RunFrames(3);
+        online->app.RunFrames(3);
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(answer, c.expected);
     }
@@ -160,7 +175,7 @@ TEST_F(MessageTest, EachMessageSendsItsFieldsInOrderAndAFailureIsACrashLine) {
     ASSERT_TRUE(RunUntil([&] { return Seen().size() == 4 && shown; }));
     auto seen = Seen();
     std::sort(seen.begin(), seen.end());
-    const std::string uid = online.app.App().Device().uniqueDeviceId;
+    const std::string uid = online->app.App().Device().uniqueDeviceId;
     const std::string common = "uid=" + uid + "&pkg=com.lorvane.pellmara&";
     EXPECT_EQ(seen, (std::vector<std::string>{"/name " + common + "key=name&value=Zo%C3%AB+%26+Co",
                                               "/played " + common + "won=False&round=-1",
@@ -177,10 +192,42 @@ TEST_F(MessageTest, EachMessageSendsItsFieldsInOrderAndAFailureIsACrashLine) {
     });
     ASSERT_TRUE(RunUntil([&] { return answers > 0; }));
     EXPECT_FALSE(clicked);
-    std::ifstream crash(online.app.DataFolder() + "/" + platform::AnalyticsSpool::CRASH_FILE);
+    std::ifstream crash(online->app.DataFolder() + "/" + platform::AnalyticsSpool::CRASH_FILE);
     std::string line;
     std::getline(crash, line);
     EXPECT_NE(line.find(R"("text":"Error on SendAdClicked\n)"), std::string::npos) << line;
+}
+
+TEST_F(MessageTest, TheMenuShowsTheBannerWhenTheBackendAllowsItAndAClickOpensTheStoreAndIsReported) {
+    Reply(R"({"success":true,"canShow":true})");
+    platform::Application& app = online->app.App();
+    app.Scenes().LoadSceneAsync("SplashScene");
+    ASSERT_TRUE(RunUntil([&] { return online->LoginOpen(); }));
+    FillAddresses();
+    OnlineServices& services = online->Online();
+    Game::HouseAdPresenter presenter(online->shell.Services(), false);
+    services.HouseAds().SetPresenter(&presenter);
+    services.RemoteConfigClient().SetDefaults({{"show_ads", true}, {"gameid_android", "9929734"}});
+    services.Ads().Initialize();
+    online->app.Advance(1.0);  // the placements load
+
+    platform::Element* element = app.Layouts().Instantiate("PlayingBackMenuDialog", app.SceneRoot());
+    auto& menu = Game::Dialog::BaseDialog::Create<Game::Dialog::PlayingBackMenuController>(
+        *element, online->shell.Services());
+    menu.Open({});
+    ASSERT_TRUE(RunUntil([&] { return presenter.BannerElement() != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Seen().size() == 2; }));  // the question, then the shown report
+    EXPECT_NE(Seen()[1].find("/shown "), std::string::npos) << Seen()[1];
+    EXPECT_NE(Seen()[1].find("placement_name=defaultBanner"), std::string::npos) << Seen()[1];
+
+    ASSERT_TRUE(online->app.Tap("HouseAdBanner/ButtonBanner"));
+    ASSERT_TRUE(RunUntil([&] { return Seen().size() == 3; }));
+    EXPECT_NE(Seen()[2].find("/clicked "), std::string::npos) << Seen()[2];
+    EXPECT_EQ(presenter.BannerElement(), nullptr);
+    const auto& opened = online->app.Backend().OpenedUrls();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("com.lorvane.pellmara"), std::string::npos) << opened[0];
+    services.HouseAds().SetPresenter(nullptr);
 }
 
 // The full-screen advertisement as a person sees it: over everything, its

@@ -254,6 +254,15 @@ TEST(ProgramTest, HeadlessAutoplayLeavesAfterTheGamesWithAConsistentReproducible
 
     const auto second = play("second.jsonl");
     EXPECT_EQ(ReadAll(first), ReadAll(second)) << "the same seed must deal and play the same games";
+
+    // Offline, the analytics events are still kept in the spool, one JSON line each, for a later upload.
+    std::ifstream spool(scratch.File("data-first.jsonl") + "/analytics.jsonl");
+    int playing = 0;
+    while (std::getline(spool, line)) {
+        const auto event = nlohmann::json::parse(line);
+        playing += event["name"] == "PLAYING" ? 1 : 0;
+    }
+    EXPECT_GT(playing, 0) << "no table event in the offline spool";
 }
 
 // An autoplayed run walks the app as a person would: login, an empty name,
