@@ -157,6 +157,45 @@ TEST_F(LifecycleTest, EndGameLeavesForHomeAndButtonOpensBoardWithoutStatistics) 
     EXPECT_EQ(std::get<std::string>(PlayingEvents().back().parameters.at(0).value), "CLOSED");
 }
 
+// Each table event as "name=value" pairs, in the order they were logged.
+std::vector<std::string> Flatten(const std::vector<Game::AnalyticsEvent>& events) {
+    std::vector<std::string> lines;
+    for (const auto& event : events) {
+        std::string line;
+        for (const auto& parameter : event.parameters) {
+            line += (line.empty() ? "" : ";") + parameter.name + "=" + std::get<std::string>(parameter.value);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The dashboards read the table by these texts: opening, deal, the first turn
+// with the 7 of hearts' holder (Top here), the round toggle, the board and leaving.
+TEST_F(LifecycleTest, TheTableReportsItsOpeningDealFirstTurnAndChoicesInOrder) {
+    TableSetup setup;
+    setup.rounds = 3;
+    setup.stackedDeal = DealWithBottomHand(
+        {"C-1", "C-2", "C-3", "C-4", "C-5", "C-6", "C-7", "C-8", "C-9", "C-10", "C-11", "C-12", "C-13"});
+    StartTable(setup);
+    ASSERT_TRUE(UntilBottomTurn());
+    ASSERT_TRUE(mHeadless->Tap("ToggleRoundInfo"));
+    mHeadless->RunFrames(1);
+    ASSERT_TRUE(mHeadless->Tap("ToggleRoundInfo"));
+    mHeadless->RunFrames(1);
+    ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
+    mHeadless->RunFrames(3);
+    ASSERT_TRUE(mHeadless->Tap("ButtonClose"));
+    mHeadless->RunFrames(2);
+    Table()->OnScoreBoardChoice(SCORE_BUTTON_EVENTS::END_GAME, true);
+    EXPECT_EQ(
+        Flatten(PlayingEvents()),
+        (std::vector<std::string>{"event=Opened", "event=Started", "event=Deal Cards",
+                                  "event=First Turn Started;seat=TopSeatIndex", "ROUND_INFO_BUTTON=OPENED",
+                                  "ROUND_INFO_BUTTON=CLOSED", "SCORE_CARD_OPENED=BUTTON_CLICKED",
+                                  "event=END_GAME_CLICKED", "event=CLOSED"}));
+}
+
 TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {
     TableSetup setup;
     setup.autoPass = false;
