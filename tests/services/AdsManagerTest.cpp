@@ -155,6 +155,36 @@ TEST_F(AdsManagerTest, TheLastShowsListenerHearsALateErrorAgain) {
     EXPECT_EQ(continued, 2);
 }
 
+// The SDK's answers and the banner's callbacks each report one "QuarnelAds"
+// event with exactly these parameters (placement under "id" or "msg").
+TEST_F(AdsManagerTest, SdkAndBannerCallbacksReportTheirExactParameters) {
+    Start(true);
+    Game::BannerAdManager banner(ads, {});
+    banner.Show(Game::BannerAdManager::defaultBannerID);
+    ASSERT_EQ(presenter.banner, "defaultBanner");
+    Game::AnalyticsManager::ClearRecorded();
+    ads.OnAdsReady("video");
+    ads.OnAdsDidError("no fill");
+    ads.OnAdsDidStart("video");
+    ads.OnAdsDidFinish("video", HouseAds::ShowResult::Skipped);
+    presenter.bannerCallbacks.shown();
+    presenter.bannerCallbacks.hidden();
+    presenter.bannerCallbacks.clicked();
+    using P = Game::AnalyticsParameter;
+    auto text = [](const char* value) { return std::string(value); };
+    const std::vector<Game::AnalyticsEvent> expected = {
+        {"QuarnelAds", {P{"event", text("OnQuarnelAdsReady")}, P{"id", text("video")}}},
+        {"QuarnelAds", {P{"event", text("OnQuarnelAdsDidError")}, P{"msg", text("no fill")}}},
+        {"QuarnelAds", {P{"event", text("OnQuarnelAdsDidStart")}, P{"msg", text("video")}}},
+        {"QuarnelAds",
+         {P{"event", text("OnQuarnelAdsDidFinish")}, P{"msg", text("video")}, P{"result", text("Skipped")}}},
+        {"QuarnelAds", {P{"event", text("Banner show")}}},
+        {"QuarnelAds", {P{"event", text("Banner hide")}}},
+        {"QuarnelAds", {P{"event", text("Banner Click")}}},
+    };
+    EXPECT_EQ(Game::AnalyticsManager::Recorded(), expected);
+}
+
 TEST_F(AdsManagerTest, TheBannerShowsTopRightReportsItselfAndAClickDestroysItBeforeItIsReported) {
     Start(true);
     std::vector<std::string> backend;

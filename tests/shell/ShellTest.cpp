@@ -163,6 +163,37 @@ TEST_F(Shell, MenuChangesGoOnlyThroughTheActions) {
     EXPECT_EQ(Game::LocalDataPreferenceManager::GetString("GameSpeed", "unset"), "unset");
 }
 
+// Every switch reports its own name with the new state in lower case, and the
+// three buttons report theirs; leaving is the table's "PLAYING" event.
+TEST_F(Shell, EachMenuSwitchAndButtonLogsItsOwnEvent) {
+    auto& menu = AddMenu();
+    shell.Services().Screens().OpenDialog(&menu);
+    menu.Init(true, true, true, true, true, "red", "m");
+    Game::AnalyticsManager::ClearRecorded();
+    for (const char* name :
+         {"ToggleAutoPass", "ToggleShowHints", "ToggleSounds", "ToggleVibrations", "ToggleNotification",
+          "ButtonFeedBack", "ButtonPrivacyAndPolicy", "ButtonLeavePlaying"}) {
+        EXPECT_TRUE(app.Tap(name)) << name;
+    }
+    using P = Game::AnalyticsParameter;
+    std::vector<Game::AnalyticsEvent> logged;
+    for (const auto& event : Game::AnalyticsManager::Recorded()) {
+        if (event.name != "DIALOG_EVENT")
+            logged.push_back(event);
+    }
+    const std::vector<Game::AnalyticsEvent> expected = {
+        {"PLAYING_SETTING", {P{"Auto Pass", std::string("false")}}},
+        {"PLAYING_SETTING", {P{"Show Hint", std::string("false")}}},
+        {"PLAYING_SETTING", {P{"Sound", std::string("false")}}},
+        {"PLAYING_SETTING", {P{"Vibration", std::string("false")}}},
+        {"PLAYING_SETTING", {P{"Notification", std::string("false")}}},
+        {"FeedBack Clicked", {}},
+        {"Privacy Policy Clicked", {}},
+        {"PLAYING", {P{"ClOSED", std::string("Leave Clicked")}}},
+    };
+    EXPECT_EQ(logged, expected);
+}
+
 TEST_F(Shell, BackClosesTheMenuWithOneClickAndLeaveClosesBeforeLeaving) {
     auto& menu = AddMenu();
     shell.Services().Screens().OpenDialog(&menu);

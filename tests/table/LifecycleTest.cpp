@@ -1,6 +1,7 @@
 // Rounds and games at a real table: scoring, the score board, statistics, new
 // rounds and games (scene reload), leaving, the pace of a robot turn, the hand
 // history, and a soak of many seeded games.
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -30,6 +31,25 @@ protected:
         ASSERT_TRUE(mHeadless->Tap(button));
     }
 };
+
+// Each table event as "name=value" pairs, in the order they were logged.
+std::vector<std::string> Flatten(const std::vector<Game::AnalyticsEvent>& events) {
+    std::vector<std::string> lines;
+    for (const auto& event : events) {
+        std::string line;
+        for (const auto& parameter : event.parameters) {
+            line += (line.empty() ? "" : ";") + parameter.name + "=" + std::get<std::string>(parameter.value);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Whether `first` is logged and `then` is the next table event after it.
+bool LoggedInTurn(const std::vector<std::string>& events, const std::string& first, const std::string& then) {
+    const auto at = std::find(events.begin(), events.end(), first);
+    return at != events.end() && at + 1 != events.end() && *(at + 1) == then;
+}
 
 TEST_F(LifecycleTest, RoundEndScoresHandsAndOpensTheBoardOneSecondLater) {
     TableSetup setup;
@@ -87,6 +107,7 @@ TEST_F(LifecycleTest, AfterBackClosesTheRoundEndBoardTheScoreButtonStillOffersTh
     ASSERT_TRUE(mHeadless->Tap("ButtonNewRound"));
     ASSERT_TRUE(
         mHeadless->AdvanceUntil([] { return RoundDataModel::Instance().GetCurrentRound() == 2; }, 5.0));
+    EXPECT_TRUE(LoggedInTurn(Flatten(PlayingEvents()), "event=NEW_ROUND_CLICKED", "event=START_NEW_ROUND"));
     // Once chosen, the score button shows the sheet with only its close button.
     ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
     ASSERT_TRUE(UntilScoreBoardOpen(2.0));
@@ -120,6 +141,7 @@ TEST_F(LifecycleTest, GameEndUpdatesStatisticsAndNewGameReloadsAFreshTable) {
     EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesWon, 0), won ? 1 : 0);
     EXPECT_NEAR(Prefs::GetFloat(Prefs::KeyLevel, 1.0f), won ? 1.2f : 1.1f, 1e-4);
     ASSERT_TRUE(mHeadless->AdvanceUntil([this] { return mManager->reloads == 1; }, 5.0));
+    EXPECT_TRUE(LoggedInTurn(Flatten(PlayingEvents()), "event=NEW_GAME_CLICKED", "event=START_NEW_GAME"));
     mHeadless->RunFrames(3);
     ASSERT_NE(Table(), nullptr);
     // A fresh table: a new, empty score sheet behind a new board, and "Opened" once more.
@@ -155,6 +177,32 @@ TEST_F(LifecycleTest, EndGameLeavesForHomeAndButtonOpensBoardWithoutStatistics) 
     EXPECT_EQ(mManager->loadedScenes, std::vector<std::string>{"MainScene"});
     EXPECT_EQ(PlayingEvents().back().parameters.at(0).name, "event");
     EXPECT_EQ(std::get<std::string>(PlayingEvents().back().parameters.at(0).value), "CLOSED");
+}
+
+// The dashboards read the table by these texts: opening, deal, the first turn
+// with the 7 of hearts' holder (Top here), the round toggle, the board and leaving.
+TEST_F(LifecycleTest, TheTableReportsItsOpeningDealFirstTurnAndChoicesInOrder) {
+    TableSetup setup;
+    setup.rounds = 3;
+    setup.stackedDeal = DealWithBottomHand(
+        {"C-1", "C-2", "C-3", "C-4", "C-5", "C-6", "C-7", "C-8", "C-9", "C-10", "C-11", "C-12", "C-13"});
+    StartTable(setup);
+    ASSERT_TRUE(UntilBottomTurn());
+    ASSERT_TRUE(mHeadless->Tap("ToggleRoundInfo"));
+    mHeadless->RunFrames(1);
+    ASSERT_TRUE(mHeadless->Tap("ToggleRoundInfo"));
+    mHeadless->RunFrames(1);
+    ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
+    mHeadless->RunFrames(3);
+    ASSERT_TRUE(mHeadless->Tap("ButtonClose"));
+    mHeadless->RunFrames(2);
+    Table()->OnScoreBoardChoice(SCORE_BUTTON_EVENTS::END_GAME, true);
+    EXPECT_EQ(
+        Flatten(PlayingEvents()),
+        (std::vector<std::string>{"event=Opened", "event=Started", "event=Deal Cards",
+                                  "event=First Turn Started;seat=TopSeatIndex", "ROUND_INFO_BUTTON=OPENED",
+                                  "ROUND_INFO_BUTTON=CLOSED", "SCORE_CARD_OPENED=BUTTON_CLICKED",
+                                  "event=END_GAME_CLICKED", "event=CLOSED"}));
 }
 
 TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {

@@ -197,6 +197,13 @@ TEST_P(PassTest, NothingToLayPassesOnceAutomaticallyOrByButton) {
         mHeadless->Advance(2.2);
         EXPECT_EQ(leftTurns, 1);
         EXPECT_FALSE(Table()->PassButton()->Owner().IsActiveSelf());
+        // Only the press itself is reported.
+        int pressed = 0;
+        for (const auto& event : PlayingEvents()) {
+            pressed += event.parameters.size() == 1 && event.parameters[0].name == "event" &&
+                       std::get<std::string>(event.parameters[0].value) == "PASSED CLICKED";
+        }
+        EXPECT_EQ(pressed, 1);
         return;
     }
     FAIL() << "the human never ran out of cards to lay";
