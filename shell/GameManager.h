@@ -67,6 +67,8 @@ private:
     void SendMessage(const Message& message, const std::function<ServerHandler::OrderedTextMap()>& fields,
                      std::function<void(const ServerHandler::OrderedTextMap&)> onSuccess,
                      std::function<void(bool)> response);
+    void SendAdReport(const Message& message, const std::string& placementName,
+                      std::function<void(bool)> response);
     void StartSceneChange(std::string sceneName, std::function<void()> OnSceneLoaded);
     // The asynchronous part of the start-up; `done` runs once with whether both steps succeeded.
     void InitData(std::function<void(bool)> done);

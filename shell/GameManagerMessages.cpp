@@ -162,22 +162,18 @@ void GameManager::UpdateUserNameOnServer(const std::string& user_name) {
 }
 
 void GameManager::SendAdShown(const std::string& placementName, std::function<void(bool)> response) {
-    SendMessage(
-        AD_SHOWN,
-        [&] {
-            return OrderedTextMap{{"placement_name", placementName}};
-        },
-        [response](const OrderedTextMap&) {
-            if (response) {
-                response(true);
-            }
-        },
-        response);
+    SendAdReport(AD_SHOWN, placementName, std::move(response));
 }
 
 void GameManager::SendAdClicked(const std::string& placementName, std::function<void(bool)> response) {
+    SendAdReport(AD_CLICKED, placementName, std::move(response));
+}
+
+// A shown or clicked advertisement: the placement alone; any success answers true.
+void GameManager::SendAdReport(const Message& message, const std::string& placementName,
+                               std::function<void(bool)> response) {
     SendMessage(
-        AD_CLICKED,
+        message,
         [&] {
             return OrderedTextMap{{"placement_name", placementName}};
         },
