@@ -18,6 +18,7 @@
 #include "rules/Card.h"
 #include "rules/CenterBunchCardMap.h"
 #include "rules/RobotCardLogic.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -27,28 +28,8 @@ using Playing::CardsExtension;
 using Playing::RobotCardLogic;
 using Playing::StandardTable;
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-// Runs a shell command, stdout and stderr together; a run that hangs is ended
-// after two minutes (status 124).
-ProgramRun RunCommand(const std::string& command) {
-    ProgramRun run;
-    FILE* pipe = popen(("timeout 120 " + command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.output.append(buffer.data(), got);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using ProgramRun = TestSupport::CommandRun;
+using TestSupport::RunCommand;
 
 // Runs the program with `arguments` (already quoted where needed).
 ProgramRun RunProgram(const std::string& arguments) {

@@ -17,39 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CommandRun.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-    double seconds = 0.0;
-};
+using ProgramRun = TestSupport::CommandRun;
 
 ProgramRun RunProgram(const std::string& arguments) {
-    ProgramRun run;
-    const auto start = Clock::now();
     // Without a session bus: a test run leaves no reminder timers on a developer's desktop.
-    FILE* pipe = popen(("env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR timeout 170 '" +
-                        std::string(PELLMARA_PROGRAM) + "' " + arguments + " 2>&1")
-                           .c_str(),
-                       "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.output.append(buffer.data(), got);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return run;
+    return TestSupport::RunCommand("env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR '" +
+                                       std::string(PELLMARA_PROGRAM) + "' " + arguments,
+                                   170);
 }
 
 std::vector<nlohmann::json> ReadLines(const std::string& path) {

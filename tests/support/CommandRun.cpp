@@ -1,0 +1,29 @@
+#include "tests/support/CommandRun.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+
+namespace TestSupport {
+
+CommandRun RunCommand(const std::string& command, int timeoutSeconds) {
+    CommandRun run;
+    const auto start = std::chrono::steady_clock::now();
+    FILE* pipe = popen(("timeout " + std::to_string(timeoutSeconds) + " " + command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        run.output.append(buffer.data(), got);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return run;
+}
+
+}  // namespace TestSupport
