@@ -76,6 +76,9 @@ std::unique_ptr<SdlWindow> SdlWindow::OpenOffscreen(PixelSize size, std::string&
 SdlWindow::SdlWindow(WindowPtr window, SurfacePtr surface, RendererPtr renderer)
     : mWindow(std::move(window)), mSurface(std::move(surface)), mRenderer(std::move(renderer)) {
     SDL_SetRenderDrawBlendMode(mRenderer.get(), SDL_BLENDMODE_BLEND);
+    // The software renderer draws into the window's own framebuffer, which
+    // keeps the frame after presenting; a GPU back buffer does not.
+    mUsesFrameTarget = mWindow && !IsSoftwareRenderer();
 }
 
 bool SdlWindow::IsSoftwareRenderer() const {
@@ -139,10 +142,12 @@ void SdlWindow::SetIcon(const std::string& path) {
 }
 
 void SdlWindow::BeginFrame() {
-    // Offscreen, the surface itself keeps the frame; a window draws into the
-    // frame target so that the frame can be read back after presenting. The
-    // painter clears it (or covers it with an opaque picture).
-    mDrawingIntoTarget = mWindow && mFrameTarget.Bind(mRenderer.get(), DrawableSize(), DisplaySize());
+    // Offscreen and in a software-rendered window the frame stays readable
+    // where it is drawn; a GPU window draws into the frame target so that the
+    // frame can be read back after presenting. The painter clears it (or
+    // covers it with an opaque picture).
+    mDrawingIntoTarget =
+        mUsesFrameTarget && mFrameTarget.Bind(mRenderer.get(), DrawableSize(), DisplaySize());
     SDL_RenderSetClipRect(mRenderer.get(), nullptr);
 }
 
@@ -159,7 +164,7 @@ SurfacePtr SdlWindow::CaptureFrame() const {
     if (!mPresentedOnce) {
         return nullptr;
     }
-    if (mWindow) {
+    if (mUsesFrameTarget) {
         return mFrameTarget.Read(mRenderer.get());
     }
     return ReadRendererPixels(mRenderer.get(), DrawableSize());
