@@ -56,10 +56,6 @@ platform::Routine QuitAfterRequests(platform::Application* app) {
 
 GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line)
     : mApp(MakeApplication(std::move(backend), line)) {
-    // A broken asset folder ends the program at once (Application::Fail).
-    if (!mApp->Layouts().VerifyAll()) {
-        return;
-    }
     if (line.seed) {
         RandomSource::Seed(*line.seed);
     }
@@ -83,6 +79,8 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
     // the start-up runs in it.
     mApp->Scenes().LoadSceneAsync(line.gallery ? Playing::CardGalleryController::SCENE
                                                : IGameManager::SceneSplash);
+    // A broken asset folder ends the program (Application::Fail) within its first frames.
+    mApp->PersistentRoot().StartRoutine(platform::VerifyLayoutsInTurn(&mApp->Layouts()));
 }
 
 GameBoot::~GameBoot() {

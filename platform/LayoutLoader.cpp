@@ -80,7 +80,7 @@ LayoutResult LayoutLoader::BuildFrom(const nlohmann::json& document, const std::
     }
 }
 
-bool LayoutLoader::VerifyAll() {
+std::vector<std::string> LayoutLoader::LayoutNames() {
     std::vector<std::string> names;
     std::error_code error;
     const std::string folder = mResources.PathOf(LAYOUT_FOLDER);
@@ -95,14 +95,39 @@ bool LayoutLoader::VerifyAll() {
         if (mOnFailure) {
             mOnFailure(none.error);
         }
-        return false;
+        return {};
     }
     std::sort(names.begin(), names.end());
-    bool allBuilt = true;
+    return names;
+}
+
+bool LayoutLoader::Verify(const std::string& name) {
+    mResources.BeginTrial();
+    const bool built = Load(name).Ok();
+    mResources.EndTrial();
+    return built;
+}
+
+bool LayoutLoader::VerifyAll() {
+    const std::vector<std::string> names = LayoutNames();
+    bool allBuilt = !names.empty();
     for (const std::string& name : names) {
-        allBuilt = Load(name).Ok() && allBuilt;
+        allBuilt = Verify(name) && allBuilt;
     }
     return allBuilt;
+}
+
+Routine VerifyLayoutsInTurn(LayoutLoader* layouts) {
+    // Started before the first frame, a routine would resume inside it; the
+    // second wait lets that frame be drawn first.
+    co_await NextFrame();
+    co_await NextFrame();
+    for (const std::string& name : layouts->LayoutNames()) {
+        if (!layouts->Verify(name)) {
+            co_return;  // reported; the program is ending
+        }
+        co_await NextFrame();
+    }
 }
 
 Element* LayoutLoader::Instantiate(const std::string& templateName, Element& parent) {

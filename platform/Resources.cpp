@@ -105,7 +105,25 @@ Sprite Resources::LoadSprite(const std::string& name) {
         Game::MyLogger::LogError(this, [&] { return "Image not loaded: " + PathOf(name); });
     }
     mSprites.emplace(name, sprite);
+    if (mTrialLoads) {
+        mTrialLoads->push_back(name);
+    }
     return sprite;
+}
+
+void Resources::EndTrial() {
+    if (!mTrialLoads) {
+        return;
+    }
+    for (const std::string& name : *mTrialLoads) {
+        if (const auto it = mSprites.find(name); it != mSprites.end()) {
+            if (it->second.IsValid()) {
+                mBackend.UnloadImage(it->second.image);
+            }
+            mSprites.erase(it);
+        }
+    }
+    mTrialLoads.reset();
 }
 
 std::vector<Sprite> Resources::LoadAllFromFolder(const std::string& folder) {

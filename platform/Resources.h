@@ -41,6 +41,11 @@ public:
     bool Exists(std::string_view name) const;
 
     Sprite LoadSprite(const std::string& name);
+    // Images first loaded between BeginTrial and EndTrial are let go at
+    // EndTrial: a check that builds something only to see that it can be
+    // built keeps none of the pixels it loaded.
+    void BeginTrial() { mTrialLoads.emplace(); }
+    void EndTrial();
     // Every image of a folder (png, jpg, bmp), in file-name order.
     std::vector<Sprite> LoadAllFromFolder(const std::string& folder);
     // The image file names of a directory, sorted byte-wise; empty when the
@@ -62,6 +67,7 @@ private:
     Backend& mBackend;
     std::string mAssetRoot;
     std::map<std::string, Sprite, std::less<>> mSprites;
+    std::optional<std::vector<std::string>> mTrialLoads;  // names first loaded in the trial under way
     std::map<std::string, ClipInfo, std::less<>> mClips;
     std::map<std::pair<int, FontStyle>, FontInfo> mFonts;
     std::set<std::string> mFontsWarned;

@@ -38,10 +38,18 @@ ImageInfo SdlImages::Load(const std::string& path) {
 }
 
 const SdlImages::Image* SdlImages::Find(ImageHandle handle) const {
-    if (!handle.IsValid() || handle.id > mImages.size()) {
+    if (!handle.IsValid() || handle.id > mImages.size() || !mImages[handle.id - 1].texture) {
         return nullptr;
     }
     return &mImages[handle.id - 1];
+}
+
+void SdlImages::Unload(ImageHandle handle) {
+    if (Find(handle) == nullptr) {
+        return;
+    }
+    mImages[handle.id - 1] = Image{};
+    std::erase_if(mByPath, [handle](const auto& entry) { return entry.second == handle; });
 }
 
 }  // namespace platform

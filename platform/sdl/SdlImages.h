@@ -25,8 +25,10 @@ public:
 
     // An invalid handle (and a log line) when the file cannot be read.
     ImageInfo Load(const std::string& path);
-    // Null for an invalid or unknown handle.
+    // Null for an invalid, unknown or unloaded handle.
     const Image* Find(ImageHandle handle) const;
+    // Frees the image's texture; the handle is not given out again.
+    void Unload(ImageHandle handle);
 
 private:
     SDL_Renderer* mRenderer;

@@ -35,6 +35,8 @@ public:
     void EndGroup();
     void DrawGroup(const GroupDraw& draw);
     const SdlGroups& Groups() const { return mGroups; }
+    // The image is being unloaded: what was made from it goes too.
+    void ForgetImage(ImageHandle image) { mScaledCopies.Forget(image); }
 
 private:
     void ClearIfPending();

@@ -26,6 +26,8 @@ public:
     // cannot be made. Call between frames' draws only with no clip set: making
     // a copy switches the render target and back.
     SDL_Texture* Get(ImageHandle image, SDL_Texture* texture, PixelSize imageSize, PixelSize size);
+    // Drops the copy of `image`, if there is one.
+    void Forget(ImageHandle image) { mCopies.erase(image.id); }
     static bool Worthwhile(PixelSize imageSize, PixelSize size) {
         return imageSize.width * imageSize.height >= MIN_PIXELS && !(imageSize == size);
     }
