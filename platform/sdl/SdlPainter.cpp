@@ -6,8 +6,22 @@
 
 namespace platform {
 
+namespace {
+
+bool RendersInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const SdlImages& images, SdlTextCache& texts)
-    : mRenderer(renderer), mImages(images), mTexts(texts), mScaledCopies(renderer), mGroups(renderer) {}
+    : mRenderer(renderer),
+      mImages(images),
+      mTexts(texts),
+      mScaledCopies(renderer),
+      mGroups(renderer),
+      mScalesOnce(RendersInSoftware(renderer)) {}
 
 void SdlPainter::BeginFrame(const Color& clear, PixelSize size) {
     mFrameSize = size;
@@ -101,7 +115,7 @@ bool SdlPainter::DrawOpaque(const SdlImages::Image& image, const ImageDraw& draw
     ClearIfPending();
     const PixelSize size{static_cast<int>(target.w), static_cast<int>(target.h)};
     SDL_Texture* texture = image.texture.get();
-    if (SdlScaledCopies::Worthwhile(image.size, size)) {
+    if (mScalesOnce && SdlScaledCopies::Worthwhile(image.size, size)) {
         if (SDL_Texture* scaled = mScaledCopies.Get(draw.image, texture, image.size, size)) {
             const SDL_Rect at{static_cast<int>(target.x), static_cast<int>(target.y), size.width,
                               size.height};

@@ -61,6 +61,9 @@ private:
     PixelSize mOuterSize;
     std::optional<PixelRect> mOuterClip;
     bool mFirstInGroup = false;
+    // Only the software renderer pays for scaling a large picture every frame;
+    // a GPU scales it for nothing, and a copy would be one more texture.
+    bool mScalesOnce = false;
 };
 
 }  // namespace platform
