@@ -33,6 +33,7 @@ std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, st
         options.height = line.height;
     }
     options.assetFolder = line.assetDir;
+    options.prefetchImages = Game::GameBoot::FirstSceneImages(line);
     return platform::SdlBackend::Create(options, error);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "common/core/MyLogger.h"
@@ -78,6 +79,36 @@ LayoutResult LayoutLoader::BuildFrom(const nlohmann::json& document, const std::
     } catch (const std::exception& exception) {
         return Failed(fileLabel, "", exception.what());
     }
+}
+
+namespace {
+
+void CollectSprites(const nlohmann::json& element, int depth, std::vector<std::string>& sprites) {
+    if (!element.is_object() || depth > LayoutBuilder::MAX_NESTING_DEPTH) {
+        return;
+    }
+    if (const auto image = element.find("image"); image != element.end() && image->is_object()) {
+        if (const auto sprite = image->find("sprite"); sprite != image->end() && sprite->is_string()) {
+            sprites.push_back(sprite->get<std::string>());
+        }
+    }
+    if (const auto children = element.find("children"); children != element.end() && children->is_array()) {
+        for (const auto& child : *children) {
+            CollectSprites(child, depth + 1, sprites);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutLoader::SpritesNamedIn(const std::string& root, const std::string& name) {
+    std::ifstream file(std::filesystem::path(root) / (LAYOUT_FOLDER + name + ".json"));
+    const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
+    std::vector<std::string> sprites;
+    if (document.is_object() && document.contains("root")) {
+        CollectSprites(document["root"], 1, sprites);
+    }
+    return sprites;
 }
 
 std::vector<std::string> LayoutLoader::LayoutNames() {

@@ -91,6 +91,10 @@ public:
     // Builds the template <name> as the last child of `parent`; null (logged)
     // when it cannot be built.
     Element* Instantiate(const std::string& templateName, Element& parent);
+    // The images that layouts/<name>.json in the asset folder `root` names
+    // itself (templates are not followed), in file order; none when the file
+    // cannot be read. Read before the engine starts, to decode them early.
+    static std::vector<std::string> SpritesNamedIn(const std::string& root, const std::string& name);
     // Forgets the parsed files (they are re-read at the next use).
     void ClearCache() { mDocuments.clear(); }
 

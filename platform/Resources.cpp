@@ -79,8 +79,9 @@ bool Resources::Exists(std::string_view name) const {
     return fs::exists(ImagePathOf(name), error);
 }
 
-std::string Resources::ImagePathOf(std::string_view name) const {
-    std::string path = PathOf(name);
+std::string Resources::ImagePathIn(const std::string& root, std::string_view name) {
+    std::string path = !name.empty() && name.front() == '/' ? std::string(name)
+                                                            : WithTrailingSlash(root) + std::string(name);
     // An installed program ships its large opaque images (the felts) as lossless
     // WebP under the same name with another extension: the same pixels, a third smaller.
     if (path.ends_with(".png")) {

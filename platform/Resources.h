@@ -37,7 +37,9 @@ public:
     std::string PathOf(std::string_view name) const;
     // The file an image name loads from: PathOf, or the same name as .webp when
     // only that is there.
-    std::string ImagePathOf(std::string_view name) const;
+    std::string ImagePathOf(std::string_view name) const { return ImagePathIn(mAssetRoot, name); }
+    // ImagePathOf in the asset folder `root`, before there are Resources.
+    static std::string ImagePathIn(const std::string& root, std::string_view name);
     bool Exists(std::string_view name) const;
 
     Sprite LoadSprite(const std::string& name);

@@ -40,6 +40,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                 " is empty";
         return nullptr;
     }
+    // Decoding starts first: it takes about as long as opening the window.
+    auto prefetch =
+        options.prefetchImages.empty() ? nullptr : std::make_unique<SdlImagePrefetch>(options.prefetchImages);
     auto library = SdlLibrary::Start(!options.offscreen, error);
     if (!library) {
         return nullptr;
@@ -50,14 +53,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
         return nullptr;
     }
     window->SetIcon(IconPath(options));
-    return std::make_unique<SdlBackend>(options, std::move(library), std::move(window));
+    return std::make_unique<SdlBackend>(options, std::move(library), std::move(window), std::move(prefetch));
 }
 
 SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
-                       std::unique_ptr<SdlWindow> window)
+                       std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlImagePrefetch> prefetch)
     : mLibrary(std::move(library)),
       mWindow(std::move(window)),
-      mImages(mWindow->Renderer()),
+      mImages(mWindow->Renderer(), std::move(prefetch)),
       mTextCache(mWindow->Renderer(), mFonts),
       mPainter(mWindow->Renderer(), mImages, mTextCache),
       mAudioDevice(options.audio),

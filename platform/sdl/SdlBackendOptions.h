@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +25,9 @@ struct SdlBackendOptions {
     // The window icon; when empty, <assetFolder>/Icons/app-64.png if that exists.
     std::string iconPath;
     std::string assetFolder;
+    // Image files decoded on a worker thread while the window opens (the first
+    // scene's pictures); loading one of them then takes the decoded pixels.
+    std::vector<std::string> prefetchImages;
 
     // The options for an offscreen backend of `pixelWidth` x `pixelHeight`.
     static SdlBackendOptions Offscreen(int pixelWidth, int pixelHeight) {

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-SdlImages::SdlImages(SDL_Renderer* renderer) : mRenderer(renderer) {}
+SdlImages::SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlImagePrefetch> prefetch)
+    : mRenderer(renderer), mPrefetch(std::move(prefetch)) {}
 
 ImageInfo SdlImages::Load(const std::string& path) {
     if (const auto known = mByPath.find(path); known != mByPath.end()) {
@@ -14,7 +15,13 @@ ImageInfo SdlImages::Load(const std::string& path) {
             return {known->second, image->size};
         }
     }
-    SurfacePtr surface{IMG_Load(path.c_str())};
+    SurfacePtr surface = mPrefetch ? mPrefetch->Take(path) : nullptr;
+    if (mPrefetch && mPrefetch->AllTaken()) {
+        mPrefetch.reset();  // its worker is done
+    }
+    if (!surface) {
+        surface.reset(IMG_Load(path.c_str()));
+    }
     if (!surface) {
         Game::LogSink::Write(Game::LogLevel::Error,
                              "SdlImages: cannot load image " + path + ": " + IMG_GetError());

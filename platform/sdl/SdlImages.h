@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/BackendTypes.h"
 #include "platform/sdl/SdlDeleters.h"
+#include "platform/sdl/SdlImagePrefetch.h"
 
 namespace platform {
 
@@ -21,7 +23,8 @@ public:
         bool opaque = false;  // the file has no alpha channel: drawn whole, it needs no blending
     };
 
-    explicit SdlImages(SDL_Renderer* renderer);
+    // `prefetch` (optional) holds images already being decoded.
+    explicit SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlImagePrefetch> prefetch = nullptr);
 
     // An invalid handle (and a log line) when the file cannot be read.
     ImageInfo Load(const std::string& path);
@@ -32,6 +35,7 @@ public:
 
 private:
     SDL_Renderer* mRenderer;
+    std::unique_ptr<SdlImagePrefetch> mPrefetch;
     std::vector<Image> mImages;  // handle id n is mImages[n - 1]
     std::unordered_map<std::string, ImageHandle> mByPath;
 };

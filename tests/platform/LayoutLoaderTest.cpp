@@ -183,6 +183,9 @@ TEST_F(LayoutLoaderTest, VerifyingBuildsEveryFileAndKeepsOnlyTheImagesThatWereLo
     loader.SetFailureHandler([&](const std::string& error) { failures.push_back(error); });
 
     EXPECT_EQ(loader.LayoutNames(), (std::vector<std::string>{"Felt", "Menu", "ScoreRow"}));
+    EXPECT_EQ(LayoutLoader::SpritesNamedIn(assets.Path(), "Menu"), (std::vector<std::string>{"UI/panel.png"}))
+        << "the file's own images, for decoding early; templates are not followed";
+    EXPECT_TRUE(LayoutLoader::SpritesNamedIn(assets.Path(), "Nowhere").empty());
     EXPECT_TRUE(loader.VerifyAll());
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(backend.LoadedImageCount(), 1u) << "only the panel, loaded before the check";
