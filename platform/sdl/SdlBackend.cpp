@@ -40,6 +40,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                 " is empty";
         return nullptr;
     }
+    SdlMemoryTrim::MapLargeBuffers();
     // Decoding starts first: it takes about as long as opening the window.
     auto prefetch =
         options.prefetchImages.empty() ? nullptr : std::make_unique<SdlImagePrefetch>(options.prefetchImages);
@@ -115,6 +116,7 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& events) {
     if (std::any_of(events.begin(), events.end(),
                     [](const InputEvent& e) { return e.type == InputEventType::Resized; })) {
         mMemory.NoteResize(Now());
+        mPainter.SetResizing(true);
     }
 }
 
@@ -303,6 +305,9 @@ void SdlBackend::Wake() {
 }
 
 void SdlBackend::WaitForEvents(double maxSeconds) {
+    if (mMemory.Settled(Now())) {
+        mPainter.SetResizing(false);
+    }
     mMemory.TrimIfSettled(Now());
     if (!mWaitedEvents.empty() || !(maxSeconds > 0.0)) {
         return;

@@ -99,6 +99,7 @@ public:
     const SdlTextCache& TextCache() const { return mTextCache; }
     const SdlFonts& Fonts() const { return mFonts; }
     const SdlGroups& Groups() const { return mPainter.Groups(); }
+    const SdlImages& Images() const { return mImages; }
 
 private:
     // Declared in the order they must start; they are torn down in reverse.

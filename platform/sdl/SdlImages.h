@@ -18,9 +18,11 @@ namespace platform {
 class SdlImages {
 public:
     struct Image {
-        TexturePtr texture;
+        TexturePtr texture;  // null while set aside
         PixelSize size;
         bool opaque = false;  // the file has no alpha channel: drawn whole, it needs no blending
+        std::string path;
+        bool live = false;  // false once unloaded
     };
 
     // `prefetch` (optional) holds images already being decoded.
@@ -30,7 +32,13 @@ public:
     ImageInfo Load(const std::string& path);
     // Null for an invalid, unknown or unloaded handle.
     const Image* Find(ImageHandle handle) const;
-    // Frees the image's texture; the handle is not given out again.
+    // The image's pixels, read from its file again when they were set aside;
+    // null for an unknown handle or when the file can no longer be read.
+    SDL_Texture* Texture(ImageHandle handle);
+    // Frees the pixels but keeps the image: a large picture that is drawn
+    // from a scaled copy needs its own pixels only to make the next copy.
+    void SetAside(ImageHandle handle);
+    // Frees the image; the handle is not given out again.
     void Unload(ImageHandle handle);
 
 private:
