@@ -18,6 +18,10 @@ struct SdlBackendOptions {
     // Skip the GPU renderer even when one is available.
     bool softwareRenderer = false;
     bool vsync = true;
+    // A GPU window's back buffer is gone once presented: with this on, frames
+    // are drawn into a texture first so the last one can be read back (and
+    // saved); the program's own window reads nothing and leaves it off.
+    bool readableFrames = true;
     // Open the audio device; when off (or when there is none) sound is silent.
     bool audio = true;
     // Open the first haptic device when there is one.

@@ -55,7 +55,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlBackendOptions& options, std
         error = std::string("No renderer could be created: ") + SDL_GetError();
         return nullptr;
     }
-    return std::make_unique<SdlWindow>(std::move(window), nullptr, std::move(renderer));
+    auto opened = std::make_unique<SdlWindow>(std::move(window), nullptr, std::move(renderer));
+    opened->mUsesFrameTarget = opened->mUsesFrameTarget && options.readableFrames;
+    return opened;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::OpenOffscreen(PixelSize size, std::string& error) {
@@ -162,6 +164,10 @@ void SdlWindow::EndFrame() {
 
 SurfacePtr SdlWindow::CaptureFrame() const {
     if (!mPresentedOnce) {
+        return nullptr;
+    }
+    if (mWindow && !mUsesFrameTarget && !IsSoftwareRenderer()) {
+        Game::LogSink::Write(Game::LogLevel::Error, "SdlWindow: this window keeps no frames to read back");
         return nullptr;
     }
     if (mUsesFrameTarget) {
