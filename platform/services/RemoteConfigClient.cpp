@@ -13,6 +13,26 @@ namespace platform {
 namespace {
 
 constexpr std::size_t MAX_STATE_BYTES = 4 * 1024 * 1024;
+// Copying, comparing and writing a JSON value recurse once per level: a
+// document nested deeper than this (hostile or broken) would overflow the stack.
+constexpr int MAX_LEVELS = 64;
+
+// The JSON value of `text`, or a discarded value when the text is not JSON or
+// nests more than `levels` arrays and objects.
+nlohmann::json ParseBounded(const std::string& text, int levels) {
+    bool tooDeep = false;
+    nlohmann::json value = nlohmann::json::parse(
+        text,
+        [&tooDeep, levels](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+            using Event = nlohmann::json::parse_event_t;
+            if ((event == Event::object_start || event == Event::array_start) && depth >= levels) {
+                tooDeep = true;
+            }
+            return !tooDeep;  // once too deep, nothing more is built
+        },
+        false);
+    return tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded) : value;
+}
 
 long long Milliseconds(RemoteConfigClient::TimePoint time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
@@ -101,7 +121,7 @@ void RemoteConfigClient::Complete(const HttpResult& result, const std::function<
     const TimePoint now = mNow();
     mState.status = LastFetchStatus::Failure;
     if (result.IsSuccessStatus()) {
-        nlohmann::json document = nlohmann::json::parse(result.body, nullptr, false);
+        nlohmann::json document = ParseBounded(result.body, MAX_LEVELS);
         if (document.is_object()) {
             mFetched = std::move(document);
             mState.status = LastFetchStatus::Success;
@@ -192,7 +212,8 @@ void RemoteConfigClient::Load() {
     if (read.status == FileUtil::ReadStatus::Missing) {
         return;
     }
-    const nlohmann::json state = nlohmann::json::parse(read.content, nullptr, false);
+    const nlohmann::json state =
+        ParseBounded(read.content, MAX_LEVELS + 1);  // the document sits in "activated"
     if (!state.is_object() || !state.contains("activated") || !state["activated"].is_object()) {
         Game::MyLogger::LogWarning(
             this, "the kept remote configuration " + mStatePath + " is unreadable; defaults apply");
@@ -210,7 +231,9 @@ void RemoteConfigClient::Save() const {
     const nlohmann::json state{{"activated", mActive},
                                {"last_fetch_time", Milliseconds(mState.lastFetchTime)},
                                {"throttled_until", Milliseconds(mState.throttledUntil)}};
-    if (!FileUtil::WriteAtomically(mStatePath, state.dump(2))) {
+    // Compact: indenting every level could make the kept file many times the
+    // fetched document, past what Load reads.
+    if (!FileUtil::WriteAtomically(mStatePath, state.dump())) {
         Game::MyLogger::LogWarning(this, "cannot keep the remote configuration in " + mStatePath);
     }
 }

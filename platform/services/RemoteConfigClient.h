@@ -41,7 +41,8 @@ public:
     void SetDefaults(const nlohmann::json& defaults);
     // Asks the service anew (no cached fetch is reused); `done` runs on the
     // main thread with whether the fetch succeeded. While throttled, or
-    // without an address, it fails without asking.
+    // without an address, it fails without asking. A document that is not a
+    // JSON object, or nests arrays and objects more than 64 deep, is invalid.
     void Fetch(std::function<void(bool succeeded)> done);
     const FetchState& Info() const { return mState; }
     // Puts the last fetched document in force and keeps it for later runs;

@@ -18,6 +18,12 @@ using Reason = RemoteConfigClient::FetchFailureReason;
 const char* DOCUMENT = R"({"show_ads": true, "gameid_android": "9929734", "gameid_apple": "",)"
                        R"( "sever_data": "{\"base_url\":\"http://b/\",\"send_user_data\":\"user\"}"})";
 
+// A document whose "deep" member holds lists nested `levels` deep.
+std::string Nested(int levels) {
+    const auto count = static_cast<std::size_t>(levels);
+    return R"({"show_ads": true, "deep": )" + std::string(count, '[') + std::string(count, ']') + "}";
+}
+
 class RemoteConfigClientTest : public ::testing::Test {
 protected:
     RemoteConfigClientTest() {
@@ -93,6 +99,10 @@ TEST_F(RemoteConfigClientTest, EachKindOfAnswerGivesItsFetchStatus) {
         {"document", server.Url("/config.json"), 200, DOCUMENT, Status::Success, Reason::None},
         {"not an object", server.Url("/config.json"), 200, "[1,2]", Status::Failure, Reason::Invalid},
         {"not json", server.Url("/config.json"), 200, "<html>", Status::Failure, Reason::Invalid},
+        {"nested 64 deep", server.Url("/config.json"), 200, Nested(63), Status::Success, Reason::None},
+        {"nested 65 deep", server.Url("/config.json"), 200, Nested(64), Status::Failure, Reason::Invalid},
+        {"nested 100000 deep", server.Url("/config.json"), 200, Nested(99999), Status::Failure,
+         Reason::Invalid},
         {"server error", server.Url("/config.json"), 500, DOCUMENT, Status::Failure, Reason::Error},
         {"not found", server.Url("/missing.json"), 200, DOCUMENT, Status::Failure, Reason::Error},
         {"refused", TestSupport::RefusedUrl(), 200, DOCUMENT, Status::Failure, Reason::Error},
@@ -161,8 +171,26 @@ TEST_F(RemoteConfigClientTest, ALaterRunThatCannotFetchRunsOnTheActivatedValues)
     EXPECT_EQ(offline->Info().lastFetchTime, now);
 
     // A damaged file means defaults, not a failed start.
-    ASSERT_TRUE(platform::FileUtil::WriteAtomically(folder / RemoteConfigClient::STATE_FILE, "{\"activ"));
-    EXPECT_FALSE(Client("")->GetBoolean("show_ads"));
+    for (const std::string& damaged : {std::string("{\"activ"), "{\"activated\": " + Nested(99999) + "}"}) {
+        ASSERT_TRUE(platform::FileUtil::WriteAtomically(folder / RemoteConfigClient::STATE_FILE, damaged));
+        EXPECT_FALSE(Client("")->GetBoolean("show_ads")) << damaged.substr(0, 20);
+    }
+}
+
+TEST_F(RemoteConfigClientTest, ADocumentAsLargeAsAFetchTakesIsKeptForALaterRun) {
+    // Six hundred thousand numbers three lists deep: 1.2 MB fetched, more than
+    // 4 MiB were each on a line of its own.
+    std::string numbers;
+    for (int i = 0; i < 600000; ++i) {
+        numbers += i == 0 ? "1" : ",1";
+    }
+    body = R"({"show_ads": true, "wide": [[[)" + numbers + "]]]}";
+    {
+        auto first = Client(server.Url("/config.json"));
+        ASSERT_TRUE(Fetch(*first));
+        first->Activate();
+    }
+    EXPECT_TRUE(Client("")->GetBoolean("show_ads"));
 }
 
 TEST_F(RemoteConfigClientTest, BooleansAndTextsFollowTheServicesConversions) {
