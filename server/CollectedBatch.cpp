@@ -12,6 +12,14 @@ constexpr std::size_t VALUE_LIMIT = 1000;
 constexpr std::size_t MAX_PARAMS = 25;
 constexpr std::size_t CRASH_TEXT_LIMIT = 16384;
 
+// The member `key` of a line, or null when there is none. Never a copy: copying
+// a value recurses once per level, and a line may nest lists 500000 deep.
+const nlohmann::json& Member(const nlohmann::json& line, const char* key) {
+    static const nlohmann::json NONE;
+    const auto found = line.find(key);
+    return found == line.end() ? NONE : *found;
+}
+
 bool ShortText(const nlohmann::json& value, std::size_t limit, bool mayBeEmpty = false) {
     return value.is_string() && value.get_ref<const std::string&>().size() <= limit &&
            (mayBeEmpty || !value.get_ref<const std::string&>().empty());
@@ -42,7 +50,7 @@ std::string ReadCrash(const nlohmann::json& line, std::int64_t receivedMs, Colle
     if (!kind.is_string() || (kind != "log" && kind != "exception")) {
         return "\"kind\" must be \"log\" or \"exception\"";
     }
-    const auto text = line.value("text", nlohmann::json());
+    const auto& text = Member(line, "text");
     if (!ShortText(text, CRASH_TEXT_LIMIT, true)) {
         return "\"text\" must be a text of at most 16384 bytes";
     }
@@ -76,7 +84,7 @@ std::string ReadCollectedBatch(std::string_view body, std::int64_t receivedMs, C
         if (!line.is_object()) {
             return where + "not a JSON object";
         }
-        if (!ShortText(line.value("time", nlohmann::json()), TIME_LIMIT)) {
+        if (!ShortText(Member(line, "time"), TIME_LIMIT)) {
             return where + "\"time\" must be a text of 1 to 64 bytes";
         }
         std::string error;

@@ -210,6 +210,7 @@ TEST_F(BackendHttpTest, TheCollectorTakesWholeBatchesOfJsonLines) {
     EXPECT_EQ(json::parse(result->body)["accepted"], 3);
 
     const std::string line = "{\"time\":\"t\",\"name\":\"PLAYING\",\"params\":[]}\n";
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');  // 200 KB of lists in lists
     const std::vector<std::string> bad = {
         line + "not json\n",
         line + "{\"time\":\"t\",\"name\":\"PLAYING\"}\n",
@@ -220,9 +221,11 @@ TEST_F(BackendHttpTest, TheCollectorTakesWholeBatchesOfJsonLines) {
         line + "{\"time\":\"t\",\"kind\":\"log\"}\n",
         line + "{\"time\":\"t\",\"other\":1}\n",
         "\n\n",
+        line + "{\"time\":" + deep + "}\n",
+        line + "{\"time\":\"t\",\"kind\":\"log\",\"text\":" + deep + "}\n",
     };
     for (const auto& body : bad) {
-        ExpectRefused(Post("/collect", body, "application/x-ndjson"), 400, body);
+        ExpectRefused(Post("/collect", body, "application/x-ndjson"), 400, body.substr(0, 120));
     }
     ExpectRefused(Post("/collect", line, "text/plain"), 400, "a batch that is not JSON lines");
     std::string big;
