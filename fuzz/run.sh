@@ -18,7 +18,7 @@ case "${1:-}" in
 esac
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-  names=(preference_file layout_loader rich_text card_identifier)
+  names=(preference_file layout_loader rich_text card_identifier backend_reply remote_config server_body)
 fi
 
 cmake --preset fuzz >/dev/null
