@@ -90,10 +90,12 @@ void CheckBatch(std::string_view body) {
             }
             return;
         }
-        const std::size_t number =
-            std::strtoull(error.c_str() + (error.rfind("line ", 0) == 0 ? 5 : 0), nullptr, 10);
-        if (error.rfind("line ", 0) != 0 || number == 0 || number > lines) {
-            std::abort();  // a refusal names a line of the batch
+        if (error.rfind("line ", 0) != 0) {
+            std::abort();  // any other refusal names its line
+        }
+        const std::size_t number = std::strtoull(error.c_str() + 5, nullptr, 10);
+        if (number == 0 || number > lines) {
+            std::abort();  // a line of the batch
         }
         return;
     }
