@@ -35,6 +35,9 @@ public:
     void EndGroup();
     void DrawGroup(const GroupDraw& draw);
     const SdlGroups& Groups() const { return mGroups; }
+    // Whether the frame just drawn turned a spinning group unsmoothed: drawn
+    // once more where it rests, it is smoothed (see Backend::WantsRedraw).
+    bool DrewUnsmoothed() const { return mDrewUnsmoothed; }
 
 private:
     void ClearIfPending();
@@ -59,6 +62,7 @@ private:
     PixelSize mOuterSize;
     std::optional<PixelRect> mOuterClip;
     bool mFirstInGroup = false;
+    bool mDrewUnsmoothed = false;
 };
 
 }  // namespace platform
