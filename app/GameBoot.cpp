@@ -7,6 +7,8 @@
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
 #include "platform/Element.h"
+#include "platform/LayoutLoader.h"
+#include "platform/Resources.h"
 #include "platform/Routine.h"
 #include "presentation/CardGalleryController.h"
 #include "presentation/CardSpriteLoader.h"
@@ -24,6 +26,10 @@
 namespace Game {
 
 namespace {
+
+const char* FirstScene(const CommandLine& line) {
+    return line.gallery ? Playing::CardGalleryController::SCENE : IGameManager::SceneSplash;
+}
 
 platform::ApplicationOptions OptionsFrom(const CommandLine& line) {
     platform::ApplicationOptions options;
@@ -56,10 +62,6 @@ platform::Routine QuitAfterRequests(platform::Application* app) {
 
 GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line)
     : mApp(MakeApplication(std::move(backend), line)) {
-    // A broken asset folder ends the program at once (Application::Fail).
-    if (!mApp->Layouts().VerifyAll()) {
-        return;
-    }
     if (line.seed) {
         RandomSource::Seed(*line.seed);
     }
@@ -81,8 +83,18 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
     });
     // At launch there is nothing to cover: the first scene loads directly, and
     // the start-up runs in it.
-    mApp->Scenes().LoadSceneAsync(line.gallery ? Playing::CardGalleryController::SCENE
-                                               : IGameManager::SceneSplash);
+    mApp->Scenes().LoadSceneAsync(FirstScene(line));
+    // A broken asset folder ends the program (Application::Fail) within its first frames.
+    mApp->PersistentRoot().StartRoutine(platform::VerifyLayoutsInTurn(&mApp->Layouts()));
+}
+
+std::vector<std::string> GameBoot::FirstSceneImages(const CommandLine& line) {
+    const std::string root = line.assetDir.empty() ? platform::Resources::DefaultAssetRoot() : line.assetDir;
+    std::vector<std::string> files;
+    for (const std::string& sprite : platform::LayoutLoader::SpritesNamedIn(root, FirstScene(line))) {
+        files.push_back(platform::Resources::ImagePathIn(root, sprite));
+    }
+    return files;
 }
 
 GameBoot::~GameBoot() {

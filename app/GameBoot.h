@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "platform/Application.h"
@@ -24,6 +26,9 @@ public:
     static constexpr double QUIT_GRACE_SECONDS = 5.0;
 
     GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line);
+    // The image files the first scene shows, for the backend to decode while
+    // its window opens.
+    static std::vector<std::string> FirstSceneImages(const CommandLine& line);
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
     GameBoot& operator=(const GameBoot&) = delete;

@@ -31,8 +31,10 @@ std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, st
     } else {
         options.width = line.width;
         options.height = line.height;
+        options.readableFrames = false;  // screenshots are taken offscreen
     }
     options.assetFolder = line.assetDir;
+    options.prefetchImages = Game::GameBoot::FirstSceneImages(line);
     return platform::SdlBackend::Create(options, error);
 }
 

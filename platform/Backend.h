@@ -94,6 +94,9 @@ public:
     // Paths are file-system paths (the core resolves resource names against the
     // asset folder). Loaded resources live as long as the backend.
     virtual ImageInfo LoadImage(const std::string& path) = 0;
+    // Lets a loaded image go; its handle is then invalid and loading the path
+    // again gives a new one. A backend that keeps no pixels has nothing to do.
+    virtual void UnloadImage(ImageHandle image) { (void)image; }
     // A font face at a pixel size; each (path, size, style) is loaded once by
     // the core, which caches the handle.
     virtual FontInfo LoadFont(const std::string& path, int pixelSize, FontStyle style) = 0;

@@ -25,9 +25,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int MAX_TEMPLATE_DEPTH = 16;
-// Elements are built recursively: a bound on nesting keeps a hostile or broken
-// file from overflowing the stack. Real layouts are a handful of levels deep.
-constexpr int MAX_NESTING_DEPTH = 64;
 
 const std::set<std::string, std::less<>> ELEMENT_KEYS{
     "name",       "active",   "position",    "size",       "stretch",         "scale",

@@ -29,6 +29,10 @@ private:
 // format). Throws LayoutError; the loader turns that into its result.
 class LayoutBuilder {
 public:
+    // Elements are built recursively: a bound on nesting keeps a hostile or broken
+    // file from overflowing the stack. Real layouts are a handful of levels deep.
+    static constexpr int MAX_NESTING_DEPTH = 64;
+
     LayoutBuilder(LayoutLoader& loader, Resources& resources) : mLoader(loader), mResources(resources) {}
 
     std::unique_ptr<Element> Build(const nlohmann::json& root);

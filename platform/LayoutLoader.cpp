@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "common/core/MyLogger.h"
@@ -80,7 +81,37 @@ LayoutResult LayoutLoader::BuildFrom(const nlohmann::json& document, const std::
     }
 }
 
-bool LayoutLoader::VerifyAll() {
+namespace {
+
+void CollectSprites(const nlohmann::json& element, int depth, std::vector<std::string>& sprites) {
+    if (!element.is_object() || depth > LayoutBuilder::MAX_NESTING_DEPTH) {
+        return;
+    }
+    if (const auto image = element.find("image"); image != element.end() && image->is_object()) {
+        if (const auto sprite = image->find("sprite"); sprite != image->end() && sprite->is_string()) {
+            sprites.push_back(sprite->get<std::string>());
+        }
+    }
+    if (const auto children = element.find("children"); children != element.end() && children->is_array()) {
+        for (const auto& child : *children) {
+            CollectSprites(child, depth + 1, sprites);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutLoader::SpritesNamedIn(const std::string& root, const std::string& name) {
+    std::ifstream file(std::filesystem::path(root) / (LAYOUT_FOLDER + name + ".json"));
+    const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
+    std::vector<std::string> sprites;
+    if (document.is_object() && document.contains("root")) {
+        CollectSprites(document["root"], 1, sprites);
+    }
+    return sprites;
+}
+
+std::vector<std::string> LayoutLoader::LayoutNames() {
     std::vector<std::string> names;
     std::error_code error;
     const std::string folder = mResources.PathOf(LAYOUT_FOLDER);
@@ -95,14 +126,39 @@ bool LayoutLoader::VerifyAll() {
         if (mOnFailure) {
             mOnFailure(none.error);
         }
-        return false;
+        return {};
     }
     std::sort(names.begin(), names.end());
-    bool allBuilt = true;
+    return names;
+}
+
+bool LayoutLoader::Verify(const std::string& name) {
+    mResources.BeginTrial();
+    const bool built = Load(name).Ok();
+    mResources.EndTrial();
+    return built;
+}
+
+bool LayoutLoader::VerifyAll() {
+    const std::vector<std::string> names = LayoutNames();
+    bool allBuilt = !names.empty();
     for (const std::string& name : names) {
-        allBuilt = Load(name).Ok() && allBuilt;
+        allBuilt = Verify(name) && allBuilt;
     }
     return allBuilt;
+}
+
+Routine VerifyLayoutsInTurn(LayoutLoader* layouts) {
+    // Started before the first frame, a routine would resume inside it; the
+    // second wait lets that frame be drawn first.
+    co_await NextFrame();
+    co_await NextFrame();
+    for (const std::string& name : layouts->LayoutNames()) {
+        if (!layouts->Verify(name)) {
+            co_return;  // reported; the program is ending
+        }
+        co_await NextFrame();
+    }
 }
 
 Element* LayoutLoader::Instantiate(const std::string& templateName, Element& parent) {

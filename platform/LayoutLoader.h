@@ -47,10 +47,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Element.h"
+#include "platform/Routine.h"
 
 namespace platform {
 
@@ -75,16 +77,24 @@ public:
     // Builds the tree of layouts/<name>.json.
     LayoutResult Load(const std::string& name);
     void SetFailureHandler(FailureHandler handler) { mOnFailure = std::move(handler); }
-    // Builds every file of the layout folder once, so that a broken asset
-    // folder shows at start rather than when a template is first needed.
-    // Returns whether all were built; each failure is reported as by Load, and
-    // a folder without layouts is one too.
+    // The layout files' names (without folder and extension), sorted; a folder
+    // without layouts is reported as a failure and gives none.
+    std::vector<std::string> LayoutNames();
+    // Builds layouts/<name>.json once to see that it can be built, so that a
+    // broken asset folder shows before a template is first needed; keeps none
+    // of the images that only this build loaded. A failure is reported as by Load.
+    bool Verify(const std::string& name);
+    // Verify for every layout file; whether all were built.
     bool VerifyAll();
     // Builds a tree from JSON text; `fileLabel` names it in messages.
     LayoutResult Parse(std::string_view json, const std::string& fileLabel);
     // Builds the template <name> as the last child of `parent`; null (logged)
     // when it cannot be built.
     Element* Instantiate(const std::string& templateName, Element& parent);
+    // The images that layouts/<name>.json in the asset folder `root` names
+    // itself (templates are not followed), in file order; none when the file
+    // cannot be read. Read before the engine starts, to decode them early.
+    static std::vector<std::string> SpritesNamedIn(const std::string& root, const std::string& name);
     // Forgets the parsed files (they are re-read at the next use).
     void ClearCache() { mDocuments.clear(); }
 
@@ -100,5 +110,10 @@ private:
     FailureHandler mOnFailure;
     std::map<std::string, nlohmann::json, std::less<>> mDocuments;
 };
+
+// Verifies every layout file, one a frame from the frame after the first, so
+// that a broken asset folder ends the program in its first seconds without
+// holding back the first frame. Stops at the first failure.
+Routine VerifyLayoutsInTurn(LayoutLoader* layouts);
 
 }  // namespace platform

@@ -79,8 +79,9 @@ bool Resources::Exists(std::string_view name) const {
     return fs::exists(ImagePathOf(name), error);
 }
 
-std::string Resources::ImagePathOf(std::string_view name) const {
-    std::string path = PathOf(name);
+std::string Resources::ImagePathIn(const std::string& root, std::string_view name) {
+    std::string path = !name.empty() && name.front() == '/' ? std::string(name)
+                                                            : WithTrailingSlash(root) + std::string(name);
     // An installed program ships its large opaque images (the felts) as lossless
     // WebP under the same name with another extension: the same pixels, a third smaller.
     if (path.ends_with(".png")) {
@@ -105,7 +106,25 @@ Sprite Resources::LoadSprite(const std::string& name) {
         Game::MyLogger::LogError(this, [&] { return "Image not loaded: " + PathOf(name); });
     }
     mSprites.emplace(name, sprite);
+    if (mTrialLoads) {
+        mTrialLoads->push_back(name);
+    }
     return sprite;
+}
+
+void Resources::EndTrial() {
+    if (!mTrialLoads) {
+        return;
+    }
+    for (const std::string& name : *mTrialLoads) {
+        if (const auto it = mSprites.find(name); it != mSprites.end()) {
+            if (it->second.IsValid()) {
+                mBackend.UnloadImage(it->second.image);
+            }
+            mSprites.erase(it);
+        }
+    }
+    mTrialLoads.reset();
 }
 
 std::vector<Sprite> Resources::LoadAllFromFolder(const std::string& folder) {

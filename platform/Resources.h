@@ -37,10 +37,17 @@ public:
     std::string PathOf(std::string_view name) const;
     // The file an image name loads from: PathOf, or the same name as .webp when
     // only that is there.
-    std::string ImagePathOf(std::string_view name) const;
+    std::string ImagePathOf(std::string_view name) const { return ImagePathIn(mAssetRoot, name); }
+    // ImagePathOf in the asset folder `root`, before there are Resources.
+    static std::string ImagePathIn(const std::string& root, std::string_view name);
     bool Exists(std::string_view name) const;
 
     Sprite LoadSprite(const std::string& name);
+    // Images first loaded between BeginTrial and EndTrial are let go at
+    // EndTrial: a check that builds something only to see that it can be
+    // built keeps none of the pixels it loaded.
+    void BeginTrial() { mTrialLoads.emplace(); }
+    void EndTrial();
     // Every image of a folder (png, jpg, bmp), in file-name order.
     std::vector<Sprite> LoadAllFromFolder(const std::string& folder);
     // The image file names of a directory, sorted byte-wise; empty when the
@@ -62,6 +69,7 @@ private:
     Backend& mBackend;
     std::string mAssetRoot;
     std::map<std::string, Sprite, std::less<>> mSprites;
+    std::optional<std::vector<std::string>> mTrialLoads;  // names first loaded in the trial under way
     std::map<std::string, ClipInfo, std::less<>> mClips;
     std::map<std::pair<int, FontStyle>, FontInfo> mFonts;
     std::set<std::string> mFontsWarned;

@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -173,6 +174,17 @@ ImageInfo HeadlessBackend::LoadImage(const std::string& path) {
     }
     mImagePaths.push_back(path);
     return {ImageHandle{static_cast<std::uint32_t>(mImagePaths.size())}, PngSize(path)};
+}
+
+void HeadlessBackend::UnloadImage(ImageHandle image) {
+    if (image.IsValid() && image.id <= mImagePaths.size()) {
+        mImagePaths[image.id - 1].clear();
+    }
+}
+
+std::size_t HeadlessBackend::LoadedImageCount() const {
+    return static_cast<std::size_t>(std::count_if(mImagePaths.begin(), mImagePaths.end(),
+                                                  [](const std::string& path) { return !path.empty(); }));
 }
 
 FontInfo HeadlessBackend::LoadFont(const std::string& path, int pixelSize, FontStyle style) {

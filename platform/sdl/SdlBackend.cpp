@@ -40,6 +40,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                 " is empty";
         return nullptr;
     }
+    SdlMemoryTrim::MapLargeBuffers();
+    // Decoding starts first: it takes about as long as opening the window.
+    auto prefetch =
+        options.prefetchImages.empty() ? nullptr : std::make_unique<SdlImagePrefetch>(options.prefetchImages);
     auto library = SdlLibrary::Start(!options.offscreen, error);
     if (!library) {
         return nullptr;
@@ -50,14 +54,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
         return nullptr;
     }
     window->SetIcon(IconPath(options));
-    return std::make_unique<SdlBackend>(options, std::move(library), std::move(window));
+    return std::make_unique<SdlBackend>(options, std::move(library), std::move(window), std::move(prefetch));
 }
 
 SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
-                       std::unique_ptr<SdlWindow> window)
+                       std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlImagePrefetch> prefetch)
     : mLibrary(std::move(library)),
       mWindow(std::move(window)),
-      mImages(mWindow->Renderer()),
+      mImages(mWindow->Renderer(), std::move(prefetch)),
       mTextCache(mWindow->Renderer(), mFonts),
       mPainter(mWindow->Renderer(), mImages, mTextCache),
       mAudioDevice(options.audio),
@@ -112,6 +116,7 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& events) {
     if (std::any_of(events.begin(), events.end(),
                     [](const InputEvent& e) { return e.type == InputEventType::Resized; })) {
         mMemory.NoteResize(Now());
+        mPainter.SetResizing(true);
     }
 }
 
@@ -206,6 +211,11 @@ ImageInfo SdlBackend::LoadImage(const std::string& path) {
     return mImages.Load(path);
 }
 
+void SdlBackend::UnloadImage(ImageHandle image) {
+    mPainter.ForgetImage(image);
+    mImages.Unload(image);
+}
+
 FontInfo SdlBackend::LoadFont(const std::string& path, int pixelSize, FontStyle style) {
     return mFonts.Load(path, pixelSize, style);
 }
@@ -295,6 +305,9 @@ void SdlBackend::Wake() {
 }
 
 void SdlBackend::WaitForEvents(double maxSeconds) {
+    if (mMemory.Settled(Now())) {
+        mPainter.SetResizing(false);
+    }
     mMemory.TrimIfSettled(Now());
     if (!mWaitedEvents.empty() || !(maxSeconds > 0.0)) {
         return;

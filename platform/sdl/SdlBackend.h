@@ -34,7 +34,7 @@ public:
     static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, std::string& error);
 
     SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
-               std::unique_ptr<SdlWindow> window);
+               std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlImagePrefetch> prefetch = nullptr);
     ~SdlBackend() override;
 
     SdlBackend(const SdlBackend&) = delete;
@@ -62,6 +62,7 @@ public:
     bool SaveScreenshot(const std::string& path) override;
 
     ImageInfo LoadImage(const std::string& path) override;
+    void UnloadImage(ImageHandle image) override;
     FontInfo LoadFont(const std::string& path, int pixelSize, FontStyle style) override;
     PixelPoint MeasureText(FontHandle font, std::string_view text) override;
 
@@ -99,6 +100,7 @@ public:
     const SdlTextCache& TextCache() const { return mTextCache; }
     const SdlFonts& Fonts() const { return mFonts; }
     const SdlGroups& Groups() const { return mPainter.Groups(); }
+    const SdlImages& Images() const { return mImages; }
 
 private:
     // Declared in the order they must start; they are torn down in reverse.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,10 @@ struct SdlBackendOptions {
     // Skip the GPU renderer even when one is available.
     bool softwareRenderer = false;
     bool vsync = true;
+    // A GPU window's back buffer is gone once presented: with this on, frames
+    // are drawn into a texture first so the last one can be read back (and
+    // saved); the program's own window reads nothing and leaves it off.
+    bool readableFrames = true;
     // Open the audio device; when off (or when there is none) sound is silent.
     bool audio = true;
     // Open the first haptic device when there is one.
@@ -24,6 +29,9 @@ struct SdlBackendOptions {
     // The window icon; when empty, <assetFolder>/Icons/app-64.png if that exists.
     std::string iconPath;
     std::string assetFolder;
+    // Image files decoded on a worker thread while the window opens (the first
+    // scene's pictures); loading one of them then takes the decoded pixels.
+    std::vector<std::string> prefetchImages;
 
     // The options for an offscreen backend of `pixelWidth` x `pixelHeight`.
     static SdlBackendOptions Offscreen(int pixelWidth, int pixelHeight) {

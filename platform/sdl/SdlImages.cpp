@@ -6,7 +6,33 @@
 
 namespace platform {
 
-SdlImages::SdlImages(SDL_Renderer* renderer) : mRenderer(renderer) {}
+namespace {
+
+SurfacePtr Decode(const std::string& path) {
+    SurfacePtr surface{IMG_Load(path.c_str())};
+    if (!surface) {
+        Game::LogSink::Write(Game::LogLevel::Error,
+                             "SdlImages: cannot load image " + path + ": " + IMG_GetError());
+    }
+    return surface;
+}
+
+TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& path) {
+    TexturePtr texture{SDL_CreateTextureFromSurface(renderer, surface)};
+    if (!texture) {
+        Game::LogSink::Write(Game::LogLevel::Error,
+                             "SdlImages: cannot make a texture of " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+}  // namespace
+
+SdlImages::SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlImagePrefetch> prefetch)
+    : mRenderer(renderer), mPrefetch(std::move(prefetch)) {}
 
 ImageInfo SdlImages::Load(const std::string& path) {
     if (const auto known = mByPath.find(path); known != mByPath.end()) {
@@ -14,34 +40,62 @@ ImageInfo SdlImages::Load(const std::string& path) {
             return {known->second, image->size};
         }
     }
-    SurfacePtr surface{IMG_Load(path.c_str())};
+    SurfacePtr surface = mPrefetch ? mPrefetch->Take(path) : nullptr;
+    if (mPrefetch && mPrefetch->AllTaken()) {
+        mPrefetch.reset();  // its worker is done
+    }
     if (!surface) {
-        Game::LogSink::Write(Game::LogLevel::Error,
-                             "SdlImages: cannot load image " + path + ": " + IMG_GetError());
+        surface = Decode(path);
+    }
+    if (!surface) {
         return {};
     }
-    TexturePtr texture{SDL_CreateTextureFromSurface(mRenderer, surface.get())};
+    TexturePtr texture = MakeTexture(mRenderer, surface.get(), path);
     if (!texture) {
-        Game::LogSink::Write(Game::LogLevel::Error,
-                             "SdlImages: cannot make a texture of " + path + ": " + SDL_GetError());
         return {};
     }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     const PixelSize size{surface->w, surface->h};
     const bool opaque =
         !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr;
-    mImages.push_back({std::move(texture), size, opaque});
+    mImages.push_back({std::move(texture), size, opaque, path, true});
     const ImageHandle handle{static_cast<std::uint32_t>(mImages.size())};
     mByPath.emplace(path, handle);
     return {handle, size};
 }
 
 const SdlImages::Image* SdlImages::Find(ImageHandle handle) const {
-    if (!handle.IsValid() || handle.id > mImages.size()) {
+    if (!handle.IsValid() || handle.id > mImages.size() || !mImages[handle.id - 1].live) {
         return nullptr;
     }
     return &mImages[handle.id - 1];
+}
+
+SDL_Texture* SdlImages::Texture(ImageHandle handle) {
+    if (Find(handle) == nullptr) {
+        return nullptr;
+    }
+    Image& image = mImages[handle.id - 1];
+    if (!image.texture) {
+        // Set aside earlier: the file is read again (a rare, slow path).
+        if (SurfacePtr surface = Decode(image.path)) {
+            image.texture = MakeTexture(mRenderer, surface.get(), image.path);
+        }
+    }
+    return image.texture.get();
+}
+
+void SdlImages::SetAside(ImageHandle handle) {
+    if (Find(handle) != nullptr) {
+        mImages[handle.id - 1].texture.reset();
+    }
+}
+
+void SdlImages::Unload(ImageHandle handle) {
+    if (Find(handle) == nullptr) {
+        return;
+    }
+    mImages[handle.id - 1] = Image{};
+    std::erase_if(mByPath, [handle](const auto& entry) { return entry.second == handle; });
 }
 
 }  // namespace platform

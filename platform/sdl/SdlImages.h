@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/BackendTypes.h"
 #include "platform/sdl/SdlDeleters.h"
+#include "platform/sdl/SdlImagePrefetch.h"
 
 namespace platform {
 
@@ -16,20 +18,32 @@ namespace platform {
 class SdlImages {
 public:
     struct Image {
-        TexturePtr texture;
+        TexturePtr texture;  // null while set aside
         PixelSize size;
         bool opaque = false;  // the file has no alpha channel: drawn whole, it needs no blending
+        std::string path;
+        bool live = false;  // false once unloaded
     };
 
-    explicit SdlImages(SDL_Renderer* renderer);
+    // `prefetch` (optional) holds images already being decoded.
+    explicit SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlImagePrefetch> prefetch = nullptr);
 
     // An invalid handle (and a log line) when the file cannot be read.
     ImageInfo Load(const std::string& path);
-    // Null for an invalid or unknown handle.
+    // Null for an invalid, unknown or unloaded handle.
     const Image* Find(ImageHandle handle) const;
+    // The image's pixels, read from its file again when they were set aside;
+    // null for an unknown handle or when the file can no longer be read.
+    SDL_Texture* Texture(ImageHandle handle);
+    // Frees the pixels but keeps the image: a large picture that is drawn
+    // from a scaled copy needs its own pixels only to make the next copy.
+    void SetAside(ImageHandle handle);
+    // Frees the image; the handle is not given out again.
+    void Unload(ImageHandle handle);
 
 private:
     SDL_Renderer* mRenderer;
+    std::unique_ptr<SdlImagePrefetch> mPrefetch;
     std::vector<Image> mImages;  // handle id n is mImages[n - 1]
     std::unordered_map<std::string, ImageHandle> mByPath;
 };

@@ -7,6 +7,13 @@
 
 namespace platform {
 
+void SdlMemoryTrim::MapLargeBuffers() {
+#if defined(__GLIBC__)
+    constexpr int LARGE_BUFFER_BYTES = 256 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LARGE_BUFFER_BYTES);
+#endif
+}
+
 bool SdlMemoryTrim::TrimIfSettled(double now) {
     if (!mPending || now - mLastResize < SETTLE_SECONDS) {
         return false;

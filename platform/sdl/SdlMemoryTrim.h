@@ -10,11 +10,19 @@ namespace platform {
 class SdlMemoryTrim {
 public:
     static constexpr double SETTLE_SECONDS = 0.25;
+    // Pictures and frames are large buffers; left to itself the C library
+    // raises its threshold for mapping such buffers each time one is freed,
+    // and from then on keeps them on its heap, where freed ones stay resident.
+    // A fixed threshold maps every large buffer, and freeing one gives its
+    // pages back at once. Called once, before the first picture is made.
+    static void MapLargeBuffers();
 
     void NoteResize(double now) {
         mLastResize = now;
         mPending = true;
     }
+    // Whether resizing stopped a moment ago and memory was not given back since.
+    bool Settled(double now) const { return mPending && now - mLastResize >= SETTLE_SECONDS; }
     // Gives freed memory back when a resize has settled; true when it did.
     bool TrimIfSettled(double now);
 

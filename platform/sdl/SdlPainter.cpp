@@ -6,8 +6,22 @@
 
 namespace platform {
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, const SdlImages& images, SdlTextCache& texts)
-    : mRenderer(renderer), mImages(images), mTexts(texts), mScaledCopies(renderer), mGroups(renderer) {}
+namespace {
+
+bool RendersInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlImages& images, SdlTextCache& texts)
+    : mRenderer(renderer),
+      mImages(images),
+      mTexts(texts),
+      mScaledCopies(renderer),
+      mGroups(renderer),
+      mScalesOnce(RendersInSoftware(renderer)) {}
 
 void SdlPainter::BeginFrame(const Color& clear, PixelSize size) {
     mFrameSize = size;
@@ -110,19 +124,48 @@ bool SdlPainter::DrawOpaque(const SdlImages::Image& image, const ImageDraw& draw
     }
     ClearIfPending();
     const PixelSize size{static_cast<int>(target.w), static_cast<int>(target.h)};
-    SDL_Texture* texture = image.texture.get();
-    if (SdlScaledCopies::Worthwhile(image.size, size)) {
-        if (SDL_Texture* scaled = mScaledCopies.Get(draw.image, texture, image.size, size)) {
+    if (mScalesOnce && SdlScaledCopies::Worthwhile(image.size, size)) {
+        if (SDL_Texture* scaled = ScaledCopy(draw.image, image.size, size)) {
             const SDL_Rect at{static_cast<int>(target.x), static_cast<int>(target.y), size.width,
                               size.height};
             SDL_RenderCopy(mRenderer, scaled, nullptr, &at);
             return true;
         }
     }
+    SDL_Texture* texture = mImages.Texture(draw.image);
+    if (texture == nullptr) {
+        return true;  // its file is gone: nothing to draw
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(mRenderer, texture, nullptr, &target);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+SDL_Texture* SdlPainter::ScaledCopy(ImageHandle image, PixelSize imageSize, PixelSize size) {
+    if (SDL_Texture* copy = mScaledCopies.Find(image, size)) {
+        return copy;
+    }
+    SDL_Texture* source = mImages.Texture(image);
+    if (source == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* copy = mScaledCopies.Get(image, source, imageSize, size);
+    if (copy != nullptr && !mResizing) {
+        mImages.SetAside(image);
+    }
+    return copy;
+}
+
+void SdlPainter::SetResizing(bool resizing) {
+    if (mResizing && !resizing) {
+        // The window has its size again: the pictures drawn from copies set
+        // their own pixels aside until the next size change.
+        for (const ImageHandle image : mScaledCopies.Images()) {
+            mImages.SetAside(image);
+        }
+    }
+    mResizing = resizing;
 }
 
 void SdlPainter::DrawImage(const ImageDraw& draw) {
@@ -145,7 +188,9 @@ void SdlPainter::DrawImage(const ImageDraw& draw) {
     if (draw.source) {
         source = SDL_Rect{draw.source->x, draw.source->y, draw.source->width, draw.source->height};
     }
-    CopyTinted(image->texture.get(), source ? &*source : nullptr, target, draw.rotationDegrees, color);
+    if (SDL_Texture* texture = mImages.Texture(draw.image)) {
+        CopyTinted(texture, source ? &*source : nullptr, target, draw.rotationDegrees, color);
+    }
 }
 
 void SdlPainter::FillRect(const RectDraw& draw) {

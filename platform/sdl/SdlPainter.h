@@ -17,7 +17,7 @@ namespace platform {
 // and invisible draws do nothing.
 class SdlPainter {
 public:
-    SdlPainter(SDL_Renderer* renderer, const SdlImages& images, SdlTextCache& texts);
+    SdlPainter(SDL_Renderer* renderer, SdlImages& images, SdlTextCache& texts);
 
     // A frame of `size` pixels starts; it is cleared to `clear` before its first
     // draw, unless that draw is an opaque image over the whole frame.
@@ -38,6 +38,11 @@ public:
     // Whether the frame just drawn turned a spinning group unsmoothed: drawn
     // once more where it rests, it is smoothed (see Backend::WantsRedraw).
     bool DrewUnsmoothed() const { return mDrewUnsmoothed; }
+    // While the window is being resized, large pictures keep their own pixels
+    // to make a copy at each new size; once it ends they set them aside.
+    void SetResizing(bool resizing);
+    // The image is being unloaded: what was made from it goes too.
+    void ForgetImage(ImageHandle image) { mScaledCopies.Forget(image); }
 
 private:
     void ClearIfPending();
@@ -45,12 +50,15 @@ private:
     // pixels: copied without blending, from a copy scaled once when it is large.
     bool DrawOpaque(const SdlImages::Image& image, const ImageDraw& draw, const SDL_FRect& target,
                     SDL_Color color);
+    // The copy of a large opaque picture at `size`, made (from its pixels,
+    // which are then set aside) when there is none; null when none can be made.
+    SDL_Texture* ScaledCopy(ImageHandle image, PixelSize imageSize, PixelSize size);
     // Copies `texture` tinted by `color`, then puts the texture's own colour back.
     void CopyTinted(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double degrees,
                     SDL_Color color);
 
     SDL_Renderer* mRenderer;
-    const SdlImages& mImages;
+    SdlImages& mImages;
     SdlTextCache& mTexts;
     SdlScaledCopies mScaledCopies;
     SdlGroups mGroups;
@@ -63,6 +71,10 @@ private:
     std::optional<PixelRect> mOuterClip;
     bool mFirstInGroup = false;
     bool mDrewUnsmoothed = false;
+    // Only the software renderer pays for scaling a large picture every frame;
+    // a GPU scales it for nothing, and a copy would be one more texture.
+    bool mScalesOnce = false;
+    bool mResizing = false;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/BackendTypes.h"
 #include "platform/sdl/SdlDeleters.h"
@@ -26,6 +27,21 @@ public:
     // cannot be made. Call between frames' draws only with no clip set: making
     // a copy switches the render target and back.
     SDL_Texture* Get(ImageHandle image, SDL_Texture* texture, PixelSize imageSize, PixelSize size);
+    // The copy of `image` at `size`, when there is one.
+    SDL_Texture* Find(ImageHandle image, PixelSize size) const {
+        const auto found = mCopies.find(image.id);
+        return found != mCopies.end() && found->second.size == size ? found->second.texture.get() : nullptr;
+    }
+    // The images that have a copy.
+    std::vector<ImageHandle> Images() const {
+        std::vector<ImageHandle> images;
+        for (const auto& [id, copy] : mCopies) {
+            images.push_back(ImageHandle{id});
+        }
+        return images;
+    }
+    // Drops the copy of `image`, if there is one.
+    void Forget(ImageHandle image) { mCopies.erase(image.id); }
     static bool Worthwhile(PixelSize imageSize, PixelSize size) {
         return imageSize.width * imageSize.height >= MIN_PIXELS && !(imageSize == size);
     }

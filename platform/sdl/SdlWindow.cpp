@@ -55,7 +55,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlBackendOptions& options, std
         error = std::string("No renderer could be created: ") + SDL_GetError();
         return nullptr;
     }
-    return std::make_unique<SdlWindow>(std::move(window), nullptr, std::move(renderer));
+    auto opened = std::make_unique<SdlWindow>(std::move(window), nullptr, std::move(renderer));
+    opened->mUsesFrameTarget = opened->mUsesFrameTarget && options.readableFrames;
+    return opened;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::OpenOffscreen(PixelSize size, std::string& error) {
@@ -76,6 +78,9 @@ std::unique_ptr<SdlWindow> SdlWindow::OpenOffscreen(PixelSize size, std::string&
 SdlWindow::SdlWindow(WindowPtr window, SurfacePtr surface, RendererPtr renderer)
     : mWindow(std::move(window)), mSurface(std::move(surface)), mRenderer(std::move(renderer)) {
     SDL_SetRenderDrawBlendMode(mRenderer.get(), SDL_BLENDMODE_BLEND);
+    // The software renderer draws into the window's own framebuffer, which
+    // keeps the frame after presenting; a GPU back buffer does not.
+    mUsesFrameTarget = mWindow && !IsSoftwareRenderer();
 }
 
 bool SdlWindow::IsSoftwareRenderer() const {
@@ -139,10 +144,12 @@ void SdlWindow::SetIcon(const std::string& path) {
 }
 
 void SdlWindow::BeginFrame() {
-    // Offscreen, the surface itself keeps the frame; a window draws into the
-    // frame target so that the frame can be read back after presenting. The
-    // painter clears it (or covers it with an opaque picture).
-    mDrawingIntoTarget = mWindow && mFrameTarget.Bind(mRenderer.get(), DrawableSize(), DisplaySize());
+    // Offscreen and in a software-rendered window the frame stays readable
+    // where it is drawn; a GPU window draws into the frame target so that the
+    // frame can be read back after presenting. The painter clears it (or
+    // covers it with an opaque picture).
+    mDrawingIntoTarget =
+        mUsesFrameTarget && mFrameTarget.Bind(mRenderer.get(), DrawableSize(), DisplaySize());
     SDL_RenderSetClipRect(mRenderer.get(), nullptr);
 }
 
@@ -159,7 +166,11 @@ SurfacePtr SdlWindow::CaptureFrame() const {
     if (!mPresentedOnce) {
         return nullptr;
     }
-    if (mWindow) {
+    if (mWindow && !mUsesFrameTarget && !IsSoftwareRenderer()) {
+        Game::LogSink::Write(Game::LogLevel::Error, "SdlWindow: this window keeps no frames to read back");
+        return nullptr;
+    }
+    if (mUsesFrameTarget) {
         return mFrameTarget.Read(mRenderer.get());
     }
     return ReadRendererPixels(mRenderer.get(), DrawableSize());

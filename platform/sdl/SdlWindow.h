@@ -53,6 +53,7 @@ private:
     SurfacePtr mSurface;  // before the renderer: it must outlive it
     RendererPtr mRenderer;
     SdlFrameTarget mFrameTarget;
+    bool mUsesFrameTarget = false;  // a GPU window: its back buffer is lost when presented
     bool mDrawingIntoTarget = false;
     bool mPresentedOnce = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/TextInput.h"
 #include "platform/Toggle.h"
 #include "platform/ToggleGroup.h"
+#include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/LogRecorder.h"
 
@@ -168,6 +169,56 @@ TEST_F(LayoutLoaderTest, NestingBeyondSixtyFourLevelsIsRefusedNotACrash) {
     Layout("Tall", NestedLayout(63));
     loader.ClearCache();
     EXPECT_FALSE(loader.Load("Deeper").Ok());
+}
+
+// A check of the asset folder builds every file but keeps none of the images
+// it alone loaded: the felts of scenes not yet shown stay on disk.
+TEST_F(LayoutLoaderTest, VerifyingBuildsEveryFileAndKeepsOnlyTheImagesThatWereLoadedBefore) {
+    test::WritePngHeader(assets / "Backgrounds/green.png", 1920, 1080);
+    Layout("Felt", R"({"root": {"name": "Felt", "image": {"sprite": "Backgrounds/green.png"}}})");
+    Layout("Menu", R"({"root": {"name": "Menu", "image": {"sprite": "UI/panel.png"},
+        "children": [{"name": "Row", "template": "ScoreRow"}]}})");
+    ASSERT_TRUE(resources.LoadSprite("UI/panel.png").IsValid());
+    std::vector<std::string> failures;
+    loader.SetFailureHandler([&](const std::string& error) { failures.push_back(error); });
+
+    EXPECT_EQ(loader.LayoutNames(), (std::vector<std::string>{"Felt", "Menu", "ScoreRow"}));
+    EXPECT_EQ(LayoutLoader::SpritesNamedIn(assets.Path(), "Menu"), (std::vector<std::string>{"UI/panel.png"}))
+        << "the file's own images, for decoding early; templates are not followed";
+    EXPECT_TRUE(LayoutLoader::SpritesNamedIn(assets.Path(), "Nowhere").empty());
+    EXPECT_TRUE(loader.VerifyAll());
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(backend.LoadedImageCount(), 1u) << "only the panel, loaded before the check";
+    EXPECT_TRUE(resources.LoadSprite("Backgrounds/green.png").IsValid()) << "loads again when needed";
+    EXPECT_EQ(backend.LoadedImageCount(), 2u);
+
+    Layout("Broken", R"({"root": {"name": "Broken", "image": {"sprite": "UI/missing.png"}}})");
+    EXPECT_FALSE(loader.VerifyAll());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("layouts/Broken.json"), std::string::npos) << failures[0];
+}
+
+// At start-up the check runs one file a frame after the first frame: a broken
+// file ends the program in its first frames without holding the first one back.
+TEST(LayoutCheckTest, ABrokenFileEndsTheProgramAfterTheFirstFrame) {
+    test::TempFolder assets;
+    for (const char* name : {"A", "B", "C"}) {
+        test::WriteFile(assets / (std::string("layouts/") + name + ".json"),
+                        std::string(R"({"root": {"name": ")") + name + R"("}})");
+    }
+    test::WriteFile(assets / "layouts/D.json",
+                    R"({"root": {"name": "D", "image": {"sprite": "UI/gone.png"}}})");
+    HeadlessOptions options;
+    options.assetFolder = assets.Path();
+    HeadlessApp app(options);
+    app.App().PersistentRoot().StartRoutine(VerifyLayoutsInTurn(&app.App().Layouts()));
+    app.RunFrames(1);
+    EXPECT_FALSE(app.App().Failed()) << "the first frame is not the check's";
+    app.RunFrames(3);
+    EXPECT_FALSE(app.App().Failed()) << "A, B and C are sound, one a frame";
+    app.RunFrames(1);
+    EXPECT_TRUE(app.App().Failed()) << "D names an image that is not there";
+    EXPECT_EQ(app.App().ExitCode(), 1);
 }
 
 TEST_F(LayoutLoaderTest, ABadFileFailsWithItsFileAndElementPathAndIsLogged) {

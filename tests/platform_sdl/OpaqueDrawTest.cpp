@@ -87,6 +87,27 @@ TEST_F(OpaqueDrawTest, AnOpaqueImageDrawsTheSamePixelsAsTheBlendedDrawAtEverySiz
     }
 }
 
+// A large picture drawn from its scaled copy keeps only the copy; drawn in
+// another way it reads its file again, and draws the same pixels.
+TEST_F(OpaqueDrawTest, ALargePictureDrawnFromItsCopySetsItsOwnPixelsAside) {
+    auto backend = CreateOffscreen(FRAME, FRAME);
+    auto blended = CreateOffscreen(FRAME, FRAME);
+    ASSERT_NE(backend, nullptr);
+    ASSERT_NE(blended, nullptr);
+    const ImageHandle felt = backend->LoadImage(folder.File("opaque.png")).handle;
+    Draw(*backend, "opaque.png", 0.0f, 100.0f);
+    ASSERT_NE(backend->Images().Find(felt), nullptr);
+    EXPECT_EQ(backend->Images().Find(felt)->texture, nullptr) << "the copy is what is drawn";
+    Draw(*backend, "small-opaque.png", 0.0f, 100.0f);
+    EXPECT_NE(backend->Images().Find(backend->LoadImage(folder.File("small-opaque.png")).handle)->texture,
+              nullptr)
+        << "a small picture is scaled as it is drawn, it keeps its pixels";
+
+    EXPECT_TRUE(Draw(*backend, "opaque.png", 0.0f, 600.0f) == Draw(*blended, "alpha.png", 0.0f, 600.0f))
+        << "1:1, from the file read again";
+    EXPECT_NE(backend->Images().Find(felt)->texture, nullptr);
+}
+
 TEST_F(OpaqueDrawTest, AFrameIsClearedUnlessAnOpaqueImageCoversItAll) {
     auto backend = CreateOffscreen(FRAME, FRAME);
     ASSERT_NE(backend, nullptr);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/SdlDeleters.h"
+
+namespace platform {
+
+// Image files decoded on a worker thread while the window opens, so that the
+// first scene's large pictures (the felt above all) are ready when it loads
+// instead of holding back the first frame. Only decoding happens there: the
+// textures are made on the renderer's thread.
+class SdlImagePrefetch {
+public:
+    // Starts decoding `paths`, in their order.
+    explicit SdlImagePrefetch(std::vector<std::string> paths);
+    // Waits for the worker (it is never stopped halfway: a surface is small work).
+    ~SdlImagePrefetch();
+    SdlImagePrefetch(const SdlImagePrefetch&) = delete;
+    SdlImagePrefetch& operator=(const SdlImagePrefetch&) = delete;
+
+    // The decoded image of `path`, waiting for it when it is still being
+    // decoded; given out once. Null when `path` was not asked for or could not
+    // be decoded (the caller loads it itself and reports why).
+    SurfacePtr Take(const std::string& path);
+    // Whether every image asked for has been taken (or failed to decode).
+    bool AllTaken();
+
+private:
+    struct Entry {
+        std::string path;
+        SurfacePtr surface;
+        bool done = false;
+        bool taken = false;
+    };
+    void DecodeAll();
+
+    std::vector<Entry> mEntries;  // fixed once the worker runs
+    std::mutex mMutex;
+    std::condition_variable mDecoded;
+    std::thread mWorker;
+};
+
+}  // namespace platform
