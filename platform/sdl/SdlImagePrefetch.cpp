@@ -29,6 +29,8 @@ void SdlImagePrefetch::DecodeAll() {
         entry.done = true;
         mDecoded.notify_all();
     }
+    // SDL keeps per-thread state (its error text) that only its own threads free.
+    SDL_TLSCleanup();
 }
 
 bool SdlImagePrefetch::AllTaken() {

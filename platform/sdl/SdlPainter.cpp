@@ -33,6 +33,17 @@ void SdlPainter::BeginFrame(const Color& clear, PixelSize size) {
 void SdlPainter::EndFrame() {
     ClearIfPending();
     mGroups.EndFrame();
+    ++mFrame;
+    // A large picture no frame has shown for a while (the home screen's felt
+    // at the table) gives up its pixels and its copy; it is read again when shown.
+    std::erase_if(mLargeLastDrawn, [this](const auto& entry) {
+        if (mFrame - entry.second < SdlGroups::UNUSED_FRAMES) {
+            return false;
+        }
+        mImages.SetAside(ImageHandle{entry.first});
+        mScaledCopies.Forget(ImageHandle{entry.first});
+        return true;
+    });
 }
 
 GroupState SdlPainter::BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size,
@@ -123,6 +134,9 @@ bool SdlPainter::DrawOpaque(const SdlImages::Image& image, const ImageDraw& draw
         mPendingClear.reset();
     }
     ClearIfPending();
+    if (image.size.width * image.size.height >= SdlScaledCopies::MIN_PIXELS) {
+        mLargeLastDrawn[draw.image.id] = mFrame;
+    }
     const PixelSize size{static_cast<int>(target.w), static_cast<int>(target.h)};
     if (mScalesOnce && SdlScaledCopies::Worthwhile(image.size, size)) {
         if (SDL_Texture* scaled = ScaledCopy(draw.image, image.size, size)) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 #include "platform/BackendTypes.h"
@@ -75,6 +76,8 @@ private:
     // a GPU scales it for nothing, and a copy would be one more texture.
     bool mScalesOnce = false;
     bool mResizing = false;
+    std::uint64_t mFrame = 0;                                // frames ended
+    std::map<std::uint32_t, std::uint64_t> mLargeLastDrawn;  // large opaque pictures by handle id
 };
 
 }  // namespace platform

@@ -106,6 +106,13 @@ TEST_F(OpaqueDrawTest, ALargePictureDrawnFromItsCopySetsItsOwnPixelsAside) {
     EXPECT_TRUE(Draw(*backend, "opaque.png", 0.0f, 600.0f) == Draw(*blended, "alpha.png", 0.0f, 600.0f))
         << "1:1, from the file read again";
     EXPECT_NE(backend->Images().Find(felt)->texture, nullptr);
+
+    for (std::uint64_t frame = 0; frame < SdlGroups::UNUSED_FRAMES; ++frame) {
+        backend->BeginFrame(Color{});
+        backend->EndFrame();
+    }
+    EXPECT_EQ(backend->Images().Find(felt)->texture, nullptr) << "not shown for a while";
+    EXPECT_TRUE(Draw(*backend, "opaque.png", 10.0f, 70.0f) == Draw(*blended, "alpha.png", 10.0f, 70.0f));
 }
 
 TEST_F(OpaqueDrawTest, AFrameIsClearedUnlessAnOpaqueImageCoversItAll) {
