@@ -94,9 +94,9 @@ public:
     // Paths are file-system paths (the core resolves resource names against the
     // asset folder). Loaded resources live as long as the backend.
     virtual ImageInfo LoadImage(const std::string& path) = 0;
-    // Lets a loaded image go; its handle is then invalid and loading the path
-    // again gives a new one. A backend that keeps no pixels has nothing to do.
-    virtual void UnloadImage(ImageHandle image) { (void)image; }
+    // Reads the whole image file as LoadImage would, to see that it can be
+    // shown, and keeps nothing; its size, or none when it cannot be read.
+    virtual std::optional<PixelSize> CheckImage(const std::string& path) = 0;
     // A font face at a pixel size; each (path, size, style) is loaded once by
     // the core, which caches the handle.
     virtual FontInfo LoadFont(const std::string& path, int pixelSize, FontStyle style) = 0;

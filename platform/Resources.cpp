@@ -100,15 +100,20 @@ Sprite Resources::LoadSprite(const std::string& name) {
     if (const auto it = mSprites.find(name); it != mSprites.end()) {
         return it->second;
     }
-    const ImageInfo info = mBackend.LoadImage(ImagePathOf(name));
+    ImageInfo info;
+    if (mTrialLoads) {
+        mTrialLoads->push_back(name);
+        if (const auto size = mBackend.CheckImage(ImagePathOf(name))) {
+            info = {CHECKED_IMAGE, *size};
+        }
+    } else {
+        info = mBackend.LoadImage(ImagePathOf(name));
+    }
     Sprite sprite{info.handle, info.size, name, std::nullopt};
     if (!info.handle.IsValid()) {
         Game::MyLogger::LogError(this, [&] { return "Image not loaded: " + PathOf(name); });
     }
     mSprites.emplace(name, sprite);
-    if (mTrialLoads) {
-        mTrialLoads->push_back(name);
-    }
     return sprite;
 }
 
@@ -117,12 +122,7 @@ void Resources::EndTrial() {
         return;
     }
     for (const std::string& name : *mTrialLoads) {
-        if (const auto it = mSprites.find(name); it != mSprites.end()) {
-            if (it->second.IsValid()) {
-                mBackend.UnloadImage(it->second.image);
-            }
-            mSprites.erase(it);
-        }
+        mSprites.erase(name);
     }
     mTrialLoads.reset();
 }

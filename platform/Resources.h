@@ -42,10 +42,12 @@ public:
     static std::string ImagePathIn(const std::string& root, std::string_view name);
     bool Exists(std::string_view name) const;
 
+    static constexpr ImageHandle CHECKED_IMAGE{0xFFFFFFFFu};
     Sprite LoadSprite(const std::string& name);
-    // Images first loaded between BeginTrial and EndTrial are let go at
-    // EndTrial: a check that builds something only to see that it can be
-    // built keeps none of the pixels it loaded.
+    // Between BeginTrial and EndTrial an image not loaded yet is only checked
+    // (Backend::CheckImage): a check that builds something to see that it can
+    // be built keeps no pixels. Such a sprite has CHECKED_IMAGE for its image,
+    // which draws nothing, and is forgotten at EndTrial.
     void BeginTrial() { mTrialLoads.emplace(); }
     void EndTrial();
     // Every image of a folder (png, jpg, bmp), in file-name order.
@@ -69,7 +71,7 @@ private:
     Backend& mBackend;
     std::string mAssetRoot;
     std::map<std::string, Sprite, std::less<>> mSprites;
-    std::optional<std::vector<std::string>> mTrialLoads;  // names first loaded in the trial under way
+    std::optional<std::vector<std::string>> mTrialLoads;  // names checked in the trial under way
     std::map<std::string, ClipInfo, std::less<>> mClips;
     std::map<std::pair<int, FontStyle>, FontInfo> mFonts;
     std::set<std::string> mFontsWarned;

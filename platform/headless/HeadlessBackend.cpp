@@ -1,6 +1,5 @@
 #include "platform/headless/HeadlessBackend.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -176,15 +175,11 @@ ImageInfo HeadlessBackend::LoadImage(const std::string& path) {
     return {ImageHandle{static_cast<std::uint32_t>(mImagePaths.size())}, PngSize(path)};
 }
 
-void HeadlessBackend::UnloadImage(ImageHandle image) {
-    if (image.IsValid() && image.id <= mImagePaths.size()) {
-        mImagePaths[image.id - 1].clear();
+std::optional<PixelSize> HeadlessBackend::CheckImage(const std::string& path) {
+    if (!FileUtil::Exists(path)) {
+        return std::nullopt;
     }
-}
-
-std::size_t HeadlessBackend::LoadedImageCount() const {
-    return static_cast<std::size_t>(std::count_if(mImagePaths.begin(), mImagePaths.end(),
-                                                  [](const std::string& path) { return !path.empty(); }));
+    return PngSize(path);
 }
 
 FontInfo HeadlessBackend::LoadFont(const std::string& path, int pixelSize, FontStyle style) {

@@ -92,9 +92,8 @@ public:
     void EndFrame() override;
     bool SaveScreenshot(const std::string& path) override;
     ImageInfo LoadImage(const std::string& path) override;
-    void UnloadImage(ImageHandle image) override;
-    // The images loaded and not let go since.
-    std::size_t LoadedImageCount() const;
+    std::optional<PixelSize> CheckImage(const std::string& path) override;
+    std::size_t LoadedImageCount() const { return mImagePaths.size(); }
     FontInfo LoadFont(const std::string& path, int pixelSize, FontStyle style) override;
     PixelPoint MeasureText(FontHandle font, std::string_view text) override;
     ClipInfo LoadClip(const std::string& path) override;
@@ -137,7 +136,7 @@ private:
     std::vector<InputEvent> mQueued;
     bool mTextInput = false;
 
-    std::vector<std::string> mImagePaths;  // handle id - 1; empty once let go
+    std::vector<std::string> mImagePaths;  // handle id - 1
     std::vector<std::string> mClipPaths;
     std::vector<Font> mFonts;
     std::vector<ChannelSettings> mChannels;

@@ -211,11 +211,6 @@ ImageInfo SdlBackend::LoadImage(const std::string& path) {
     return mImages.Load(path);
 }
 
-void SdlBackend::UnloadImage(ImageHandle image) {
-    mPainter.ForgetImage(image);
-    mImages.Unload(image);
-}
-
 FontInfo SdlBackend::LoadFont(const std::string& path, int pixelSize, FontStyle style) {
     return mFonts.Load(path, pixelSize, style);
 }

@@ -62,7 +62,7 @@ public:
     bool SaveScreenshot(const std::string& path) override;
 
     ImageInfo LoadImage(const std::string& path) override;
-    void UnloadImage(ImageHandle image) override;
+    std::optional<PixelSize> CheckImage(const std::string& path) override { return SdlImages::Check(path); }
     FontInfo LoadFont(const std::string& path, int pixelSize, FontStyle style) override;
     PixelPoint MeasureText(FontHandle font, std::string_view text) override;
 

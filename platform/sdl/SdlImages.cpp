@@ -57,14 +57,14 @@ ImageInfo SdlImages::Load(const std::string& path) {
     const PixelSize size{surface->w, surface->h};
     const bool opaque =
         !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr;
-    mImages.push_back({std::move(texture), size, opaque, path, true});
+    mImages.push_back({std::move(texture), size, opaque, path});
     const ImageHandle handle{static_cast<std::uint32_t>(mImages.size())};
     mByPath.emplace(path, handle);
     return {handle, size};
 }
 
 const SdlImages::Image* SdlImages::Find(ImageHandle handle) const {
-    if (!handle.IsValid() || handle.id > mImages.size() || !mImages[handle.id - 1].live) {
+    if (!handle.IsValid() || handle.id > mImages.size()) {
         return nullptr;
     }
     return &mImages[handle.id - 1];
@@ -90,12 +90,12 @@ void SdlImages::SetAside(ImageHandle handle) {
     }
 }
 
-void SdlImages::Unload(ImageHandle handle) {
-    if (Find(handle) == nullptr) {
-        return;
+std::optional<PixelSize> SdlImages::Check(const std::string& path) {
+    const SurfacePtr surface = Decode(path);
+    if (!surface) {
+        return std::nullopt;
     }
-    mImages[handle.id - 1] = Image{};
-    std::erase_if(mByPath, [handle](const auto& entry) { return entry.second == handle; });
+    return PixelSize{surface->w, surface->h};
 }
 
 }  // namespace platform

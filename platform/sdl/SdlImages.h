@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +23,6 @@ public:
         PixelSize size;
         bool opaque = false;  // the file has no alpha channel: drawn whole, it needs no blending
         std::string path;
-        bool live = false;  // false once unloaded
     };
 
     // `prefetch` (optional) holds images already being decoded.
@@ -30,7 +30,7 @@ public:
 
     // An invalid handle (and a log line) when the file cannot be read.
     ImageInfo Load(const std::string& path);
-    // Null for an invalid, unknown or unloaded handle.
+    // Null for an invalid or unknown handle.
     const Image* Find(ImageHandle handle) const;
     // The image's pixels, read from its file again when they were set aside;
     // null for an unknown handle or when the file can no longer be read.
@@ -38,8 +38,8 @@ public:
     // Frees the pixels but keeps the image: a large picture that is drawn
     // from a scaled copy needs its own pixels only to make the next copy.
     void SetAside(ImageHandle handle);
-    // Frees the image; the handle is not given out again.
-    void Unload(ImageHandle handle);
+    // Decodes the file and lets it go (see Backend::CheckImage).
+    static std::optional<PixelSize> Check(const std::string& path);
 
 private:
     SDL_Renderer* mRenderer;

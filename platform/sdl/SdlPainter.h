@@ -42,8 +42,6 @@ public:
     // While the window is being resized, large pictures keep their own pixels
     // to make a copy at each new size; once it ends they set them aside.
     void SetResizing(bool resizing);
-    // The image is being unloaded: what was made from it goes too.
-    void ForgetImage(ImageHandle image) { mScaledCopies.Forget(image); }
 
 private:
     void ClearIfPending();
