@@ -75,7 +75,7 @@ void Application::RunFrame() {
     mStage.RunFixedSteps();
     mStage.RunFrameRoutines();
     SyncTextInput();
-    if (mStage.TakeChanged() && mOptions.drawing) {
+    if ((mStage.TakeChanged() || mRedrawWanted) && mOptions.drawing) {
         Render();
     }
 }
@@ -96,7 +96,8 @@ int Application::Run() {
 
 double Application::IdleWaitSeconds() const {
     const RoutineScheduler& routines = const_cast<Stage&>(mStage).Routines();
-    if (routines.WantsNextFrame() || mScenes.IsLoading() || !mQueue.IsEmpty() || mPointer.IsPressed()) {
+    if (routines.WantsNextFrame() || mScenes.IsLoading() || !mQueue.IsEmpty() || mPointer.IsPressed() ||
+        mRedrawWanted) {
         return mOptions.frameInterval;
     }
     double wait = mOptions.maxIdleWait;
@@ -179,6 +180,7 @@ void Application::SyncTextInput() {
 
 void Application::Render() {
     mRenderer.Render(mStage, mView, mOptions.clearColor);
+    mRedrawWanted = mBackend->WantsRedraw();
     if (++mRenderedFrames == 1) {
         ReportFirstFrame();
     }

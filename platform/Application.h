@@ -52,8 +52,8 @@ struct ApplicationOptions {
 //   4. scene loads asked for before this frame are built;
 //   5. due fixed steps run (routines waiting for a fixed step);
 //   6. routines waiting for the frame, for time or for a condition run;
-//   7. if anything visible changed (or the window lost its picture), the
-//      stage is drawn.
+//   7. if anything visible changed (or the window lost its picture, or the
+//      backend asked to draw the last frame once more), the stage is drawn.
 // Run() repeats frames until quit; when nothing moves and nothing is due it
 // lets the backend sleep until an event, the next timed wait, or maxIdleWait.
 class Application {
@@ -109,8 +109,8 @@ public:
     Element* FindElement(std::string_view nameOrPath);
 
     // How long Run() lets the backend sleep after the frame just run: one frame
-    // interval while something moves, else until the next timed wait (at most
-    // maxIdleWait).
+    // interval while something moves or the backend wants a redraw, else until
+    // the next timed wait (at most maxIdleWait).
     double IdleWaitSeconds() const;
 
     // Draws the stage now and saves it as a PNG.
@@ -149,6 +149,7 @@ private:
     int mExitCode = 0;
     bool mTextInputOn = false;
     std::uint64_t mRenderedFrames = 0;
+    bool mRedrawWanted = false;  // the backend's answer after the last drawn frame
 };
 
 }  // namespace platform

@@ -59,6 +59,12 @@ public:
     // Limits the following draw calls to a pixel rectangle; none lifts the limit.
     virtual void SetClip(const std::optional<PixelRect>& clip) = 0;
     virtual void EndFrame() = 0;
+    // Asked after EndFrame: true when the frame took a shortcut that only
+    // holds up in motion (a spinning group turned unsmoothed), so the same
+    // scene drawn once more looks better. The core then draws the next frame
+    // even if nothing changed; a frame drawn at rest answers false, and the
+    // loop sleeps again.
+    virtual bool WantsRedraw() const { return false; }
     // Composed groups: a part of the picture drawn once into an image of its
     // own and then drawn as one, moved and turned, while it stays the same.
     // `key` names the group and `revision` the drawing it shows (both chosen

@@ -1,12 +1,11 @@
 #include "platform/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 
 #include "common/core/MyLogger.h"
+#include "platform/CurlLibrary.h"
 
 namespace platform {
 
@@ -14,11 +13,6 @@ namespace {
 
 constexpr long MAX_REDIRECTS = 10;
 constexpr int IDLE_POLL_MILLISECONDS = 1000;
-
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 long Milliseconds(double seconds) {
     return std::max(1L, static_cast<long>(seconds * 1000.0));
@@ -40,6 +34,9 @@ std::string Trimmed(std::string text) {
 // One request on its way: the easy handle and everything libcurl writes into
 // or reads from while it runs.
 struct HttpClient::Transfer {
+    explicit Transfer(const CurlLibrary& library) : curl(library) {}
+
+    const CurlLibrary& curl;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     Job job;
@@ -50,14 +47,13 @@ struct HttpClient::Transfer {
     bool overflowed = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    Transfer() = default;
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            curl.easy_cleanup(easy);
         }
-        curl_slist_free_all(headerList);
+        curl.slist_free_all(headerList);
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
@@ -95,44 +91,44 @@ struct HttpClient::Transfer {
     }
 
     bool Prepare() {
-        easy = curl_easy_init();
+        easy = curl.easy_init();
         if (easy == nullptr) {
             return false;
         }
         const HttpRequest& request = job.request;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(request.timeouts.connect));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(request.timeouts.whole));
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Pellmara/" PELLMARA_VERSION);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(request.timeouts.connect));
+        curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(request.timeouts.whole));
+        curl.easy_setopt(easy, CURLOPT_USERAGENT, "Pellmara/" PELLMARA_VERSION);
+        curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        curl.easy_setopt(easy, CURLOPT_HEADERDATA, this);
         if (request.method == HttpRequest::Method::Post) {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl.easy_setopt(easy, CURLOPT_POST, 1L);
+            curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
+            curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
             // No 100-continue round trip: some servers never answer it.
-            headerList = curl_slist_append(headerList, "Expect:");
+            headerList = curl.slist_append(headerList, "Expect:");
             if (!request.contentType.empty()) {
-                headerList = curl_slist_append(headerList, ("Content-Type: " + request.contentType).c_str());
+                headerList = curl.slist_append(headerList, ("Content-Type: " + request.contentType).c_str());
             }
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+            curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
         }
         return true;
     }
 
     void Finish(CURLcode code) {
         if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && truncated)) {
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+            curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
             return;
         }
         result.transportFailed = true;
@@ -140,54 +136,49 @@ struct HttpClient::Transfer {
         if (overflowed) {
             result.transportError = "reply larger than " + std::to_string(maxBodyBytes) + " bytes";
         } else {
-            result.transportError = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+            result.transportError = errorText[0] != '\0' ? errorText : curl.easy_strerror(code);
         }
         result.body.clear();
     }
 };
 
-HttpClient::HttpClient(MainThreadQueue& queue) : mQueue(queue) {
-    InitialiseCurlOnce();
-    mMulti = curl_multi_init();
-    if (mMulti == nullptr) {
-        Game::MyLogger::LogError(this, "HTTP is unavailable: curl_multi_init failed");
-        return;
-    }
-    mWorker = std::thread([this] { WorkerLoop(); });
-}
+HttpClient::HttpClient(MainThreadQueue& queue) : mQueue(queue) {}
 
 HttpClient::~HttpClient() {
     mShared->alive = false;
     {
         const std::lock_guard lock(mMutex);
         mStopping = true;
-    }
-    if (mMulti != nullptr) {
-        curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+        if (mMulti != nullptr) {
+            mCurl->multi_wakeup(static_cast<CURLM*>(mMulti));
+        }
     }
     if (mWorker.joinable()) {
         mWorker.join();
-    }
-    if (mMulti != nullptr) {
-        curl_multi_cleanup(static_cast<CURLM*>(mMulti));
     }
 }
 
 void HttpClient::Send(HttpRequest request, Completion completion) {
     ++mShared->inFlight;
     Job job{std::move(request), std::move(completion)};
-    if (job.request.url.empty() || mMulti == nullptr) {
-        HttpResult result;
-        result.transportFailed = true;
-        result.transportError = job.request.url.empty() ? "no address" : "HTTP is unavailable";
-        Deliver(std::move(job), std::move(result));
-        return;
-    }
-    {
+    if (!job.request.url.empty()) {
+        // The worker, and with it the network library, starts with the first request.
+        if (!mWorker.joinable()) {
+            mWorker = std::thread([this] { WorkerLoop(); });
+        }
         const std::lock_guard lock(mMutex);
-        mIncoming.push_back(std::move(job));
+        if (!mUnavailable) {
+            mIncoming.push_back(std::move(job));
+            if (mMulti != nullptr) {
+                mCurl->multi_wakeup(static_cast<CURLM*>(mMulti));
+            }
+            return;
+        }
     }
-    curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+    HttpResult result;
+    result.transportFailed = true;
+    result.transportError = job.request.url.empty() ? "no address" : "HTTP is unavailable";
+    Deliver(std::move(job), std::move(result));
 }
 
 void HttpClient::Deliver(Job job, HttpResult result) {
@@ -203,7 +194,39 @@ void HttpClient::Deliver(Job job, HttpResult result) {
 }
 
 void HttpClient::WorkerLoop() {
-    auto* multi = static_cast<CURLM*>(mMulti);
+    const CurlLibrary* curl = CurlLibrary::Get();
+    CURLM* multi = curl != nullptr ? curl->multi_init() : nullptr;
+    {
+        const std::lock_guard lock(mMutex);
+        mCurl = curl;
+        mMulti = multi;
+        mUnavailable = multi == nullptr;
+    }
+    if (multi == nullptr) {
+        FailWaitingJobs();
+        return;
+    }
+    RunTransfers(*curl, multi);
+    const std::lock_guard lock(mMutex);
+    curl->multi_cleanup(multi);
+    mMulti = nullptr;
+}
+
+void HttpClient::FailWaitingJobs() {
+    std::vector<Job> waiting;
+    {
+        const std::lock_guard lock(mMutex);
+        waiting.swap(mIncoming);
+    }
+    for (Job& job : waiting) {
+        HttpResult result;
+        result.transportFailed = true;
+        result.transportError = "HTTP is unavailable";
+        Deliver(std::move(job), std::move(result));
+    }
+}
+
+void HttpClient::RunTransfers(const CurlLibrary& curl, CURLM* multi) {
     std::vector<std::unique_ptr<Transfer>> running;
     for (;;) {
         std::vector<Job> incoming;
@@ -215,7 +238,7 @@ void HttpClient::WorkerLoop() {
             incoming.swap(mIncoming);
         }
         for (Job& job : incoming) {
-            auto transfer = std::make_unique<Transfer>();
+            auto transfer = std::make_unique<Transfer>(curl);
             transfer->maxBodyBytes = job.request.maxBodyBytes;
             transfer->job = std::move(job);
             if (!transfer->Prepare()) {
@@ -224,13 +247,13 @@ void HttpClient::WorkerLoop() {
                 Deliver(std::move(transfer->job), std::move(transfer->result));
                 continue;
             }
-            curl_multi_add_handle(multi, transfer->easy);
+            curl.multi_add_handle(multi, transfer->easy);
             running.push_back(std::move(transfer));
         }
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        curl.multi_perform(multi, &stillRunning);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl.multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
@@ -243,33 +266,35 @@ void HttpClient::WorkerLoop() {
             std::unique_ptr<Transfer> transfer = std::move(*found);
             running.erase(found);
             transfer->Finish(message->data.result);
-            curl_multi_remove_handle(multi, transfer->easy);
+            curl.multi_remove_handle(multi, transfer->easy);
             Deliver(std::move(transfer->job), std::move(transfer->result));
         }
-        curl_multi_poll(multi, nullptr, 0, IDLE_POLL_MILLISECONDS, nullptr);
+        curl.multi_poll(multi, nullptr, 0, IDLE_POLL_MILLISECONDS, nullptr);
     }
     for (const auto& transfer : running) {
-        curl_multi_remove_handle(multi, transfer->easy);
+        curl.multi_remove_handle(multi, transfer->easy);
     }
 }
 
 HttpResult HttpClient::GetBlocking(const std::string& url, std::size_t maxBodyBytes, HttpTimeouts timeouts) {
-    Transfer transfer;
+    const CurlLibrary* curl = url.empty() ? nullptr : CurlLibrary::Get();
+    if (curl == nullptr) {
+        HttpResult result;
+        result.transportFailed = true;
+        result.transportError = url.empty() ? "no address" : "HTTP is unavailable";
+        return result;
+    }
+    Transfer transfer(*curl);
     transfer.job.request.url = url;
     transfer.job.request.timeouts = timeouts;
     transfer.maxBodyBytes = maxBodyBytes;
     transfer.truncateBody = true;
-    if (url.empty()) {
-        transfer.result.transportFailed = true;
-        transfer.result.transportError = "no address";
-        return transfer.result;
-    }
     if (!transfer.Prepare()) {
         transfer.result.transportFailed = true;
         transfer.result.transportError = "cannot make a request";
         return transfer.result;
     }
-    transfer.Finish(curl_easy_perform(transfer.easy));
+    transfer.Finish(curl->easy_perform(transfer.easy));
     return transfer.result;
 }
 

@@ -61,6 +61,8 @@ struct HttpResult {
 // Destroying the client (quitting) stops the worker at once: requests still in
 // flight are abandoned and their completions never run, not even when they
 // were already posted to the queue.
+struct CurlLibrary;
+
 class HttpClient {
 public:
     using Completion = std::function<void(const HttpResult&)>;
@@ -94,7 +96,10 @@ private:
     };
     struct Transfer;
 
+    // The worker opens the network library, then runs the transfers until the client goes.
     void WorkerLoop();
+    void RunTransfers(const CurlLibrary& curl, void* multi);
+    void FailWaitingJobs();
     void Deliver(Job job, HttpResult result);
 
     MainThreadQueue& mQueue;
@@ -102,7 +107,9 @@ private:
     std::mutex mMutex;
     std::vector<Job> mIncoming;
     bool mStopping = false;
-    void* mMulti = nullptr;  // CURLM*, used by the worker (and curl_multi_wakeup)
+    bool mUnavailable = false;           // the network library could not start
+    const CurlLibrary* mCurl = nullptr;  // set by the worker
+    void* mMulti = nullptr;              // CURLM* while the worker runs (woken under mMutex)
     std::thread mWorker;
 };
 

@@ -1,6 +1,5 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,10 +12,8 @@ namespace platform {
 
 namespace {
 
-constexpr int FREQUENCY = 44100;
-constexpr int CHANNELS = 2;
 // Small, so that a click follows the tap closely.
-constexpr int CHUNK_BYTES = 1024;
+constexpr Uint16 BUFFER_FRAMES = 512;
 
 // The player learns one thing: that the game runs without sound. The audio
 // libraries' own reasons go to the log of a development run only.
@@ -67,8 +64,17 @@ SdlAudioDevice::SdlAudioDevice(bool wanted) {
             failure = std::string("no audio system: ") + SDL_GetError();
         } else {
             mSubsystemStarted = true;
-            if (Mix_OpenAudio(FREQUENCY, AUDIO_S16SYS, CHANNELS, CHUNK_BYTES) != 0) {
-                failure = std::string("no audio device: ") + Mix_GetError();
+            SDL_AudioSpec spec{};
+            spec.freq = FREQUENCY;
+            spec.format = AUDIO_S16SYS;
+            spec.channels = CHANNELS;
+            spec.samples = BUFFER_FRAMES;
+            spec.callback = &SdlAudioDevice::Fill;
+            spec.userdata = this;
+            // No changes allowed: SDL converts to whatever the device plays.
+            mDevice = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+            if (mDevice == 0) {
+                failure = std::string("no audio device: ") + SDL_GetError();
             }
         }
     }
@@ -76,22 +82,33 @@ SdlAudioDevice::SdlAudioDevice(bool wanted) {
         LogSilent(failure);
         return;
     }
-    mOpen = true;
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) != 0) {
-        mBytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-    }
+    SDL_PauseAudioDevice(mDevice, 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (mOpen) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+    if (mDevice != 0) {
+        SDL_CloseAudioDevice(mDevice);
     }
     if (mSubsystemStarted) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SDLCALL SdlAudioDevice::Fill(void* self, Uint8* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    device->mMixer.Mix(reinterpret_cast<std::int16_t*>(stream),
+                       static_cast<std::size_t>(bytes) / BYTES_PER_FRAME);
+}
+
+SdlAudioDevice::Lock::Lock(const SdlAudioDevice& device) : mDevice(device.mDevice) {
+    if (mDevice != 0) {
+        SDL_LockAudioDevice(mDevice);
+    }
+}
+
+SdlAudioDevice::Lock::~Lock() {
+    if (mDevice != 0) {
+        SDL_UnlockAudioDevice(mDevice);
     }
 }
 

@@ -54,6 +54,7 @@ public:
     void DrawText(const TextDraw& draw) override;
     void SetClip(const std::optional<PixelRect>& clip) override;
     void EndFrame() override;
+    bool WantsRedraw() const override { return mPainter.DrewUnsmoothed(); }
     GroupState BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size,
                           PixelPoint anchor) override;
     void EndGroup() override;

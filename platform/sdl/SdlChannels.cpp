@@ -1,43 +1,23 @@
 #include "platform/sdl/SdlChannels.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
-#include <cmath>
-
-#include "common/core/LogSink.h"
-#include "common/core/MyLogger.h"
 
 namespace platform {
 
-namespace {
+SdlChannels::SdlChannels(SdlAudioDevice& device, const SdlClips& clips) : mDevice(device), mClips(clips) {}
 
-int MixerVolume(float volume) {
-    if (std::isnan(volume)) {
-        return 0;
+SdlChannels::~SdlChannels() {
+    const SdlAudioDevice::Lock lock(mDevice);
+    for (const Channel& channel : mChannels) {
+        mDevice.Mixer().Stop(channel.voice);
+        for (const SdlMixer::VoiceId oneShot : channel.oneShots) {
+            mDevice.Mixer().Stop(oneShot);
+        }
     }
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-}  // namespace
-
-SdlChannels::SdlChannels(const SdlAudioDevice& device, const SdlClips& clips)
-    : mDevice(device), mClips(clips) {}
-
 ChannelHandle SdlChannels::Create() {
-    Channel channel;
-    if (mDevice.IsOpen()) {
-        channel.mixerChannel = AllocateMixerChannel();
-        if (channel.mixerChannel < 0) {
-            return {};
-        }
-        for (std::size_t i = 0; i < FIRST_OVERLAYS; ++i) {
-            if (const int overlay = AllocateMixerChannel(); overlay >= 0) {
-                channel.overlays.push_back({overlay});
-            }
-        }
-    }
-    mChannels.push_back(std::move(channel));
+    mChannels.emplace_back();
     return {static_cast<std::uint32_t>(mChannels.size())};
 }
 
@@ -47,62 +27,73 @@ void SdlChannels::Set(ChannelHandle handle, const ChannelSettings& settings) {
         return;
     }
     channel->settings = settings;
-    WarnOnceAboutPitch(settings.pitch);
-    if (channel->mixerChannel >= 0) {
-        Mix_Volume(channel->mixerChannel, MixerVolume(settings.volume));
+    if (mDevice.IsOpen()) {
+        // What plays follows at once, as a mixer channel's volume would.
+        const SdlAudioDevice::Lock lock(mDevice);
+        mDevice.Mixer().SetVolume(channel->voice, settings.volume);
+        mDevice.Mixer().SetPitch(channel->voice, settings.pitch);
     }
 }
 
 void SdlChannels::Play(ChannelHandle handle) {
     Channel* channel = Find(handle);
-    if (!channel || channel->mixerChannel < 0) {
+    const SdlMixer::Clip clip = channel ? mClips.Find(channel->settings.clip) : SdlMixer::Clip{};
+    if (!channel || !mDevice.IsOpen() || clip.frameCount == 0) {
         return;
     }
-    Mix_Chunk* chunk = mClips.Find(channel->settings.clip);
-    if (!chunk) {
-        return;
-    }
-    Mix_Volume(channel->mixerChannel, MixerVolume(channel->settings.volume));
-    // On a named channel SDL2_mixer halts what plays there first: a restart.
-    Mix_PlayChannel(channel->mixerChannel, chunk, channel->settings.loop ? -1 : 0);
+    const ChannelSettings& settings = channel->settings;
+    const SdlAudioDevice::Lock lock(mDevice);
+    mDevice.Mixer().Stop(channel->voice);  // a restart, not a second sound
+    channel->voice = mDevice.Mixer().Start(clip, {settings.volume, settings.pitch, settings.loop});
 }
 
 void SdlChannels::Stop(ChannelHandle handle) {
     Channel* channel = Find(handle);
-    if (!channel || channel->mixerChannel < 0) {
+    if (!channel || !mDevice.IsOpen()) {
         return;
     }
-    Mix_HaltChannel(channel->mixerChannel);
-    for (const Overlay& overlay : channel->overlays) {
-        Mix_HaltChannel(overlay.mixerChannel);
+    const SdlAudioDevice::Lock lock(mDevice);
+    mDevice.Mixer().Stop(channel->voice);
+    for (const SdlMixer::VoiceId oneShot : channel->oneShots) {
+        mDevice.Mixer().Stop(oneShot);
     }
+    channel->oneShots.clear();
 }
 
-void SdlChannels::PlayOneShot(ChannelHandle handle, ClipHandle clip, float volume) {
+void SdlChannels::PlayOneShot(ChannelHandle handle, ClipHandle clipHandle, float volume) {
     Channel* channel = Find(handle);
-    Mix_Chunk* chunk = mClips.Find(clip);
-    if (!channel || !chunk || channel->mixerChannel < 0) {
+    const SdlMixer::Clip clip = mClips.Find(clipHandle);
+    if (!channel || !mDevice.IsOpen() || clip.frameCount == 0) {
         return;
     }
-    Overlay* overlay = FreeOverlay(*channel);
-    if (!overlay) {
-        return;
+    const SdlAudioDevice::Lock lock(mDevice);
+    SdlMixer& mixer = mDevice.Mixer();
+    std::erase_if(channel->oneShots,
+                  [&mixer](SdlMixer::VoiceId oneShot) { return !mixer.IsPlaying(oneShot); });
+    if (channel->oneShots.size() >= MAX_OVERLAYS) {
+        // All busy: cut the one that began first.
+        mixer.Stop(channel->oneShots.front());
+        channel->oneShots.erase(channel->oneShots.begin());
     }
-    overlay->startedAt = ++mOneShotsStarted;
-    Mix_Volume(overlay->mixerChannel, MixerVolume(volume));
-    Mix_PlayChannel(overlay->mixerChannel, chunk, 0);
+    channel->oneShots.push_back(mixer.Start(clip, {volume, channel->settings.pitch, false}));
 }
 
-std::vector<int> SdlChannels::MixerChannelsOf(ChannelHandle handle) const {
+SdlChannels::Sounding SdlChannels::SoundingOf(ChannelHandle handle) const {
+    Sounding sounding;
     const Channel* channel = Find(handle);
-    if (!channel || channel->mixerChannel < 0) {
-        return {};
+    if (!channel || !mDevice.IsOpen()) {
+        return sounding;
     }
-    std::vector<int> numbers{channel->mixerChannel};
-    for (const Overlay& overlay : channel->overlays) {
-        numbers.push_back(overlay.mixerChannel);
+    const SdlAudioDevice::Lock lock(mDevice);
+    const SdlMixer& mixer = mDevice.Mixer();
+    sounding.clip = mixer.IsPlaying(channel->voice);
+    sounding.clipVolume = mixer.VolumeOf(channel->voice);
+    for (const SdlMixer::VoiceId oneShot : channel->oneShots) {
+        if (mixer.IsPlaying(oneShot)) {
+            sounding.oneShotVolumes.push_back(mixer.VolumeOf(oneShot));
+        }
     }
-    return numbers;
+    return sounding;
 }
 
 SdlChannels::Channel* SdlChannels::Find(ChannelHandle handle) {
@@ -117,43 +108,6 @@ const SdlChannels::Channel* SdlChannels::Find(ChannelHandle handle) const {
         return nullptr;
     }
     return &mChannels[handle.id - 1];
-}
-
-int SdlChannels::AllocateMixerChannel() {
-    // Mixer channels are numbered 0 … n-1; a new one is appended at the end.
-    if (Mix_AllocateChannels(mMixerChannels + 1) != mMixerChannels + 1) {
-        Game::LogSink::Write(Game::LogLevel::Warning, "SdlChannels: the mixer has no more channels");
-        return -1;
-    }
-    return mMixerChannels++;
-}
-
-SdlChannels::Overlay* SdlChannels::FreeOverlay(Channel& channel) {
-    for (Overlay& overlay : channel.overlays) {
-        if (Mix_Playing(overlay.mixerChannel) == 0) {
-            return &overlay;
-        }
-    }
-    if (channel.overlays.size() < MAX_OVERLAYS) {
-        if (const int mixerChannel = AllocateMixerChannel(); mixerChannel >= 0) {
-            channel.overlays.push_back({mixerChannel});
-            return &channel.overlays.back();
-        }
-    }
-    if (channel.overlays.empty()) {
-        return nullptr;
-    }
-    // All busy and no room for more: cut the one-shot that began first.
-    return &*std::min_element(channel.overlays.begin(), channel.overlays.end(),
-                              [](const Overlay& a, const Overlay& b) { return a.startedAt < b.startedAt; });
-}
-
-void SdlChannels::WarnOnceAboutPitch(float pitch) {
-    if (pitch == 1.0f || mPitchWarned) {
-        return;
-    }
-    mPitchWarned = true;
-    Game::MyLogger::LogWarning(this, "SDL2_mixer cannot change the pitch; clips play at pitch 1");
 }
 
 }  // namespace platform

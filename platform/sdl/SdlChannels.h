@@ -7,20 +7,23 @@
 #include "platform/BackendTypes.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlClips.h"
+#include "platform/sdl/SdlMixer.h"
 
 namespace platform {
 
-// The contract's playback channels on SDL2_mixer's numbered channels. Each
-// channel owns one mixer channel for its clip, where a new Play cuts the old
-// sound, plus a pool of mixer channels for one-shots that overlap it and each
-// other; the pool grows when all of its channels are busy. SDL2_mixer cannot
-// change the pitch: clips play at pitch 1 (logged once).
+// The contract's playback channels on the mixer's voices. Each channel has one
+// voice for its clip, where a new Play cuts the old sound, and up to
+// MAX_OVERLAYS one-shots that overlap it and each other; with all of those
+// busy, a new one-shot cuts the one that began first.
 class SdlChannels {
 public:
-    static constexpr std::size_t FIRST_OVERLAYS = 2;
     static constexpr std::size_t MAX_OVERLAYS = 8;
 
-    SdlChannels(const SdlAudioDevice& device, const SdlClips& clips);
+    SdlChannels(SdlAudioDevice& device, const SdlClips& clips);
+    // Silences every voice: the clips they read go next.
+    ~SdlChannels();
+    SdlChannels(const SdlChannels&) = delete;
+    SdlChannels& operator=(const SdlChannels&) = delete;
 
     ChannelHandle Create();
     void Set(ChannelHandle channel, const ChannelSettings& settings);
@@ -29,33 +32,28 @@ public:
     void Stop(ChannelHandle channel);
     void PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume);
 
-    // The mixer channels of a channel, its own first; empty while the device is
-    // closed. For tests that look at what the mixer plays.
-    std::vector<int> MixerChannelsOf(ChannelHandle channel) const;
+    // What a channel sounds now, for tests: the volume of its clip (none when
+    // it is silent) and of each one-shot still playing, oldest first.
+    struct Sounding {
+        bool clip = false;
+        float clipVolume = 0.0f;
+        std::vector<float> oneShotVolumes;
+    };
+    Sounding SoundingOf(ChannelHandle channel) const;
 
 private:
-    struct Overlay {
-        int mixerChannel = -1;
-        std::uint64_t startedAt = 0;  // play count when its one-shot began
-    };
     struct Channel {
         ChannelSettings settings;
-        int mixerChannel = -1;
-        std::vector<Overlay> overlays;
+        SdlMixer::VoiceId voice = 0;
+        std::vector<SdlMixer::VoiceId> oneShots;  // in the order they began
     };
 
     Channel* Find(ChannelHandle handle);
     const Channel* Find(ChannelHandle handle) const;
-    int AllocateMixerChannel();
-    Overlay* FreeOverlay(Channel& channel);
-    void WarnOnceAboutPitch(float pitch);
 
-    const SdlAudioDevice& mDevice;
+    SdlAudioDevice& mDevice;
     const SdlClips& mClips;
     std::vector<Channel> mChannels;  // handle id n is mChannels[n - 1]
-    int mMixerChannels = 0;
-    std::uint64_t mOneShotsStarted = 0;
-    bool mPitchWarned = false;
 };
 
 }  // namespace platform

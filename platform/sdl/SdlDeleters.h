@@ -4,7 +4,6 @@
 // SDL call, so no code of ours frees anything by hand.
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <memory>
@@ -17,7 +16,6 @@ struct SdlDeleter {
     void operator()(SDL_Texture* texture) const noexcept { SDL_DestroyTexture(texture); }
     void operator()(SDL_Surface* surface) const noexcept { SDL_FreeSurface(surface); }
     void operator()(TTF_Font* font) const noexcept { TTF_CloseFont(font); }
-    void operator()(Mix_Chunk* chunk) const noexcept { Mix_FreeChunk(chunk); }
     void operator()(SDL_Haptic* haptic) const noexcept { SDL_HapticClose(haptic); }
 };
 
@@ -32,7 +30,6 @@ using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
-using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
 using HapticPtr = std::unique_ptr<SDL_Haptic, SdlDeleter>;
 
 }  // namespace platform

@@ -67,6 +67,7 @@ GroupState SdlGroups::Begin(std::uint64_t key, std::uint64_t revision, PixelSize
     group.requested = size;
     group.anchor = anchor;
     group.requestedAnchor = anchor;
+    group.drawn = false;
     group.lastUsed = mFrame;
     mOuterTarget = SDL_GetRenderTarget(mRenderer);
     SDL_SetRenderTarget(mRenderer, group.texture.get());
@@ -88,6 +89,17 @@ SDL_Texture* SdlGroups::Find(std::uint64_t key, PixelPoint& anchor) const {
     }
     anchor = found->second.anchor;
     return found->second.texture.get();
+}
+
+bool SdlGroups::NoteTurn(std::uint64_t key, float degrees) {
+    const auto found = mGroups.find(key);
+    if (found == mGroups.end()) {
+        return false;
+    }
+    const bool turning = found->second.drawn && found->second.degrees != degrees;
+    found->second.degrees = degrees;
+    found->second.drawn = true;
+    return turning;
 }
 
 void SdlGroups::EndFrame() {

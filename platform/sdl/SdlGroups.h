@@ -31,6 +31,9 @@ public:
     void End();
     // The group's current image and its anchor; null when there is none.
     SDL_Texture* Find(std::uint64_t key, PixelPoint& anchor) const;
+    // Notes the turn the group is drawn at; true when it differs from the
+    // last frame's (the group is spinning); false on its first draw.
+    bool NoteTurn(std::uint64_t key, float degrees);
     // A frame was presented: drops the groups unused for too long.
     void EndFrame();
 
@@ -44,6 +47,8 @@ private:
         PixelSize requested;         // the size asked for last
         PixelPoint anchor;           // of the image
         PixelPoint requestedAnchor;  // the anchor asked for last
+        float degrees = 0.0f;        // the turn drawn at last
+        bool drawn = false;          // since it was composed
         TexturePtr texture;
         std::uint64_t lastUsed = 0;
     };

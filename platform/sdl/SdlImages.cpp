@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include "common/core/LogSink.h"
+#include "platform/sdl/SdlOpaqueDecode.h"
+#include "platform/sdl/SdlScaledCopies.h"
 
 namespace platform {
 
@@ -31,8 +33,36 @@ TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::
 
 }  // namespace
 
+bool RendersInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 SdlImages::SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlImagePrefetch> prefetch)
-    : mRenderer(renderer), mPrefetch(std::move(prefetch)) {}
+    : mRenderer(renderer),
+      mPrefetch(std::move(prefetch)),
+      mDecodesIntoTextures(RendersInSoftware(renderer)) {}
+
+TexturePtr SdlImages::Read(const std::string& path, SurfacePtr surface, PixelSize& size, bool& opaque) const {
+    if (!surface && mDecodesIntoTextures) {
+        if (TexturePtr texture =
+                DecodeOpaqueIntoTexture(mRenderer, path, SdlScaledCopies::MIN_PIXELS, size)) {
+            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+            opaque = true;
+            return texture;
+        }
+    }
+    if (!surface) {
+        surface = Decode(path);
+    }
+    if (!surface) {
+        return nullptr;
+    }
+    size = {surface->w, surface->h};
+    opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr;
+    return MakeTexture(mRenderer, surface.get(), path);
+}
 
 ImageInfo SdlImages::Load(const std::string& path) {
     if (const auto known = mByPath.find(path); known != mByPath.end()) {
@@ -44,19 +74,12 @@ ImageInfo SdlImages::Load(const std::string& path) {
     if (mPrefetch && mPrefetch->AllTaken()) {
         mPrefetch.reset();  // its worker is done
     }
-    if (!surface) {
-        surface = Decode(path);
-    }
-    if (!surface) {
-        return {};
-    }
-    TexturePtr texture = MakeTexture(mRenderer, surface.get(), path);
+    PixelSize size;
+    bool opaque = false;
+    TexturePtr texture = Read(path, std::move(surface), size, opaque);
     if (!texture) {
         return {};
     }
-    const PixelSize size{surface->w, surface->h};
-    const bool opaque =
-        !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && surface->format->palette == nullptr;
     mImages.push_back({std::move(texture), size, opaque, path});
     const ImageHandle handle{static_cast<std::uint32_t>(mImages.size())};
     mByPath.emplace(path, handle);
@@ -77,9 +100,9 @@ SDL_Texture* SdlImages::Texture(ImageHandle handle) {
     Image& image = mImages[handle.id - 1];
     if (!image.texture) {
         // Set aside earlier: the file is read again (a rare, slow path).
-        if (SurfacePtr surface = Decode(image.path)) {
-            image.texture = MakeTexture(mRenderer, surface.get(), image.path);
-        }
+        PixelSize size;
+        bool opaque = false;
+        image.texture = Read(image.path, nullptr, size, opaque);
     }
     return image.texture.get();
 }

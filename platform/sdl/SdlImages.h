@@ -42,8 +42,15 @@ public:
     static std::optional<PixelSize> Check(const std::string& path);
 
 private:
+    // The file's pixels as a texture, from `surface` when it was decoded
+    // already; null (logged) when it cannot be read.
+    TexturePtr Read(const std::string& path, SurfacePtr surface, PixelSize& size, bool& opaque) const;
+
     SDL_Renderer* mRenderer;
     std::unique_ptr<SdlImagePrefetch> mPrefetch;
+    // The software renderer's textures are plain pixels: large opaque
+    // pictures are decoded straight into them.
+    bool mDecodesIntoTextures = false;
     std::vector<Image> mImages;  // handle id n is mImages[n - 1]
     std::unordered_map<std::string, ImageHandle> mByPath;
 };

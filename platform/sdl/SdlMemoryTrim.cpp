@@ -9,8 +9,16 @@ namespace platform {
 
 void SdlMemoryTrim::MapLargeBuffers() {
 #if defined(__GLIBC__)
-    constexpr int LARGE_BUFFER_BYTES = 256 * 1024;
+    // The software renderer turns an image through a buffer of the turned
+    // size that it makes and frees on every draw (up to about 700 KB for a
+    // card at 2560 x 1440). Mapped, or given back from the heap's top each
+    // time, it is faulted in and zeroed anew 52 times a frame while the cards
+    // spin; below the threshold, with twice that kept free at the top, the
+    // heap reuses it. Frames and the large pictures (felts, panels) are
+    // bigger and still mapped.
+    constexpr int LARGE_BUFFER_BYTES = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, LARGE_BUFFER_BYTES);
+    mallopt(M_TRIM_THRESHOLD, 2 * LARGE_BUFFER_BYTES);
 #endif
 }
 

@@ -27,6 +27,7 @@ void SdlPainter::BeginFrame(const Color& clear, PixelSize size) {
     mFrameSize = size;
     mPendingClear = clear;
     mClip.reset();
+    mDrewUnsmoothed = false;
 }
 
 void SdlPainter::EndFrame() {
@@ -85,9 +86,18 @@ void SdlPainter::DrawGroup(const GroupDraw& draw) {
         // On whole pixels the image is copied, not resampled.
         target.x = std::round(target.x);
         target.y = std::round(target.y);
+        mGroups.NoteTurn(draw.key, 0.0f);
         CopyTinted(texture, nullptr, target, 0.0, color);
         return;
     }
+    // While a card spins (drawn at another turn than the last time), its turn
+    // is resampled without smoothing: four times faster on the software
+    // renderer, and the edge steps do not show in motion. Such a frame asks
+    // for one more, so that the turn the card stops at is smoothed as its
+    // parts were.
+    const bool spinning = mGroups.NoteTurn(draw.key, draw.rotationDegrees);
+    mDrewUnsmoothed = mDrewUnsmoothed || spinning;
+    SDL_SetTextureScaleMode(texture, spinning ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     const SDL_FPoint pivot{anchor.x, anchor.y};

@@ -36,6 +36,9 @@ public:
     void EndGroup();
     void DrawGroup(const GroupDraw& draw);
     const SdlGroups& Groups() const { return mGroups; }
+    // Whether the frame just drawn turned a spinning group unsmoothed: drawn
+    // once more where it rests, it is smoothed (see Backend::WantsRedraw).
+    bool DrewUnsmoothed() const { return mDrewUnsmoothed; }
     // While the window is being resized, large pictures keep their own pixels
     // to make a copy at each new size; once it ends they set them aside.
     void SetResizing(bool resizing);
@@ -66,6 +69,7 @@ private:
     PixelSize mOuterSize;
     std::optional<PixelRect> mOuterClip;
     bool mFirstInGroup = false;
+    bool mDrewUnsmoothed = false;
     // Only the software renderer pays for scaling a large picture every frame;
     // a GPU scales it for nothing, and a copy would be one more texture.
     bool mScalesOnce = false;

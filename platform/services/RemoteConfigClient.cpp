@@ -1,11 +1,10 @@
 #include "platform/services/RemoteConfigClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "common/core/MyLogger.h"
+#include "platform/CurlLibrary.h"
 #include "platform/FileUtil.h"
 
 namespace platform {
@@ -53,7 +52,9 @@ std::chrono::seconds RetryAfter(const HttpResult& result, RemoteConfigClient::Ti
         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
         return std::chrono::seconds(std::stoll(text.substr(0, 12)));
     }
-    const time_t date = curl_getdate(text.c_str(), nullptr);
+    // A reply was read, so the network library is open.
+    const CurlLibrary* curl = CurlLibrary::Get();
+    const time_t date = curl != nullptr ? curl->getdate(text.c_str(), nullptr) : -1;
     if (date < 0) {
         return RemoteConfigClient::DEFAULT_THROTTLE;
     }

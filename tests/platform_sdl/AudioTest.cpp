@@ -2,7 +2,6 @@
 // on SDL's dummy audio driver, which mixes in real time into nothing, and what
 // reaches a speaker through SDL's disk driver, which writes the mix to a file.
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "common/core/MyLogger.h"
+#include "platform/sdl/SdlMixer.h"
 #include "platform/sdl/WavFile.h"
 #include "tests/platform_sdl/SdlTestSupport.h"
 
@@ -115,7 +115,8 @@ TEST(SdlClipTest, LengthWithoutASoundDeviceComesFromTheFile) {
     // Silent channels still work as handles, so the game needs no special case.
     const ChannelHandle channel = backend->CreateChannel();
     EXPECT_TRUE(channel.IsValid());
-    EXPECT_TRUE(backend->Channels().MixerChannelsOf(channel).empty());
+    backend->Play(channel);
+    EXPECT_FALSE(backend->Channels().SoundingOf(channel).clip);
 }
 
 TEST(SdlClipTest, LengthWithASoundDeviceComesFromTheConvertedSound) {
@@ -210,71 +211,64 @@ protected:
         ASSERT_TRUE(clip.IsValid());
         channel = backend->CreateChannel();
         ASSERT_TRUE(channel.IsValid());
-        mixer = backend->Channels().MixerChannelsOf(channel);
-        ASSERT_EQ(mixer.size(), 1 + SdlChannels::FIRST_OVERLAYS);
     }
 
-    // Which of the channel's mixer channels play, its own first.
-    std::vector<bool> Playing() const {
-        std::vector<bool> playing;
-        for (const int number : backend->Channels().MixerChannelsOf(channel)) {
-            playing.push_back(Mix_Playing(number) != 0);
-        }
-        return playing;
-    }
+    SdlChannels::Sounding Sounding(ChannelHandle of) const { return backend->Channels().SoundingOf(of); }
 
     TempFolder folder;
     std::unique_ptr<SdlBackend> backend;
     ClipHandle clip;
     ChannelHandle channel;
-    std::vector<int> mixer;
 };
 
-TEST_F(SdlChannelTest, PlayRestartsOnTheChannelsOwnMixerChannel) {
+TEST_F(SdlChannelTest, PlayRestartsTheChannelsClipAndSettingsReachWhatPlays) {
     backend->SetChannel(channel, {clip, 0.5f, 1.0f, false});
-    EXPECT_EQ(Mix_Volume(mixer[0], -1), 64);
     backend->Play(channel);
     backend->Play(channel);
-    EXPECT_EQ(Playing(), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(Mix_Playing(-1), 1);  // one sound, restarted, not two
+    EXPECT_TRUE(Sounding(channel).clip);
+    EXPECT_FLOAT_EQ(Sounding(channel).clipVolume, 0.5f);
+    EXPECT_TRUE(Sounding(channel).oneShotVolumes.empty()) << "one sound, restarted, not two";
+    backend->SetChannel(channel, {clip, 0.25f, 1.0f, false});
+    EXPECT_FLOAT_EQ(Sounding(channel).clipVolume, 0.25f);
     backend->Stop(channel);
-    EXPECT_EQ(Playing(), (std::vector<bool>{false, false, false}));
+    EXPECT_FALSE(Sounding(channel).clip);
 }
 
-TEST_F(SdlChannelTest, OneShotsOverlapTheClipAndEachOtherAtTheirOwnVolume) {
+TEST_F(SdlChannelTest, OneShotsOverlapTheClipAndEachOtherAtTheirOwnVolumeUpToABound) {
     backend->SetChannel(channel, {clip, 1.0f, 1.0f, false});
     backend->Play(channel);
     backend->PlayOneShot(channel, clip, 0.7f);
-    backend->PlayOneShot(channel, clip, 0.7f);
-    EXPECT_EQ(Playing(), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(Mix_Volume(mixer[0], -1), MIX_MAX_VOLUME);
-    EXPECT_EQ(Mix_Volume(mixer[1], -1), 90);  // 0.7 x 128
-    EXPECT_EQ(Mix_Volume(mixer[2], -1), 90);
+    backend->PlayOneShot(channel, clip, 0.6f);
+    EXPECT_TRUE(Sounding(channel).clip);
+    EXPECT_FLOAT_EQ(Sounding(channel).clipVolume, 1.0f);
+    EXPECT_EQ(Sounding(channel).oneShotVolumes, (std::vector<float>{0.7f, 0.6f}));
 
     // A Play neither cuts nor is cut by them.
     backend->Play(channel);
-    EXPECT_EQ(Playing(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Sounding(channel).oneShotVolumes.size(), 2u);
 
-    // With all busy the pool grows, up to its bound.
-    for (std::size_t i = 0; i < SdlChannels::MAX_OVERLAYS; ++i) {
-        backend->PlayOneShot(channel, clip, 0.7f);
+    // With all busy, a new one cuts the one that began first.
+    for (std::size_t i = 0; i < SdlChannels::MAX_OVERLAYS - 1; ++i) {
+        backend->PlayOneShot(channel, clip, 0.5f);
     }
-    EXPECT_EQ(backend->Channels().MixerChannelsOf(channel).size(), 1 + SdlChannels::MAX_OVERLAYS);
-    EXPECT_EQ(Mix_Playing(-1), static_cast<int>(1 + SdlChannels::MAX_OVERLAYS));
+    const std::vector<float> full = Sounding(channel).oneShotVolumes;
+    ASSERT_EQ(full.size(), SdlChannels::MAX_OVERLAYS);
+    EXPECT_FLOAT_EQ(full.front(), 0.6f) << "the 0.7 one began first and was cut";
 
     backend->Stop(channel);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_FALSE(Sounding(channel).clip);
+    EXPECT_TRUE(Sounding(channel).oneShotVolumes.empty());
 }
 
-TEST_F(SdlChannelTest, ChannelsDoNotShareMixerChannels) {
+TEST_F(SdlChannelTest, ChannelsDoNotShareTheirSounds) {
     const ChannelHandle other = backend->CreateChannel();
     backend->SetChannel(channel, {clip, 1.0f, 1.0f, false});
     backend->SetChannel(other, {clip, 1.0f, 1.0f, false});
     backend->Play(channel);
     backend->Play(other);
-    EXPECT_EQ(Mix_Playing(-1), 2);
     backend->Stop(other);
-    EXPECT_EQ(Playing(), (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(Sounding(channel).clip);
+    EXPECT_FALSE(Sounding(other).clip);
 }
 
 TEST_F(SdlChannelTest, NothingPlaysWithoutAClipOrOnAnUnknownChannel) {
@@ -282,22 +276,56 @@ TEST_F(SdlChannelTest, NothingPlaysWithoutAClipOrOnAnUnknownChannel) {
     backend->PlayOneShot(channel, ClipHandle{}, 1.0f);
     backend->Play(ChannelHandle{77});
     backend->PlayOneShot(ChannelHandle{77}, clip, 1.0f);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_FALSE(Sounding(channel).clip);
+    EXPECT_TRUE(Sounding(channel).oneShotVolumes.empty());
 }
 
-TEST_F(SdlChannelTest, PitchIsPlayedAtOneAndSaidOnce) {
-    int warnings = 0;
-    Game::MyLogger::SetPrintSwitch([] { return true; });
-    Game::LogSink::SetWriter([&warnings](Game::LogLevel, const std::string& text) {
-        warnings += text.find("pitch") != std::string::npos ? 1 : 0;
-    });
-    backend->SetChannel(channel, {clip, 1.0f, 1.5f, false});
-    backend->SetChannel(channel, {clip, 1.0f, 0.8f, false});
-    backend->Play(channel);
-    Game::LogSink::SetWriter({});
-    Game::MyLogger::SetPrintSwitch({});
-    EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(Playing()[0], true);
+// What the mixer writes: a sound at its volume and pitch, voices summed and
+// clipped, a looping sound going round, a finished one silent.
+TEST(SdlMixerTest, SumsItsVoicesAtTheirVolumeAndPitch) {
+    // Four stereo frames: a ramp on the left, its negative on the right.
+    const std::vector<std::int16_t> ramp{1000, -1000, 2000, -2000, 3000, -3000, 4000, -4000};
+    const SdlMixer::Clip clip{ramp.data(), 4};
+    const struct {
+        const char* what;
+        std::vector<SdlMixer::Playing> voices;
+        std::vector<std::int16_t> left;  // the first six frames' left samples
+        bool stillPlaying;
+    } cases[] = {
+        {"as it is, then silence", {{1.0f, 1.0f, false}}, {1000, 2000, 3000, 4000, 0, 0}, false},
+        {"at half volume", {{0.5f, 1.0f, false}}, {500, 1000, 1500, 2000, 0, 0}, false},
+        {"an octave up, in half the time", {{1.0f, 2.0f, false}}, {1000, 3000, 0, 0, 0, 0}, false},
+        {"half a step between frames", {{1.0f, 0.5f, false}}, {1000, 1500, 2000, 2500, 3000, 3500}, true},
+        {"looping", {{1.0f, 1.0f, true}}, {1000, 2000, 3000, 4000, 1000, 2000}, true},
+        {"two voices summed",
+         {{1.0f, 1.0f, false}, {0.5f, 1.0f, false}},
+         {1500, 3000, 4500, 6000, 0, 0},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlMixer mixer;
+        std::vector<SdlMixer::VoiceId> voices;
+        for (const SdlMixer::Playing& playing : c.voices) {
+            voices.push_back(mixer.Start(clip, playing));
+        }
+        std::vector<std::int16_t> output(12, 77);
+        mixer.Mix(output.data(), 6);
+        for (std::size_t frame = 0; frame < 6; ++frame) {
+            EXPECT_EQ(output[frame * 2], c.left[frame]) << "frame " << frame;
+            EXPECT_EQ(output[frame * 2 + 1], static_cast<std::int16_t>(-c.left[frame])) << "frame " << frame;
+        }
+        EXPECT_EQ(mixer.IsPlaying(voices.front()), c.stillPlaying) << "a finished voice is gone";
+    }
+
+    const std::vector<std::int16_t> loud{30000, 30000};
+    SdlMixer mixer;
+    mixer.Start({loud.data(), 1}, {1.0f, 1.0f, false});
+    mixer.Start({loud.data(), 1}, {1.0f, 1.0f, false});
+    std::vector<std::int16_t> output(2);
+    mixer.Mix(output.data(), 1);
+    EXPECT_EQ(output[0], 32767) << "clipped, not wrapped round";
+    EXPECT_EQ(mixer.Start({loud.data(), 0}, {}), 0u) << "an empty clip does not start";
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// Large opaque pictures are decoded straight into the software renderer's
+// texture; the pixels must be the general loader's.
+#include "platform/sdl/SdlOpaqueDecode.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <webp/encode.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/platform_sdl/SdlTestSupport.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr int MIN_PIXELS = 64 * 64;
+
+// A noisy RGB picture, so that any change of a pixel shows.
+SurfacePtr Noise(int width, int height) {
+    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24)};
+    std::uint32_t state = 99;
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < width * 3; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = static_cast<std::uint8_t>(state >> 24);
+        }
+    }
+    return surface;
+}
+
+bool WriteLosslessWebp(const std::string& path, SDL_Surface* rgb) {
+    std::uint8_t* encoded = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGB(static_cast<const std::uint8_t*>(rgb->pixels), rgb->w,
+                                                   rgb->h, rgb->pitch, &encoded);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(encoded), static_cast<std::streamsize>(size));
+    WebPFree(encoded);
+    return size > 0;
+}
+
+// A software renderer drawing into a surface of its own.
+struct SoftwareRenderer {
+    static constexpr int SIDE = 200;
+    SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, SIDE, SIDE, 32, SDL_PIXELFORMAT_ARGB8888)};
+    RendererPtr renderer{target ? SDL_CreateSoftwareRenderer(target.get()) : nullptr};
+
+    // The pixels of `part` of `texture`, copied 1:1 and read back.
+    std::vector<std::uint32_t> Read(SDL_Texture* texture, const SDL_Rect& part) const {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect at{0, 0, part.w, part.h};
+        SDL_RenderCopy(renderer.get(), texture, &part, &at);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(part.w * part.h));
+        SDL_RenderReadPixels(renderer.get(), &at, SDL_PIXELFORMAT_ARGB8888, pixels.data(), part.w * 4);
+        return pixels;
+    }
+};
+
+TEST(OpaqueDecodeTest, GivesTheGeneralLoadersPixelsForOpaquePngAndWebp) {
+    TempFolder folder;
+    const SurfacePtr noise = Noise(96, 80);
+    ASSERT_EQ(IMG_SavePNG(noise.get(), folder.File("noise.png").c_str()), 0);
+    ASSERT_TRUE(WriteLosslessWebp(folder.File("noise.webp"), noise.get()));
+    SoftwareRenderer software;
+    ASSERT_NE(software.renderer, nullptr);
+
+    for (const std::string& file : {folder.File("noise.png"), folder.File("noise.webp"),
+                                    std::string(PELLMARA_ASSET_DIR) + "/Backgrounds/green.png"}) {
+        SCOPED_TRACE(file);
+        PixelSize size;
+        const TexturePtr direct = DecodeOpaqueIntoTexture(software.renderer.get(), file, MIN_PIXELS, size);
+        ASSERT_NE(direct, nullptr);
+        const SurfacePtr general{IMG_Load(file.c_str())};
+        ASSERT_NE(general, nullptr);
+        ASSERT_EQ(size, (PixelSize{general->w, general->h}));
+        const TexturePtr generalTexture{SDL_CreateTextureFromSurface(software.renderer.get(), general.get())};
+        // A window of the picture at a time: its left, middle and right.
+        for (const int x : {0, size.width / 2, size.width - SoftwareRenderer::SIDE}) {
+            const SDL_Rect part{std::max(0, x), 0, std::min(SoftwareRenderer::SIDE, size.width),
+                                std::min(SoftwareRenderer::SIDE, size.height)};
+            EXPECT_TRUE(software.Read(direct.get(), part) == software.Read(generalTexture.get(), part))
+                << "at x " << part.x;
+        }
+    }
+}
+
+TEST(OpaqueDecodeTest, LeavesSmallTransparentAndOtherFilesToTheGeneralLoader) {
+    TempFolder folder;
+    const SurfacePtr noise = Noise(96, 80);
+    ASSERT_EQ(IMG_SavePNG(noise.get(), folder.File("small.png").c_str()), 0);
+    const SurfacePtr withAlpha{SDL_ConvertSurfaceFormat(noise.get(), SDL_PIXELFORMAT_RGBA32, 0)};
+    ASSERT_EQ(IMG_SavePNG(withAlpha.get(), folder.File("alpha.png").c_str()), 0);
+    std::ofstream(folder.File("broken.png")) << "not a picture";
+    SoftwareRenderer software;
+    ASSERT_NE(software.renderer, nullptr);
+    PixelSize size;
+    EXPECT_EQ(DecodeOpaqueIntoTexture(software.renderer.get(), folder.File("small.png"), 96 * 80 + 1, size),
+              nullptr);
+    for (const char* name : {"alpha.png", "broken.png", "missing.png", "small.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DecodeOpaqueIntoTexture(software.renderer.get(), folder.File(name), MIN_PIXELS, size),
+                  nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace platform::testing
