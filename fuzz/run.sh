@@ -3,7 +3,7 @@
 # and UndefinedBehaviorSanitizer) and runs each of them.
 #   fuzz/run.sh                   each target for a fixed 20000 executions, one after another
 #                                 (the step of ./test)
-#   fuzz/run.sh --seconds 3600    every target for an hour, all at once
+#   fuzz/run.sh --seconds 3600 [NAME…]  every target (or those named) for an hour, all at once
 #   fuzz/run.sh --runs N [NAME…]  N executions of the targets named (default: all)
 # Seeds (fuzz/corpus/NAME) and dictionaries (fuzz/dict/NAME.dict) are only read;
 # new inputs go to build/fuzz/corpus/NAME, logs to build/fuzz/logs/NAME.log, and
