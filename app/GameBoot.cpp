@@ -7,6 +7,7 @@
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
 #include "platform/Element.h"
+#include "platform/LayoutCheck.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"

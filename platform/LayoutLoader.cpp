@@ -148,19 +148,6 @@ bool LayoutLoader::VerifyAll() {
     return allBuilt;
 }
 
-Routine VerifyLayoutsInTurn(LayoutLoader* layouts) {
-    // Started before the first frame, a routine would resume inside it; the
-    // second wait lets that frame be drawn first.
-    co_await NextFrame();
-    co_await NextFrame();
-    for (const std::string& name : layouts->LayoutNames()) {
-        if (!layouts->Verify(name)) {
-            co_return;  // reported; the program is ending
-        }
-        co_await NextFrame();
-    }
-}
-
 Element* LayoutLoader::Instantiate(const std::string& templateName, Element& parent) {
     LayoutResult result = Load(templateName);
     if (!result.Ok()) {

@@ -52,7 +52,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Element.h"
-#include "platform/Routine.h"
 
 namespace platform {
 
@@ -110,10 +109,5 @@ private:
     FailureHandler mOnFailure;
     std::map<std::string, nlohmann::json, std::less<>> mDocuments;
 };
-
-// Verifies every layout file, one a frame from the frame after the first, so
-// that a broken asset folder ends the program in its first seconds without
-// holding back the first frame. Stops at the first failure.
-Routine VerifyLayoutsInTurn(LayoutLoader* layouts);
 
 }  // namespace platform

@@ -81,7 +81,7 @@ void AppShell::OnSceneStarted(const std::string& sceneName, platform::Element& s
     mServices->Dialogs().ClearList();
     mServices->Screens().ClearList();
     mServices->Controllers().AttachAll(sceneRoot, *mServices);
-    OrientationLayout::AttachTo(sceneRoot);
+    OrientationLayout::AttachTo(sceneRoot, mApp.GetStage());
     if (sceneName == IGameManager::SceneSplash) {
         mManager->StartUp();  // the app manager's first activation in the first scene
     }

@@ -4,7 +4,6 @@
 
 #include "common/core/MyLogger.h"
 #include "platform/Element.h"
-#include "platform/Routine.h"
 
 namespace Game {
 
@@ -22,22 +21,20 @@ bool HasPortraitPlace(const platform::Element& element) {
     return false;
 }
 
-platform::Routine FollowShape(platform::ElementRef root) {
-    while (platform::Element* element = root.Get()) {
-        if (auto* layout = element->GetComponent<OrientationLayout>()) {
-            layout->Apply();
-        }
-        co_await platform::NextFrame();
-    }
-}
-
 }  // namespace
 
-void OrientationLayout::AttachTo(platform::Element& sceneRoot) {
-    if (HasPortraitPlace(sceneRoot)) {
-        sceneRoot.AddComponent<OrientationLayout>();
-        sceneRoot.StartRoutine(FollowShape(sceneRoot.Ref()));
+void OrientationLayout::AttachTo(platform::Element& sceneRoot, platform::Stage& stage) {
+    if (!HasPortraitPlace(sceneRoot)) {
+        return;
     }
+    sceneRoot.AddComponent<OrientationLayout>().Apply();
+    stage.AddViewListener(sceneRoot.Ref(), [root = sceneRoot.Ref()] {
+        if (platform::Element* element = root.Get()) {
+            if (auto* layout = element->GetComponent<OrientationLayout>()) {
+                layout->Apply();
+            }
+        }
+    });
 }
 
 OrientationLayout::OrientationLayout(platform::Element& sceneRoot) : platform::Component(sceneRoot) {

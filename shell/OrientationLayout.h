@@ -6,20 +6,23 @@
 #include "common/core/Vector2.h"
 #include "platform/Component.h"
 #include "platform/ElementRef.h"
+#include "platform/Stage.h"
 
 namespace Game {
 
 // A second arrangement of a scene for windows taller than wide (a phone held
 // upright): an element whose layout gives the property "portrait" as "x y" or
 // "x y scale" takes that place and scale while the scene is taller than wide,
-// and its own place otherwise. Checked every frame, so a resized window
-// re-arranges at once.
+// and its own place otherwise. Checked when the scene starts and whenever the
+// window's shape changes, so a resized window re-arranges at once and a still
+// one costs nothing.
 class OrientationLayout : public platform::Component {
 public:
     static constexpr const char* PROPERTY = "portrait";
 
-    // Adds the component when some element of the scene names a portrait place.
-    static void AttachTo(platform::Element& sceneRoot);
+    // Adds the component when some element of the scene names a portrait
+    // place, arranged for the scene's shape now and after every change of `stage`'s view.
+    static void AttachTo(platform::Element& sceneRoot, platform::Stage& stage);
 
     explicit OrientationLayout(platform::Element& sceneRoot);
 

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/InputBlocker.h"
+#include "platform/LayoutCheck.h"
 #include "platform/LayoutLoader.h"
 #include "platform/PointerHandlers.h"
 #include "platform/Resources.h"
