@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -86,6 +87,7 @@ public:
         }
     }
     void Forget() { std::remove((mFolder + RemoteConfigClient::STATE_FILE).c_str()); }
+    void RemoveFolder() { std::filesystem::remove_all(mFolder); }
 
     platform::MainThreadQueue& Queue() { return mQueue; }
     platform::HttpClient& Http() { return mHttp; }
@@ -207,10 +209,22 @@ void Start(Harness& harness, RemoteConfigManager& manager) {
     harness.DrainUntil([&initialised] { return initialised; });
 }
 
+// Made once, kept until exit: its threads serve every input.
+Harness& TheHarness() {
+    static Harness& harness = *new Harness;
+    return harness;
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TheHarness();
+    std::atexit([] { TheHarness().RemoveFolder(); });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Harness& harness = *new Harness;  // kept until exit: its threads serve every input
+    Harness& harness = TheHarness();
     std::string body(reinterpret_cast<const char*>(data), size);
     const auto document = nlohmann::json::parse(body, nullptr, false);
     harness.Serve(std::move(body));
