@@ -4,6 +4,7 @@
 
 #include "common/core/LogSink.h"
 #include "platform/sdl/SdlOpaqueDecode.h"
+#include "platform/sdl/SdlRendererKind.h"
 #include "platform/sdl/SdlScaledCopies.h"
 
 namespace platform {
@@ -19,6 +20,13 @@ SurfacePtr Decode(const std::string& path) {
     return surface;
 }
 
+// Every image is drawn blended and smoothed unless a draw says otherwise.
+TexturePtr Prepared(TexturePtr texture) {
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
 TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& path) {
     TexturePtr texture{SDL_CreateTextureFromSurface(renderer, surface)};
     if (!texture) {
@@ -26,17 +34,10 @@ TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::
                              "SdlImages: cannot make a texture of " + path + ": " + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    return texture;
+    return Prepared(std::move(texture));
 }
 
 }  // namespace
-
-bool RendersInSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
 
 SdlImages::SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlImagePrefetch> prefetch)
     : mRenderer(renderer),
@@ -47,10 +48,8 @@ TexturePtr SdlImages::Read(const std::string& path, SurfacePtr surface, PixelSiz
     if (!surface && mDecodesIntoTextures) {
         if (TexturePtr texture =
                 DecodeOpaqueIntoTexture(mRenderer, path, SdlScaledCopies::MIN_PIXELS, size)) {
-            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
             opaque = true;
-            return texture;
+            return Prepared(std::move(texture));
         }
     }
     if (!surface) {

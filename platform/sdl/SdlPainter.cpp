@@ -3,17 +3,9 @@
 #include <cmath>
 
 #include "platform/sdl/SdlColor.h"
+#include "platform/sdl/SdlRendererKind.h"
 
 namespace platform {
-
-namespace {
-
-bool RendersInSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
-}  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlImages& images, SdlTextCache& texts)
     : mRenderer(renderer),

@@ -4,6 +4,7 @@
 
 #include "common/core/LogSink.h"
 #include "platform/sdl/SdlColor.h"
+#include "platform/sdl/SdlRendererKind.h"
 
 namespace platform {
 
@@ -84,8 +85,7 @@ SdlWindow::SdlWindow(WindowPtr window, SurfacePtr surface, RendererPtr renderer)
 }
 
 bool SdlWindow::IsSoftwareRenderer() const {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(mRenderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return RendersInSoftware(mRenderer.get());
 }
 
 PixelSize SdlWindow::DrawableSize() const {
