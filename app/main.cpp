@@ -9,6 +9,7 @@
 #include "platform/FileUtil.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "settings/AppDataManager.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ int RunProgram(const Game::CommandLine& line) {
     if (!OutputsCanBeWritten(line)) {
         return 1;
     }
+    // The log switch first: the display says what it chose while it starts.
+    Game::AppDataManager::Configure(line.dev);
     std::string error;
     auto backend = MakeBackend(line, error);
     if (!backend) {

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include "common/core/LogSink.h"
+#include "common/core/MyLogger.h"
 #include "platform/sdl/SdlColor.h"
+#include "platform/sdl/SdlRendererChoice.h"
 #include "platform/sdl/SdlRendererKind.h"
 
 namespace platform {
@@ -13,8 +15,8 @@ namespace {
 constexpr const char* WINDOW_TITLE = "Pellmara";
 constexpr float DEFAULT_DPI = 96.0f;
 
-RendererPtr CreateWindowRenderer(SDL_Window* window, const SdlBackendOptions& options) {
-    if (!options.softwareRenderer) {
+RendererPtr CreateWindowRenderer(SDL_Window* window, const SdlBackendOptions& options, bool software) {
+    if (!software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (options.vsync) {
             flags |= SDL_RENDERER_PRESENTVSYNC;
@@ -30,14 +32,21 @@ RendererPtr CreateWindowRenderer(SDL_Window* window, const SdlBackendOptions& op
 }
 
 bool WantsSoftwareRenderer(const SdlBackendOptions& options) {
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);  // also read from the environment
-    return options.softwareRenderer || (driver != nullptr && SDL_strcasecmp(driver, "software") == 0);
+    if (options.softwareRenderer) {
+        return true;
+    }
+    const SdlRendererChoice choice = SdlRendererChoice::FromSystem();
+    if (choice.namedDriver.empty() && !choice.hasGraphicsDevice) {
+        Game::MyLogger::Log(nullptr, "SdlWindow: no graphics device, the software renderer draws");
+    }
+    return choice.UsesSoftware();
 }
 
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlBackendOptions& options, std::string& error) {
-    if (WantsSoftwareRenderer(options)) {
+    const bool software = WantsSoftwareRenderer(options);
+    if (software) {
         // The software renderer draws into the window's own framebuffer; left to
         // itself SDL would put that framebuffer on an OpenGL context and load a
         // whole GL stack for nothing.
@@ -51,7 +60,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlBackendOptions& options, std
         error = std::string("No window could be opened: ") + SDL_GetError();
         return nullptr;
     }
-    RendererPtr renderer = CreateWindowRenderer(window.get(), options);
+    RendererPtr renderer = CreateWindowRenderer(window.get(), options, software);
     if (!renderer) {
         error = std::string("No renderer could be created: ") + SDL_GetError();
         return nullptr;
