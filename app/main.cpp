@@ -33,6 +33,7 @@ std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, st
         options.width = line.width;
         options.height = line.height;
         options.readableFrames = false;  // screenshots are taken offscreen
+        options.audioAfterFirstFrame = true;
     }
     options.assetFolder = line.assetDir;
     options.prefetchImages = Game::GameBoot::FirstSceneImages(line);

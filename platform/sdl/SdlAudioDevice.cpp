@@ -53,10 +53,20 @@ private:
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(bool wanted) {
-    if (!wanted) {
-        return;
+SdlAudioDevice::SdlAudioDevice(Opening opening) : mOpening(opening) {
+    if (mOpening == Opening::Now) {
+        Open();
     }
+}
+
+void SdlAudioDevice::OpenNow() {
+    if (mOpening == Opening::Later) {
+        Open();
+    }
+}
+
+void SdlAudioDevice::Open() {
+    mOpening = Opening::Now;
     std::string failure;
     {
         QuietStderr quiet;

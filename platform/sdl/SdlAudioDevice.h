@@ -18,14 +18,21 @@ public:
     static constexpr int CHANNELS = 2;
     static constexpr int BYTES_PER_FRAME = CHANNELS * 2;
 
-    // Opens the device when `wanted`; closed otherwise or when that fails.
-    explicit SdlAudioDevice(bool wanted);
+    enum class Opening { Never, Now, Later };
+    // Opens the device now, or at OpenNow() (Later: the program's first frame
+    // does not wait for the sound system); closed when that fails.
+    explicit SdlAudioDevice(Opening opening);
     ~SdlAudioDevice();
 
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
+    // Opens a device that was to open later; does nothing otherwise.
+    void OpenNow();
+
     bool IsOpen() const { return mDevice != 0; }
+    // Open, or still to be opened: sounds loaded now are wanted later.
+    bool MayOpen() const { return IsOpen() || mOpening == Opening::Later; }
 
     // Held around every use of the mixer from the game's thread: the audio
     // thread waits meanwhile. Does nothing while the device is closed.
@@ -46,6 +53,9 @@ public:
 private:
     static void SDLCALL Fill(void* self, Uint8* stream, int bytes);
 
+    void Open();
+
+    Opening mOpening;
     bool mSubsystemStarted = false;
     SDL_AudioDeviceID mDevice = 0;
     SdlMixer mMixer;

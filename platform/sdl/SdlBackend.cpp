@@ -64,7 +64,9 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibr
       mImages(mWindow->Renderer(), std::move(prefetch)),
       mTextCache(mWindow->Renderer(), mFonts),
       mPainter(mWindow->Renderer(), mImages, mTextCache),
-      mAudioDevice(options.audio),
+      mAudioDevice(!options.audio                 ? SdlAudioDevice::Opening::Never
+                   : options.audioAfterFirstFrame ? SdlAudioDevice::Opening::Later
+                                                  : SdlAudioDevice::Opening::Now),
       mClips(mAudioDevice),
       mChannels(mAudioDevice, mClips),
       mHaptics(options.haptics),
@@ -81,7 +83,10 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibr
         const PixelSize size = mWindow->DrawableSize();
         return std::string("renderer ") + (info.name ? info.name : "?") + ", drawable " +
                std::to_string(size.width) + " x " + std::to_string(size.height) + ", sound " +
-               (mAudioDevice.IsOpen() ? "on" : "off") + ", haptics " + (mHaptics.HasDevice() ? "on" : "off");
+               (mAudioDevice.IsOpen()    ? "on"
+                : mAudioDevice.MayOpen() ? "after the first frame"
+                                         : "off") +
+               ", haptics " + (mHaptics.HasDevice() ? "on" : "off");
     });
 }
 
@@ -173,6 +178,7 @@ void SdlBackend::EndFrame() {
     mInFrame = false;
     mPainter.EndFrame();
     mWindow->EndFrame();
+    mAudioDevice.OpenNow();  // once the first frame is up, when it waited for that
 }
 
 GroupState SdlBackend::BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size,

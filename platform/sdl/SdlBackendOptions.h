@@ -24,6 +24,8 @@ struct SdlBackendOptions {
     bool readableFrames = true;
     // Open the audio device; when off (or when there is none) sound is silent.
     bool audio = true;
+    // Open it after the first frame is shown rather than before.
+    bool audioAfterFirstFrame = false;
     // Open the first haptic device when there is one.
     bool haptics = true;
     // The window icon; when empty, <assetFolder>/Icons/app-64.png if that exists.

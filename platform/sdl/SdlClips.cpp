@@ -59,7 +59,7 @@ ClipInfo SdlClips::Load(const std::string& path) {
     if (const auto known = mByPath.find(path); known != mByPath.end()) {
         return {known->second, mClips[known->second.id - 1].lengthSeconds};
     }
-    if (!mDevice.IsOpen()) {
+    if (!mDevice.MayOpen()) {
         return LoadSilent(path);
     }
     std::string error;

@@ -153,20 +153,31 @@ TEST(SdlClipTest, MissingClipIsInvalidEitherWay) {
 
 // The loudest sample SDL's disk driver wrote while a square wave of amplitude
 // 16000 played once on a channel at `volume`; nullopt without that driver.
-std::optional<int> PeakReachingTheDevice(TempFolder& folder, float volume) {
+// `afterFirstFrame`: the device opens once a frame was shown, the clip being
+// loaded before that.
+std::optional<int> PeakReachingTheDevice(TempFolder& folder, float volume, bool afterFirstFrame = false) {
     const std::string output = folder.File("device.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     {
         SdlBackendOptions options = SdlBackendOptions::Offscreen(16, 16);
         options.audio = true;
+        options.audioAfterFirstFrame = afterFirstFrame;
         std::string error;
         auto backend = SdlBackend::Create(options, error);
-        if (!backend || !backend->HasSound()) {
+        if (!backend) {
             return std::nullopt;
         }
         EXPECT_TRUE(WriteSquareWav(folder.File("square.wav"), 0.2, 16000));
         const ClipHandle square = backend->LoadClip(folder.File("square.wav")).handle;
+        if (afterFirstFrame) {
+            EXPECT_FALSE(backend->HasSound()) << "opened before the first frame";
+            backend->BeginFrame({0, 0, 0, 255});
+            backend->EndFrame();
+        }
+        if (!backend->HasSound()) {
+            return std::nullopt;
+        }
         const ChannelHandle channel = backend->CreateChannel();
         backend->SetChannel(channel, {square, volume, 1.0f, false});
         backend->Play(channel);
@@ -194,6 +205,11 @@ TEST(SdlSoundOutputTest, APlayedClipReachesTheDeviceAtTheChannelsVolume) {
     ASSERT_TRUE(half.has_value());
     EXPECT_NEAR(*full, 16000, 800);
     EXPECT_NEAR(*half, 8000, 800);
+    // The program's window opens the device after its first frame: what was
+    // loaded before is heard all the same.
+    const auto late = PeakReachingTheDevice(folder, 1.0f, true);
+    ASSERT_TRUE(late.has_value()) << "the device did not open after the first frame";
+    EXPECT_NEAR(*late, 16000, 800);
 }
 
 // A long clip, so it is still playing when the test looks.
