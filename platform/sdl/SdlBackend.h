@@ -101,6 +101,7 @@ public:
     const SdlFonts& Fonts() const { return mFonts; }
     const SdlGroups& Groups() const { return mPainter.Groups(); }
     const SdlImages& Images() const { return mImages; }
+    const SdlScaledCopies& ScaledCopies() const { return mPainter.ScaledCopies(); }
 
 private:
     // Declared in the order they must start; they are torn down in reverse.

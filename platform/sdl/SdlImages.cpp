@@ -75,9 +75,17 @@ ImageInfo SdlImages::Load(const std::string& path) {
     }
     PixelSize size;
     bool opaque = false;
-    TexturePtr texture = Read(path, std::move(surface), size, opaque);
-    if (!texture) {
-        return {};
+    TexturePtr texture;
+    if (const auto large = !surface && mDecodesIntoTextures ? OpaqueSizeOf(path, SdlScaledCopies::MIN_PIXELS)
+                                                            : std::nullopt) {
+        // Set aside from the start: the first draw decodes it at its size.
+        size = *large;
+        opaque = true;
+    } else {
+        texture = Read(path, std::move(surface), size, opaque);
+        if (!texture) {
+            return {};
+        }
     }
     mImages.push_back({std::move(texture), size, opaque, path});
     const ImageHandle handle{static_cast<std::uint32_t>(mImages.size())};
@@ -110,6 +118,14 @@ void SdlImages::SetAside(ImageHandle handle) {
     if (Find(handle) != nullptr) {
         mImages[handle.id - 1].texture.reset();
     }
+}
+
+TexturePtr SdlImages::DecodeAtSize(ImageHandle handle, PixelSize size) const {
+    const Image* image = Find(handle);
+    if (!mDecodesIntoTextures || image == nullptr || image->texture || !image->opaque) {
+        return nullptr;
+    }
+    return DecodeOpaqueAtSize(mRenderer, image->path, SdlScaledCopies::MIN_PIXELS, size);
 }
 
 std::optional<PixelSize> SdlImages::Check(const std::string& path) {

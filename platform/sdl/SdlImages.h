@@ -38,6 +38,10 @@ public:
     // Frees the pixels but keeps the image: a large picture that is drawn
     // from a scaled copy needs its own pixels only to make the next copy.
     void SetAside(ImageHandle handle);
+    // On the software renderer, a large opaque picture whose pixels are set
+    // aside, decoded again straight at `size` (no larger than the picture):
+    // its full-size pixels never exist. Null when that does not apply.
+    TexturePtr DecodeAtSize(ImageHandle handle, PixelSize size) const;
     // Decodes the file and lets it go (see Backend::CheckImage).
     static std::optional<PixelSize> Check(const std::string& path);
 
@@ -49,7 +53,8 @@ private:
     SDL_Renderer* mRenderer;
     std::unique_ptr<SdlImagePrefetch> mPrefetch;
     // The software renderer's textures are plain pixels: large opaque
-    // pictures are decoded straight into them.
+    // pictures are decoded straight into them, and only when first drawn (at
+    // the size they are drawn at).
     bool mDecodesIntoTextures = false;
     std::vector<Image> mImages;  // handle id n is mImages[n - 1]
     std::unordered_map<std::string, ImageHandle> mByPath;

@@ -3,9 +3,13 @@
 #include <png.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -51,53 +55,176 @@ bool LargeEnough(PixelSize size, int minPixels) {
            static_cast<long long>(size.width) * size.height >= static_cast<long long>(minPixels);
 }
 
-TexturePtr DecodePng(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize& size) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return nullptr;
+// libpng's simple reader on a file that is a large opaque picture; Ok() is
+// false for any other file.
+class PngReader {
+public:
+    PngReader(const std::string& path, int minPixels) {
+        mImage.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_file(&mImage, path.c_str()) == 0) {
+            return;
+        }
+        mSize = {static_cast<int>(mImage.width), static_cast<int>(mImage.height)};
+        mOk = (mImage.format & PNG_FORMAT_FLAG_ALPHA) == 0 && LargeEnough(mSize, minPixels);
     }
-    const PixelSize found{static_cast<int>(image.width), static_cast<int>(image.height)};
-    if ((image.format & PNG_FORMAT_FLAG_ALPHA) != 0 || !LargeEnough(found, minPixels)) {
-        png_image_free(&image);
-        return nullptr;
-    }
+    ~PngReader() { png_image_free(&mImage); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    bool Ok() const { return mOk; }
+    PixelSize Size() const { return mSize; }
     // ARGB8888 is B, G, R, A in memory on a little-endian machine, and A is
     // opaque for a file without alpha. 8-bit files are copied without any
     // colour or gamma change, as the general loader does.
-    image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-    LockedTexture texture(renderer, found);
-    if (!texture.Ok() ||
-        png_image_finish_read(&image, nullptr, texture.Pixels(), texture.Pitch(), nullptr) == 0) {
-        png_image_free(&image);
+    bool ReadInto(void* pixels, int pitch) {
+        mImage.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+        return png_image_finish_read(&mImage, nullptr, pixels, pitch, nullptr) != 0;
+    }
+
+private:
+    png_image mImage{};
+    PixelSize mSize;
+    bool mOk = false;
+};
+
+TexturePtr DecodePng(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize& size) {
+    PngReader png(path, minPixels);
+    if (!png.Ok()) {
         return nullptr;
     }
-    size = found;
+    LockedTexture texture(renderer, png.Size());
+    if (!texture.Ok() || !png.ReadInto(texture.Pixels(), texture.Pitch())) {
+        return nullptr;
+    }
+    size = png.Size();
     return texture.Finish();
 }
 
-TexturePtr DecodeWebp(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize& size) {
+bool Fits(PixelSize size, PixelSize within) {
+    return size.width > 0 && size.height > 0 && size.width <= within.width && size.height <= within.height;
+}
+
+std::size_t RowBytes(PixelSize size) {
+    return static_cast<std::size_t>(size.width) * 4;
+}
+std::size_t Rows(PixelSize size) {
+    return static_cast<std::size_t>(size.height);
+}
+
+struct FreeDeleter {
+    void operator()(std::uint8_t* memory) const noexcept { std::free(memory); }
+};
+using Pixels = std::unique_ptr<std::uint8_t, FreeDeleter>;
+
+// Shrinks ARGB8888 `pixels` of `from` (rows packed) to `to` in the same
+// memory. SDL's stretch walks the target rows top down and left to right, and
+// on a shrink every source pixel it still reads lies at or after the place
+// being written, so the result equals a stretch into a separate picture (the
+// tests hold it to that).
+bool StretchInPlace(std::uint8_t* pixels, PixelSize from, PixelSize to) {
+    const SurfacePtr source{SDL_CreateRGBSurfaceWithFormatFrom(pixels, from.width, from.height, 32,
+                                                               from.width * 4, SDL_PIXELFORMAT_ARGB8888)};
+    const SurfacePtr target{SDL_CreateRGBSurfaceWithFormatFrom(pixels, to.width, to.height, 32, to.width * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888)};
+    return source && target && SDL_SoftStretchLinear(source.get(), nullptr, target.get(), nullptr) == 0;
+}
+
+TexturePtr DecodePngAtSize(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize to) {
+    PngReader png(path, minPixels);
+    if (!png.Ok() || !Fits(to, png.Size())) {
+        return nullptr;
+    }
+    const PixelSize full = png.Size();
+    Pixels pixels{static_cast<std::uint8_t*>(std::malloc(RowBytes(full) * Rows(full)))};
+    if (!pixels || !png.ReadInto(pixels.get(), full.width * 4) || !StretchInPlace(pixels.get(), full, to)) {
+        return nullptr;
+    }
+    // The rows past the scaled picture go back before the texture is made
+    // (a buffer this large is mapped, so shrinking it unmaps its tail).
+    const std::size_t scaledPitch = RowBytes(to);
+    if (auto* shrunk = static_cast<std::uint8_t*>(std::realloc(pixels.get(), scaledPitch * Rows(to)))) {
+        static_cast<void>(pixels.release());
+        pixels.reset(shrunk);
+    }
+    LockedTexture texture(renderer, to);
+    if (!texture.Ok()) {
+        return nullptr;
+    }
+    auto* row = static_cast<std::uint8_t*>(texture.Pixels());
+    const auto texturePitch = static_cast<std::size_t>(texture.Pitch());
+    for (std::size_t y = 0; y < Rows(to); ++y) {
+        std::memcpy(row + y * texturePitch, pixels.get() + y * scaledPitch, scaledPitch);
+    }
+    return texture.Finish();
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path, std::size_t most) {
     std::ifstream file(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes(most);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(most));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    return bytes;
+}
+
+std::vector<std::uint8_t> ReadWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The size of a large opaque WebP picture from (at least) its first bytes.
+std::optional<PixelSize> WebpOpaqueSize(const std::vector<std::uint8_t>& bytes, int minPixels) {
     WebPBitstreamFeatures features{};
     if (bytes.empty() || WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
-        features.has_alpha != 0) {
-        return nullptr;
+        features.has_alpha != 0 || SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+        return std::nullopt;
     }
     const PixelSize found{features.width, features.height};
-    if (!LargeEnough(found, minPixels) || SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+    if (!LargeEnough(found, minPixels)) {
+        return std::nullopt;
+    }
+    return found;
+}
+
+TexturePtr DecodeWebp(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize& size) {
+    const std::vector<std::uint8_t> bytes = ReadWhole(path);
+    const std::optional<PixelSize> found = WebpOpaqueSize(bytes, minPixels);
+    if (!found) {
         return nullptr;
     }
-    LockedTexture texture(renderer, found);
-    const auto capacity = static_cast<std::size_t>(texture.Pitch()) * static_cast<std::size_t>(found.height);
+    LockedTexture texture(renderer, *found);
+    const auto capacity = static_cast<std::size_t>(texture.Pitch()) * static_cast<std::size_t>(found->height);
     if (!texture.Ok() ||
         WebPDecodeBGRAInto(bytes.data(), bytes.size(), static_cast<std::uint8_t*>(texture.Pixels()), capacity,
                            texture.Pitch()) == nullptr) {
         return nullptr;
     }
-    size = found;
+    size = *found;
     return texture.Finish();
+}
+
+TexturePtr DecodeWebpAtSize(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize to) {
+    const std::vector<std::uint8_t> bytes = ReadWhole(path);
+    const std::optional<PixelSize> found = WebpOpaqueSize(bytes, minPixels);
+    WebPDecoderConfig config;
+    if (!found || !Fits(to, *found) || WebPInitDecoderConfig(&config) == 0) {
+        return nullptr;
+    }
+    LockedTexture texture(renderer, to);
+    if (!texture.Ok()) {
+        return nullptr;
+    }
+    config.options.use_scaling = 1;
+    config.options.scaled_width = to.width;
+    config.options.scaled_height = to.height;
+    config.output.colorspace = MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = static_cast<std::uint8_t*>(texture.Pixels());
+    config.output.u.RGBA.stride = texture.Pitch();
+    config.output.u.RGBA.size =
+        static_cast<std::size_t>(texture.Pitch()) * static_cast<std::size_t>(to.height);
+    const bool decoded = WebPDecode(bytes.data(), bytes.size(), &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return decoded ? texture.Finish() : nullptr;
 }
 
 bool EndsWith(const std::string& text, const char* ending) {
@@ -114,6 +241,29 @@ TexturePtr DecodeOpaqueIntoTexture(SDL_Renderer* renderer, const std::string& pa
     }
     if (EndsWith(path, ".webp")) {
         return DecodeWebp(renderer, path, minPixels, size);
+    }
+    return nullptr;
+}
+
+std::optional<PixelSize> OpaqueSizeOf(const std::string& path, int minPixels) {
+    if (EndsWith(path, ".png")) {
+        const PngReader png(path, minPixels);
+        return png.Ok() ? std::optional<PixelSize>(png.Size()) : std::nullopt;
+    }
+    if (EndsWith(path, ".webp")) {
+        constexpr std::size_t HEADER_BYTES = 4096;  // the features are in the first chunk
+        return WebpOpaqueSize(ReadBytes(path, HEADER_BYTES), minPixels);
+    }
+    return std::nullopt;
+}
+
+TexturePtr DecodeOpaqueAtSize(SDL_Renderer* renderer, const std::string& path, int minPixels,
+                              PixelSize size) {
+    if (EndsWith(path, ".png")) {
+        return DecodePngAtSize(renderer, path, minPixels, size);
+    }
+    if (EndsWith(path, ".webp")) {
+        return DecodeWebpAtSize(renderer, path, minPixels, size);
     }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/BackendTypes.h"
@@ -17,5 +18,16 @@ namespace platform {
 // loader, as is any file that fails here (which then reports why).
 TexturePtr DecodeOpaqueIntoTexture(SDL_Renderer* renderer, const std::string& path, int minPixels,
                                    PixelSize& size);
+
+// The size of such a picture, from its header alone; none for any other file.
+std::optional<PixelSize> OpaqueSizeOf(const std::string& path, int minPixels);
+
+// Such a picture decoded straight at `size`, no larger than the picture either
+// way, without the full-size texture ever existing. A PNG is scaled in the
+// memory it was decoded into, by SDL's own bilinear stretch, so its pixels are
+// those of the renderer's scaled draw; a WebP is scaled by its decoder as the
+// rows come out (within a few levels of that draw; the decoder holds the full
+// picture anyway). Null for anything else or a larger `size`.
+TexturePtr DecodeOpaqueAtSize(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize size);
 
 }  // namespace platform

@@ -138,6 +138,9 @@ bool SdlPainter::DrawOpaque(const SdlImages::Image& image, const ImageDraw& draw
             return true;
         }
     }
+    if (!image.texture) {
+        MakeRoomFor(draw.image);  // it is read again
+    }
     SDL_Texture* texture = mImages.Texture(draw.image);
     if (texture == nullptr) {
         return true;  // its file is gone: nothing to draw
@@ -152,6 +155,14 @@ SDL_Texture* SdlPainter::ScaledCopy(ImageHandle image, PixelSize imageSize, Pixe
     if (SDL_Texture* copy = mScaledCopies.Find(image, size)) {
         return copy;
     }
+    MakeRoomFor(image);
+    // Settled, a set-aside picture is decoded straight at the size; while the
+    // window is resized its pixels are kept to scale from at every step.
+    if (!mResizing) {
+        if (TexturePtr decoded = mImages.DecodeAtSize(image, size)) {
+            return mScaledCopies.Put(image, size, std::move(decoded));
+        }
+    }
     SDL_Texture* source = mImages.Texture(image);
     if (source == nullptr) {
         return nullptr;
@@ -161,6 +172,20 @@ SDL_Texture* SdlPainter::ScaledCopy(ImageHandle image, PixelSize imageSize, Pixe
         mImages.SetAside(image);
     }
     return copy;
+}
+
+void SdlPainter::MakeRoomFor(ImageHandle image) {
+    // A frame draws all it shows: a large picture not drawn yet in this frame
+    // is, after a scene change, one no longer shown (the last scene's felt).
+    // It goes before the next one is decoded, not a while after.
+    std::erase_if(mLargeLastDrawn, [this, image](const auto& entry) {
+        if (entry.first == image.id || entry.second == mFrame) {
+            return false;
+        }
+        mImages.SetAside(ImageHandle{entry.first});
+        mScaledCopies.Forget(ImageHandle{entry.first});
+        return true;
+    });
 }
 
 void SdlPainter::SetResizing(bool resizing) {

@@ -36,6 +36,7 @@ public:
     void EndGroup();
     void DrawGroup(const GroupDraw& draw);
     const SdlGroups& Groups() const { return mGroups; }
+    const SdlScaledCopies& ScaledCopies() const { return mScaledCopies; }
     // Whether the frame just drawn turned a spinning group unsmoothed: drawn
     // once more where it rests, it is smoothed (see Backend::WantsRedraw).
     bool DrewUnsmoothed() const { return mDrewUnsmoothed; }
@@ -51,6 +52,8 @@ private:
                     SDL_Color color);
     // The copy of a large opaque picture at `size`, made (from its pixels,
     // which are then set aside) when there is none; null when none can be made.
+    // Lets go of the large pictures not drawn yet in this frame, but `image`.
+    void MakeRoomFor(ImageHandle image);
     SDL_Texture* ScaledCopy(ImageHandle image, PixelSize imageSize, PixelSize size);
     // Copies `texture` tinted by `color`, then puts the texture's own colour back.
     void CopyTinted(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double degrees,

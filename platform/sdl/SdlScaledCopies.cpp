@@ -30,10 +30,21 @@ SDL_Texture* SdlScaledCopies::Get(ImageHandle image, SDL_Texture* texture, Pixel
     SDL_RenderCopyF(mRenderer, texture, &whole, &target);
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderTarget(mRenderer, frame);
-    // Copied 1:1 and opaque from now on.
-    SDL_SetTextureBlendMode(copy.texture.get(), SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(copy.texture.get(), SDL_ScaleModeNearest);
-    return copy.texture.get();
+    return DrawnOneToOne(copy.texture.get());
+}
+
+SDL_Texture* SdlScaledCopies::Put(ImageHandle image, PixelSize size, TexturePtr texture) {
+    Copy& copy = mCopies[image.id];
+    copy.size = size;
+    copy.texture = std::move(texture);
+    return DrawnOneToOne(copy.texture.get());
+}
+
+SDL_Texture* SdlScaledCopies::DrawnOneToOne(SDL_Texture* copy) {
+    // Copied 1:1 and opaque.
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+    return copy;
 }
 
 }  // namespace platform

@@ -27,6 +27,9 @@ public:
     // cannot be made. Call between frames' draws only with no clip set: making
     // a copy switches the render target and back.
     SDL_Texture* Get(ImageHandle image, SDL_Texture* texture, PixelSize imageSize, PixelSize size);
+    // Keeps `texture` (made elsewhere, with the same pixels) as the copy of
+    // `image` at `size`; returns it.
+    SDL_Texture* Put(ImageHandle image, PixelSize size, TexturePtr texture);
     // The copy of `image` at `size`, when there is one.
     SDL_Texture* Find(ImageHandle image, PixelSize size) const {
         const auto found = mCopies.find(image.id);
@@ -47,6 +50,8 @@ public:
     }
 
 private:
+    static SDL_Texture* DrawnOneToOne(SDL_Texture* copy);
+
     struct Copy {
         PixelSize size;
         TexturePtr texture;

@@ -7,7 +7,9 @@
 #include <webp/encode.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,6 +30,20 @@ SurfacePtr Noise(int width, int height) {
         for (int x = 0; x < width * 3; ++x) {
             state = state * 1664525u + 1013904223u;
             row[x] = static_cast<std::uint8_t>(state >> 24);
+        }
+    }
+    return surface;
+}
+
+// A picture that changes slowly, as a felt does: red across, green down, blue in waves.
+SurfacePtr Smooth(int width, int height) {
+    SurfacePtr surface{SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24)};
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < width; ++x) {
+            row[x * 3] = static_cast<std::uint8_t>(x * 255 / (width - 1));
+            row[x * 3 + 1] = static_cast<std::uint8_t>(y * 255 / (height - 1));
+            row[x * 3 + 2] = static_cast<std::uint8_t>(128.0 + 60.0 * std::sin(x / 9.0) * std::cos(y / 7.0));
         }
     }
     return surface;
@@ -88,6 +104,74 @@ TEST(OpaqueDecodeTest, GivesTheGeneralLoadersPixelsForOpaquePngAndWebp) {
     }
 }
 
+// The greatest difference of any colour channel between `a` and `b`.
+int LargestDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (const int shift : {0, 8, 16}) {
+            const int difference =
+                static_cast<int>((a[i] >> shift) & 0xFFu) - static_cast<int>((b[i] >> shift) & 0xFFu);
+            largest = std::max(largest, std::abs(difference));
+        }
+    }
+    return a.size() == b.size() ? largest : 256;
+}
+
+// Decoded straight at a smaller size, a PNG has the pixels of the renderer's
+// own scaled draw (it is shrunk in the memory it was decoded into); a WebP,
+// scaled by its decoder, is within a few levels of them. Neither is made
+// larger than the picture.
+TEST(OpaqueDecodeTest, AtASmallerSizeGivesTheRenderersScaledDraw) {
+    TempFolder folder;
+    const SurfacePtr noise = Noise(180, 150);
+    ASSERT_EQ(IMG_SavePNG(noise.get(), folder.File("noise.png").c_str()), 0);
+    ASSERT_TRUE(WriteLosslessWebp(folder.File("noise.webp"), noise.get()));
+    const SurfacePtr smooth = Smooth(180, 150);
+    ASSERT_EQ(IMG_SavePNG(smooth.get(), folder.File("smooth.png").c_str()), 0);
+    ASSERT_TRUE(WriteLosslessWebp(folder.File("smooth.webp"), smooth.get()));
+    SoftwareRenderer software;
+    ASSERT_NE(software.renderer, nullptr);
+    // The renderer's draw of the whole picture scaled into the frame's corner.
+    const auto drawnScaled = [&software](const std::string& file, PixelSize size) {
+        const SurfacePtr general{IMG_Load(file.c_str())};
+        const TexturePtr whole{SDL_CreateTextureFromSurface(software.renderer.get(), general.get())};
+        SDL_SetTextureScaleMode(whole.get(), SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(whole.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderClear(software.renderer.get());
+        const SDL_Rect at{0, 0, size.width, size.height};
+        SDL_RenderCopy(software.renderer.get(), whole.get(), nullptr, &at);
+        std::vector<std::uint32_t> drawn(static_cast<std::size_t>(size.width * size.height));
+        SDL_RenderReadPixels(software.renderer.get(), &at, SDL_PIXELFORMAT_ARGB8888, drawn.data(),
+                             size.width * 4);
+        return drawn;
+    };
+
+    const PixelSize sizes[] = {{179, 149}, {120, 100}, {97, 150}, {180, 61}, {33, 47}};
+    for (const PixelSize size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        const SDL_Rect at{0, 0, size.width, size.height};
+        const TexturePtr png =
+            DecodeOpaqueAtSize(software.renderer.get(), folder.File("noise.png"), MIN_PIXELS, size);
+        ASSERT_NE(png, nullptr);
+        EXPECT_EQ(
+            LargestDifference(software.Read(png.get(), at), drawnScaled(folder.File("noise.png"), size)), 0);
+        const TexturePtr webp =
+            DecodeOpaqueAtSize(software.renderer.get(), folder.File("smooth.webp"), MIN_PIXELS, size);
+        ASSERT_NE(webp, nullptr);
+        EXPECT_LE(
+            LargestDifference(software.Read(webp.get(), at), drawnScaled(folder.File("smooth.png"), size)),
+            4);
+    }
+    for (const PixelSize larger : {PixelSize{181, 150}, PixelSize{180, 151}, PixelSize{0, 10}}) {
+        EXPECT_EQ(DecodeOpaqueAtSize(software.renderer.get(), folder.File("noise.png"), MIN_PIXELS, larger),
+                  nullptr);
+        EXPECT_EQ(DecodeOpaqueAtSize(software.renderer.get(), folder.File("noise.webp"), MIN_PIXELS, larger),
+                  nullptr);
+    }
+    EXPECT_EQ(OpaqueSizeOf(folder.File("noise.png"), MIN_PIXELS), (PixelSize{180, 150}));
+    EXPECT_EQ(OpaqueSizeOf(folder.File("noise.webp"), MIN_PIXELS), (PixelSize{180, 150}));
+}
+
 TEST(OpaqueDecodeTest, LeavesSmallTransparentAndOtherFilesToTheGeneralLoader) {
     TempFolder folder;
     const SurfacePtr noise = Noise(96, 80);
@@ -104,7 +188,11 @@ TEST(OpaqueDecodeTest, LeavesSmallTransparentAndOtherFilesToTheGeneralLoader) {
         SCOPED_TRACE(name);
         EXPECT_EQ(DecodeOpaqueIntoTexture(software.renderer.get(), folder.File(name), MIN_PIXELS, size),
                   nullptr);
+        EXPECT_EQ(OpaqueSizeOf(folder.File(name), MIN_PIXELS), std::nullopt);
+        EXPECT_EQ(DecodeOpaqueAtSize(software.renderer.get(), folder.File(name), MIN_PIXELS, {40, 40}),
+                  nullptr);
     }
+    EXPECT_EQ(OpaqueSizeOf(folder.File("small.png"), 96 * 80 + 1), std::nullopt);
 }
 
 }  // namespace

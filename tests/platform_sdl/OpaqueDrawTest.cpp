@@ -115,6 +115,37 @@ TEST_F(OpaqueDrawTest, ALargePictureDrawnFromItsCopySetsItsOwnPixelsAside) {
     EXPECT_TRUE(Draw(*backend, "opaque.png", 10.0f, 70.0f) == Draw(*blended, "alpha.png", 10.0f, 70.0f));
 }
 
+// After a scene change the new felt is decoded while the last one is no longer
+// drawn: the last one's copy goes first, so the two never take memory together.
+TEST_F(OpaqueDrawTest, ALargePictureNoLongerDrawnGoesBeforeTheNextIsDecoded) {
+    ASSERT_TRUE(WriteNoisePng(folder.File("other.png"), 600, false));
+    auto backend = CreateOffscreen(FRAME, FRAME);
+    ASSERT_NE(backend, nullptr);
+    const ImageHandle last = backend->LoadImage(folder.File("opaque.png")).handle;
+    const ImageHandle next = backend->LoadImage(folder.File("other.png")).handle;
+    const PixelSize frame{FRAME, FRAME};
+    Draw(*backend, "opaque.png", 0.0f, 100.0f);
+    Draw(*backend, "opaque.png", 0.0f, 100.0f);
+    ASSERT_NE(backend->ScaledCopies().Find(last, frame), nullptr);
+    Draw(*backend, "other.png", 0.0f, 100.0f);
+    EXPECT_NE(backend->ScaledCopies().Find(next, frame), nullptr);
+    EXPECT_EQ(backend->ScaledCopies().Find(last, frame), nullptr);
+    EXPECT_EQ(backend->Images().Find(last)->texture, nullptr);
+
+    // Both in one frame (a picture over the felt): both stay.
+    backend->BeginFrame(Color{});
+    for (const ImageHandle image : {next, last}) {
+        ImageDraw draw;
+        draw.image = image;
+        draw.centre = {50.0f, 50.0f};
+        draw.size = {100.0f, 100.0f};
+        backend->DrawImage(draw);
+    }
+    backend->EndFrame();
+    EXPECT_NE(backend->ScaledCopies().Find(next, frame), nullptr);
+    EXPECT_NE(backend->ScaledCopies().Find(last, frame), nullptr);
+}
+
 TEST_F(OpaqueDrawTest, AFrameIsClearedUnlessAnOpaqueImageCoversItAll) {
     auto backend = CreateOffscreen(FRAME, FRAME);
     ASSERT_NE(backend, nullptr);
