@@ -39,10 +39,12 @@ if(MAX_BYTES GREATER 0 AND total GREATER MAX_BYTES)
   message(FATAL_ERROR "the installed tree takes ${total} bytes, more than ${MAX_BYTES}")
 endif()
 
-# The same settled first frame from the built and the installed program.
+# The same settled first frame from the built and the installed program, at
+# the felts' own size: scaled, an installed (WebP) felt is scaled by its
+# decoder and may differ from the built (PNG) one by a level or two.
 function(screenshot program name)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=PELLMARA_ASSETS "${program}" --seed 5 --data-dir
-                          "${SCRATCH}/data-${name}" --screenshot "${SCRATCH}/${name}.png" ${ARGN}
+                          "${SCRATCH}/data-${name}" --size 1920x1080 --screenshot "${SCRATCH}/${name}.png" ${ARGN}
                   RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${program} --screenshot failed (${result}): ${errors}")

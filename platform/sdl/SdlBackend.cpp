@@ -42,8 +42,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     }
     SdlMemoryTrim::MapLargeBuffers();
     // Decoding starts first: it takes about as long as opening the window.
-    auto prefetch =
-        options.prefetchImages.empty() ? nullptr : std::make_unique<SdlImagePrefetch>(options.prefetchImages);
+    // The software renderer draws a felt from a copy at the frame's size: the
+    // worker decodes it at that size straight away.
+    const auto feltsAt = SdlWindow::WillRenderInSoftware(options)
+                             ? std::optional<PixelSize>(PixelSize{options.width, options.height})
+                             : std::nullopt;
+    auto prefetch = options.prefetchImages.empty()
+                        ? nullptr
+                        : std::make_unique<SdlImagePrefetch>(options.prefetchImages, feltsAt);
     auto library = SdlLibrary::Start(!options.offscreen, error);
     if (!library) {
         return nullptr;

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "platform/sdl/SdlScaledCopies.h"
+
 namespace platform {
 
-SdlImagePrefetch::SdlImagePrefetch(std::vector<std::string> paths) {
+SdlImagePrefetch::SdlImagePrefetch(std::vector<std::string> paths, std::optional<PixelSize> feltsAt)
+    : mFeltsAt(feltsAt) {
     for (std::string& path : paths) {
-        mEntries.push_back({std::move(path), nullptr, false});
+        mEntries.push_back({std::move(path), {}, false});
     }
     if (!mEntries.empty()) {
         mWorker = std::thread([this] { DecodeAll(); });
@@ -23,9 +26,13 @@ SdlImagePrefetch::~SdlImagePrefetch() {
 
 void SdlImagePrefetch::DecodeAll() {
     for (Entry& entry : mEntries) {
-        SurfacePtr surface{IMG_Load(entry.path.c_str())};
+        Decoded decoded;
+        decoded.felt = DecodeOpaquePicture(entry.path, SdlScaledCopies::MIN_PIXELS, mFeltsAt);
+        if (!decoded.felt) {
+            decoded.surface.reset(IMG_Load(entry.path.c_str()));
+        }
         const std::lock_guard lock(mMutex);
-        entry.surface = std::move(surface);
+        entry.decoded = std::move(decoded);
         entry.done = true;
         mDecoded.notify_all();
     }
@@ -38,16 +45,16 @@ bool SdlImagePrefetch::AllTaken() {
     return std::all_of(mEntries.begin(), mEntries.end(), [](const Entry& entry) { return entry.taken; });
 }
 
-SurfacePtr SdlImagePrefetch::Take(const std::string& path) {
+SdlImagePrefetch::Decoded SdlImagePrefetch::Take(const std::string& path) {
     std::unique_lock lock(mMutex);
     for (Entry& entry : mEntries) {
         if (entry.path == path) {
             mDecoded.wait(lock, [&entry] { return entry.done; });
             entry.taken = true;
-            return std::move(entry.surface);
+            return std::move(entry.decoded);
         }
     }
-    return nullptr;
+    return {};
 }
 
 }  // namespace platform

@@ -2,11 +2,13 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/sdl/SdlDeleters.h"
+#include "platform/sdl/SdlOpaqueDecode.h"
 
 namespace platform {
 
@@ -16,29 +18,38 @@ namespace platform {
 // textures are made on the renderer's thread.
 class SdlImagePrefetch {
 public:
-    // Starts decoding `paths`, in their order.
-    explicit SdlImagePrefetch(std::vector<std::string> paths);
+    // Starts decoding `paths`, in their order. Large opaque pictures (felts)
+    // come as plain pixels, shrunk to `feltsAt` when given (the size the
+    // software renderer will draw them at) and no larger.
+    explicit SdlImagePrefetch(std::vector<std::string> paths,
+                              std::optional<PixelSize> feltsAt = std::nullopt);
     // Waits for the worker (it is never stopped halfway: a surface is small work).
     ~SdlImagePrefetch();
     SdlImagePrefetch(const SdlImagePrefetch&) = delete;
     SdlImagePrefetch& operator=(const SdlImagePrefetch&) = delete;
 
-    // The decoded image of `path`, waiting for it when it is still being
-    // decoded; given out once. Null when `path` was not asked for or could not
-    // be decoded (the caller loads it itself and reports why).
-    SurfacePtr Take(const std::string& path);
+    struct Decoded {
+        SurfacePtr surface;
+        std::optional<OpaquePicture> felt;
+    };
+    // The decoded image of `path` (a surface, or a felt's pixels), waiting for
+    // it when it is still being decoded; given out once. Empty when `path` was
+    // not asked for or could not be decoded (the caller loads it itself and
+    // reports why).
+    Decoded Take(const std::string& path);
     // Whether every image asked for has been taken (or failed to decode).
     bool AllTaken();
 
 private:
     struct Entry {
         std::string path;
-        SurfacePtr surface;
+        Decoded decoded;
         bool done = false;
         bool taken = false;
     };
     void DecodeAll();
 
+    std::optional<PixelSize> mFeltsAt;
     std::vector<Entry> mEntries;  // fixed once the worker runs
     std::mutex mMutex;
     std::condition_variable mDecoded;

@@ -69,15 +69,27 @@ ImageInfo SdlImages::Load(const std::string& path) {
             return {known->second, image->size};
         }
     }
-    SurfacePtr surface = mPrefetch ? mPrefetch->Take(path) : nullptr;
+    SdlImagePrefetch::Decoded decoded = mPrefetch ? mPrefetch->Take(path) : SdlImagePrefetch::Decoded{};
     if (mPrefetch && mPrefetch->AllTaken()) {
         mPrefetch.reset();  // its worker is done
     }
+    SurfacePtr surface = std::move(decoded.surface);
     PixelSize size;
     bool opaque = false;
     TexturePtr texture;
-    if (const auto large = !surface && mDecodesIntoTextures ? OpaqueSizeOf(path, SdlScaledCopies::MIN_PIXELS)
-                                                            : std::nullopt) {
+    std::optional<OpaquePicture> shrunk;
+    if (decoded.felt && decoded.felt->size == decoded.felt->fullSize) {
+        texture = Prepared(TextureFrom(mRenderer, *decoded.felt));
+        size = decoded.felt->fullSize;
+        opaque = true;
+    } else if (decoded.felt) {
+        // Decoded at the size it will be drawn at: the first draw takes it.
+        size = decoded.felt->fullSize;
+        opaque = true;
+        shrunk = std::move(decoded.felt);
+    } else if (const auto large = !surface && mDecodesIntoTextures
+                                      ? OpaqueSizeOf(path, SdlScaledCopies::MIN_PIXELS)
+                                      : std::nullopt) {
         // Set aside from the start: the first draw decodes it at its size.
         size = *large;
         opaque = true;
@@ -90,6 +102,9 @@ ImageInfo SdlImages::Load(const std::string& path) {
     mImages.push_back({std::move(texture), size, opaque, path});
     const ImageHandle handle{static_cast<std::uint32_t>(mImages.size())};
     mByPath.emplace(path, handle);
+    if (shrunk) {
+        mShrunkFelts.emplace(handle.id, std::move(*shrunk));
+    }
     return {handle, size};
 }
 
@@ -117,18 +132,30 @@ SDL_Texture* SdlImages::Texture(ImageHandle handle) {
 void SdlImages::SetAside(ImageHandle handle) {
     if (Find(handle) != nullptr) {
         mImages[handle.id - 1].texture.reset();
+        mShrunkFelts.erase(handle.id);
     }
 }
 
-TexturePtr SdlImages::DecodeAtSize(ImageHandle handle, PixelSize size) const {
+TexturePtr SdlImages::DecodeAtSize(ImageHandle handle, PixelSize size) {
     const Image* image = Find(handle);
     if (!mDecodesIntoTextures || image == nullptr || image->texture || !image->opaque) {
         return nullptr;
+    }
+    if (const auto shrunk = mShrunkFelts.find(handle.id); shrunk != mShrunkFelts.end()) {
+        const OpaquePicture picture = std::move(shrunk->second);
+        mShrunkFelts.erase(shrunk);
+        if (picture.size == size) {
+            return TextureFrom(mRenderer, picture);
+        }
     }
     return DecodeOpaqueAtSize(mRenderer, image->path, SdlScaledCopies::MIN_PIXELS, size);
 }
 
 std::optional<PixelSize> SdlImages::Check(const std::string& path) {
+    // A felt is checked without holding its whole picture.
+    if (const auto felt = CheckOpaque(path, SdlScaledCopies::MIN_PIXELS)) {
+        return felt;
+    }
     const SurfacePtr surface = Decode(path);
     if (!surface) {
         return std::nullopt;

@@ -41,7 +41,7 @@ public:
     // On the software renderer, a large opaque picture whose pixels are set
     // aside, decoded again straight at `size` (no larger than the picture):
     // its full-size pixels never exist. Null when that does not apply.
-    TexturePtr DecodeAtSize(ImageHandle handle, PixelSize size) const;
+    TexturePtr DecodeAtSize(ImageHandle handle, PixelSize size);
     // Decodes the file and lets it go (see Backend::CheckImage).
     static std::optional<PixelSize> Check(const std::string& path);
 
@@ -58,6 +58,8 @@ private:
     bool mDecodesIntoTextures = false;
     std::vector<Image> mImages;  // handle id n is mImages[n - 1]
     std::unordered_map<std::string, ImageHandle> mByPath;
+    // Felts the prefetch decoded at the size they are to be drawn at, until drawn.
+    std::unordered_map<std::uint32_t, OpaquePicture> mShrunkFelts;
 };
 
 }  // namespace platform

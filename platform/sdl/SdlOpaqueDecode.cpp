@@ -3,8 +3,12 @@
 #include <png.h>
 #include <webp/decode.h>
 
+#include "platform/sdl/SdlRendererKind.h"
+
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -100,6 +104,52 @@ TexturePtr DecodePng(SDL_Renderer* renderer, const std::string& path, int minPix
     return texture.Finish();
 }
 
+// libpng's errors end in a jump back; its words are the general loader's to say.
+[[noreturn]] void PngFails(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void PngWarns(png_structp, png_const_charp) {}
+
+// Reads a large opaque PNG to its end one row at a time; its size when it decodes.
+std::optional<PixelSize> CheckPngRowByRow(const std::string& path, int minPixels) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngFails, &PngWarns);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    png_bytep volatile row = nullptr;
+    volatile int width = 0;
+    volatile int height = 0;
+    volatile bool decoded = false;
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_read_info(png, info);
+        const bool opaque = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) == 0 &&
+                            png_get_valid(png, info, PNG_INFO_tRNS) == 0;
+        width = static_cast<int>(png_get_image_width(png, info));
+        height = static_cast<int>(png_get_image_height(png, info));
+        if (opaque && LargeEnough({width, height}, minPixels)) {
+            const int passes = png_set_interlace_handling(png);
+            png_read_update_info(png, info);
+            row = static_cast<png_bytep>(png_malloc(png, png_get_rowbytes(png, info)));
+            for (int pass = 0; pass < passes; ++pass) {
+                for (int y = 0; y < height; ++y) {
+                    png_read_row(png, row, nullptr);
+                }
+            }
+            png_read_end(png, nullptr);
+            decoded = true;
+        }
+    }
+    if (row != nullptr) {
+        png_free(png, row);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return decoded ? std::optional<PixelSize>(PixelSize{width, height}) : std::nullopt;
+}
+
 bool Fits(PixelSize size, PixelSize within) {
     return size.width > 0 && size.height > 0 && size.width <= within.width && size.height <= within.height;
 }
@@ -111,10 +161,11 @@ std::size_t Rows(PixelSize size) {
     return static_cast<std::size_t>(size.height);
 }
 
-struct FreeDeleter {
-    void operator()(std::uint8_t* memory) const noexcept { std::free(memory); }
-};
-using Pixels = std::unique_ptr<std::uint8_t, FreeDeleter>;
+using Pixels = std::unique_ptr<std::uint8_t, OpaquePicture::Free>;
+
+Pixels Allocate(PixelSize size) {
+    return Pixels{static_cast<std::uint8_t*>(std::malloc(RowBytes(size) * Rows(size)))};
+}
 
 // Shrinks ARGB8888 `pixels` of `from` (rows packed) to `to` in the same
 // memory. SDL's stretch walks the target rows top down and left to right, and
@@ -129,33 +180,32 @@ bool StretchInPlace(std::uint8_t* pixels, PixelSize from, PixelSize to) {
     return source && target && SDL_SoftStretchLinear(source.get(), nullptr, target.get(), nullptr) == 0;
 }
 
-TexturePtr DecodePngAtSize(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize to) {
+std::optional<OpaquePicture> DecodePngPicture(const std::string& path, int minPixels,
+                                              std::optional<PixelSize> shrinkTo) {
     PngReader png(path, minPixels);
-    if (!png.Ok() || !Fits(to, png.Size())) {
-        return nullptr;
+    if (!png.Ok()) {
+        return std::nullopt;
     }
     const PixelSize full = png.Size();
-    Pixels pixels{static_cast<std::uint8_t*>(std::malloc(RowBytes(full) * Rows(full)))};
-    if (!pixels || !png.ReadInto(pixels.get(), full.width * 4) || !StretchInPlace(pixels.get(), full, to)) {
-        return nullptr;
+    OpaquePicture picture{Allocate(full), full, full};
+    if (!picture.pixels || !png.ReadInto(picture.pixels.get(), full.width * 4)) {
+        return std::nullopt;
     }
-    // The rows past the scaled picture go back before the texture is made
-    // (a buffer this large is mapped, so shrinking it unmaps its tail).
-    const std::size_t scaledPitch = RowBytes(to);
-    if (auto* shrunk = static_cast<std::uint8_t*>(std::realloc(pixels.get(), scaledPitch * Rows(to)))) {
-        static_cast<void>(pixels.release());
-        pixels.reset(shrunk);
+    if (!shrinkTo || *shrinkTo == full || !Fits(*shrinkTo, full)) {
+        return picture;
     }
-    LockedTexture texture(renderer, to);
-    if (!texture.Ok()) {
-        return nullptr;
+    if (!StretchInPlace(picture.pixels.get(), full, *shrinkTo)) {
+        return std::nullopt;
     }
-    auto* row = static_cast<std::uint8_t*>(texture.Pixels());
-    const auto texturePitch = static_cast<std::size_t>(texture.Pitch());
-    for (std::size_t y = 0; y < Rows(to); ++y) {
-        std::memcpy(row + y * texturePitch, pixels.get() + y * scaledPitch, scaledPitch);
+    // The rows past the scaled picture go back at once (a buffer this large
+    // is mapped, so shrinking it unmaps its tail).
+    picture.size = *shrinkTo;
+    if (auto* shrunk = static_cast<std::uint8_t*>(
+            std::realloc(picture.pixels.get(), RowBytes(picture.size) * Rows(picture.size)))) {
+        static_cast<void>(picture.pixels.release());
+        picture.pixels.reset(shrunk);
     }
-    return texture.Finish();
+    return picture;
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path, std::size_t most) {
@@ -200,6 +250,32 @@ TexturePtr DecodeWebp(SDL_Renderer* renderer, const std::string& path, int minPi
     }
     size = *found;
     return texture.Finish();
+}
+
+std::optional<OpaquePicture> DecodeWebpPicture(const std::string& path, int minPixels,
+                                               std::optional<PixelSize> shrinkTo) {
+    const std::vector<std::uint8_t> bytes = ReadWhole(path);
+    const std::optional<PixelSize> found = WebpOpaqueSize(bytes, minPixels);
+    WebPDecoderConfig config;
+    if (!found || WebPInitDecoderConfig(&config) == 0) {
+        return std::nullopt;
+    }
+    const PixelSize size = shrinkTo && Fits(*shrinkTo, *found) ? *shrinkTo : *found;
+    OpaquePicture picture{Allocate(size), size, *found};
+    if (!picture.pixels) {
+        return std::nullopt;
+    }
+    config.options.use_scaling = size == *found ? 0 : 1;
+    config.options.scaled_width = size.width;
+    config.options.scaled_height = size.height;
+    config.output.colorspace = MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = picture.pixels.get();
+    config.output.u.RGBA.stride = size.width * 4;
+    config.output.u.RGBA.size = RowBytes(size) * Rows(size);
+    const bool decoded = WebPDecode(bytes.data(), bytes.size(), &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return decoded ? std::optional<OpaquePicture>(std::move(picture)) : std::nullopt;
 }
 
 TexturePtr DecodeWebpAtSize(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize to) {
@@ -257,15 +333,87 @@ std::optional<PixelSize> OpaqueSizeOf(const std::string& path, int minPixels) {
     return std::nullopt;
 }
 
+std::optional<PixelSize> CheckOpaque(const std::string& path, int minPixels) {
+    if (EndsWith(path, ".png")) {
+        return CheckPngRowByRow(path, minPixels);
+    }
+    if (!EndsWith(path, ".webp")) {
+        return std::nullopt;
+    }
+    const std::vector<std::uint8_t> bytes = ReadWhole(path);
+    const std::optional<PixelSize> found = WebpOpaqueSize(bytes, minPixels);
+    WebPDecoderConfig config;
+    if (!found || WebPInitDecoderConfig(&config) == 0) {
+        return std::nullopt;
+    }
+    // Every row is decoded on the way to a picture of a few pixels.
+    constexpr int SIDE = 4;
+    std::uint8_t tiny[SIDE * SIDE * 4];
+    config.options.use_scaling = 1;
+    config.options.scaled_width = SIDE;
+    config.options.scaled_height = SIDE;
+    config.output.colorspace = MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = tiny;
+    config.output.u.RGBA.stride = SIDE * 4;
+    config.output.u.RGBA.size = sizeof(tiny);
+    const bool decoded = WebPDecode(bytes.data(), bytes.size(), &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return decoded ? found : std::nullopt;
+}
+
 TexturePtr DecodeOpaqueAtSize(SDL_Renderer* renderer, const std::string& path, int minPixels,
                               PixelSize size) {
     if (EndsWith(path, ".png")) {
-        return DecodePngAtSize(renderer, path, minPixels, size);
+        const auto picture = DecodePngPicture(path, minPixels, size);
+        return picture && picture->size == size ? TextureFrom(renderer, *picture) : nullptr;
     }
     if (EndsWith(path, ".webp")) {
         return DecodeWebpAtSize(renderer, path, minPixels, size);
     }
     return nullptr;
+}
+
+void OpaquePicture::Free::operator()(std::uint8_t* memory) const noexcept {
+    std::free(memory);
+}
+
+std::optional<OpaquePicture> DecodeOpaquePicture(const std::string& path, int minPixels,
+                                                 std::optional<PixelSize> shrinkTo) {
+    if (EndsWith(path, ".png")) {
+        return DecodePngPicture(path, minPixels, shrinkTo);
+    }
+    if (EndsWith(path, ".webp")) {
+        return DecodeWebpPicture(path, minPixels, shrinkTo);
+    }
+    return std::nullopt;
+}
+
+TexturePtr TextureFrom(SDL_Renderer* renderer, const OpaquePicture& picture) {
+    if (!picture.pixels) {
+        return nullptr;
+    }
+    const int pitch = picture.size.width * 4;
+    if (!RendersInSoftware(renderer)) {
+        // A GPU takes the pixels as they are: ARGB8888 needs no conversion.
+        TexturePtr texture{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             picture.size.width, picture.size.height)};
+        if (!texture || SDL_UpdateTexture(texture.get(), nullptr, picture.pixels.get(), pitch) != 0) {
+            return nullptr;
+        }
+        return texture;
+    }
+    LockedTexture texture(renderer, picture.size);
+    if (!texture.Ok()) {
+        return nullptr;
+    }
+    auto* row = static_cast<std::uint8_t*>(texture.Pixels());
+    const auto texturePitch = static_cast<std::size_t>(texture.Pitch());
+    for (std::size_t y = 0; y < Rows(picture.size); ++y) {
+        std::memcpy(row + y * texturePitch, picture.pixels.get() + y * RowBytes(picture.size),
+                    RowBytes(picture.size));
+    }
+    return texture.Finish();
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +24,12 @@ TexturePtr DecodeOpaqueIntoTexture(SDL_Renderer* renderer, const std::string& pa
 // The size of such a picture, from its header alone; none for any other file.
 std::optional<PixelSize> OpaqueSizeOf(const std::string& path, int minPixels);
 
+// Whether such a picture decodes to its end, holding one row of it at a time
+// (PNG) or the decoder's own picture and a tiny output (WebP); its size when
+// it does. None for any other file, and for one that fails (the general
+// loader then says why).
+std::optional<PixelSize> CheckOpaque(const std::string& path, int minPixels);
+
 // Such a picture decoded straight at `size`, no larger than the picture either
 // way, without the full-size texture ever existing. A PNG is scaled in the
 // memory it was decoded into, by SDL's own bilinear stretch, so its pixels are
@@ -29,5 +37,22 @@ std::optional<PixelSize> OpaqueSizeOf(const std::string& path, int minPixels);
 // rows come out (within a few levels of that draw; the decoder holds the full
 // picture anyway). Null for anything else or a larger `size`.
 TexturePtr DecodeOpaqueAtSize(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize size);
+
+// Such a picture decoded into plain memory (ARGB8888, rows packed), off the
+// renderer's thread: what the image prefetch hands over.
+struct OpaquePicture {
+    struct Free {
+        void operator()(std::uint8_t* memory) const noexcept;
+    };
+    std::unique_ptr<std::uint8_t, Free> pixels;
+    PixelSize size;
+    PixelSize fullSize;  // the file's
+};
+// Straight at `shrinkTo` when that is no larger, with the pixels
+// DecodeOpaqueAtSize gives; else at full size. None for any other file.
+std::optional<OpaquePicture> DecodeOpaquePicture(const std::string& path, int minPixels,
+                                                 std::optional<PixelSize> shrinkTo);
+// A texture of `renderer` with the picture's pixels; null when none can be made.
+TexturePtr TextureFrom(SDL_Renderer* renderer, const OpaquePicture& picture);
 
 }  // namespace platform

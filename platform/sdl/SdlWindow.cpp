@@ -31,21 +31,17 @@ RendererPtr CreateWindowRenderer(SDL_Window* window, const SdlBackendOptions& op
     return RendererPtr{SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE)};
 }
 
-bool WantsSoftwareRenderer(const SdlBackendOptions& options) {
-    if (options.softwareRenderer) {
-        return true;
-    }
-    const SdlRendererChoice choice = SdlRendererChoice::FromSystem();
-    if (choice.namedDriver.empty() && !choice.hasGraphicsDevice) {
-        Game::MyLogger::Log(nullptr, "SdlWindow: no graphics device, the software renderer draws");
-    }
-    return choice.UsesSoftware();
-}
-
 }  // namespace
 
+bool SdlWindow::WillRenderInSoftware(const SdlBackendOptions& options) {
+    return options.offscreen || options.softwareRenderer || SdlRendererChoice::FromSystem().UsesSoftware();
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlBackendOptions& options, std::string& error) {
-    const bool software = WantsSoftwareRenderer(options);
+    const bool software = WillRenderInSoftware(options);
+    if (software && !options.softwareRenderer && !SdlRendererChoice::FromSystem().hasGraphicsDevice) {
+        Game::MyLogger::Log(nullptr, "SdlWindow: no graphics device, the software renderer draws");
+    }
     if (software) {
         // The software renderer draws into the window's own framebuffer; left to
         // itself SDL would put that framebuffer on an OpenGL context and load a

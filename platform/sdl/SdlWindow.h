@@ -18,6 +18,8 @@ class SdlWindow {
 public:
     // A window titled "Pellmara" as `options` say; null with `error` filled when
     // no window or renderer can be made.
+    // Whether a window opened with `options` gets SDL's software renderer.
+    static bool WillRenderInSoftware(const SdlBackendOptions& options);
     static std::unique_ptr<SdlWindow> Open(const SdlBackendOptions& options, std::string& error);
     // No window: a software renderer on a `size` surface, which needs no display.
     static std::unique_ptr<SdlWindow> OpenOffscreen(PixelSize size, std::string& error);

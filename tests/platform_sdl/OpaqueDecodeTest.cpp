@@ -172,6 +172,29 @@ TEST(OpaqueDecodeTest, AtASmallerSizeGivesTheRenderersScaledDraw) {
     EXPECT_EQ(OpaqueSizeOf(folder.File("noise.webp"), MIN_PIXELS), (PixelSize{180, 150}));
 }
 
+// The asset check reads a felt to its end without holding it; a cut file fails.
+TEST(OpaqueDecodeTest, ChecksAPictureToItsEnd) {
+    TempFolder folder;
+    const SurfacePtr noise = Noise(200, 160);
+    ASSERT_EQ(IMG_SavePNG(noise.get(), folder.File("noise.png").c_str()), 0);
+    ASSERT_TRUE(WriteLosslessWebp(folder.File("noise.webp"), noise.get()));
+    for (const char* name : {"noise.png", "noise.webp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CheckOpaque(folder.File(name), MIN_PIXELS), (PixelSize{200, 160}));
+        std::ifstream in(folder.File(name), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ofstream(folder.File(std::string("cut-") + name), std::ios::binary)
+            << bytes.substr(0, bytes.size() / 2);
+        EXPECT_NE(OpaqueSizeOf(folder.File(std::string("cut-") + name), MIN_PIXELS), std::nullopt)
+            << "its header is whole";
+        EXPECT_EQ(CheckOpaque(folder.File(std::string("cut-") + name), MIN_PIXELS), std::nullopt);
+    }
+    const SurfacePtr withAlpha{SDL_ConvertSurfaceFormat(noise.get(), SDL_PIXELFORMAT_RGBA32, 0)};
+    ASSERT_EQ(IMG_SavePNG(withAlpha.get(), folder.File("alpha.png").c_str()), 0);
+    EXPECT_EQ(CheckOpaque(folder.File("alpha.png"), MIN_PIXELS), std::nullopt);
+    EXPECT_EQ(CheckOpaque(folder.File("missing.png"), MIN_PIXELS), std::nullopt);
+}
+
 TEST(OpaqueDecodeTest, LeavesSmallTransparentAndOtherFilesToTheGeneralLoader) {
     TempFolder folder;
     const SurfacePtr noise = Noise(96, 80);
