@@ -26,7 +26,11 @@ SdlRendererChoice SdlRendererChoice::FromSystem() {
     choice.namedDriver = driver != nullptr ? driver : "";
     const std::string forced = Environment("LIBGL_ALWAYS_SOFTWARE");
     choice.glForcedToSoftware = !forced.empty() && forced != "0";
+#if defined(__linux__) && !defined(__ANDROID__)
     choice.hasGraphicsDevice = HasGraphicsDeviceIn(RENDER_NODE_FOLDER);
+#else
+    choice.hasGraphicsDevice = true;  // phones have a GPU; elsewhere the render nodes are not Linux's
+#endif
     return choice;
 }
 
