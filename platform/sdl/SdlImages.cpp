@@ -120,11 +120,12 @@ SDL_Texture* SdlImages::Texture(ImageHandle handle) {
         return nullptr;
     }
     Image& image = mImages[handle.id - 1];
-    if (!image.texture) {
+    if (!image.texture && !image.unreadable) {
         // Set aside earlier: the file is read again (a rare, slow path).
         PixelSize size;
         bool opaque = false;
         image.texture = Read(image.path, nullptr, size, opaque);
+        image.unreadable = image.texture == nullptr;
     }
     return image.texture.get();
 }
@@ -138,7 +139,7 @@ void SdlImages::SetAside(ImageHandle handle) {
 
 TexturePtr SdlImages::DecodeAtSize(ImageHandle handle, PixelSize size) {
     const Image* image = Find(handle);
-    if (!mDecodesIntoTextures || image == nullptr || image->texture || !image->opaque) {
+    if (!mDecodesIntoTextures || image == nullptr || image->texture || !image->opaque || image->unreadable) {
         return nullptr;
     }
     if (const auto shrunk = mShrunkFelts.find(handle.id); shrunk != mShrunkFelts.end()) {

@@ -23,6 +23,8 @@ public:
         PixelSize size;
         bool opaque = false;  // the file has no alpha channel: drawn whole, it needs no blending
         std::string path;
+        // Its file could not be read again: it is not tried (and reported) each frame.
+        bool unreadable = false;
     };
 
     // `prefetch` (optional) holds images already being decoded.
@@ -33,7 +35,8 @@ public:
     // Null for an invalid or unknown handle.
     const Image* Find(ImageHandle handle) const;
     // The image's pixels, read from its file again when they were set aside;
-    // null for an unknown handle or when the file can no longer be read.
+    // null for an unknown handle or when the file can no longer be read
+    // (which is reported once).
     SDL_Texture* Texture(ImageHandle handle);
     // Frees the pixels but keeps the image: a large picture that is drawn
     // from a scaled copy needs its own pixels only to make the next copy.

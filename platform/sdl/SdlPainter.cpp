@@ -120,30 +120,33 @@ bool SdlPainter::DrawOpaque(const SdlImages::Image& image, const ImageDraw& draw
     if (!image.opaque || !whole || !plain || !onPixels || draw.rotationDegrees != 0.0 || mClip) {
         return false;
     }
+    if (image.size.width * image.size.height >= SdlScaledCopies::MIN_PIXELS) {
+        mLargeLastDrawn[draw.image.id] = mFrame;
+    }
+    const PixelSize size{static_cast<int>(target.w), static_cast<int>(target.h)};
+    SDL_Texture* scaled = mScalesOnce && SdlScaledCopies::Worthwhile(image.size, size)
+                              ? ScaledCopy(draw.image, image.size, size)
+                              : nullptr;
+    SDL_Texture* texture = nullptr;
+    if (scaled == nullptr) {
+        if (!image.texture) {
+            MakeRoomFor(draw.image);  // it is read again
+        }
+        texture = mImages.Texture(draw.image);
+        if (texture == nullptr) {
+            return true;  // its file is gone: nothing to draw, and the frame is still cleared
+        }
+    }
     // Nothing under a picture that covers the whole frame needs clearing.
     if (target.x <= 0.0f && target.y <= 0.0f && target.x + target.w >= static_cast<float>(mFrameSize.width) &&
         target.y + target.h >= static_cast<float>(mFrameSize.height)) {
         mPendingClear.reset();
     }
     ClearIfPending();
-    if (image.size.width * image.size.height >= SdlScaledCopies::MIN_PIXELS) {
-        mLargeLastDrawn[draw.image.id] = mFrame;
-    }
-    const PixelSize size{static_cast<int>(target.w), static_cast<int>(target.h)};
-    if (mScalesOnce && SdlScaledCopies::Worthwhile(image.size, size)) {
-        if (SDL_Texture* scaled = ScaledCopy(draw.image, image.size, size)) {
-            const SDL_Rect at{static_cast<int>(target.x), static_cast<int>(target.y), size.width,
-                              size.height};
-            SDL_RenderCopy(mRenderer, scaled, nullptr, &at);
-            return true;
-        }
-    }
-    if (!image.texture) {
-        MakeRoomFor(draw.image);  // it is read again
-    }
-    SDL_Texture* texture = mImages.Texture(draw.image);
-    if (texture == nullptr) {
-        return true;  // its file is gone: nothing to draw
+    if (scaled != nullptr) {
+        const SDL_Rect at{static_cast<int>(target.x), static_cast<int>(target.y), size.width, size.height};
+        SDL_RenderCopy(mRenderer, scaled, nullptr, &at);
+        return true;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(mRenderer, texture, nullptr, &target);

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <SDL_image.h>
 
@@ -144,6 +147,29 @@ TEST_F(OpaqueDrawTest, ALargePictureNoLongerDrawnGoesBeforeTheNextIsDecoded) {
     backend->EndFrame();
     EXPECT_NE(backend->ScaledCopies().Find(next, frame), nullptr);
     EXPECT_NE(backend->ScaledCopies().Find(last, frame), nullptr);
+}
+
+// A felt is read when first drawn; one whose file broke meanwhile is reported
+// once and not read again every frame.
+TEST_F(OpaqueDrawTest, AFeltThatCannotBeReadWhenDrawnIsReportedOnce) {
+    auto backend = CreateOffscreen(FRAME, FRAME);
+    ASSERT_NE(backend, nullptr);
+    const ImageHandle felt = backend->LoadImage(folder.File("opaque.png")).handle;
+    ASSERT_TRUE(felt.IsValid());
+    std::string bytes;
+    {
+        std::ifstream in(folder.File("opaque.png"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(folder.File("opaque.png"), std::ios::binary) << bytes.substr(0, 2000);  // the header stays
+    LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) {
+        for (const float size : {100.0f, 600.0f}) {
+            const auto pixels = Draw(*backend, "opaque.png", 0.0f, size);
+            EXPECT_EQ(pixels[0], 255) << "the frame's clear (blue) shows";
+        }
+    }
+    EXPECT_EQ(log.Count("cannot load image"), 1);
 }
 
 TEST_F(OpaqueDrawTest, AFrameIsClearedUnlessAnOpaqueImageCoversItAll) {

@@ -21,12 +21,15 @@ LogCapture::~LogCapture() {
 }
 
 bool LogCapture::Contains(const std::string& part) const {
+    return Count(part) > 0;
+}
+
+int LogCapture::Count(const std::string& part) const {
+    int count = 0;
     for (const auto& line : *mLines) {
-        if (line.find(part) != std::string::npos) {
-            return true;
-        }
+        count += line.find(part) != std::string::npos ? 1 : 0;
     }
-    return false;
+    return count;
 }
 
 bool WriteStripedPng(const std::string& path, int width, int height, const std::vector<SDL_Color>& colors) {

@@ -33,6 +33,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     bool Contains(const std::string& part) const;
+    // The lines that contain `part`.
+    int Count(const std::string& part) const;
 
 private:
     std::shared_ptr<std::vector<std::string>> mLines;
