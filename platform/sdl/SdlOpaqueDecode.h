@@ -9,6 +9,7 @@
 
 #include "platform/BackendTypes.h"
 #include "platform/sdl/SdlDeleters.h"
+#include "platform/sdl/SdlOpaqueFiles.h"
 
 namespace platform {
 
@@ -20,15 +21,6 @@ namespace platform {
 // loader, as is any file that fails here (which then reports why).
 TexturePtr DecodeOpaqueIntoTexture(SDL_Renderer* renderer, const std::string& path, int minPixels,
                                    PixelSize& size);
-
-// The size of such a picture, from its header alone; none for any other file.
-std::optional<PixelSize> OpaqueSizeOf(const std::string& path, int minPixels);
-
-// Whether such a picture decodes to its end, holding one row of it at a time
-// (PNG) or the decoder's own picture and a tiny output (WebP); its size when
-// it does. None for any other file, and for one that fails (the general
-// loader then says why).
-std::optional<PixelSize> CheckOpaque(const std::string& path, int minPixels);
 
 // Such a picture decoded straight at `size`, no larger than the picture either
 // way, without the full-size texture ever existing. A PNG is scaled in the
