@@ -28,18 +28,37 @@ install(DIRECTORY "${PELLMARA_ASSET_DIR}/" DESTINATION "${PELLMARA_INSTALL_ASSET
 
 # The felts are most of the assets' size. Shipped as lossless WebP they keep
 # every pixel, take a third less room and decode faster than the PNGs (drawing
-# them at start-up instead would cost about 110 ms per felt).
+# them at start-up instead would cost about 110 ms per felt). Each is stored as
+# eight strips of 135 rows, one WebP after the other in one file: libwebp's
+# lossless decoder holds the whole picture it decodes, and a strip is an eighth
+# of a felt (1 MB instead of 8 while the game decodes one).
 find_program(PELLMARA_CWEBP cwebp)
 set(PELLMARA_FELTS red green blue purple)
+set(PELLMARA_FELT_WIDTH 1920)
+set(PELLMARA_FELT_STRIP_ROWS 135)
+set(PELLMARA_FELT_STRIPS 8)
 if(PELLMARA_CWEBP)
   set(felt_dir "${CMAKE_BINARY_DIR}/installed-felts")
   set(felt_files "")
   foreach(felt ${PELLMARA_FELTS})
+    set(strip_commands "")
+    set(strip_files "")
+    math(EXPR last_strip "${PELLMARA_FELT_STRIPS} - 1")
+    foreach(strip RANGE ${last_strip})
+      math(EXPR top "${strip} * ${PELLMARA_FELT_STRIP_ROWS}")
+      set(strip_file "${felt_dir}/${felt}.strip${strip}.webp")
+      list(APPEND strip_commands
+           COMMAND "${PELLMARA_CWEBP}" -quiet -lossless -z 9 -mt -crop 0 ${top} ${PELLMARA_FELT_WIDTH}
+                   ${PELLMARA_FELT_STRIP_ROWS} "${PELLMARA_ASSET_DIR}/Backgrounds/${felt}.png" -o "${strip_file}")
+      list(APPEND strip_files "${strip_file}")
+    endforeach()
+    list(JOIN strip_files "\" \"" quoted_strips)
     add_custom_command(
       OUTPUT "${felt_dir}/${felt}.webp"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${felt_dir}"
-      COMMAND "${PELLMARA_CWEBP}" -quiet -lossless -z 9 -mt "${PELLMARA_ASSET_DIR}/Backgrounds/${felt}.png"
-              -o "${felt_dir}/${felt}.webp"
+      ${strip_commands}
+      COMMAND sh -c "cat \"${quoted_strips}\" > \"${felt_dir}/${felt}.webp\""
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${strip_files}
       DEPENDS assets "${CMAKE_BINARY_DIR}/tools/asset-baker/assets.stamp"
       COMMENT "Compressing the ${felt} felt for installation"
       VERBATIM)

@@ -28,7 +28,8 @@ void SdlImagePrefetch::DecodeAll() {
     for (Entry& entry : mEntries) {
         Decoded decoded;
         decoded.felt = DecodeOpaquePicture(entry.path, SdlScaledCopies::MIN_PIXELS, mFeltsAt);
-        if (!decoded.felt) {
+        // A felt that failed is left to the caller, which reports it.
+        if (!decoded.felt && !OpaqueSizeOf(entry.path, SdlScaledCopies::MIN_PIXELS)) {
             decoded.surface.reset(IMG_Load(entry.path.c_str()));
         }
         const std::lock_guard lock(mMutex);

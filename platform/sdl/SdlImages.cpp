@@ -20,6 +20,11 @@ SurfacePtr Decode(const std::string& path) {
     return surface;
 }
 
+void ReportUndecodable(const std::string& path) {
+    Game::LogSink::Write(Game::LogLevel::Error,
+                         "SdlImages: cannot load image " + path + ": the picture does not decode to its end");
+}
+
 // Every image is drawn blended and smoothed unless a draw says otherwise.
 TexturePtr Prepared(TexturePtr texture) {
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -45,12 +50,23 @@ SdlImages::SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlImagePrefetch> p
       mDecodesIntoTextures(RendersInSoftware(renderer)) {}
 
 TexturePtr SdlImages::Read(const std::string& path, SurfacePtr surface, PixelSize& size, bool& opaque) const {
-    if (!surface && mDecodesIntoTextures) {
-        if (TexturePtr texture =
-                DecodeOpaqueIntoTexture(mRenderer, path, SdlScaledCopies::MIN_PIXELS, size)) {
-            opaque = true;
-            return Prepared(std::move(texture));
+    // A felt is read by the game's own decoder only (SDL_image would take a
+    // felt stored as strips for its first strip).
+    if (!surface && OpaqueSizeOf(path, SdlScaledCopies::MIN_PIXELS)) {
+        TexturePtr texture;
+        if (mDecodesIntoTextures) {
+            texture = DecodeOpaqueIntoTexture(mRenderer, path, SdlScaledCopies::MIN_PIXELS, size);
+        } else if (const auto picture =
+                       DecodeOpaquePicture(path, SdlScaledCopies::MIN_PIXELS, std::nullopt)) {
+            texture = TextureFrom(mRenderer, *picture);
+            size = picture->size;
         }
+        if (!texture) {
+            ReportUndecodable(path);
+            return nullptr;
+        }
+        opaque = true;
+        return Prepared(std::move(texture));
     }
     if (!surface) {
         surface = Decode(path);
@@ -154,8 +170,12 @@ TexturePtr SdlImages::DecodeAtSize(ImageHandle handle, PixelSize size) {
 
 std::optional<PixelSize> SdlImages::Check(const std::string& path) {
     // A felt is checked without holding its whole picture.
-    if (const auto felt = CheckOpaque(path, SdlScaledCopies::MIN_PIXELS)) {
-        return felt;
+    if (OpaqueSizeOf(path, SdlScaledCopies::MIN_PIXELS)) {
+        const auto checked = CheckOpaque(path, SdlScaledCopies::MIN_PIXELS);
+        if (!checked) {
+            ReportUndecodable(path);
+        }
+        return checked;
     }
     const SurfacePtr surface = Decode(path);
     if (!surface) {

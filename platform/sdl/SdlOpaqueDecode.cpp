@@ -117,72 +117,42 @@ std::optional<OpaquePicture> DecodePngPicture(const std::string& path, int minPi
     return picture;
 }
 
-TexturePtr DecodeWebp(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize& size) {
-    const std::vector<std::uint8_t> bytes = ReadWhole(path);
-    const std::optional<PixelSize> found = WebpOpaqueSize(bytes, minPixels);
-    if (!found) {
-        return nullptr;
-    }
-    LockedTexture texture(renderer, *found);
-    const auto capacity = static_cast<std::size_t>(texture.Pitch()) * static_cast<std::size_t>(found->height);
+// A felt decoded at `size` (its own or smaller) into a streaming texture.
+TexturePtr DecodeWebpTexture(SDL_Renderer* renderer, const WebpFelt& felt, PixelSize size) {
+    LockedTexture texture(renderer, size);
     if (!texture.Ok() ||
-        WebPDecodeBGRAInto(bytes.data(), bytes.size(), static_cast<std::uint8_t*>(texture.Pixels()), capacity,
-                           texture.Pitch()) == nullptr) {
+        !DecodeWebpFeltInto(felt, size, static_cast<std::uint8_t*>(texture.Pixels()), texture.Pitch())) {
         return nullptr;
     }
-    size = *found;
     return texture.Finish();
+}
+
+TexturePtr DecodeWebp(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize& size) {
+    const auto felt = ReadWebpFelt(path, minPixels);
+    TexturePtr texture = felt ? DecodeWebpTexture(renderer, *felt, felt->size) : nullptr;
+    if (texture) {
+        size = felt->size;
+    }
+    return texture;
 }
 
 std::optional<OpaquePicture> DecodeWebpPicture(const std::string& path, int minPixels,
                                                std::optional<PixelSize> shrinkTo) {
-    const std::vector<std::uint8_t> bytes = ReadWhole(path);
-    const std::optional<PixelSize> found = WebpOpaqueSize(bytes, minPixels);
-    WebPDecoderConfig config;
-    if (!found || WebPInitDecoderConfig(&config) == 0) {
+    const auto felt = ReadWebpFelt(path, minPixels);
+    if (!felt) {
         return std::nullopt;
     }
-    const PixelSize size = shrinkTo && Fits(*shrinkTo, *found) ? *shrinkTo : *found;
-    OpaquePicture picture{Allocate(size), size, *found};
-    if (!picture.pixels) {
+    const PixelSize size = shrinkTo && Fits(*shrinkTo, felt->size) ? *shrinkTo : felt->size;
+    OpaquePicture picture{Allocate(size), size, felt->size};
+    if (!picture.pixels || !DecodeWebpFeltInto(*felt, size, picture.pixels.get(), size.width * 4)) {
         return std::nullopt;
     }
-    config.options.use_scaling = size == *found ? 0 : 1;
-    config.options.scaled_width = size.width;
-    config.options.scaled_height = size.height;
-    config.output.colorspace = MODE_BGRA;
-    config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = picture.pixels.get();
-    config.output.u.RGBA.stride = size.width * 4;
-    config.output.u.RGBA.size = RowBytes(size) * Rows(size);
-    const bool decoded = WebPDecode(bytes.data(), bytes.size(), &config) == VP8_STATUS_OK;
-    WebPFreeDecBuffer(&config.output);
-    return decoded ? std::optional<OpaquePicture>(std::move(picture)) : std::nullopt;
+    return picture;
 }
 
 TexturePtr DecodeWebpAtSize(SDL_Renderer* renderer, const std::string& path, int minPixels, PixelSize to) {
-    const std::vector<std::uint8_t> bytes = ReadWhole(path);
-    const std::optional<PixelSize> found = WebpOpaqueSize(bytes, minPixels);
-    WebPDecoderConfig config;
-    if (!found || !Fits(to, *found) || WebPInitDecoderConfig(&config) == 0) {
-        return nullptr;
-    }
-    LockedTexture texture(renderer, to);
-    if (!texture.Ok()) {
-        return nullptr;
-    }
-    config.options.use_scaling = 1;
-    config.options.scaled_width = to.width;
-    config.options.scaled_height = to.height;
-    config.output.colorspace = MODE_BGRA;
-    config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = static_cast<std::uint8_t*>(texture.Pixels());
-    config.output.u.RGBA.stride = texture.Pitch();
-    config.output.u.RGBA.size =
-        static_cast<std::size_t>(texture.Pitch()) * static_cast<std::size_t>(to.height);
-    const bool decoded = WebPDecode(bytes.data(), bytes.size(), &config) == VP8_STATUS_OK;
-    WebPFreeDecBuffer(&config.output);
-    return decoded ? texture.Finish() : nullptr;
+    const auto felt = ReadWebpFelt(path, minPixels);
+    return felt && Fits(to, felt->size) ? DecodeWebpTexture(renderer, *felt, to) : nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -15,30 +16,116 @@ using namespace opaque_files;
 
 namespace opaque_files {
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path, std::size_t most) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(most);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(most));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    return bytes;
-}
+namespace {
 
 std::vector<std::uint8_t> ReadWhole(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::optional<PixelSize> WebpOpaqueSize(const std::vector<std::uint8_t>& bytes, int minPixels) {
-    WebPBitstreamFeatures features{};
-    if (bytes.empty() || WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK ||
-        features.has_alpha != 0 || SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// The RIFF pictures the bytes hold, one after the other; `complete` is false
+// when the last is cut short or something else follows. None unless the
+// first is an opaque WebP picture.
+std::optional<std::vector<WebpStrip>> SplitIntoStrips(const std::vector<std::uint8_t>& bytes,
+                                                      bool& complete) {
+    constexpr std::size_t RIFF_HEADER = 12;  // "RIFF", the size of what follows, "WEBP"
+    std::vector<WebpStrip> strips;
+    complete = true;
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes.size() - at < RIFF_HEADER || std::memcmp(&bytes[at], "RIFF", 4) != 0 ||
+            std::memcmp(&bytes[at + 8], "WEBP", 4) != 0) {
+            complete = false;
+            break;
+        }
+        std::size_t length = 8 + static_cast<std::size_t>(LittleEndian32(&bytes[at + 4]));
+        if (length > bytes.size() - at) {
+            length = bytes.size() - at;
+            complete = false;
+        }
+        WebPBitstreamFeatures features{};
+        if (WebPGetFeatures(&bytes[at], length, &features) != VP8_STATUS_OK || features.has_alpha != 0) {
+            complete = false;
+            break;
+        }
+        strips.push_back({at, length, {features.width, features.height}});
+        at += length;
+    }
+    if (strips.empty()) {
         return std::nullopt;
     }
-    const PixelSize found{features.width, features.height};
-    if (!LargeEnough(found, minPixels)) {
+    return strips;
+}
+
+// Decodes one strip into `rows` rows of `width` pixels at `pixels`.
+bool DecodeStrip(const WebpFelt& felt, const WebpStrip& strip, int width, int rows, std::uint8_t* pixels,
+                 int pitch) {
+    WebPDecoderConfig config;
+    if (WebPInitDecoderConfig(&config) == 0) {
+        return false;
+    }
+    config.options.use_scaling = strip.size == PixelSize{width, rows} ? 0 : 1;
+    config.options.scaled_width = width;
+    config.options.scaled_height = rows;
+    config.output.colorspace = MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = pixels;
+    config.output.u.RGBA.stride = pitch;
+    config.output.u.RGBA.size = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rows);
+    const bool decoded = WebPDecode(&felt.bytes[strip.offset], strip.length, &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return decoded;
+}
+
+}  // namespace
+
+std::optional<WebpFelt> ReadWebpFelt(const std::string& path, int minPixels) {
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+        return std::nullopt;  // the pixels are written as B, G, R, A bytes
+    }
+    WebpFelt felt{ReadWhole(path), {}, {}, false};
+    auto strips = SplitIntoStrips(felt.bytes, felt.complete);
+    if (!strips) {
         return std::nullopt;
     }
-    return found;
+    felt.strips = std::move(*strips);
+    felt.size = {felt.strips.front().size.width, 0};
+    for (const WebpStrip& strip : felt.strips) {
+        if (strip.size.width != felt.size.width) {
+            return std::nullopt;
+        }
+        felt.size.height += strip.size.height;
+    }
+    if (!LargeEnough(felt.size, minPixels)) {
+        return std::nullopt;
+    }
+    return felt;
+}
+
+bool DecodeWebpFeltInto(const WebpFelt& felt, PixelSize to, std::uint8_t* pixels, int pitch) {
+    if (!felt.complete || !Fits(to, felt.size)) {
+        return false;
+    }
+    // Strip by strip: a strip's rows of the result are its share of them.
+    long long top = 0;
+    int firstRow = 0;
+    for (const WebpStrip& strip : felt.strips) {
+        top += strip.size.height;
+        const auto endRow = static_cast<int>(top * to.height / felt.size.height);
+        const int rows = endRow - firstRow;
+        if (rows > 0 &&
+            !DecodeStrip(felt, strip, to.width, rows,
+                         pixels + static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(pitch),
+                         pitch)) {
+            return false;
+        }
+        firstRow = endRow;
+    }
+    return true;
 }
 
 }  // namespace opaque_files
@@ -99,8 +186,8 @@ std::optional<PixelSize> OpaqueSizeOf(const std::string& path, int minPixels) {
         return png.Ok() ? std::optional<PixelSize>(png.Size()) : std::nullopt;
     }
     if (EndsWith(path, ".webp")) {
-        constexpr std::size_t HEADER_BYTES = 4096;  // the features are in the first chunk
-        return WebpOpaqueSize(ReadBytes(path, HEADER_BYTES), minPixels);
+        const auto felt = ReadWebpFelt(path, minPixels);
+        return felt ? std::optional<PixelSize>(felt->size) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -112,26 +199,19 @@ std::optional<PixelSize> CheckOpaque(const std::string& path, int minPixels) {
     if (!EndsWith(path, ".webp")) {
         return std::nullopt;
     }
-    const std::vector<std::uint8_t> bytes = ReadWhole(path);
-    const std::optional<PixelSize> found = WebpOpaqueSize(bytes, minPixels);
-    WebPDecoderConfig config;
-    if (!found || WebPInitDecoderConfig(&config) == 0) {
+    const auto felt = ReadWebpFelt(path, minPixels);
+    if (!felt || !felt->complete) {
         return std::nullopt;
     }
-    // Every row is decoded on the way to a picture of a few pixels.
+    // Every row of every strip is decoded on the way to a picture of a few pixels.
     constexpr int SIDE = 4;
     std::uint8_t tiny[SIDE * SIDE * 4];
-    config.options.use_scaling = 1;
-    config.options.scaled_width = SIDE;
-    config.options.scaled_height = SIDE;
-    config.output.colorspace = MODE_BGRA;
-    config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = tiny;
-    config.output.u.RGBA.stride = SIDE * 4;
-    config.output.u.RGBA.size = sizeof(tiny);
-    const bool decoded = WebPDecode(bytes.data(), bytes.size(), &config) == VP8_STATUS_OK;
-    WebPFreeDecBuffer(&config.output);
-    return decoded ? found : std::nullopt;
+    for (const WebpStrip& strip : felt->strips) {
+        if (!DecodeStrip(*felt, strip, SIDE, SIDE, tiny, SIDE * 4)) {
+            return std::nullopt;
+        }
+    }
+    return felt->size;
 }
 
 }  // namespace platform

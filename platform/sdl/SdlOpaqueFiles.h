@@ -80,11 +80,28 @@ private:
     bool mOk = false;
 };
 
-// At most the first `most` bytes of a file; all of them without `most`.
-std::vector<std::uint8_t> ReadBytes(const std::string& path, std::size_t most);
-std::vector<std::uint8_t> ReadWhole(const std::string& path);
-// The size of a large opaque WebP picture from (at least) its first bytes.
-std::optional<PixelSize> WebpOpaqueSize(const std::vector<std::uint8_t>& bytes, int minPixels);
+// A WebP felt may be stored as strips, lossless WebP pictures of the same
+// width one after the other in one file, top first: libwebp's lossless decoder
+// holds the whole picture it decodes, and a strip is a small part of a felt. A
+// plain WebP file is one strip.
+struct WebpStrip {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    PixelSize size;
+};
+struct WebpFelt {
+    std::vector<std::uint8_t> bytes;
+    std::vector<WebpStrip> strips;
+    PixelSize size;         // of the whole picture, as far as the file goes
+    bool complete = false;  // false for a cut file: it does not decode
+};
+// The file, split into its strips, when it is a large opaque WebP picture (by
+// its headers: a cut one is one too, and fails to decode).
+std::optional<WebpFelt> ReadWebpFelt(const std::string& path, int minPixels);
+// Decodes the felt into ARGB8888 `pixels` (rows of `pitch` bytes) at `to`, no
+// larger than it: whole when `to` is its size, else each strip scaled by the
+// decoder to its share of the rows.
+bool DecodeWebpFeltInto(const WebpFelt& felt, PixelSize to, std::uint8_t* pixels, int pitch);
 
 }  // namespace opaque_files
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -104,6 +105,26 @@ TEST(OpaqueDecodeTest, GivesTheGeneralLoadersPixelsForOpaquePngAndWebp) {
     }
 }
 
+// `rgb` saved as lossless WebP strips of the given heights, one after the
+// other in one file, as felts are installed.
+bool WriteWebpStrips(const std::string& path, SDL_Surface* rgb, const std::vector<int>& heights) {
+    std::ofstream out(path, std::ios::binary);
+    int top = 0;
+    for (const int height : heights) {
+        std::uint8_t* encoded = nullptr;
+        const std::size_t size = WebPEncodeLosslessRGB(
+            static_cast<const std::uint8_t*>(rgb->pixels) + static_cast<std::ptrdiff_t>(top) * rgb->pitch,
+            rgb->w, height, rgb->pitch, &encoded);
+        out.write(reinterpret_cast<const char*>(encoded), static_cast<std::streamsize>(size));
+        WebPFree(encoded);
+        if (size == 0) {
+            return false;
+        }
+        top += height;
+    }
+    return top == rgb->h && static_cast<bool>(out);
+}
+
 // The greatest difference of any colour channel between `a` and `b`.
 int LargestDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
     int largest = 0;
@@ -170,6 +191,65 @@ TEST(OpaqueDecodeTest, AtASmallerSizeGivesTheRenderersScaledDraw) {
     }
     EXPECT_EQ(OpaqueSizeOf(folder.File("noise.png"), MIN_PIXELS), (PixelSize{180, 150}));
     EXPECT_EQ(OpaqueSizeOf(folder.File("noise.webp"), MIN_PIXELS), (PixelSize{180, 150}));
+}
+
+// A felt installed as strips is one picture: whole, the general loader's
+// pixels; smaller, close to the renderer's scaled draw; cut, no picture.
+TEST(OpaqueDecodeTest, AFeltInStripsIsOnePicture) {
+    TempFolder folder;
+    const SurfacePtr noise = Noise(180, 150);
+    const SurfacePtr smooth = Smooth(180, 150);
+    ASSERT_EQ(IMG_SavePNG(noise.get(), folder.File("noise.png").c_str()), 0);
+    ASSERT_EQ(IMG_SavePNG(smooth.get(), folder.File("smooth.png").c_str()), 0);
+    ASSERT_TRUE(WriteWebpStrips(folder.File("noise.webp"), noise.get(), {50, 60, 40}));
+    ASSERT_TRUE(WriteWebpStrips(folder.File("smooth.webp"), smooth.get(), {50, 60, 40}));
+    SoftwareRenderer software;
+    ASSERT_NE(software.renderer, nullptr);
+    EXPECT_EQ(OpaqueSizeOf(folder.File("noise.webp"), MIN_PIXELS), (PixelSize{180, 150}));
+    EXPECT_EQ(CheckOpaque(folder.File("noise.webp"), MIN_PIXELS), (PixelSize{180, 150}));
+
+    PixelSize size;
+    const TexturePtr whole =
+        DecodeOpaqueIntoTexture(software.renderer.get(), folder.File("noise.webp"), MIN_PIXELS, size);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(size, (PixelSize{180, 150}));
+    const SurfacePtr general{IMG_Load(folder.File("noise.png").c_str())};
+    const TexturePtr generalTexture{SDL_CreateTextureFromSurface(software.renderer.get(), general.get())};
+    const SDL_Rect all{0, 0, 180, 150};
+    EXPECT_EQ(LargestDifference(software.Read(whole.get(), all), software.Read(generalTexture.get(), all)),
+              0);
+
+    const SurfacePtr smoothGeneral{IMG_Load(folder.File("smooth.png").c_str())};
+    const TexturePtr smoothWhole{SDL_CreateTextureFromSurface(software.renderer.get(), smoothGeneral.get())};
+    SDL_SetTextureScaleMode(smoothWhole.get(), SDL_ScaleModeLinear);
+    for (const PixelSize smaller :
+         {PixelSize{120, 100}, PixelSize{150, 125}, PixelSize{97, 90}, PixelSize{180, 149}}) {
+        SCOPED_TRACE(::testing::Message() << smaller.width << " x " << smaller.height);
+        const TexturePtr scaled =
+            DecodeOpaqueAtSize(software.renderer.get(), folder.File("smooth.webp"), MIN_PIXELS, smaller);
+        ASSERT_NE(scaled, nullptr);
+        const SDL_Rect at{0, 0, smaller.width, smaller.height};
+        SDL_RenderClear(software.renderer.get());
+        SDL_RenderCopy(software.renderer.get(), smoothWhole.get(), nullptr, &at);
+        std::vector<std::uint32_t> drawn(static_cast<std::size_t>(smaller.width * smaller.height));
+        SDL_RenderReadPixels(software.renderer.get(), &at, SDL_PIXELFORMAT_ARGB8888, drawn.data(),
+                             smaller.width * 4);
+        // Where strips meet, a strip's rows may sit up to half a row off: a few
+        // levels on a felt, more on this picture's steep gradients; a strip in the
+        // wrong place or order would be off by tens.
+        EXPECT_LE(LargestDifference(software.Read(scaled.get(), at), drawn), 10);
+    }
+
+    std::ifstream in(folder.File("noise.webp"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ofstream(folder.File("cut.webp"), std::ios::binary) << bytes.substr(0, bytes.size() - 100);
+    EXPECT_NE(OpaqueSizeOf(folder.File("cut.webp"), MIN_PIXELS), std::nullopt)
+        << "still a felt by its headers";
+    EXPECT_EQ(CheckOpaque(folder.File("cut.webp"), MIN_PIXELS), std::nullopt);
+    EXPECT_EQ(DecodeOpaqueIntoTexture(software.renderer.get(), folder.File("cut.webp"), MIN_PIXELS, size),
+              nullptr);
+    EXPECT_EQ(DecodeOpaqueAtSize(software.renderer.get(), folder.File("cut.webp"), MIN_PIXELS, {90, 75}),
+              nullptr);
 }
 
 // The asset check reads a felt to its end without holding it; a cut file fails.
