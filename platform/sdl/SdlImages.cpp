@@ -51,8 +51,9 @@ SdlImages::SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlImagePrefetch> p
 
 TexturePtr SdlImages::Read(const std::string& path, SurfacePtr surface, PixelSize& size, bool& opaque) const {
     // A felt is read by the game's own decoder only (SDL_image would take a
-    // felt stored as strips for its first strip).
-    if (!surface && OpaqueSizeOf(path, SdlScaledCopies::MIN_PIXELS)) {
+    // felt stored as strips for its first strip); the file is read once when
+    // it decodes, and its header asked only when it did not.
+    if (!surface) {
         TexturePtr texture;
         if (mDecodesIntoTextures) {
             texture = DecodeOpaqueIntoTexture(mRenderer, path, SdlScaledCopies::MIN_PIXELS, size);
@@ -61,12 +62,14 @@ TexturePtr SdlImages::Read(const std::string& path, SurfacePtr surface, PixelSiz
             texture = TextureFrom(mRenderer, *picture);
             size = picture->size;
         }
-        if (!texture) {
+        if (texture) {
+            opaque = true;
+            return Prepared(std::move(texture));
+        }
+        if (OpaqueSizeOf(path, SdlScaledCopies::MIN_PIXELS)) {
             ReportUndecodable(path);
             return nullptr;
         }
-        opaque = true;
-        return Prepared(std::move(texture));
     }
     if (!surface) {
         surface = Decode(path);
@@ -170,12 +173,12 @@ TexturePtr SdlImages::DecodeAtSize(ImageHandle handle, PixelSize size) {
 
 std::optional<PixelSize> SdlImages::Check(const std::string& path) {
     // A felt is checked without holding its whole picture.
-    if (OpaqueSizeOf(path, SdlScaledCopies::MIN_PIXELS)) {
-        const auto checked = CheckOpaque(path, SdlScaledCopies::MIN_PIXELS);
-        if (!checked) {
-            ReportUndecodable(path);
-        }
+    if (const auto checked = CheckOpaque(path, SdlScaledCopies::MIN_PIXELS)) {
         return checked;
+    }
+    if (OpaqueSizeOf(path, SdlScaledCopies::MIN_PIXELS)) {
+        ReportUndecodable(path);
+        return std::nullopt;
     }
     const SurfacePtr surface = Decode(path);
     if (!surface) {

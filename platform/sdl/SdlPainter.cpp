@@ -32,8 +32,7 @@ void SdlPainter::EndFrame() {
         if (mFrame - entry.second < SdlGroups::UNUSED_FRAMES) {
             return false;
         }
-        mImages.SetAside(ImageHandle{entry.first});
-        mScaledCopies.Forget(ImageHandle{entry.first});
+        LetGo(ImageHandle{entry.first});
         return true;
     });
 }
@@ -177,6 +176,11 @@ SDL_Texture* SdlPainter::ScaledCopy(ImageHandle image, PixelSize imageSize, Pixe
     return copy;
 }
 
+void SdlPainter::LetGo(ImageHandle image) {
+    mImages.SetAside(image);
+    mScaledCopies.Forget(image);
+}
+
 void SdlPainter::MakeRoomFor(ImageHandle image) {
     // A frame draws all it shows: a large picture not drawn yet in this frame
     // is, after a scene change, one no longer shown (the last scene's felt).
@@ -185,8 +189,7 @@ void SdlPainter::MakeRoomFor(ImageHandle image) {
         if (entry.first == image.id || entry.second == mFrame) {
             return false;
         }
-        mImages.SetAside(ImageHandle{entry.first});
-        mScaledCopies.Forget(ImageHandle{entry.first});
+        LetGo(ImageHandle{entry.first});
         return true;
     });
 }

@@ -52,6 +52,8 @@ private:
                     SDL_Color color);
     // The copy of a large opaque picture at `size`, made (from its pixels,
     // which are then set aside) when there is none; null when none can be made.
+    // A large picture's pixels and copy go; it is read again when drawn.
+    void LetGo(ImageHandle image);
     // Lets go of the large pictures not drawn yet in this frame, but `image`.
     void MakeRoomFor(ImageHandle image);
     SDL_Texture* ScaledCopy(ImageHandle image, PixelSize imageSize, PixelSize size);
