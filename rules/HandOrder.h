@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,14 @@ int CardComparator(const E& thisCard, const E& otherCard) {
     return a.Rank > b.Rank ? 1 : -1;
 }
 
+// A card's place in hand order as one integer: the suit above any rank an int
+// holds, so one comparison orders two cards (no branch on equal suits, which a
+// sorted hand takes at nearly every step).
+template <CardLike C>
+constexpr std::int64_t HandKey(const C& card) {
+    return (static_cast<std::int64_t>(card.Suit) << 32) + static_cast<std::int64_t>(card.Rank);
+}
+
 // Hand order as a strict ordering that agrees with CardComparator on distinct
 // cards (a comparator that is never 0 is not a valid ordering for std::sort);
 // absent cards go first, as the comparator has them.
@@ -38,12 +47,7 @@ bool ComesBeforeInHand(const E& a, const E& b) {
     if (!IsPresent(a) || !IsPresent(b)) {
         return !IsPresent(a) && IsPresent(b);
     }
-    const auto& ca = CardOf(a);
-    const auto& cb = CardOf(b);
-    if (ca.Suit != cb.Suit) {
-        return ca.Suit < cb.Suit;
-    }
-    return ca.Rank < cb.Rank;
+    return HandKey(CardOf(a)) < HandKey(CardOf(b));
 }
 
 // Sorts a hand in hand order, stably and without allocating. A hand is sorted

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -121,8 +122,9 @@ public:
     // The first card of that suit and rank, or -1.
     template <CardElement H>
     static int GetPosInCardsArray(CardSuit suit, int rank, const std::vector<H>& list) {
+        const std::int64_t wanted = HandKey(Card{suit, rank});  // one comparison per card
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (IsPresent(list[i]) && CardOf(list[i]).Rank == rank && CardOf(list[i]).Suit == suit) {
+            if (IsPresent(list[i]) && HandKey(CardOf(list[i])) == wanted) {
                 return static_cast<int>(i);
             }
         }
