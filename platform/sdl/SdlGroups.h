@@ -22,15 +22,18 @@ public:
     // A group not drawn in this many frames is dropped.
     static constexpr std::uint64_t UNUSED_FRAMES = 120;
 
-    explicit SdlGroups(SDL_Renderer* renderer) : mRenderer(renderer) {}
+    // `spareRow`: each image gets one transparent row below the group that
+    // is never drawn (see Find).
+    SdlGroups(SDL_Renderer* renderer, bool spareRow) : mRenderer(renderer), mSpareRow(spareRow) {}
 
     // See Backend::BeginGroup. On Composing the renderer draws into the
     // group's cleared image until End.
     GroupState Begin(std::uint64_t key, std::uint64_t revision, PixelSize size, PixelPoint anchor);
     // Puts back the target that was current at Begin.
     void End();
-    // The group's current image and its anchor; null when there is none.
-    SDL_Texture* Find(std::uint64_t key, PixelPoint& anchor) const;
+    // The group's current image, its anchor and the part of the image the
+    // group covers (the whole image but a spare row); null when there is none.
+    SDL_Texture* Find(std::uint64_t key, PixelPoint& anchor, SDL_Rect& area) const;
     // Notes the turn the group is drawn at; true when it differs from the
     // last frame's (the group is spinning); false on its first draw.
     bool NoteTurn(std::uint64_t key, float degrees);
@@ -58,6 +61,7 @@ private:
     void Drop(std::unordered_map<std::uint64_t, Group>::iterator group);
 
     SDL_Renderer* mRenderer;
+    bool mSpareRow;
     std::unordered_map<std::uint64_t, Group> mGroups;
     std::int64_t mPixels = 0;
     std::uint64_t mFrame = 1;

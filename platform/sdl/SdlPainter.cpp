@@ -12,7 +12,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlImages& images, SdlTextCache& 
       mImages(images),
       mTexts(texts),
       mScaledCopies(renderer),
-      mGroups(renderer),
+      mGroups(renderer, RendersInSoftware(renderer)),
       mScalesOnce(RendersInSoftware(renderer)) {}
 
 void SdlPainter::BeginFrame(const Color& clear, PixelSize size) {
@@ -61,24 +61,22 @@ void SdlPainter::EndGroup() {
 
 void SdlPainter::DrawGroup(const GroupDraw& draw) {
     PixelPoint anchor;
-    SDL_Texture* texture = mGroups.Find(draw.key, anchor);
+    SDL_Rect area{};
+    SDL_Texture* texture = mGroups.Find(draw.key, anchor, area);
     SDL_Color color = ToSdlColor(draw.tint);
     color.a = ToColorByte(draw.tint.a * draw.opacity);
     if (texture == nullptr || color.a == 0) {
         return;
     }
     ClearIfPending();
-    int width = 0;
-    int height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    SDL_FRect target{draw.centre.x - anchor.x, draw.centre.y - anchor.y, static_cast<float>(width),
-                     static_cast<float>(height)};
+    SDL_FRect target{draw.centre.x - anchor.x, draw.centre.y - anchor.y, static_cast<float>(area.w),
+                     static_cast<float>(area.h)};
     if (draw.rotationDegrees == 0.0f) {
         // On whole pixels the image is copied, not resampled.
         target.x = std::round(target.x);
         target.y = std::round(target.y);
         mGroups.NoteTurn(draw.key, 0.0f);
-        CopyTinted(texture, nullptr, target, 0.0, color);
+        CopyTinted(texture, &area, target, 0.0, color);
         return;
     }
     // While a card spins (drawn at another turn than the last time), its turn
@@ -92,7 +90,7 @@ void SdlPainter::DrawGroup(const GroupDraw& draw) {
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     const SDL_FPoint pivot{anchor.x, anchor.y};
-    SDL_RenderCopyExF(mRenderer, texture, nullptr, &target, draw.rotationDegrees, &pivot, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(mRenderer, texture, &area, &target, draw.rotationDegrees, &pivot, SDL_FLIP_NONE);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }
