@@ -13,11 +13,8 @@ std::mt19937_64& Generator() {
 
 }  // namespace
 
-int RandomSource::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive - 1 <= minInclusive) {
-        return minInclusive;
-    }
-    std::uniform_int_distribution<int> distribution(minInclusive, maxExclusive - 1);
+int RandomSource::Draw(int minInclusive, int maxInclusive) {
+    std::uniform_int_distribution<int> distribution(minInclusive, maxInclusive);
     return distribution(Generator());
 }
 

@@ -10,8 +10,15 @@ class RandomSource {
 public:
     // A uniformly chosen integer in [minInclusive, maxExclusive); minInclusive
     // when the range is empty.
-    static int Range(int minInclusive, int maxExclusive);
+    static int Range(int minInclusive, int maxExclusive) {
+        // Inline: a shuffle's last step and a one-card choice draw nothing.
+        return maxExclusive - 1 <= minInclusive ? minInclusive : Draw(minInclusive, maxExclusive - 1);
+    }
     static void Seed(std::uint64_t seed);
+
+private:
+    // Uniform in [minInclusive, maxInclusive], which is not empty.
+    static int Draw(int minInclusive, int maxInclusive);
 };
 
 }  // namespace Game
