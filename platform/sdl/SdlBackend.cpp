@@ -148,6 +148,13 @@ void SdlBackend::StopTextInput() {
 // ---------------------------------------------------------------- rendering
 
 void SdlBackend::BeginFrame(const Color& clear) {
+    // A device that waits for the first frame opens as the second begins: the
+    // first is on screen and the program has had its turn after it (it tells
+    // a start-up measurement then), and only then does the sound system's
+    // search for a device hold the main thread.
+    if (mShownAFrame) {
+        mAudioDevice.OpenNow();
+    }
     mWindow->BeginFrame();
     mPainter.BeginFrame(clear, mWindow->DrawableSize());
     mInFrame = true;
@@ -184,7 +191,7 @@ void SdlBackend::EndFrame() {
     mInFrame = false;
     mPainter.EndFrame();
     mWindow->EndFrame();
-    mAudioDevice.OpenNow();  // once the first frame is up, when it waited for that
+    mShownAFrame = true;
 }
 
 GroupState SdlBackend::BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size,

@@ -120,6 +120,7 @@ private:
     // An event WaitForEvents took off SDL's queue; the next poll delivers it.
     std::vector<SDL_Event> mWaitedEvents;
     bool mInFrame = false;
+    bool mShownAFrame = false;  // a frame has been presented
     Uint64 mStartCounter;
     std::optional<std::string> mUserDataFolder;
 };

@@ -24,7 +24,8 @@ struct SdlBackendOptions {
     bool readableFrames = true;
     // Open the audio device; when off (or when there is none) sound is silent.
     bool audio = true;
-    // Open it after the first frame is shown rather than before.
+    // Open it when the second frame begins, the first being shown, rather
+    // than before the first.
     bool audioAfterFirstFrame = false;
     // Open the first haptic device when there is one.
     bool haptics = true;

@@ -174,6 +174,9 @@ std::optional<int> PeakReachingTheDevice(TempFolder& folder, float volume, bool 
             EXPECT_FALSE(backend->HasSound()) << "opened before the first frame";
             backend->BeginFrame({0, 0, 0, 255});
             backend->EndFrame();
+            EXPECT_FALSE(backend->HasSound()) << "opened before the first frame was reported";
+            backend->BeginFrame({0, 0, 0, 255});
+            backend->EndFrame();
         }
         if (!backend->HasSound()) {
             return std::nullopt;
