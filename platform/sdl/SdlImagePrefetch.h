@@ -12,10 +12,12 @@
 
 namespace platform {
 
-// Image files decoded on a worker thread while the window opens, so that the
+// Image files decoded on worker threads while the window opens, so that the
 // first scene's large pictures (the felt above all) are ready when it loads
 // instead of holding back the first frame. Only decoding happens there: the
-// textures are made on the renderer's thread.
+// textures are made on the renderer's thread. The felts have a worker of
+// their own (a felt in strips spreads over a few more threads), so the small
+// pictures are not held up behind them.
 class SdlImagePrefetch {
 public:
     // Starts decoding `paths`, in their order. Large opaque pictures (felts)
@@ -23,7 +25,7 @@ public:
     // software renderer will draw them at) and no larger.
     explicit SdlImagePrefetch(std::vector<std::string> paths,
                               std::optional<PixelSize> feltsAt = std::nullopt);
-    // Waits for the worker (it is never stopped halfway: a surface is small work).
+    // Waits for the workers (never stopped halfway: a picture is small work).
     ~SdlImagePrefetch();
     SdlImagePrefetch(const SdlImagePrefetch&) = delete;
     SdlImagePrefetch& operator=(const SdlImagePrefetch&) = delete;
@@ -44,16 +46,23 @@ private:
     struct Entry {
         std::string path;
         Decoded decoded;
+        bool felt = false;  // by its header
         bool done = false;
         bool taken = false;
     };
-    void DecodeAll();
+    // Sorts the files by their headers, then decodes the felts.
+    void DecodeFelts();
+    // Decodes the rest once they are sorted.
+    void DecodeSmallPictures();
+    void Store(Entry& entry, Decoded decoded);
 
     std::optional<PixelSize> mFeltsAt;
-    std::vector<Entry> mEntries;  // fixed once the worker runs
+    std::vector<Entry> mEntries;  // fixed once the workers run
     std::mutex mMutex;
-    std::condition_variable mDecoded;
-    std::thread mWorker;
+    std::condition_variable mDecoded;  // an entry is done, or all are sorted
+    bool mSorted = false;
+    std::thread mFeltWorker;
+    std::thread mSmallWorker;
 };
 
 }  // namespace platform

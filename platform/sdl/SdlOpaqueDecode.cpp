@@ -137,14 +137,14 @@ TexturePtr DecodeWebp(SDL_Renderer* renderer, const std::string& path, int minPi
 }
 
 std::optional<OpaquePicture> DecodeWebpPicture(const std::string& path, int minPixels,
-                                               std::optional<PixelSize> shrinkTo) {
+                                               std::optional<PixelSize> shrinkTo, int threads) {
     const auto felt = ReadWebpFelt(path, minPixels);
     if (!felt) {
         return std::nullopt;
     }
     const PixelSize size = shrinkTo && Fits(*shrinkTo, felt->size) ? *shrinkTo : felt->size;
     OpaquePicture picture{Allocate(size), size, felt->size};
-    if (!picture.pixels || !DecodeWebpFeltInto(*felt, size, picture.pixels.get(), size.width * 4)) {
+    if (!picture.pixels || !DecodeWebpFeltInto(*felt, size, picture.pixels.get(), size.width * 4, threads)) {
         return std::nullopt;
     }
     return picture;
@@ -185,12 +185,12 @@ void OpaquePicture::Free::operator()(std::uint8_t* memory) const noexcept {
 }
 
 std::optional<OpaquePicture> DecodeOpaquePicture(const std::string& path, int minPixels,
-                                                 std::optional<PixelSize> shrinkTo) {
+                                                 std::optional<PixelSize> shrinkTo, int threads) {
     if (EndsWith(path, ".png")) {
         return DecodePngPicture(path, minPixels, shrinkTo);
     }
     if (EndsWith(path, ".webp")) {
-        return DecodeWebpPicture(path, minPixels, shrinkTo);
+        return DecodeWebpPicture(path, minPixels, shrinkTo, threads);
     }
     return std::nullopt;
 }

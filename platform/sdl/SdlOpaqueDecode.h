@@ -41,9 +41,10 @@ struct OpaquePicture {
     PixelSize fullSize;  // the file's
 };
 // Straight at `shrinkTo` when that is no larger, with the pixels
-// DecodeOpaqueAtSize gives; else at full size. None for any other file.
+// DecodeOpaqueAtSize gives; else at full size. None for any other file. A
+// felt in strips decodes up to `threads` of them at once.
 std::optional<OpaquePicture> DecodeOpaquePicture(const std::string& path, int minPixels,
-                                                 std::optional<PixelSize> shrinkTo);
+                                                 std::optional<PixelSize> shrinkTo, int threads = 1);
 // A texture of `renderer` with the picture's pixels; null when none can be made.
 TexturePtr TextureFrom(SDL_Renderer* renderer, const OpaquePicture& picture);
 

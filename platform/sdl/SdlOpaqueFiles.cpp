@@ -4,11 +4,14 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -106,26 +109,55 @@ std::optional<WebpFelt> ReadWebpFelt(const std::string& path, int minPixels) {
     return felt;
 }
 
-bool DecodeWebpFeltInto(const WebpFelt& felt, PixelSize to, std::uint8_t* pixels, int pitch) {
+bool DecodeWebpFeltInto(const WebpFelt& felt, PixelSize to, std::uint8_t* pixels, int pitch, int threads) {
     if (!felt.complete || !Fits(to, felt.size)) {
         return false;
     }
     // Strip by strip: a strip's rows of the result are its share of them.
+    struct Part {
+        const WebpStrip* strip;
+        int firstRow;
+        int rows;
+    };
+    std::vector<Part> parts;
     long long top = 0;
     int firstRow = 0;
     for (const WebpStrip& strip : felt.strips) {
         top += strip.size.height;
         const auto endRow = static_cast<int>(top * to.height / felt.size.height);
-        const int rows = endRow - firstRow;
-        if (rows > 0 &&
-            !DecodeStrip(felt, strip, to.width, rows,
-                         pixels + static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(pitch),
-                         pitch)) {
-            return false;
+        if (endRow > firstRow) {
+            parts.push_back({&strip, firstRow, endRow - firstRow});
         }
         firstRow = endRow;
     }
-    return true;
+    // The strips' rows do not overlap: they decode independently.
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> decoded{true};
+    const auto decodeParts = [&] {
+        for (std::size_t i = next++; i < parts.size(); i = next++) {
+            const Part& part = parts[i];
+            if (!DecodeStrip(
+                    felt, *part.strip, to.width, part.rows,
+                    pixels + static_cast<std::size_t>(part.firstRow) * static_cast<std::size_t>(pitch),
+                    pitch)) {
+                decoded = false;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    const auto wanted = std::min(parts.size(), static_cast<std::size_t>(std::max(threads, 1)));
+    while (helpers.size() + 1 < wanted) {
+        try {
+            helpers.emplace_back(decodeParts);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones there share the strips
+        }
+    }
+    decodeParts();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    return decoded;
 }
 
 }  // namespace opaque_files

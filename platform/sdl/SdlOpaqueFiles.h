@@ -100,8 +100,9 @@ struct WebpFelt {
 std::optional<WebpFelt> ReadWebpFelt(const std::string& path, int minPixels);
 // Decodes the felt into ARGB8888 `pixels` (rows of `pitch` bytes) at `to`, no
 // larger than it: whole when `to` is its size, else each strip scaled by the
-// decoder to its share of the rows.
-bool DecodeWebpFeltInto(const WebpFelt& felt, PixelSize to, std::uint8_t* pixels, int pitch);
+// decoder to its share of the rows. Up to `threads` strips decode at once
+// (each holds about 1 MB in its decoder while it runs).
+bool DecodeWebpFeltInto(const WebpFelt& felt, PixelSize to, std::uint8_t* pixels, int pitch, int threads = 1);
 
 }  // namespace opaque_files
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -240,6 +241,16 @@ TEST(OpaqueDecodeTest, AFeltInStripsIsOnePicture) {
         EXPECT_LE(LargestDifference(software.Read(scaled.get(), at), drawn), 10);
     }
 
+    // Strips decoded side by side land where one after the other put them.
+    for (const PixelSize at : {PixelSize{180, 150}, PixelSize{97, 90}}) {
+        SCOPED_TRACE(::testing::Message() << at.width << " x " << at.height << " on three threads");
+        const auto alone = DecodeOpaquePicture(folder.File("noise.webp"), MIN_PIXELS, at, 1);
+        const auto together = DecodeOpaquePicture(folder.File("noise.webp"), MIN_PIXELS, at, 3);
+        ASSERT_TRUE(alone && together);
+        const auto bytes = static_cast<std::size_t>(at.width * at.height * 4);
+        EXPECT_EQ(std::memcmp(alone->pixels.get(), together->pixels.get(), bytes), 0);
+    }
+
     std::ifstream in(folder.File("noise.webp"), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::ofstream(folder.File("cut.webp"), std::ios::binary) << bytes.substr(0, bytes.size() - 100);
@@ -250,6 +261,8 @@ TEST(OpaqueDecodeTest, AFeltInStripsIsOnePicture) {
               nullptr);
     EXPECT_EQ(DecodeOpaqueAtSize(software.renderer.get(), folder.File("cut.webp"), MIN_PIXELS, {90, 75}),
               nullptr);
+    EXPECT_EQ(DecodeOpaquePicture(folder.File("cut.webp"), MIN_PIXELS, std::nullopt, 3), std::nullopt)
+        << "one strip failing on its thread fails the picture";
 }
 
 // The asset check reads a felt to its end without holding it; a cut file fails.
