@@ -14,7 +14,8 @@ public:
     // raises its threshold for mapping such buffers each time one is freed,
     // and from then on keeps them on its heap, where freed ones stay resident.
     // A fixed threshold maps every large buffer, and freeing one gives its
-    // pages back at once. Called once, before the first picture is made.
+    // pages back at once. All threads share one heap. Called once, before
+    // the first picture is made and before any thread of ours starts.
     static void MapLargeBuffers();
 
     void NoteResize(double now) {
