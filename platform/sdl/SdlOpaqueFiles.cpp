@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <system_error>
 #include <thread>
 
@@ -31,27 +32,31 @@ std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-// The RIFF pictures the bytes hold, one after the other; `complete` is false
-// when the last is cut short or something else follows. None unless the
-// first is an opaque WebP picture.
-std::optional<std::vector<WebpStrip>> SplitIntoStrips(const std::vector<std::uint8_t>& bytes,
-                                                      bool& complete) {
+// The RIFF pictures of `fileSize` bytes, one after the other, by their
+// headers alone: `head(at, bytes)` gives up to `bytes` bytes from `at` (fewer
+// at the end). `complete` is false when the last is cut short or something
+// else follows. None unless the first is an opaque WebP picture.
+template <class Head>
+std::optional<std::vector<WebpStrip>> SplitIntoStrips(std::size_t fileSize, Head head, bool& complete) {
     constexpr std::size_t RIFF_HEADER = 12;  // "RIFF", the size of what follows, "WEBP"
+    constexpr std::size_t HEADERS = 64;      // holds what WebPGetFeatures reads, in any WebP form
     std::vector<WebpStrip> strips;
     complete = true;
-    for (std::size_t at = 0; at < bytes.size();) {
-        if (bytes.size() - at < RIFF_HEADER || std::memcmp(&bytes[at], "RIFF", 4) != 0 ||
-            std::memcmp(&bytes[at + 8], "WEBP", 4) != 0) {
+    for (std::size_t at = 0; at < fileSize;) {
+        const std::span<const std::uint8_t> bytes = head(at, HEADERS);
+        if (bytes.size() < RIFF_HEADER || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+            std::memcmp(bytes.data() + 8, "WEBP", 4) != 0) {
             complete = false;
             break;
         }
-        std::size_t length = 8 + static_cast<std::size_t>(LittleEndian32(&bytes[at + 4]));
-        if (length > bytes.size() - at) {
-            length = bytes.size() - at;
+        std::size_t length = 8 + static_cast<std::size_t>(LittleEndian32(bytes.data() + 4));
+        if (length > fileSize - at) {
+            length = fileSize - at;
             complete = false;
         }
         WebPBitstreamFeatures features{};
-        if (WebPGetFeatures(&bytes[at], length, &features) != VP8_STATUS_OK || features.has_alpha != 0) {
+        if (WebPGetFeatures(bytes.data(), std::min(bytes.size(), length), &features) != VP8_STATUS_OK ||
+            features.has_alpha != 0) {
             complete = false;
             break;
         }
@@ -62,6 +67,44 @@ std::optional<std::vector<WebpStrip>> SplitIntoStrips(const std::vector<std::uin
         return std::nullopt;
     }
     return strips;
+}
+
+// The picture the strips make: all of one width, top to bottom. None when they
+// differ or it is not large.
+std::optional<PixelSize> PictureOfStrips(const std::vector<WebpStrip>& strips, int minPixels) {
+    PixelSize size{strips.front().size.width, 0};
+    for (const WebpStrip& strip : strips) {
+        if (strip.size.width != size.width) {
+            return std::nullopt;
+        }
+        size.height += strip.size.height;
+    }
+    return LargeEnough(size, minPixels) ? std::optional<PixelSize>(size) : std::nullopt;
+}
+
+// The size of a large opaque WebP picture (strips or not) from its headers,
+// without reading the rest of the file.
+std::optional<PixelSize> WebpSizeOf(const std::string& path, int minPixels) {
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) {
+        return std::nullopt;  // as ReadWebpFelt: not decoded as a felt there
+    }
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        return std::nullopt;
+    }
+    const auto fileSize = static_cast<std::size_t>(file.tellg());
+    std::vector<std::uint8_t> buffer;
+    const auto head = [&](std::size_t at, std::size_t bytes) {
+        buffer.resize(std::min(bytes, fileSize - at));
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(at));
+        file.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
+        buffer.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+        return std::span<const std::uint8_t>(buffer);
+    };
+    bool complete = false;
+    const auto strips = SplitIntoStrips(fileSize, head, complete);
+    return strips ? PictureOfStrips(*strips, minPixels) : std::nullopt;
 }
 
 // Decodes one strip into `rows` rows of `width` pixels at `pixels`.
@@ -91,21 +134,16 @@ std::optional<WebpFelt> ReadWebpFelt(const std::string& path, int minPixels) {
         return std::nullopt;  // the pixels are written as B, G, R, A bytes
     }
     WebpFelt felt{ReadWhole(path), {}, {}, false};
-    auto strips = SplitIntoStrips(felt.bytes, felt.complete);
-    if (!strips) {
+    const auto head = [&felt](std::size_t at, std::size_t bytes) {
+        return std::span<const std::uint8_t>(felt.bytes).subspan(at, std::min(bytes, felt.bytes.size() - at));
+    };
+    auto strips = SplitIntoStrips(felt.bytes.size(), head, felt.complete);
+    const auto size = strips ? PictureOfStrips(*strips, minPixels) : std::nullopt;
+    if (!size) {
         return std::nullopt;
     }
     felt.strips = std::move(*strips);
-    felt.size = {felt.strips.front().size.width, 0};
-    for (const WebpStrip& strip : felt.strips) {
-        if (strip.size.width != felt.size.width) {
-            return std::nullopt;
-        }
-        felt.size.height += strip.size.height;
-    }
-    if (!LargeEnough(felt.size, minPixels)) {
-        return std::nullopt;
-    }
+    felt.size = *size;
     return felt;
 }
 
@@ -218,8 +256,7 @@ std::optional<PixelSize> OpaqueSizeOf(const std::string& path, int minPixels) {
         return png.Ok() ? std::optional<PixelSize>(png.Size()) : std::nullopt;
     }
     if (EndsWith(path, ".webp")) {
-        const auto felt = ReadWebpFelt(path, minPixels);
-        return felt ? std::optional<PixelSize>(felt->size) : std::nullopt;
+        return WebpSizeOf(path, minPixels);
     }
     return std::nullopt;
 }
