@@ -8,10 +8,6 @@
 //
 // For the software renderer's figure: SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 //   memory_bench ./minimal_window -- ./pellmara --autoplay --data-dir {data}
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "bench/ChildProcess.h"
 
 namespace {
 
@@ -57,34 +53,17 @@ std::optional<Memory> MemoryOf(std::vector<std::string> argv, double seconds) {
             arg = data.string();
         }
     }
-    std::vector<char*> argp;
-    for (std::string& arg : argv) {
-        argp.push_back(arg.data());
-    }
-    argp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argp[0], &actions, nullptr, argp.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const auto child = bench::SpawnQuietly(argv);
     std::optional<Memory> result;
-    if (spawned == 0) {
+    if (child) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        if (waitpid(child, nullptr, WNOHANG) == 0) {
-            result = Memory{StatusField(child, "VmHWM"), StatusField(child, "VmRSS")};
+        if (waitpid(*child, nullptr, WNOHANG) == 0) {
+            result = Memory{StatusField(*child, "VmHWM"), StatusField(*child, "VmRSS")};
         }
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        bench::Stop(*child);
     }
     std::filesystem::remove_all(data, error);
     return result;
-}
-
-long Median(std::vector<long> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -126,7 +105,8 @@ int main(int argc, char** argv) {
     std::printf(
         "resident memory, median of %d: game peak %.1f MB (after %.0f s: %.1f MB), floor (minimal SDL2 "
         "window) %.1f MB (goal: peak <= 40 MB)\n",
-        runs, static_cast<double>(Median(gamePeaks)) / 1000.0, seconds,
-        static_cast<double>(Median(gameFinals)) / 1000.0, static_cast<double>(Median(floorPeaks)) / 1000.0);
+        runs, static_cast<double>(bench::Median(gamePeaks)) / 1000.0, seconds,
+        static_cast<double>(bench::Median(gameFinals)) / 1000.0,
+        static_cast<double>(bench::Median(floorPeaks)) / 1000.0);
     return 0;
 }

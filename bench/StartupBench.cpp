@@ -4,10 +4,6 @@
 // steady-clock time of its first shown frame to PELLMARA_FIRST_FRAME_FD.
 //
 //   startup_bench [--runs N] FLOOR_PROGRAM -- GAME_PROGRAM [game arguments...]
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +14,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/ChildProcess.h"
 
 namespace {
 
@@ -33,30 +29,11 @@ std::optional<double> TimeToFirstFrame(const std::vector<std::string>& argv) {
         env.emplace_back(*e);
     }
     env.push_back("PELLMARA_FIRST_FRAME_FD=" + std::to_string(fds[1]));
-    std::vector<char*> envp;
-    for (auto& entry : env) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> argp;
-    for (auto& arg : args) {
-        argp.push_back(arg.data());
-    }
-    argp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const auto child = bench::SpawnQuietly(argv, std::move(env), fds[0]);
     close(fds[1]);
     std::optional<double> result;
-    if (spawned == 0) {
+    if (child) {
         std::string line;
         char c = 0;
         while (read(fds[0], &c, 1) == 1 && c != '\n') {
@@ -67,16 +44,10 @@ std::optional<double> TimeToFirstFrame(const std::vector<std::string>& argv) {
                 std::chrono::nanoseconds(std::atoll(line.c_str()))};
             result = std::chrono::duration<double, std::milli>(shown - start).count();
         }
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        bench::Stop(*child);
     }
     close(fds[0]);
     return result;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -110,8 +81,8 @@ int main(int argc, char** argv) {
         floorTimes.push_back(*floor);
         gameTimes.push_back(*game);
     }
-    const double floorMedian = Median(floorTimes);
-    const double gameMedian = Median(gameTimes);
+    const double floorMedian = bench::Median(floorTimes);
+    const double gameMedian = bench::Median(gameTimes);
     std::printf(
         "exec to first frame, median of %d: game %.1f ms, floor (minimal SDL2 window) %.1f ms, "
         "ratio %.2f (goal <= 1.15)\n",
