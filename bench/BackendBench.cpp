@@ -181,7 +181,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         auto storage = Server::OpenStorage(database, threads);
-        Server::BackendServer server(*storage, Server::AdminAccess("", false), {threads, ""});
+        Server::BackendSettings settings;
+        settings.threads = threads;
+        Server::BackendServer server(*storage, Server::AdminAccess("", false), settings);
         const int port = server.Bind("127.0.0.1", 0);
         std::thread serving([&] { server.Run(); });
         const auto result = Drive(port, clients, seconds);

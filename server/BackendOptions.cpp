@@ -8,13 +8,15 @@ const char* const BACKEND_USAGE =
     "usage: pellmara-backend [--listen HOST:PORT] [--database sqlite:FILE | --database postgresql://...]\n"
     "                        [--admin-token-file FILE] [--public-dashboard] [--public-url URL] [--threads "
     "N]\n"
+    "                        [--web-root DIR]\n"
     "  --listen HOST:PORT     where to listen (default 127.0.0.1:8650; port 0 picks a free one)\n"
     "  --database URL         sqlite:FILE (default sqlite:pellmara-backend.db) or postgresql://...\n"
     "  --admin-token-file F   the admin token for the dashboard (else PELLMARA_ADMIN_TOKEN)\n"
     "  --public-dashboard     show the figures without the token (editing still needs it)\n"
     "  --public-url URL       the address devices use, for the remote document (default: the Host they "
     "asked)\n"
-    "  --threads N            request threads (default 64)\n";
+    "  --threads N            request threads (default 64)\n"
+    "  --web-root DIR         serve the web game built in DIR at /play/ (for example build/web)\n";
 
 namespace {
 
@@ -36,7 +38,7 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
         } else if (name == "--public-dashboard") {
             out.publicDashboard = true;
         } else if (name == "--listen" || name == "--database" || name == "--admin-token-file" ||
-                   name == "--public-url" || name == "--threads") {
+                   name == "--public-url" || name == "--threads" || name == "--web-root") {
             const std::string* text = value();
             if (text == nullptr) {
                 return name + " needs a value";
@@ -55,6 +57,8 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
                 out.adminTokenFile = *text;
             } else if (name == "--public-url") {
                 out.publicUrl = *text;
+            } else if (name == "--web-root") {
+                out.webRoot = *text;
             } else {
                 if (!Digits(*text) || std::stoi(*text) < 2 || std::stoi(*text) > 1024) {
                     return "--threads takes a number from 2 to 1024";

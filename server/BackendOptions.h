@@ -13,6 +13,7 @@ struct BackendOptions {
     bool publicDashboard = false;
     std::string publicUrl;
     std::size_t threads = 64;
+    std::string webRoot;  // the web build to serve at /play/
     // PostgreSQL connections per process: several processes share one server's limit.
     std::size_t databaseConnections = 16;
     bool help = false;

@@ -13,6 +13,7 @@
 #include "server/FormDecoder.h"
 #include "server/Messages.h"
 #include "server/RemoteDocument.h"
+#include "server/WebRootFiles.h"
 
 namespace Server {
 
@@ -102,6 +103,7 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
       mAccess(std::move(access)),
       mSettings(std::move(settings)),
       mClock(std::move(clock)),
+      mWebFiles(mSettings.webRoot.empty() ? nullptr : std::make_unique<WebRootFiles>(mSettings.webRoot)),
       mHttp(std::make_unique<httplib::Server>()) {
     if (!mClock) {
         mClock = [] {
@@ -116,6 +118,7 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
     mHttp->set_keep_alive_max_count(1000);
     mHttp->set_tcp_nodelay(true);
     Routes();
+    BrowserRoutes();
 }
 
 BackendServer::~BackendServer() = default;
@@ -171,6 +174,24 @@ void BackendServer::Report(const char* path,
             return;
         }
         Json(response, 200, {{"success", true}});
+    });
+}
+
+void BackendServer::BrowserRoutes() {
+    if (!mWebFiles) {
+        return;
+    }
+    mHttp->Get("/play", [](const httplib::Request& request, httplib::Response& response) {
+        const auto query = request.target.find('?');
+        std::string where = "/play/";
+        if (query != std::string::npos) {
+            where += request.target.substr(query);
+        }
+        response.status = 301;
+        response.set_header("Location", where);
+    });
+    mHttp->Get(R"(/play/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+        mWebFiles->Answer(request.matches[1], request, response);
     });
 }
 

@@ -19,10 +19,14 @@ namespace Server {
 struct BackendSettings {
     std::size_t threads = 64;
     std::string publicUrl;  // the address devices reach us at, when not the one we listen on
+    std::string webRoot;    // the web build served at /play/, or none
 };
 
+class WebRootFiles;
+
 // The HTTP side: the game's messages under /api/, the remote document, the
-// probe page, the collector, the figures and the dashboard.
+// probe page, the collector, the figures and the dashboard; the web build of
+// the game at /play/ when given one.
 class BackendServer {
 public:
     using Clock = std::function<std::int64_t()>;  // milliseconds since the epoch
@@ -43,6 +47,7 @@ public:
 
 private:
     void Routes();
+    void BrowserRoutes();
     void Report(const char* path, const std::function<std::string(const httplib::Request&)>& handle);
     bool Allowed(const httplib::Request& request, httplib::Response& response, bool edit) const;
     std::string BaseUrl(const httplib::Request& request) const;
@@ -51,6 +56,7 @@ private:
     AdminAccess mAccess;
     BackendSettings mSettings;
     Clock mClock;
+    std::unique_ptr<WebRootFiles> mWebFiles;
     std::unique_ptr<httplib::Server> mHttp;
     std::string mHost;
     int mPort = -1;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -32,15 +33,31 @@ int main(int argc, char** argv) {
     }
     try {
         const auto token = Server::LoadAdminToken(options.adminTokenFile);
+        if (!options.webRoot.empty()) {
+            if (!std::filesystem::is_directory(options.webRoot)) {
+                std::cerr << "pellmara-backend: the web root " << options.webRoot << " is not a folder\n";
+                return 1;
+            }
+            if (!std::filesystem::is_regular_file(std::filesystem::path(options.webRoot) / "index.html")) {
+                std::cerr << "pellmara-backend: " << options.webRoot
+                          << " has no index.html: /play/ answers 404 until the web game is built there\n";
+            }
+        }
         auto storage = Server::OpenStorage(options.database, options.databaseConnections);
-        Server::BackendServer server(*storage, Server::AdminAccess(token, options.publicDashboard),
-                                     {options.threads, options.publicUrl});
+        Server::BackendSettings settings;
+        settings.threads = options.threads;
+        settings.publicUrl = options.publicUrl;
+        settings.webRoot = options.webRoot;
+        Server::BackendServer server(*storage, Server::AdminAccess(token, options.publicDashboard), settings);
         const int port = server.Bind(options.host, options.port);
         if (port < 0) {
             std::cerr << "pellmara-backend: cannot listen on " << options.host << ":" << options.port << "\n";
             return 1;
         }
         std::cout << "http://" << options.host << ":" << port << std::endl;
+        if (!options.webRoot.empty()) {
+            std::cerr << "pellmara-backend: the web game from " << options.webRoot << " is at /play/\n";
+        }
         if (token.empty()) {
             std::cerr << "pellmara-backend: no admin token (--admin-token-file or PELLMARA_ADMIN_TOKEN): "
                       << (options.publicDashboard ? "the dashboard is read-only"

@@ -13,7 +13,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xdotool imagemagick
   desktop-file-utils appstream webp
-  libsqlite3-dev libpqxx-dev postgresql chromium
+  libsqlite3-dev libpqxx-dev postgresql chromium zlib1g-dev libbrotli-dev
 )
 
 missing=()

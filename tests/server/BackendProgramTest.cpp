@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "server/OpenStorage.h"
@@ -76,7 +78,8 @@ TEST(BackendProgramTest, ABadCommandLineIsRefusedWithItsUsage) {
                                                {"--colour"},
                                                {"--database"},
                                                {"--database", "mysql://x", "--listen", "127.0.0.1:0"},
-                                               {"--admin-token-file", "/nonexistent/token"}}) {
+                                               {"--admin-token-file", "/nonexistent/token"},
+                                               {"--web-root", "/nonexistent/web"}}) {
         Program program(arguments);
         ASSERT_GT(program.pid, 0);
         EXPECT_EQ(program.FirstLine(), "") << arguments[0];  // nothing printed as an address
@@ -124,6 +127,23 @@ TEST(BackendProgramTest, SigtermLosesNoAcknowledgedReport) {
     const auto stored = Server::OpenStorage(database, 1)->ReadStats(0).gamesTotal;
     EXPECT_GE(stored, acknowledged.load());
     EXPECT_LE(stored, acknowledged.load() + 16);  // at most the requests in flight, committed but unanswered
+}
+
+TEST(BackendProgramTest, TheWebRootGivenIsServedAtPlay) {
+    TestSupport::TempFolder folder;
+    std::filesystem::create_directories(folder.File("web"));
+    std::ofstream(folder.File("web/index.html")) << "<!DOCTYPE html><title>Pellmara</title>";
+    Program program({"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder.File("backend.db"),
+                     "--web-root", folder.File("web")});
+    ASSERT_GT(program.pid, 0);
+    const std::string address = program.FirstLine();
+    ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+    httplib::Client client("127.0.0.1", std::stoi(address.substr(address.rfind(':') + 1)));
+    const auto page = client.Get("/play/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->body, "<!DOCTYPE html><title>Pellmara</title>");
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
 }
 
 // The whole system on one machine: the real game, headless and autoplayed,

@@ -45,7 +45,9 @@ TEST(DashboardBrowserTest, ChromiumShowsTheFiguresThatWereSent) {
     }
     TestSupport::TempFolder folder;
     auto storage = Server::OpenStorage("sqlite:" + folder.File("backend.db"), 4);
-    Server::BackendServer server(*storage, Server::AdminAccess("token", true), {8, ""});
+    Server::BackendSettings settings;
+    settings.threads = 8;
+    Server::BackendServer server(*storage, Server::AdminAccess("token", true), settings);
     const int port = server.Bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
     std::thread serving([&] { server.Run(); });
@@ -98,7 +100,9 @@ TEST(DashboardBrowserTest, ChromiumSignsInAndChangesThePolicyThroughTheForm) {
     }
     TestSupport::TempFolder folder;
     auto storage = Server::OpenStorage("sqlite:" + folder.File("backend.db"), 4);
-    Server::BackendServer server(*storage, Server::AdminAccess("browser-token", false), {8, ""});
+    Server::BackendSettings backendSettings;
+    backendSettings.threads = 8;
+    Server::BackendServer server(*storage, Server::AdminAccess("browser-token", false), backendSettings);
     const int port = server.Bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
     std::thread serving([&] { server.Run(); });

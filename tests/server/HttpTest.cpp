@@ -26,7 +26,7 @@ protected:
     void Start(bool publicDashboard = false, std::string token = TOKEN) {
         mStorage = Server::OpenStorage("sqlite:" + mFolder.File("backend.db"), 4);
         mServer = std::make_unique<Server::BackendServer>(
-            *mStorage, Server::AdminAccess(std::move(token), publicDashboard), Server::BackendSettings{8, ""},
+            *mStorage, Server::AdminAccess(std::move(token), publicDashboard), mSettings,
             [this] { return mNow.load(); });
         mPort = mServer->Bind("127.0.0.1", 0);
         ASSERT_GT(mPort, 0);
@@ -36,7 +36,10 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    void SetUp() override { Start(); }
+    void SetUp() override {
+        mSettings.threads = 8;
+        Start();
+    }
     void TearDown() override {
         if (mServer) {
             mServer->Stop();
@@ -68,6 +71,7 @@ protected:
     }
 
     TestSupport::TempFolder mFolder;
+    Server::BackendSettings mSettings;
     std::atomic<std::int64_t> mNow{1'000'000'000'000};
     std::unique_ptr<Server::Storage> mStorage;
     std::unique_ptr<Server::BackendServer> mServer;
