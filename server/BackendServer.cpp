@@ -342,7 +342,7 @@ void BackendServer::Routes() {
             mAccess.IsAdmin(request.get_header_value("Authorization"), request.get_header_value("Cookie"));
         Html(response, 200,
              DashboardPage(mStorage.ReadStats(LATEST_CRASHES), AdPolicy::FromSettings(mStorage.Settings()),
-                           mayEdit));
+                           mayEdit, mWebFiles != nullptr));
     });
     mHttp->Get("/login", [](const httplib::Request&, httplib::Response& response) {
         Html(response, 200, SignInPage(""));

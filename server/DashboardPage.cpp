@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char* STYLE = R"(<style>
 body{font-family:sans-serif;margin:0;background:#f4f5f7;color:#222}
-header{background:#1d5c3a;color:#fff;padding:12px 24px}h1{margin:0;font-size:22px}
+header{background:#1d5c3a;color:#fff;padding:12px 24px;display:flex;flex-wrap:wrap;
+justify-content:space-between;align-items:baseline;gap:4px 16px}h1{margin:0;font-size:22px}header a{color:#fff}
 main{display:grid;grid-template-columns:repeat(auto-fill,minmax(320px,1fr));gap:16px;padding:16px 24px}
 section{background:#fff;border-radius:6px;padding:12px 16px;box-shadow:0 1px 2px #0002}
 h2{font-size:16px;margin:4px 0 10px}table{border-collapse:collapse;width:100%}
@@ -72,10 +73,14 @@ const char* Checked(bool on) {
 
 }  // namespace
 
-std::string DashboardPage(const Stats& stats, const AdPolicy& policy, bool mayEdit) {
+std::string DashboardPage(const Stats& stats, const AdPolicy& policy, bool mayEdit, bool webGame) {
     std::ostringstream out;
     out << "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Pellmara backend</title>"
-        << STYLE << "</head><body><header><h1>Pellmara backend</h1></header><main>";
+        << STYLE << "</head><body><header><h1>Pellmara backend</h1>";
+    if (webGame) {
+        out << "<a id=\"play\" href=\"/play/\">Play in the browser</a>";
+    }
+    out << "</header><main>";
 
     out << "<section><h2>Devices</h2><div class=\"big\" id=\"devices-total\">" << stats.devices
         << "</div><h2>By platform</h2>";

@@ -8,8 +8,9 @@
 namespace Server {
 
 // The makers' dashboard: plain HTML with its own style sheet; the one script
-// draws the events chart from the figures embedded in the page.
-std::string DashboardPage(const Stats& stats, const AdPolicy& policy, bool mayEdit);
+// draws the events chart from the figures embedded in the page. With the web
+// game served beside it, the header links to it.
+std::string DashboardPage(const Stats& stats, const AdPolicy& policy, bool mayEdit, bool webGame);
 
 // The sign-in form that sets the admin cookie.
 std::string SignInPage(const std::string& message);

@@ -47,6 +47,7 @@ TEST(DashboardBrowserTest, ChromiumShowsTheFiguresThatWereSent) {
     auto storage = Server::OpenStorage("sqlite:" + folder.File("backend.db"), 4);
     Server::BackendSettings settings;
     settings.threads = 8;
+    settings.webRoot = folder.Path();  // the header then links to the web game
     Server::BackendServer server(*storage, Server::AdminAccess("token", true), settings);
     const int port = server.Bind("127.0.0.1", 0);
     ASSERT_GT(port, 0);
@@ -88,6 +89,7 @@ TEST(DashboardBrowserTest, ChromiumShowsTheFiguresThatWereSent) {
     EXPECT_EQ(Cell(dom, "ads-clicked-defaultBanner"), "0");
     EXPECT_EQ(Cell(dom, "crash-total"), "1");
     EXPECT_NE(dom.find("data-lines=\"2\""), std::string::npos) << "the chart script did not draw both events";
+    EXPECT_EQ(Cell(dom, "play"), "Play in the browser");
 }
 
 }  // namespace

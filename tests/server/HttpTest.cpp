@@ -331,6 +331,7 @@ TEST_F(BackendHttpTest, TheDashboardEscapesWhatDevicesSent) {
     EXPECT_EQ(page->body.find(evil), std::string::npos);
     EXPECT_NE(page->body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_EQ(page->body.find("</script><b>"), std::string::npos);
+    EXPECT_EQ(page->body.find("/play/"), std::string::npos);  // no web game served, no link to it
 }
 
 }  // namespace

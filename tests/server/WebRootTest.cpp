@@ -374,4 +374,11 @@ TEST_F(WebRootTest, ClientsAtOnceGetTheSameCompressedBytes) {
     }
 }
 
+TEST_F(WebRootTest, TheDashboardLinksToTheWebGame) {
+    const auto page = Get("/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("<a id=\"play\" href=\"/play/\">Play in the browser</a>"), std::string::npos);
+}
+
 }  // namespace
