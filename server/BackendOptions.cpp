@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "server/CrossOrigin.h"
+
 namespace Server {
 
 const char* const BACKEND_USAGE =
     "usage: pellmara-backend [--listen HOST:PORT] [--database sqlite:FILE | --database postgresql://...]\n"
     "                        [--admin-token-file FILE] [--public-dashboard] [--public-url URL] [--threads "
     "N]\n"
-    "                        [--web-root DIR]\n"
+    "                        [--web-root DIR] [--cors-origin ORIGIN]...\n"
     "  --listen HOST:PORT     where to listen (default 127.0.0.1:8650; port 0 picks a free one)\n"
     "  --database URL         sqlite:FILE (default sqlite:pellmara-backend.db) or postgresql://...\n"
     "  --admin-token-file F   the admin token for the dashboard (else PELLMARA_ADMIN_TOKEN)\n"
@@ -16,7 +18,10 @@ const char* const BACKEND_USAGE =
     "  --public-url URL       the address devices use, for the remote document (default: the Host they "
     "asked)\n"
     "  --threads N            request threads (default 64)\n"
-    "  --web-root DIR         serve the web game built in DIR at /play/ (for example build/web)\n";
+    "  --web-root DIR         serve the web game built in DIR at /play/ (for example build/web)\n"
+    "  --cors-origin ORIGIN   a site whose pages may call the game's routes (/config.json, /probe,\n"
+    "                         /collect, the messages under /api/), for a web game hosted there, for\n"
+    "                         example https://games.example.com; repeatable, none by default\n";
 
 namespace {
 
@@ -38,7 +43,8 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
         } else if (name == "--public-dashboard") {
             out.publicDashboard = true;
         } else if (name == "--listen" || name == "--database" || name == "--admin-token-file" ||
-                   name == "--public-url" || name == "--threads" || name == "--web-root") {
+                   name == "--public-url" || name == "--threads" || name == "--web-root" ||
+                   name == "--cors-origin") {
             const std::string* text = value();
             if (text == nullptr) {
                 return name + " needs a value";
@@ -59,6 +65,13 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
                 out.publicUrl = *text;
             } else if (name == "--web-root") {
                 out.webRoot = *text;
+            } else if (name == "--cors-origin") {
+                const auto origin = CrossOrigin::Normalised(*text);
+                if (origin.empty()) {
+                    return "--cors-origin takes an origin such as https://games.example.com (scheme and "
+                           "host, no path)";
+                }
+                out.corsOrigins.push_back(origin);
             } else {
                 if (!Digits(*text) || std::stoi(*text) < 2 || std::stoi(*text) > 1024) {
                     return "--threads takes a number from 2 to 1024";

@@ -13,7 +13,8 @@ struct BackendOptions {
     bool publicDashboard = false;
     std::string publicUrl;
     std::size_t threads = 64;
-    std::string webRoot;  // the web build to serve at /play/
+    std::string webRoot;                   // the web build to serve at /play/
+    std::vector<std::string> corsOrigins;  // other sites' pages that may call the game's routes
     // PostgreSQL connections per process: several processes share one server's limit.
     std::size_t databaseConnections = 16;
     bool help = false;

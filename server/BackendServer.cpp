@@ -21,6 +21,11 @@ namespace {
 
 constexpr std::size_t LATEST_CRASHES = 20;
 constexpr std::int64_t MS_PER_MINUTE = 60000;
+// What the game itself calls; a page from an allowed origin may read these answers.
+const std::vector<std::string> GAME_PATHS = {
+    "/config.json",          "/probe",         "/collect",         "/api/send_user_data",
+    "/api/update_user_data", "/api/ads_shown", "/api/ads_clicked", "/api/game_played_event",
+    "/api/can_show_ads"};
 constexpr const char* PROBE_PAGE =
     "<!DOCTYPE html><html itemscope itemtype=\"http://schema.org/WebPage\" lang=\"en\"><head>"
     "<meta charset=\"utf-8\"><title>Pellmara</title></head><body><p>Pellmara backend is "
@@ -103,6 +108,7 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
       mAccess(std::move(access)),
       mSettings(std::move(settings)),
       mClock(std::move(clock)),
+      mCrossOrigin(mSettings.corsOrigins, GAME_PATHS),
       mWebFiles(mSettings.webRoot.empty() ? nullptr : std::make_unique<WebRootFiles>(mSettings.webRoot)),
       mHttp(std::make_unique<httplib::Server>()) {
     if (!mClock) {
@@ -178,6 +184,12 @@ void BackendServer::Report(const char* path,
 }
 
 void BackendServer::BrowserRoutes() {
+    mHttp->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        mCrossOrigin.Mark(request, response);
+    });
+    mHttp->Options(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
+        mCrossOrigin.AnswerPreflight(request, response);
+    });
     if (!mWebFiles) {
         return;
     }

@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/AdminAccess.h"
+#include "server/CrossOrigin.h"
 #include "server/Storage.h"
 
 namespace httplib {
@@ -18,8 +20,9 @@ namespace Server {
 
 struct BackendSettings {
     std::size_t threads = 64;
-    std::string publicUrl;  // the address devices reach us at, when not the one we listen on
-    std::string webRoot;    // the web build served at /play/, or none
+    std::string publicUrl;                 // the address devices reach us at, when not the one we listen on
+    std::string webRoot;                   // the web build served at /play/, or none
+    std::vector<std::string> corsOrigins;  // other sites whose pages may call the game's routes
 };
 
 class WebRootFiles;
@@ -56,6 +59,7 @@ private:
     AdminAccess mAccess;
     BackendSettings mSettings;
     Clock mClock;
+    CrossOrigin mCrossOrigin;
     std::unique_ptr<WebRootFiles> mWebFiles;
     std::unique_ptr<httplib::Server> mHttp;
     std::string mHost;

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         settings.threads = options.threads;
         settings.publicUrl = options.publicUrl;
         settings.webRoot = options.webRoot;
+        settings.corsOrigins = options.corsOrigins;
         Server::BackendServer server(*storage, Server::AdminAccess(token, options.publicDashboard), settings);
         const int port = server.Bind(options.host, options.port);
         if (port < 0) {

@@ -79,7 +79,12 @@ TEST(BackendProgramTest, ABadCommandLineIsRefusedWithItsUsage) {
                                                {"--database"},
                                                {"--database", "mysql://x", "--listen", "127.0.0.1:0"},
                                                {"--admin-token-file", "/nonexistent/token"},
-                                               {"--web-root", "/nonexistent/web"}}) {
+                                               {"--web-root", "/nonexistent/web"},
+                                               {"--cors-origin"},
+                                               {"--cors-origin", "games.example.com"},
+                                               {"--cors-origin", "https://games.example.com/play/"},
+                                               {"--cors-origin", "*"},
+                                               {"--cors-origin", "ftp://games.example.com"}}) {
         Program program(arguments);
         ASSERT_GT(program.pid, 0);
         EXPECT_EQ(program.FirstLine(), "") << arguments[0];  // nothing printed as an address
@@ -134,7 +139,7 @@ TEST(BackendProgramTest, TheWebRootGivenIsServedAtPlay) {
     std::filesystem::create_directories(folder.File("web"));
     std::ofstream(folder.File("web/index.html")) << "<!DOCTYPE html><title>Pellmara</title>";
     Program program({"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder.File("backend.db"),
-                     "--web-root", folder.File("web")});
+                     "--web-root", folder.File("web"), "--cors-origin", "https://Games.Example.com/"});
     ASSERT_GT(program.pid, 0);
     const std::string address = program.FirstLine();
     ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
@@ -144,6 +149,9 @@ TEST(BackendProgramTest, TheWebRootGivenIsServedAtPlay) {
     EXPECT_EQ(page->status, 200);
     EXPECT_EQ(page->body, "<!DOCTYPE html><title>Pellmara</title>");
     EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    const auto config = client.Get("/config.json", {{"Origin", "https://games.example.com"}});
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->get_header_value("Access-Control-Allow-Origin"), "https://games.example.com");
 }
 
 // The whole system on one machine: the real game, headless and autoplayed,

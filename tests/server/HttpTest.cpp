@@ -334,4 +334,78 @@ TEST_F(BackendHttpTest, TheDashboardEscapesWhatDevicesSent) {
     EXPECT_EQ(page->body.find("/play/"), std::string::npos);  // no web game served, no link to it
 }
 
+TEST_F(BackendHttpTest, OnlyTheGameRoutesAnswerOtherOriginsAndOnlyTheAllowedOnes) {
+    const std::string allowed = "https://games.example.com";
+    const auto allowedTo = [](const httplib::Result& result) {
+        return result ? result->get_header_value("Access-Control-Allow-Origin") : "(no answer)";
+    };
+    httplib::Headers fromGame = {{"Origin", allowed}};
+    EXPECT_EQ(allowedTo(mClient->Get("/config.json", fromGame)), "");  // none allowed by default
+    EXPECT_FALSE(mClient->Get("/config.json", fromGame)->has_header("Vary"));
+    EXPECT_NE(mClient->Options("/collect", fromGame)->status, 204);
+
+    mSettings.corsOrigins = {allowed, "http://127.0.0.1:9000"};
+    Restart(false, TOKEN);
+    struct Case {
+        std::string method;
+        std::string path;
+        std::string origin;
+        bool readable;
+    };
+    const std::string other = "https://evil.example.com";
+    const std::vector<Case> cases = {
+        {"GET", "/config.json", allowed, true},
+        {"GET", "/config.json", "http://127.0.0.1:9000", true},
+        {"GET", "/config.json", other, false},
+        {"GET", "/config.json", "https://games.example.com.evil.example.com", false},
+        {"GET", "/config.json", "null", false},
+        {"GET", "/probe", allowed, true},
+        {"GET", "/api/can_show_ads?uid=a&pkg=p&placement_name=video", allowed, true},
+        {"POST", "/api/game_played_event", allowed, true},  // its refusal too: the game reads the error
+        {"POST", "/api/send_user_data", other, false},
+        {"POST", "/collect", allowed, true},
+        {"GET", "/api/stats", allowed, false},
+        {"GET", "/", allowed, false},
+        {"POST", "/login", allowed, false},
+        {"POST", "/admin/settings", allowed, false},
+    };
+    for (const auto& c : cases) {
+        const auto what = c.method + " " + c.path + " from " + c.origin;
+        httplib::Headers headers = {{"Origin", c.origin}, {"Authorization", std::string("Bearer ") + TOKEN}};
+        const auto path = c.path.substr(0, c.path.find('?'));
+        const auto result = c.method == "GET" ? mClient->Get(c.path.c_str(), headers)
+                                              : mClient->Post(c.path.c_str(), headers, "uid=a", FORM);
+        ASSERT_TRUE(result) << what;
+        EXPECT_EQ(allowedTo(result), c.readable ? c.origin : "") << what;
+        const bool gameRoute =
+            path != "/api/stats" && path != "/" && path != "/login" && path != "/admin/settings";
+        EXPECT_EQ(result->get_header_value("Vary"), gameRoute ? "Origin" : "") << what;
+        EXPECT_FALSE(result->has_header("Access-Control-Allow-Credentials")) << what;
+    }
+
+    // The browser asks first before it posts JSON lines from another site.
+    httplib::Headers preflight = {{"Origin", allowed},
+                                  {"Access-Control-Request-Method", "POST"},
+                                  {"Access-Control-Request-Headers", "content-type"}};
+    const auto asked = mClient->Options("/collect", preflight);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->status, 204);
+    EXPECT_EQ(allowedTo(asked), allowed);
+    EXPECT_NE(asked->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+    EXPECT_EQ(asked->get_header_value("Access-Control-Allow-Headers"), "Content-Type");
+    EXPECT_EQ(asked->get_header_value("Vary"), "Origin");
+    preflight.find("Origin")->second = other;
+    const auto refused = mClient->Options("/collect", preflight);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403);
+    EXPECT_EQ(allowedTo(refused), "");
+    preflight.find("Origin")->second = allowed;
+    for (const char* path : {"/admin/settings", "/api/stats", "/login", "/"}) {
+        const auto dashboard = mClient->Options(path, preflight);
+        ASSERT_TRUE(dashboard) << path;
+        EXPECT_EQ(dashboard->status, 404) << path;
+        EXPECT_EQ(allowedTo(dashboard), "") << path;
+    }
+}
+
 }  // namespace
