@@ -4,16 +4,10 @@
 
 namespace Playing {
 
-std::vector<float> CardLayoutGeometry::GetLeftMarginBottomUserCards(float cardWidth, int totalCards,
-                                                                    float screenWidth) {
-    if (totalCards <= 0) {
-        return {};
-    }
-    const float totalSpace = screenWidth * BOTTOM_WIDTH_SHARE;
-    float step = totalSpace / static_cast<float>(totalCards + 1);
-    if (cardWidth <= step) {
-        step = cardWidth;
-    }
+namespace {
+
+// The offsets of one row of `totalCards` cards `step` apart, leftmost first.
+std::vector<float> RowOffsets(int totalCards, float step) {
     // Each positive offset is appended and its negative put in front, so the
     // list comes out leftmost first.
     std::deque<float> offsets;
@@ -33,6 +27,21 @@ std::vector<float> CardLayoutGeometry::GetLeftMarginBottomUserCards(float cardWi
     return {offsets.begin(), offsets.end()};
 }
 
+float StepFor(float cardWidth, int cardsInRow, float totalSpace) {
+    const float step = totalSpace / static_cast<float>(cardsInRow + 1);
+    return cardWidth <= step ? cardWidth : step;
+}
+
+}  // namespace
+
+std::vector<float> CardLayoutGeometry::GetLeftMarginBottomUserCards(float cardWidth, int totalCards,
+                                                                    float screenWidth) {
+    if (totalCards <= 0) {
+        return {};
+    }
+    return RowOffsets(totalCards, StepFor(cardWidth, totalCards, screenWidth * BOTTOM_WIDTH_SHARE));
+}
+
 std::vector<Game::Vector2> CardLayoutGeometry::GetBottomUserCardsPosition(Game::Vector2 cardSize,
                                                                           Game::Vector2 baseCardPosition,
                                                                           int totalCards, float screenWidth) {
@@ -40,6 +49,32 @@ std::vector<Game::Vector2> CardLayoutGeometry::GetBottomUserCardsPosition(Game::
     const float y = baseCardPosition.y + BOTTOM_ROW_HEIGHT * cardSize.y;
     for (const float x : GetLeftMarginBottomUserCards(cardSize.x, totalCards, screenWidth)) {
         points.push_back({x, y});
+    }
+    return points;
+}
+
+std::vector<Game::Vector2> CardLayoutGeometry::GetBottomUserCardsInRows(Game::Vector2 cardSize,
+                                                                        Game::Vector2 baseCardPosition,
+                                                                        int totalCards, float screenWidth,
+                                                                        int rows, float widthShare) {
+    if (rows <= 1 || totalCards <= ONE_ROW_MOST) {
+        std::vector<Game::Vector2> points;
+        const float y = baseCardPosition.y + BOTTOM_ROW_HEIGHT * cardSize.y;
+        const float step = StepFor(cardSize.x, totalCards, screenWidth * widthShare);
+        for (const float x : RowOffsets(totalCards, step)) {
+            points.push_back({x, y});
+        }
+        return points;
+    }
+    const int upperCount = (totalCards + 1) / 2;
+    const float step = StepFor(cardSize.x, upperCount, screenWidth * widthShare);
+    const float lowerY = baseCardPosition.y + BOTTOM_ROW_HEIGHT * cardSize.y;
+    std::vector<Game::Vector2> points;
+    for (const float x : RowOffsets(upperCount, step)) {
+        points.push_back({x, lowerY + UPPER_ROW_STEP * cardSize.y});
+    }
+    for (const float x : RowOffsets(totalCards - upperCount, step)) {
+        points.push_back({x, lowerY});
     }
     return points;
 }

@@ -35,8 +35,8 @@ float CardPositionHelper::BottomLayoutWidth() const {
 std::vector<Game::Vector2> CardPositionHelper::GetBottomUserCardsPosition(Game::Vector2 CardSize,
                                                                           Game::Vector2 baseCardPosition,
                                                                           int TotalCards) const {
-    return CardLayoutGeometry::GetBottomUserCardsPosition(CardSize, baseCardPosition, TotalCards,
-                                                          BottomLayoutWidth());
+    return CardLayoutGeometry::GetBottomUserCardsInRows(CardSize, baseCardPosition, TotalCards,
+                                                        BottomLayoutWidth(), mBottomRows, mBottomWidthShare);
 }
 
 std::vector<float> CardPositionHelper::GetLeftMarginBottomUserCards(float CardWidth, int TotalCards) const {

@@ -28,6 +28,12 @@ public:
     // Once the screen is measured, the hand follows the window's width as it is now.
     void SetWindowPixelWidth(std::function<float()> pixels) { mWindowPixels = std::move(pixels); }
     float BottomLayoutWidth() const;
+    // How many rows the bottom hand may take and the share of the width it spans
+    // (the table's arrangement for the window's shape says).
+    void SetBottomHandShape(int rows, float widthShare) {
+        mBottomRows = rows;
+        mBottomWidthShare = widthShare;
+    }
 
     std::vector<Game::Vector2> GetBottomUserCardsPosition(Game::Vector2 CardSize,
                                                           Game::Vector2 baseCardPosition,
@@ -59,6 +65,8 @@ private:
     platform::ElementRef mClub;
     std::function<float()> mPixelToLayer;
     std::function<float()> mWindowPixels;
+    int mBottomRows = 1;
+    float mBottomWidthShare = 0.75f;
 };
 
 }  // namespace Playing

@@ -82,9 +82,11 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     RobotCardSize = CardSize * CardWidget::FLOAT_ROBOT_SCALE;
     Game::MyLogger::LogError(this, "RobotCardSize-" + Game::ToText(RobotCardSize));
     InitEventMessageHandler();
-    if (platform::LayoutResult portrait = mApp.Layouts().Load(PORTRAIT_LAYOUT); portrait.Ok()) {
-        mOrientation = std::make_unique<TableOrientation>(Owner(), *portrait.root);
-        mOrientation->Apply(mApp.GetStage().CanvasSize());
+    platform::LayoutResult landscape = mApp.Layouts().Load(LANDSCAPE_LAYOUT);
+    platform::LayoutResult portrait = mApp.Layouts().Load(PORTRAIT_LAYOUT);
+    if (landscape.Ok() && portrait.Ok()) {
+        mOrientation = std::make_unique<TableOrientation>(Owner(), *landscape.root, *portrait.root);
+        ApplyOrientation();
     }
     mApp.GetStage().AddViewListener(mAlive, [this] { RelayHandForNewView(); });
     mKeyboard = std::make_unique<KeyboardPlayController>(*this);
@@ -114,12 +116,18 @@ std::function<void()> PlayingController::WhileAlive(std::function<void()> action
 void PlayingController::FindLayoutParts() {
     platform::Element& root = Owner();
     mPositions = std::make_unique<CardPositionHelper>(root);
-    mPositions->SetPixelToLayerScale([&app = mApp] {
-        // The canvas shows the whole window: as many layer units per pixel as
-        // the visible canvas is wide for the window's pixels.
-        const auto pixels = app.GetBackend().GetDrawableSize();
-        return pixels.width > 0 ? app.GetStage().CanvasSize().x / static_cast<float>(pixels.width) : 1.0f;
-    });
+    platform::Element* cardsLayer = root.FindDescendant("CardsParentContainer");
+    mPositions->SetPixelToLayerScale(
+        [&app = mApp, layer = cardsLayer ? cardsLayer->Ref() : platform::ElementRef()] {
+            // The canvas shows the whole window: as many canvas units per pixel as
+            // the visible canvas is wide for the window's pixels, fewer layer units
+            // when the table is zoomed.
+            const auto pixels = app.GetBackend().GetDrawableSize();
+            const platform::Element* frame = layer.Get();
+            const float zoom = frame != nullptr && frame->Scale() > 0.0f ? frame->Scale() : 1.0f;
+            return pixels.width > 0 ? app.GetStage().CanvasSize().x / static_cast<float>(pixels.width) / zoom
+                                    : 1.0f;
+        });
     mPositions->SetWindowPixelWidth(
         [&app = mApp] { return static_cast<float>(app.GetBackend().GetDrawableSize().width); });
     for (std::size_t i = 0; i < PANEL_NAMES.size(); ++i) {
@@ -153,8 +161,17 @@ void PlayingController::FindLayoutParts() {
     }
 }
 
+bool PlayingController::ApplyOrientation() {
+    if (!mOrientation || !mOrientation->Apply(mApp.GetStage().CanvasSize())) {
+        return false;
+    }
+    const TableOrientation::HandShape hand = mOrientation->Hand();
+    mPositions->SetBottomHandShape(hand.rows, hand.widthShare);
+    return true;
+}
+
 void PlayingController::RelayHandForNewView() {
-    const bool moved = mOrientation && mOrientation->Apply(mApp.GetStage().CanvasSize());
+    const bool moved = ApplyOrientation();
     UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
     if (!mModel.IsPlaying() || bottom == nullptr || bottom->TotalCards() == 0) {
         return;  // a deal lays the hands out itself

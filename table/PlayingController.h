@@ -50,6 +50,7 @@ class TableOrientation;
 class PlayingController : public platform::Component {
 public:
     static constexpr const char* SCENE = "PlayingScene";
+    static constexpr const char* LANDSCAPE_LAYOUT = "PlayingSceneLandscape";
     static constexpr const char* PORTRAIT_LAYOUT = "PlayingScenePortrait";
     static constexpr float MEDIUM_SPEED = TableTimings::MEDIUM_SPEED;
     static constexpr float FIRST_DEAL_DELAY = TableTimings::FIRST_DEAL_DELAY;
@@ -138,6 +139,8 @@ private:
     // the hands are laid out again (the player's with its hint lift on the
     // player's turn; the robots' when the places changed).
     void RelayHandForNewView();
+    // Arranges the table for the canvas's shape; true when anything moved.
+    bool ApplyOrientation();
     // A robot's hand face up and larger, kept inside the canvas.
     void RevealRobotCards(SeatIndex seat, std::function<void()> action);
     void OnChoiceNextStep(bool showAd, const std::optional<std::string>& placement,

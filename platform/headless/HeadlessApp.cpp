@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessApp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/core/MyLogger.h"
@@ -74,6 +75,21 @@ bool HeadlessApp::AdvanceUntil(const std::function<bool()>& condition, double ma
 
 PixelPoint HeadlessApp::ScreenPointOf(const Element& element) const {
     return mApp->View().ToPixels(element.WorldPosition());
+}
+
+PixelBox HeadlessApp::PixelBoundsOf(const Element& element) const {
+    const Transform2D world = element.WorldTransform();
+    const Game::Vector2 half = element.Size() * 0.5f;
+    PixelBox box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Game::Vector2 corner :
+         {Game::Vector2{-half.x, -half.y}, {half.x, -half.y}, {-half.x, half.y}, {half.x, half.y}}) {
+        const PixelPoint pixel = mApp->View().ToPixels(world.Apply(corner));
+        box.left = std::min(box.left, pixel.x);
+        box.right = std::max(box.right, pixel.x);
+        box.top = std::min(box.top, pixel.y);
+        box.bottom = std::max(box.bottom, pixel.y);
+    }
+    return box;
 }
 
 Element* HeadlessApp::Target(std::string_view nameOrPath, const char* action) {

@@ -9,6 +9,16 @@
 
 namespace platform {
 
+// An axis-aligned box in window pixels (y down).
+struct PixelBox {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float Width() const { return right - left; }
+    float Height() const { return bottom - top; }
+};
+
 struct HeadlessOptions {
     std::string assetFolder;  // empty: the build's asset folder
     std::string dataFolder;   // empty: a fresh temporary folder, removed afterwards
@@ -58,6 +68,8 @@ public:
     Element* Find(std::string_view nameOrPath) { return mApp->FindElement(nameOrPath); }
     // The pixel at the centre of an element as drawn now.
     PixelPoint ScreenPointOf(const Element& element) const;
+    // The pixels an element's rectangle covers as drawn now (its turned corners' bounds).
+    PixelBox PixelBoundsOf(const Element& element) const;
 
     // ------------------------------------------------------------- pointer
     // Press and release on the element's centre (one frame after each).

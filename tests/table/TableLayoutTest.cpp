@@ -52,10 +52,10 @@ TEST_F(TableLayoutTest, ANarrowerWindowLaysTheHandOutAgainWithItsHints) {
     ExpectAllCardsAccounted();
 }
 
-// A window taller than wide stacks the seats: the top robot, then Left and
-// Right, the piles, and the player's hand lowest; a wide window again puts
+// A window taller than wide puts the three robots in a row along the top, the
+// piles under them and the player's hand lowest; a wide window again puts
 // everything back where the scene has it.
-TEST_F(TableLayoutTest, ATallWindowStacksTheSeatsAndAWideOnePutsThemBack) {
+TEST_F(TableLayoutTest, ATallWindowRowsTheRobotsAboveThePilesAndAWideOnePutsThemBack) {
     StartTable();
     ASSERT_TRUE(UntilBottomTurn());
     const auto handY = [this](SeatIndex seat) {
@@ -73,7 +73,7 @@ TEST_F(TableLayoutTest, ATallWindowStacksTheSeatsAndAWideOnePutsThemBack) {
         mHeadless->Advance(3.0);
         const Game::Vector2 canvas = mHeadless->GetStage().CanvasSize();
         ASSERT_GT(canvas.y, canvas.x);
-        EXPECT_GT(handY(SeatIndex::TopSeatIndex), handY(SeatIndex::LeftSeatIndex));
+        EXPECT_FLOAT_EQ(handY(SeatIndex::TopSeatIndex), handY(SeatIndex::LeftSeatIndex));
         EXPECT_FLOAT_EQ(handY(SeatIndex::LeftSeatIndex), handY(SeatIndex::RightSeatIndex));
         EXPECT_GT(handY(SeatIndex::LeftSeatIndex), 300.0f) << "above the piles";
         EXPECT_LT(handY(SeatIndex::BottomSeatIndex), -canvas.y / 4.0f) << "in the lower part";
