@@ -35,5 +35,32 @@ TEST(OrientationLayoutTest, FollowsTheWindowsShapeAndLeavesAStillWindowAsleep) {
     }
 }
 
+// The score board in an upright window spans the width and its texts read
+// at 14 pixels or more in a window 720 pixels wide (rows included).
+TEST(OrientationLayoutTest, TheScoreBoardFillsAnUprightWindowAndReadsWell) {
+    for (const platform::PixelSize window : {platform::PixelSize{720, 1280}, platform::PixelSize{720, 1680}}) {
+        platform::HeadlessOptions options;
+        options.drawable = window;
+        platform::HeadlessApp app(options);
+        platform::Element& scene = app.App().SceneRoot().AddChild("Scene");
+        scene.SetStretch(true);
+        platform::Element* board = app.App().Layouts().Instantiate("ScoreBoardDialog", scene);
+        ASSERT_NE(board, nullptr);
+        app.App().Layouts().Instantiate("ScoreRow", *board->FindDescendant("ScoreItemParent"));
+        OrientationLayout::AttachTo(scene, app.App().GetStage());
+        app.RunFrames(2);
+
+        const platform::PixelBox panel = app.PixelBoundsOf(*board->FindDescendant("Panel"));
+        EXPECT_GE(panel.Width(), 0.95f * static_cast<float>(window.width));
+        EXPECT_GE(panel.left, 0.0f);
+        EXPECT_LE(panel.right, static_cast<float>(window.width));
+        const auto& texts = app.Backend().LastFrameTexts();
+        ASSERT_FALSE(texts.empty());
+        for (const auto& text : texts) {
+            EXPECT_GE(text.pixelSize, 14) << text.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Game
