@@ -303,7 +303,7 @@ void LayoutBuilder::AddComponents(Element& element, const json& node, const std:
     }
     if (node.contains("text")) {
         const Fields f(node.at("text"), path, "text");
-        f.OnlyKeys({"text", "fontSize", "color", "bold", "wrap", "align", "valign", "rich"});
+        f.OnlyKeys({"text", "fontSize", "color", "bold", "wrap", "align", "valign", "rich", "fit"});
         Text& text = element.AddComponent<Text>();
         text.SetRichTextEnabled(f.Bool("rich", true));
         text.SetText(f.String("text"));
@@ -320,6 +320,9 @@ void LayoutBuilder::AddComponents(Element& element, const json& node, const std:
                                                                           {"bottom", VerticalAlign::Bottom}}};
         text.SetAlignment(f.Choice("align", HorizontalAlign::Center, H),
                           f.Choice("valign", VerticalAlign::Middle, V));
+        constexpr std::array<std::pair<const char*, TextFit>, 3> FIT{
+            {{"overflow", TextFit::Overflow}, {"shrink", TextFit::Shrink}, {"ellipsis", TextFit::Ellipsis}}};
+        text.SetFit(f.Choice("fit", TextFit::Overflow, FIT));
     }
     if (node.contains("button")) {
         const Fields f(node.at("button"), path, "button");

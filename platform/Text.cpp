@@ -56,6 +56,13 @@ void Text::SetWrap(bool wrap) {
     }
 }
 
+void Text::SetFit(TextFit fit) {
+    if (mSettings.fit != fit) {
+        mSettings.fit = fit;
+        Invalidate();
+    }
+}
+
 void Text::SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical) {
     mSettings.horizontal = horizontal;
     mSettings.vertical = vertical;
@@ -143,7 +150,7 @@ void Text::Draw(DrawContext& context) const {
     }
     const ViewMapping& view = context.View();
     const float unitsToPixels = context.world.AxisScale().y * view.scale;
-    const int pixelSize = static_cast<int>(std::lround(mSettings.fontSize * unitsToPixels));
+    const int pixelSize = static_cast<int>(std::lround(layout.fontSize * unitsToPixels));
     if (pixelSize <= 0) {
         return;
     }

@@ -33,6 +33,9 @@ public:
     void SetBold(bool bold);
     bool Wrap() const { return mSettings.wrap; }
     void SetWrap(bool wrap);
+    // How a line wider than the element fits it (see TextFit); Overflow by default.
+    TextFit Fit() const { return mSettings.fit; }
+    void SetFit(TextFit fit);
     HorizontalAlign GetHorizontalAlign() const { return mSettings.horizontal; }
     VerticalAlign GetVerticalAlign() const { return mSettings.vertical; }
     void SetAlignment(HorizontalAlign horizontal, VerticalAlign vertical);

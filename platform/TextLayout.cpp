@@ -1,5 +1,7 @@
 #include "platform/TextLayout.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -76,22 +78,87 @@ std::vector<Line> Wrap(std::vector<Line> paragraphs, float maxWidth) {
     return lines;
 }
 
+std::vector<Line> MeasuredLines(const std::vector<TextSpan>& spans, const TextLayoutSettings& settings,
+                                const TextMeasurer& measurer, float fontSize) {
+    std::vector<Line> lines = SplitIntoLines(spans);
+    for (Line& line : lines) {
+        for (Piece& piece : line) {
+            piece.width = measurer.Width(piece.text, fontSize, settings.bold || piece.style.bold);
+        }
+    }
+    return settings.wrap ? Wrap(std::move(lines), settings.box.x) : lines;
+}
+
+float WidestOf(const std::vector<Line>& lines) {
+    float widest = 0.0f;
+    for (const Line& line : lines) {
+        widest = std::max(widest, WidthOf(line));
+    }
+    return widest;
+}
+
+// The end of a UTF-8 text less its last code point.
+std::size_t WithoutLastCodePoint(const std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0) {
+        --end;
+        if ((static_cast<unsigned char>(text[end]) & 0xC0U) != 0x80U) {
+            break;
+        }
+    }
+    return end;
+}
+
+// Drops the line's end, a code point at a time, until it and the ellipsis fit `width`.
+bool CutToFit(Line& line, float box, const TextLayoutSettings& settings, const TextMeasurer& measurer,
+              float fontSize) {
+    const float width = box * 1.0001f;  // a text shrunk to the box's width fits it
+    if (WidthOf(line) <= width || line.empty()) {
+        return false;
+    }
+    const auto widthOf = [&](const Piece& piece) {
+        return measurer.Width(piece.text, fontSize, settings.bold || piece.style.bold);
+    };
+    Piece ellipsis{TextLayout::ELLIPSIS, line.back().style, 0.0f, false};
+    ellipsis.width = widthOf(ellipsis);
+    while (!line.empty()) {
+        TrimSpaces(line);
+        if (line.empty() || WidthOf(line) + ellipsis.width <= width) {
+            break;
+        }
+        Piece& last = line.back();
+        last.text.resize(WithoutLastCodePoint(last.text));
+        if (last.text.empty()) {
+            line.pop_back();
+        } else {
+            last.width = widthOf(last);
+        }
+    }
+    ellipsis.style = line.empty() ? ellipsis.style : line.back().style;
+    line.push_back(std::move(ellipsis));
+    return true;
+}
+
 }  // namespace
 
 TextLayoutResult TextLayout::Build(const std::vector<TextSpan>& spans, const TextLayoutSettings& settings,
                                    const TextMeasurer& measurer) {
-    std::vector<Line> lines = SplitIntoLines(spans);
-    for (Line& line : lines) {
-        for (Piece& piece : line) {
-            piece.width = measurer.Width(piece.text, settings.fontSize, settings.bold || piece.style.bold);
+    float fontSize = settings.fontSize;
+    std::vector<Line> lines = MeasuredLines(spans, settings, measurer, fontSize);
+    const float widest = WidestOf(lines);
+    if (settings.fit == TextFit::Shrink && widest > settings.box.x && widest > 0.0f) {
+        fontSize *= std::max(SHRINK_FLOOR, settings.box.x / widest);
+        lines = MeasuredLines(spans, settings, measurer, fontSize);
+    }
+    TextLayoutResult result;
+    result.fontSize = fontSize;
+    if (settings.fit != TextFit::Overflow) {
+        for (Line& line : lines) {
+            result.cut = CutToFit(line, settings.box.x, settings, measurer, fontSize) || result.cut;
         }
     }
-    if (settings.wrap) {
-        lines = Wrap(std::move(lines), settings.box.x);
-    }
 
-    const float lineHeight = measurer.LineHeight(settings.fontSize);
-    TextLayoutResult result;
+    const float lineHeight = measurer.LineHeight(fontSize);
     result.lineCount = static_cast<int>(lines.size());
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     const float halfBoxHeight = settings.box.y * 0.5f;
@@ -119,7 +186,7 @@ TextLayoutResult TextLayout::Build(const std::vector<TextSpan>& spans, const Tex
             if (last != nullptr && last->topLeft.y == top && last->style == piece.style &&
                 last->topLeft.x + last->width == x) {
                 last->text += piece.text;
-                last->width = measurer.Width(last->text, settings.fontSize, bold);
+                last->width = measurer.Width(last->text, fontSize, bold);
             } else {
                 result.runs.push_back({piece.text, piece.style, {x, top}, piece.width, lineHeight});
             }

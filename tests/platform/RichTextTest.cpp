@@ -92,6 +92,44 @@ TEST(TextLayoutTest, WrapsAtSpacesAlignsLinesAndKeepsLongWordsWhole) {
     EXPECT_FLOAT_EQ(single.runs[0].topLeft.y, 12.0f);
 }
 
+// A line wider than its box runs out of it, shrinks to fit, or loses its end
+// to an ellipsis, as the text's fit says; a cut never splits a character.
+TEST(TextLayoutTest, ALineTooWideFitsItsBoxAsItsFitSays) {
+    const FixedWidthMeasurer measurer;  // a character is half the font size wide
+    struct Case {
+        const char* name;
+        const char* text;
+        TextFit fit;
+        float expectedFontSize;
+        std::string expectedText;
+    };
+    const Case cases[] = {
+        {"overflow runs out", "Bartholomew Maximili", TextFit::Overflow, 20.0f, "Bartholomew Maximili"},
+        {"a little too wide shrinks", "Bartholomew", TextFit::Shrink, 20.0f * 100.0f / 110.0f, "Bartholomew"},
+        {"much too wide shrinks, then is cut", "Bartholomew Maximili", TextFit::Shrink, 15.0f,
+         "Bartholomew\u2026"},
+        {"an ellipsis keeps the size", "Bartholomew Maximili", TextFit::Ellipsis, 20.0f, "Bartholom\u2026"},
+        {"a cut keeps whole characters", "\u00c9l\u00e9onore-\u00c9milie", TextFit::Ellipsis, 20.0f,
+         "\u00c9l\u00e9onore-\u2026"},
+        {"a text that fits is left alone", "Ada", TextFit::Ellipsis, 20.0f, "Ada"},
+    };
+    for (const Case& c : cases) {
+        TextLayoutSettings settings{20.0f, {100.0f, 40.0f}};
+        settings.wrap = false;
+        settings.fit = c.fit;
+        const auto layout = TextLayout::Build(RichText::Parse(c.text), settings, measurer);
+        std::string shown;
+        for (const TextRun& run : layout.runs) {
+            shown += run.text;
+        }
+        EXPECT_FLOAT_EQ(layout.fontSize, c.expectedFontSize) << c.name;
+        EXPECT_EQ(shown, c.expectedText) << c.name;
+        if (c.fit != TextFit::Overflow) {
+            EXPECT_LE(layout.extent.x, settings.box.x + 0.01f) << c.name;
+        }
+    }
+}
+
 TEST(TextTest, ReportsTheLinkUnderATapPoint) {
     Stage stage;  // measures by the fixed-width rule
     Element& element = stage.SceneRoot().AddChild("Consent");

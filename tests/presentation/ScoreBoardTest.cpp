@@ -107,6 +107,20 @@ TEST_F(ScoreBoard, AfterTheFirstRoundOnlyNewRoundShowsAndNothingIsBlue) {
     EXPECT_EQ(Find("ButtonNewRound")->Position().x, Find("ButtonClose")->Position().x);
 }
 
+// The longest name a player may choose fits its panel; the whole of it is still the panel's text.
+TEST_F(ScoreBoard, ALongNameFitsItsPanel) {
+    ScoreBoardDataContainer data;
+    data.AddScore(ScoreItem(1, 12, 0, 30, 7));
+    board->SetUserScoresData(data, {}, false, true, {"Bartholomew Maximili", "LEFT", "TOP", "RIGHT"});
+    screens->OpenDialog(board);
+    app.RunFrames(2);
+    for (const char* panel : {"UserPanelBottom", "UserPanelLeft", "UserPanelTop", "UserPanelRight"}) {
+        platform::Element* name = Find(panel)->FindChild("TextName");
+        EXPECT_LE(name->GetComponent<platform::Text>()->Layout().extent.x, name->Size().x) << panel;
+    }
+    EXPECT_EQ(TextIn(Find("UserPanelBottom"), "TextName")->GetText(), "Bartholomew Maximili");
+}
+
 TEST_F(ScoreBoard, AtGameEndTheLowestTotalIsBlueInEveryRow) {
     ScoreBoardDataContainer data;
     data.AddScore(ScoreItem(1, 10, 20, 5, 30));

@@ -95,6 +95,7 @@ TEST_P(TableShapesTest, TheWholeTableFitsTheWindowAndReadsWell) {
     const float width = static_cast<float>(shape.window.width);
     const float height = static_cast<float>(shape.window.height);
     mHeadless->Resize(shape.window);
+    mManager->userName = "Bartholomew Maximili";  // as long as a name may be
     TableSetup setup;
     setup.stackedDeal = DealWithBottomHand(
         {"S-2", "H-7", "S-9", "S-13", "H-1", "H-5", "H-12", "D-3", "D-10", "C-4", "C-6", "C-9", "C-11"});
@@ -136,6 +137,16 @@ TEST_P(TableShapesTest, TheWholeTableFitsTheWindowAndReadsWell) {
         EXPECT_GE(box.top, -0.5f) << part->Path();
         EXPECT_LE(box.right, width + 0.5f) << part->Path();
         EXPECT_LE(box.bottom, height + 0.5f) << part->Path();
+    }
+    // Every seat's name fits its panel, the longest one too.
+    for (const char* panel : {"BottomUserPanel", "LeftUserPanel", "TopUserPanel", "RightUserPanel"}) {
+        platform::Element* root = mHeadless->Find(std::string("PlayingScene/") + panel);
+        const platform::Element* name = root->FindChild("tvName");
+        EXPECT_LE(name->GetComponent<platform::Text>()->Layout().extent.x, name->Size().x) << panel;
+        const platform::PixelBox nameBox = mHeadless->PixelBoundsOf(*name);
+        const platform::PixelBox panelBox = mHeadless->PixelBoundsOf(*root->FindChild("PanelButton"));
+        EXPECT_GE(nameBox.left, panelBox.left) << panel;
+        EXPECT_LE(nameBox.right, panelBox.right) << panel;
     }
     // The piles lie between the robots' hands and the player's.
     const float robotFans =
