@@ -38,7 +38,8 @@ TEST(OrientationLayoutTest, FollowsTheWindowsShapeAndLeavesAStillWindowAsleep) {
 // The score board in an upright window spans the width and its texts read
 // at 14 pixels or more in a window 720 pixels wide (rows included).
 TEST(OrientationLayoutTest, TheScoreBoardFillsAnUprightWindowAndReadsWell) {
-    for (const platform::PixelSize window : {platform::PixelSize{720, 1280}, platform::PixelSize{720, 1680}}) {
+    for (const platform::PixelSize window :
+         {platform::PixelSize{720, 1280}, platform::PixelSize{720, 1680}}) {
         platform::HeadlessOptions options;
         options.drawable = window;
         platform::HeadlessApp app(options);
