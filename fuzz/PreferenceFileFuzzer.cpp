@@ -1,5 +1,5 @@
 // Any bytes as preferences.json: reading never fails, and whatever was read
-// can be saved and reads back to the very same values.
+// can be saved and reads back to the very same values and kept entries.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -39,17 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const PreferenceFile::Parsed parsed = PreferenceFile::Parse(text);
     if (!parsed.readable) {
-        if (!parsed.values.empty() || parsed.reason.empty()) {
+        if (!parsed.values.empty() || !parsed.kept.empty() || parsed.reason.empty()) {
             std::abort();  // an unreadable file yields nothing, and says why
         }
         return 0;
     }
-    const auto saved = PreferenceFile::Serialize(parsed.values);
+    const auto saved = PreferenceFile::Serialize(parsed.values, parsed.kept);
     if (!saved) {
         std::abort();  // a value was read that cannot be written
     }
     const PreferenceFile::Parsed reread = PreferenceFile::Parse(*saved);
-    if (!reread.readable || !reread.ignored.empty() || !SameValues(parsed.values, reread.values)) {
+    if (!reread.readable || reread.kept != parsed.kept || !SameValues(parsed.values, reread.values)) {
         std::abort();  // what was saved does not read back the same
     }
     return 0;

@@ -86,19 +86,27 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 }  // namespace
 
 bool FileUtil::WriteAtomically(const std::string& path, std::string_view content) {
+    std::string reason;
+    return WriteAtomically(path, content, reason);
+}
+
+bool FileUtil::WriteAtomically(const std::string& path, std::string_view content, std::string& reason) {
     const std::string temporary = TemporaryOf(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
+        reason = std::strerror(errno);
         LogFailure("Cannot create", temporary);
         return false;
     }
     const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
     if (!written) {
+        reason = std::strerror(errno);
         LogFailure("Cannot write", temporary);
     }
     ::close(fd);
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         if (written) {
+            reason = std::strerror(errno);
             LogFailure("Cannot replace", path);
         }
         ::unlink(temporary.c_str());

@@ -22,6 +22,8 @@ public:
     // target, and the folder flushed, so a crash at any moment leaves either
     // the old or the new file.
     static bool WriteAtomically(const std::string& path, std::string_view content);
+    // The same, with `reason` saying why it failed ("No space left on device").
+    static bool WriteAtomically(const std::string& path, std::string_view content, std::string& reason);
     static std::optional<std::string> Read(const std::string& path);
     // Reads a regular file of at most `maxBytes`, telling a missing file from
     // one that exists but cannot be read, and one too large to be read at all.

@@ -1,5 +1,6 @@
 #include "platform/PreferenceFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -7,8 +8,6 @@
 namespace platform {
 
 namespace {
-
-constexpr int FORMAT_VERSION = 1;
 
 // The value of one {"type": value} entry, or none when it is not one we write.
 std::optional<PreferenceFile::Value> ValueOf(const nlohmann::json& entry) {
@@ -49,6 +48,20 @@ std::optional<PreferenceFile::Value> ValueOf(const nlohmann::json& entry) {
     return std::nullopt;
 }
 
+// The document's "version"; a number beyond int counts as the largest one.
+int VersionOf(const nlohmann::json& document) {
+    constexpr std::int64_t LOW = std::numeric_limits<int>::min();
+    constexpr std::int64_t HIGH = std::numeric_limits<int>::max();
+    const auto version = document.find("version");
+    if (version == document.end() || !version->is_number_integer()) {
+        return PreferenceFile::FORMAT_VERSION;
+    }
+    if (version->is_number_unsigned()) {
+        return static_cast<int>(std::min<std::uint64_t>(version->get<std::uint64_t>(), HIGH));
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(version->get<std::int64_t>(), LOW, HIGH));
+}
+
 }  // namespace
 
 PreferenceFile::Parsed PreferenceFile::Parse(std::string_view text) {
@@ -63,18 +76,25 @@ PreferenceFile::Parsed PreferenceFile::Parse(std::string_view text) {
         return parsed;
     }
     parsed.readable = true;
+    parsed.version = VersionOf(document);
     for (const auto& [key, entry] : document["values"].items()) {
         if (auto value = ValueOf(entry)) {
             parsed.values.emplace(key, std::move(*value));
         } else {
-            parsed.ignored.push_back(key);
+            parsed.kept.emplace(key, entry.dump());
         }
     }
     return parsed;
 }
 
-std::optional<std::string> PreferenceFile::Serialize(const Values& values) {
+std::optional<std::string> PreferenceFile::Serialize(const Values& values, const KeptEntries& kept) {
     nlohmann::json entries = nlohmann::json::object();
+    for (const auto& [key, text] : kept) {
+        auto entry = nlohmann::json::parse(text, nullptr, false);
+        if (!entry.is_discarded()) {  // what Parse kept always is JSON
+            entries[key] = std::move(entry);
+        }
+    }
     for (const auto& [key, value] : values) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
             entries[key] = {{"int", *i}};

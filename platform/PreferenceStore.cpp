@@ -8,19 +8,20 @@ namespace platform {
 
 namespace {
 
-template <class T>
-T Read(const PreferenceFile::Values& values, const std::string& key, const T& defaultValue) {
-    const auto it = values.find(key);
-    if (it == values.end()) {
-        return defaultValue;
+const char* TypeName(const PreferenceFile::Value& value) {
+    switch (value.index()) {
+        case 0:
+            return "an int";
+        case 1:
+            return "a float";
+        default:
+            return "a string";
     }
-    const T* stored = std::get_if<T>(&it->second);
-    return stored != nullptr ? *stored : defaultValue;
 }
 
-std::string Listed(const std::vector<std::string>& keys) {
+std::string Listed(const PreferenceFile::KeptEntries& entries) {
     std::string text;
-    for (const auto& key : keys) {
+    for (const auto& [key, entry] : entries) {
         text += (text.empty() ? "" : ", ") + key;
     }
     return text;
@@ -62,17 +63,19 @@ void PreferenceStore::Load() {
         SetAside("corrupt", parsed.reason);
         return;
     }
+    if (parsed.version > PreferenceFile::FORMAT_VERSION) {
+        SetAsideNewer(parsed.version);
+    }
     mValues = std::move(parsed.values);
-    if (!parsed.ignored.empty()) {
-        UserNotice::Warn(this, "Preferences " + mPath + ": unexpected values of " + Listed(parsed.ignored) +
-                                   " read as their defaults");
+    mKept = std::move(parsed.kept);
+    if (!mKept.empty()) {
+        UserNotice::Warn(this, "Preferences " + mPath + ": unexpected values of " + Listed(mKept) +
+                                   " read as their defaults (kept in the file until changed)");
     }
 }
 
 void PreferenceStore::SetAside(const std::string& tag, const std::string& reason) {
-    mMovedAside = FileUtil::MoveAside(mPath, tag);
-    if (mMovedAside.empty()) {
-        mPersistent = false;
+    if (!MoveAside(tag)) {
         UserNotice::Warn(this, "Preferences unreadable (" + reason + ") and cannot be moved aside: " + mPath +
                                    " is left as it is, playing on defaults, and settings will not be kept");
         return;
@@ -81,16 +84,55 @@ void PreferenceStore::SetAside(const std::string& tag, const std::string& reason
                      "Preferences unreadable (" + reason + "), moved to " + mMovedAside + "; using defaults");
 }
 
+void PreferenceStore::SetAsideNewer(int version) {
+    // A newer game may come back to its file: it is kept whole, and this
+    // version saves what it understands in a file of its own.
+    const std::string what = "Preferences " + mPath + " come from a newer version of the game (format " +
+                             std::to_string(version) + ")";
+    if (!MoveAside("newer")) {
+        UserNotice::Warn(this, what +
+                                   " and cannot be moved aside: the file is left as it is, and settings "
+                                   "will not be kept");
+        return;
+    }
+    UserNotice::Warn(this,
+                     what + ": kept as " + mMovedAside + "; this version reads what it understands of it");
+}
+
+bool PreferenceStore::MoveAside(const std::string& tag) {
+    mMovedAside = FileUtil::MoveAside(mPath, tag);
+    mPersistent = !mMovedAside.empty();
+    return mPersistent;
+}
+
+template <class T>
+T PreferenceStore::Read(const std::string& key, const T& defaultValue) const {
+    const auto it = mValues.find(key);
+    if (it == mValues.end()) {
+        return defaultValue;
+    }
+    if (const T* stored = std::get_if<T>(&it->second)) {
+        return *stored;
+    }
+    if (mMistypedSaid.insert(key).second) {
+        const PreferenceFile::Value wanted = defaultValue;
+        UserNotice::Warn(this, "Preferences " + mPath + ": " + key + " holds " + TypeName(it->second) +
+                                   " where " + TypeName(wanted) +
+                                   " is read: read as its default (kept in the file until changed)");
+    }
+    return defaultValue;
+}
+
 std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
-    return Read<std::int32_t>(mValues, key, defaultValue);
+    return Read<std::int32_t>(key, defaultValue);
 }
 
 float PreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
-    return Read<float>(mValues, key, defaultValue);
+    return Read<float>(key, defaultValue);
 }
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    return Read<std::string>(mValues, key, defaultValue);
+    return Read<std::string>(key, defaultValue);
 }
 
 bool PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
@@ -108,25 +150,30 @@ bool PreferenceStore::SetString(const std::string& key, const std::string& value
 bool PreferenceStore::Set(const std::string& key, Value value) {
     PreferenceFile::Values next = mValues;
     next[key] = std::move(value);
-    const auto text = TextOf(next);
+    PreferenceFile::KeptEntries kept = mKept;
+    kept.erase(key);  // the game's own value replaces what the file held
+    const auto text = TextOf(next, kept);
     if (!text) {
         return false;
     }
     mValues = std::move(next);
+    mKept = std::move(kept);
     return Write(*text);
 }
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
-    if (!mValues.contains(key)) {
+    if (!mValues.contains(key) && !mKept.contains(key)) {
         return true;
     }
     mValues.erase(key);
-    const auto text = TextOf(mValues);
+    mKept.erase(key);
+    const auto text = TextOf(mValues, mKept);
     return text && Write(*text);
 }
 
-std::optional<std::string> PreferenceStore::TextOf(const PreferenceFile::Values& values) const {
-    auto text = PreferenceFile::Serialize(values);
+std::optional<std::string> PreferenceStore::TextOf(const PreferenceFile::Values& values,
+                                                   const PreferenceFile::KeptEntries& kept) const {
+    auto text = PreferenceFile::Serialize(values, kept);
     if (!text || text->size() > MAX_FILE_BYTES) {
         Game::MyLogger::LogError(this, "A preference value the file cannot hold was refused");
         return std::nullopt;
@@ -134,8 +181,25 @@ std::optional<std::string> PreferenceStore::TextOf(const PreferenceFile::Values&
     return text;
 }
 
-bool PreferenceStore::Write(const std::string& text) const {
-    return mPersistent && FileUtil::WriteAtomically(mPath, text);
+bool PreferenceStore::Write(const std::string& text) {
+    if (!mPersistent) {
+        return false;
+    }
+    std::string reason;
+    if (FileUtil::WriteAtomically(mPath, text, reason)) {
+        mWriteFailing = false;
+        return true;
+    }
+    if (!mWriteFailing) {
+        mWriteFailing = true;
+        UserNotice::Warn(this,
+                         "Cannot save the preferences " + mPath + " (" + reason +
+                             "): settings and statistics are kept for now and saved at the next change");
+        if (mWriteFailed) {
+            mWriteFailed(reason);
+        }
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/PreferenceFile.h"
@@ -12,15 +14,24 @@ namespace platform {
 // Typed key/value preferences (32-bit integers, 32-bit floats, strings) kept in
 // one JSON file, `preferences.json`, in the data folder (format: PreferenceFile).
 // Every write goes to the file at once, atomically. A key keeps the type it was
-// last written with: reading it as another type gives the default.
+// last written with: reading it as another type gives the default (said once
+// per key, since a file edited by hand is the usual cause).
 //
 // Loading never costs the player more than it must: an entry that cannot be
-// understood reads as its default and the others are kept; a file that is not
-// a preference document at all, or is larger than MAX_FILE_BYTES, is moved
-// aside (preferences.json.corrupt-N, .oversized-N; never over an older one)
-// and the store starts empty. A file that exists but cannot be read, or cannot
-// be moved aside, is left untouched and the store keeps its values in memory
-// only. Each of these is said to the player (UserNotice).
+// understood reads as its default and stays in the file as it was until that
+// key is written, and the others are kept; a file that is not a preference
+// document at all, or is larger than MAX_FILE_BYTES, is moved aside
+// (preferences.json.corrupt-N, .oversized-N; never over an older one) and the
+// store starts empty. A file a newer version of the game wrote is never
+// overwritten: it is moved aside (.newer-N), and what this version understands
+// of it is read and saved in a file of its own. A file that exists but cannot
+// be read, or cannot be moved aside, is left untouched and the store keeps its
+// values in memory only. Each of these is said to the player (UserNotice).
+//
+// A write that fails (a full disk) keeps the value in memory, and since every
+// write saves every value, the next one that succeeds saves it too. The first
+// failure after a success is said once: to the player (UserNotice) and to the
+// write-failure handler, which puts it on screen.
 class PreferenceStore {
 public:
     static constexpr const char* FILE_NAME = "preferences.json";
@@ -40,7 +51,8 @@ public:
     // Each returns whether the file was written. A value the file could not
     // hold (a float that is not finite, text that is not UTF-8, a file grown
     // past MAX_FILE_BYTES) is refused and not kept; any other is kept in
-    // memory even when the file cannot be written.
+    // memory even when the file cannot be written, and saved with the next
+    // write that succeeds.
     bool SetInt(const std::string& key, std::int32_t value);
     bool SetFloat(const std::string& key, float value);
     bool SetString(const std::string& key, const std::string& value);
@@ -53,20 +65,38 @@ public:
     // Where an unloadable file was moved at load; empty when none was.
     const std::string& MovedAsidePath() const { return mMovedAside; }
 
+    // Called with the reason ("No space left on device") when a write fails
+    // after the last one succeeded (or after the start); not for later
+    // failures in a row. Called on the thread that writes.
+    void SetWriteFailureHandler(std::function<void(const std::string& reason)> handler) {
+        mWriteFailed = std::move(handler);
+    }
+
 private:
     using Value = PreferenceFile::Value;
 
     void Load();
+    template <class T>
+    T Read(const std::string& key, const T& defaultValue) const;
+    // A file that cannot be loaded goes aside (as `tag`), and the store starts empty.
     void SetAside(const std::string& tag, const std::string& reason);
+    void SetAsideNewer(int version);
+    // Moves the file aside as `tag`; false when it could not: the store then keeps to memory.
+    bool MoveAside(const std::string& tag);
     bool Set(const std::string& key, Value value);
-    // The file's text for `values`; none (logged) when the file cannot hold them.
-    std::optional<std::string> TextOf(const PreferenceFile::Values& values) const;
-    bool Write(const std::string& text) const;
+    // The file's text for `values` and `kept`; none (logged) when the file cannot hold them.
+    std::optional<std::string> TextOf(const PreferenceFile::Values& values,
+                                      const PreferenceFile::KeptEntries& kept) const;
+    bool Write(const std::string& text);
 
     std::string mPath;
     std::string mMovedAside;
     bool mPersistent = false;
+    bool mWriteFailing = false;  // the last write failed, and was said
     PreferenceFile::Values mValues;
+    PreferenceFile::KeptEntries mKept;  // the file's entries that are not values, as they were
+    std::function<void(const std::string&)> mWriteFailed;
+    mutable std::set<std::string> mMistypedSaid;  // keys read as another type, said once each
 };
 
 }  // namespace platform

@@ -4,14 +4,19 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/FileUtil.h"
@@ -75,10 +80,16 @@ TEST(PreferenceStoreTest, ACorruptFileIsMovedAsideAndDefaultsAreRead) {
     }
 }
 
+// The entries of `file`'s "values" object, as JSON.
+nlohmann::json EntriesIn(const std::string& file) {
+    return nlohmann::json::parse(FileUtil::Read(file).value_or("{}"), nullptr, false)
+        .value("values", nlohmann::json());
+}
+
 // One entry the store does not understand costs that entry only: it reads as
-// its default, every other entry loads, and the next save writes only what
-// reads back.
-TEST(PreferenceStoreTest, AnUnexpectedEntryReadsAsItsDefaultAndTheRestLoads) {
+// its default, every other entry loads, it is said once, and it stays in the
+// file as it was until the game writes that key.
+TEST(PreferenceStoreTest, AnUnexpectedEntryReadsAsItsDefaultAndStaysUntilItsKeyIsWritten) {
     const struct {
         const char* entry;
         const char* why;
@@ -94,6 +105,7 @@ TEST(PreferenceStoreTest, AnUnexpectedEntryReadsAsItsDefaultAndTheRestLoads) {
         {"{\"float\": true}", "a float written as a boolean"},
         {"{\"string\": 3}", "text written as a number"},
         {"{\"int\": 1, \"float\": 1}", "two values"},
+        {"{\"list\": [1, {\"deep\": null}]}", "a shape of a later version"},
         {"{}", "no value"},
         {"1", "no type"},
         {"null", "nothing"},
@@ -102,24 +114,98 @@ TEST(PreferenceStoreTest, AnUnexpectedEntryReadsAsItsDefaultAndTheRestLoads) {
         SCOPED_TRACE(bad.why);
         test::TempFolder folder;
         const std::string file = folder / PreferenceStore::FILE_NAME;
-        test::WriteFile(file, std::string("{\"version\": 1, \"values\": {\"GamesPlayed\": {\"int\": 42}, ") +
-                                  "\"Odd\": " + bad.entry + ", \"Level\": {\"float\": 3.5}}}");
+        test::WriteFile(file, std::string("{\"version\": 1, \"values\": {\"GamesPlayed\": ") + bad.entry +
+                                  ", \"Odd\": " + bad.entry + ", \"Level\": {\"float\": 3.5}}}");
+        const nlohmann::json entry = nlohmann::json::parse(bad.entry);
         LogRecorder logs;
         PreferenceStore store(folder.Path());
-        EXPECT_EQ(store.GetInt("GamesPlayed", 0), 42);
+        EXPECT_EQ(store.GetInt("GamesPlayed", 0), 0);
         EXPECT_EQ(store.GetFloat("Level", 1.0f), 3.5f);
         EXPECT_EQ(store.GetInt("Odd", 7), 7);
         EXPECT_EQ(store.GetFloat("Odd", 7.0f), 7.0f);
         EXPECT_EQ(store.GetString("Odd", "seven"), "seven");
         EXPECT_TRUE(store.MovedAsidePath().empty());
-        EXPECT_TRUE(logs.Contains("Odd")) << "the player is told which value was lost";
+        EXPECT_EQ(logs.Count("unexpected values of GamesPlayed, Odd"), 1) << "the player is told which";
 
         EXPECT_TRUE(store.SetInt("GamesWon", 1));
+        EXPECT_EQ(EntriesIn(file).value("Odd", nlohmann::json()), entry) << "kept as it was";
+        EXPECT_EQ(EntriesIn(file).value("GamesPlayed", nlohmann::json()), entry);
+        EXPECT_TRUE(store.SetInt("GamesPlayed", 1));  // the game's own value replaces it
+        EXPECT_EQ(EntriesIn(file).value("Odd", nlohmann::json()), entry);
+        EXPECT_EQ(logs.Count("unexpected values"), 1) << "said once";
+
         PreferenceStore reloaded(folder.Path());
         EXPECT_TRUE(reloaded.MovedAsidePath().empty());
-        EXPECT_EQ(reloaded.GetInt("GamesPlayed", 0), 42);
+        EXPECT_EQ(reloaded.GetInt("GamesPlayed", 0), 1);
         EXPECT_EQ(reloaded.GetFloat("Level", 1.0f), 3.5f);
         EXPECT_EQ(reloaded.GetInt("GamesWon", 0), 1);
+        EXPECT_EQ(reloaded.GetInt("Odd", 7), 7);
+        EXPECT_TRUE(reloaded.DeleteKey("Odd"));
+        EXPECT_FALSE(EntriesIn(file).contains("Odd"));
+    }
+}
+
+// "GamesPlayed" holding text (a file edited by hand) reads as 0, is said once,
+// and stays as it was until the game counts a game.
+TEST(PreferenceStoreTest, AValueReadAsAnotherTypeIsSaidOnceAndKeptUntilItsKeyIsWritten) {
+    test::TempFolder folder;
+    const std::string file = folder / PreferenceStore::FILE_NAME;
+    test::WriteFile(file,
+                    "{\"version\": 1, \"values\": {\"GamesPlayed\": {\"string\": \"7\"}, "
+                    "\"Level\": {\"int\": 2}}}");
+    LogRecorder logs;
+    PreferenceStore store(folder.Path());
+    EXPECT_EQ(store.GetInt("GamesPlayed", 0), 0);
+    EXPECT_EQ(store.GetInt("GamesPlayed", 0), 0);
+    EXPECT_EQ(store.GetFloat("Level", 1.0f), 1.0f);
+    EXPECT_EQ(logs.Count("GamesPlayed holds a string where an int is read"), 1);
+    EXPECT_EQ(logs.Count("Level holds an int where a float is read"), 1);
+
+    EXPECT_TRUE(store.SetInt("GamesWon", 1));
+    EXPECT_EQ(EntriesIn(file)["GamesPlayed"], nlohmann::json({{"string", "7"}}));
+    EXPECT_TRUE(store.SetInt("GamesPlayed", store.GetInt("GamesPlayed", 0) + 1));
+    EXPECT_EQ(EntriesIn(file)["GamesPlayed"], nlohmann::json({{"int", 1}}));
+    EXPECT_EQ(logs.Count("GamesPlayed holds"), 1);
+}
+
+// A file a newer version of the game wrote is that version's to read again:
+// it is kept aside whole, and this version plays on what it understands of it.
+TEST(PreferenceStoreTest, AFileOfANewerVersionIsKeptAsideAndWhatIsUnderstoodIsRead) {
+    for (const char* version : {"2", "99", "4294967296"}) {
+        SCOPED_TRACE(version);
+        test::TempFolder folder;
+        const std::string file = folder / PreferenceStore::FILE_NAME;
+        const std::string newer = std::string("{\"version\": ") + version +
+                                  ", \"values\": {\"GamesPlayed\": {\"int\": 42}, "
+                                  "\"Level\": {\"double\": 3.5}}, \"history\": [1, 2]}";
+        test::WriteFile(file, newer);
+        test::WriteFile(folder / "preferences.json.newer-1", "an older one");
+        LogRecorder logs;
+        PreferenceStore store(folder.Path());
+        EXPECT_EQ(store.MovedAsidePath(), folder / "preferences.json.newer-2");
+        EXPECT_EQ(FileUtil::Read(store.MovedAsidePath()), std::optional<std::string>(newer));
+        EXPECT_EQ(logs.Count("newer version of the game"), 1);
+        EXPECT_TRUE(logs.Contains(store.MovedAsidePath()));
+        EXPECT_EQ(store.GetInt("GamesPlayed", 0), 42);
+        EXPECT_EQ(store.GetFloat("Level", 1.0f), 1.0f);
+
+        EXPECT_TRUE(store.SetInt("GamesPlayed", 43));
+        EXPECT_EQ(FileUtil::Read(store.MovedAsidePath()), std::optional<std::string>(newer));
+        const nlohmann::json saved = nlohmann::json::parse(FileUtil::Read(file).value_or(""), nullptr, false);
+        EXPECT_EQ(saved.value("version", 0), 1);
+        EXPECT_EQ(saved["values"]["GamesPlayed"], nlohmann::json({{"int", 43}}));
+        EXPECT_EQ(saved["values"]["Level"], nlohmann::json({{"double", 3.5}}));
+    }
+    // Files of this version or of none are this version's own.
+    for (const char* version : {"1", "0", "-3", "\"2\""}) {
+        SCOPED_TRACE(version);
+        test::TempFolder folder;
+        test::WriteFile(
+            folder / PreferenceStore::FILE_NAME,
+            std::string("{\"version\": ") + version + ", \"values\": {\"GamesPlayed\": {\"int\": 4}}}");
+        PreferenceStore store(folder.Path());
+        EXPECT_TRUE(store.MovedAsidePath().empty());
+        EXPECT_EQ(store.GetInt("GamesPlayed", 0), 4);
     }
 }
 
@@ -254,6 +340,85 @@ TEST(PreferenceStoreTest, AWriterKilledMidWriteLeavesAReadableFile) {
         EXPECT_TRUE(reloaded.MovedAsidePath().empty()) << "the file was torn";
         EXPECT_GT(reloaded.GetInt("Counter", 0), 0);
     }
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// While it lives, no file of this process can grow past `bytes`: a write
+// beyond fails as on a full disk (EFBIG in place of ENOSPC, SIGXFSZ ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &mBefore);
+        mHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = mBefore;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &mBefore);
+        signal(SIGXFSZ, mHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit mBefore{};
+    sighandler_t mHandler = SIG_DFL;
+};
+
+// A disk that fills during play: the writes that fail are said once, on the
+// first failure, and the values stay in memory until a write succeeds.
+TEST(PreferenceStoreTest, AWriteThatFailsIsSaidOnceAndItsValueIsSavedByTheNextWrite) {
+    test::TempFolder folder;
+    const std::string file = folder / PreferenceStore::FILE_NAME;
+    PreferenceStore store(folder.Path());
+    std::vector<std::string> failures;
+    store.SetWriteFailureHandler([&](const std::string& reason) { failures.push_back(reason); });
+    ASSERT_TRUE(store.SetInt("GamesPlayed", 3));
+    const std::optional<std::string> before = FileUtil::Read(file);
+
+    LogRecorder logs;
+    {
+        const FileSizeLimit full(16);
+        for (std::int32_t played = 4; played <= 5; ++played) {
+            EXPECT_FALSE(store.SetInt("GamesPlayed", played));
+        }
+        EXPECT_FALSE(store.SetFloat("Level", 1.5f));
+    }
+    EXPECT_EQ(failures, std::vector<std::string>{"File too large"});
+    EXPECT_EQ(logs.Count("Cannot save the preferences " + file + " (File too large)"), 1) << "said once";
+    EXPECT_EQ(store.GetInt("GamesPlayed", 0), 5);
+    EXPECT_EQ(store.GetFloat("Level", 1.0f), 1.5f);
+    EXPECT_EQ(FileUtil::Read(file), before) << "the last good file is still there";
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{PreferenceStore::FILE_NAME})
+        << "no temporary is left behind";
+
+    EXPECT_TRUE(store.SetInt("GamesPlayed", 6));  // room again
+    PreferenceStore reloaded(folder.Path());
+    EXPECT_EQ(reloaded.GetInt("GamesPlayed", 0), 6);
+    EXPECT_EQ(reloaded.GetFloat("Level", 1.0f), 1.5f) << "what failed is saved with the next write";
+
+    // A new failure after a success is said again.
+    test::TempFolder other;
+    PreferenceStore again(other.Path());
+    again.SetWriteFailureHandler([&](const std::string& reason) { failures.push_back(reason); });
+    std::filesystem::create_directory(other / PreferenceStore::FILE_NAME);  // what rename cannot replace
+    EXPECT_FALSE(again.SetInt("GamesPlayed", 1));
+    EXPECT_FALSE(again.SetInt("GamesPlayed", 2));
+    std::filesystem::remove(other / PreferenceStore::FILE_NAME);
+    EXPECT_TRUE(again.SetInt("GamesPlayed", 3));
+    std::filesystem::remove(other / PreferenceStore::FILE_NAME);
+    std::filesystem::create_directory(other / PreferenceStore::FILE_NAME);
+    EXPECT_FALSE(again.SetInt("GamesPlayed", 4));
+    EXPECT_EQ(failures.size(), 3u);
+    EXPECT_EQ(logs.Count("Cannot save the preferences"), 3);
 }
 
 TEST(PreferenceStoreTest, WithoutADataFolderValuesLiveInMemoryOnly) {
