@@ -14,6 +14,7 @@
 #include "shell/HomeScreenController.h"
 #include "shell/LoginScreenController.h"
 #include "shell/MainScreenGameInfoController.h"
+#include "shell/NoticeBarController.h"
 #include "shell/OrientationLayout.h"
 #include "shell/PlayingBackMenuController.h"
 #include "shell/StatisticsScreenController.h"
@@ -37,10 +38,21 @@ AppShell::AppShell(platform::Application& app) : mApp(app) {
     LocalDataPreferenceManager::SetStore(&app.Preferences());
     mServices = std::make_unique<GameServices>(app);
     mManager = std::make_unique<GameManager>(*mServices);
+    mNotices = std::make_unique<NoticeBarController>(app);
+    // Said once when saving starts failing (standard error says it too); the
+    // values are kept and saved again with the next change.
+    app.Preferences().SetWriteFailureHandler([notices = mNotices.get()](const std::string& reason) {
+        notices->Show(SettingsNotSavedNotice(reason));
+    });
     RegisterControllers();
     app.Scenes().SetSceneStartedHandler([this](const std::string& sceneName, platform::Element& sceneRoot) {
         OnSceneStarted(sceneName, sceneRoot);
     });
+}
+
+std::string AppShell::SettingsNotSavedNotice(const std::string& reason) {
+    return "Your settings and statistics could not be saved (" + reason +
+           "): the game tries again at the next change";
 }
 
 AppShell::~AppShell() {
@@ -48,6 +60,8 @@ AppShell::~AppShell() {
     // The scene (and every routine) goes before the services its controllers call.
     mApp.GetStage().Routines().StopAll();
     mApp.SceneRoot().DestroyChildren();
+    mApp.Preferences().SetWriteFailureHandler({});
+    mNotices.reset();
     mManager.reset();
     mServices.reset();
     LocalDataPreferenceManager::SetStore(nullptr);

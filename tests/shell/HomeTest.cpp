@@ -1,8 +1,12 @@
 // The home screen: its activation, its buttons and the dialogs only it opens.
+#include <filesystem>
+
 #include "platform/Image.h"
+#include "platform/PreferenceStore.h"
 #include "platform/RichText.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
+#include "platform/headless/LogRecorder.h"
 #include "presentation/SimpleAlertDialogController.h"
 #include "rules/RoundDataModel.h"
 #include "settings/AppDataManager.h"
@@ -11,6 +15,7 @@
 #include "shell/HelpScreenController.h"
 #include "shell/HomeScreenController.h"
 #include "shell/MainScreenGameInfoController.h"
+#include "shell/NoticeBarController.h"
 #include "shell/StatisticsScreenController.h"
 #include "shell/UserNameEntryDialogController.h"
 #include "tests/shell/AppFixture.h"
@@ -206,6 +211,47 @@ TEST_F(HomeTest, AWebPageBuildHidesRateAndShareWithTheirLabels) {
         EXPECT_FALSE(app.Find(name)->FindChild("Label")->IsActiveInHierarchy()) << name;
     }
     EXPECT_TRUE(Shown("ButtonHelp"));
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that fills during play: the first setting that cannot be saved is
+// said on screen, over whatever scene comes next, and once only; the values
+// are kept and saved with the first change that can be saved.
+TEST_F(HomeTest, ASettingThatCannotBeSavedIsSaidOnceOnScreenAndSavedWithTheNextChange) {
+    LoadHome(3);
+    const std::string file = app.App().Preferences().FilePath();
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);  // what no save can replace
+    platform::LogRecorder logs;
+
+    ASSERT_TRUE(app.Tap("ButtonBackground"));
+    Game::NoticeBarController& notices = shell.Notices();
+    EXPECT_TRUE(Shown("NoticeBar"));
+    EXPECT_EQ(notices.Message(), Game::AppShell::SettingsNotSavedNotice("Is a directory"));
+    EXPECT_EQ(&app.App().PersistentRoot().Child(app.App().PersistentRoot().ChildCount() - 1),
+              app.Find("NoticeBar"))
+        << "over everything";
+    EXPECT_EQ(logs.Count("Cannot save the preferences"), 1);
+
+    // A game counted as the table counts it, then a scene change.
+    Prefs::SetInt(Prefs::KeyGamesPlayed, Prefs::GetInt(Prefs::KeyGamesPlayed, 0) + 1);
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayed, 0), 4);
+    Load("MainScene");
+    EXPECT_TRUE(Shown("NoticeBar"));
+    app.Advance(Game::NoticeBarController::SHOW_SECONDS + 0.2);
+    EXPECT_FALSE(Shown("NoticeBar"));
+    EXPECT_EQ(logs.Count("Cannot save the preferences"), 1) << "said once, not at every change";
+
+    std::filesystem::remove(file);  // room again
+    Load("MainScene");
+    ASSERT_TRUE(app.Tap("ButtonBackground"));
+    EXPECT_FALSE(Shown("NoticeBar"));
+    platform::PreferenceStore saved(app.DataFolder());
+    EXPECT_EQ(saved.GetInt(Prefs::KeyGamesPlayed, 0), 4);
+    EXPECT_EQ(saved.GetString("backgroundColor", ""), "blue");
 }
 
 }  // namespace
