@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -338,6 +339,27 @@ TEST(ProgramTest, ADataFolderThatCannotBeWrittenIsSaidOnceAndTheGameRuns) {
         EXPECT_EQ(Occurrences(run.output, "pellmara: warning:"), 1) << run.output;
         EXPECT_EQ(Occurrences(run.output, "will not be kept"), 1) << run.output;
     }
+}
+
+// A disk that fills during play: six games, and every save of the statistics
+// fails (no file may grow past 1 KB, and the preferences are larger). It is
+// said once, the games play on, and the last good file is left whole.
+TEST(ProgramTest, ADiskThatFillsDuringPlayIsSaidOnceAndTheGamesPlayOn) {
+    TestSupport::TempFolder data;
+    const std::string preferences = data.File("preferences.json");
+    const std::string good =
+        "{\"version\": 1, \"values\": {\"GamesPlayed\": {\"int\": 3}, \"Padding\": "
+        "{\"string\": \"" +
+        std::string(1500, 'x') + "\"}}}";
+    std::ofstream(preferences) << good;
+    const ProgramRun run =
+        RunCommand("bash -c \"trap '' XFSZ; ulimit -f 1; exec '" + std::string(PELLMARA_PROGRAM) +
+                   "' --headless --autoplay --games 6 --data-dir '" + data.Path() + "'\"");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "pellmara: warning: Cannot save the preferences " + preferences), 1)
+        << run.output;
+    std::ifstream file(preferences);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), good);
 }
 
 // A copy of the built asset folder with `missing` (a folder or file) taken out.
