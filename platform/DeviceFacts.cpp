@@ -11,6 +11,7 @@
 #include "common/core/MyLogger.h"
 #include "platform/Backend.h"
 #include "platform/FileUtil.h"
+#include "platform/UserNotice.h"
 
 #ifndef PELLMARA_VERSION
 #define PELLMARA_VERSION "0.0.0"
@@ -107,6 +108,11 @@ std::string DeviceFacts::LanguageName(std::string_view locale) {
     return "Unknown";
 }
 
+bool DeviceFacts::IsDeviceId(std::string_view id) {
+    return id.size() == DEVICE_ID_LENGTH &&
+           id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 std::string DeviceFacts::LoadOrCreateDeviceId(const std::string& dataFolder) {
     if (dataFolder.empty()) {
         return {};
@@ -116,19 +122,37 @@ std::string DeviceFacts::LoadOrCreateDeviceId(const std::string& dataFolder) {
         path += '/';
     }
     path += DEVICE_ID_FILE;
-    if (auto stored = FileUtil::Read(path)) {
-        std::string id = Trimmed(*stored);
-        if (!id.empty()) {
-            return id;
-        }
+    // The id, its line break and some slack for stray spaces: anything longer is not ours.
+    constexpr std::size_t MOST_BYTES = 2 * DEVICE_ID_LENGTH;
+    const auto stored = FileUtil::ReadBounded(path, MOST_BYTES);
+    std::string problem;
+    switch (stored.status) {
+        case FileUtil::ReadStatus::Missing:
+            break;  // the first run
+        case FileUtil::ReadStatus::Ok:
+            if (std::string id = Trimmed(stored.content); IsDeviceId(id)) {
+                return id;
+            }
+            problem = "does not hold an id this game made";
+            break;
+        case FileUtil::ReadStatus::TooLarge:
+            problem = "is too large for an id (" + stored.reason + ")";
+            break;
+        case FileUtil::ReadStatus::Unreadable:
+            problem = "cannot be read (" + stored.reason + ")";
+            break;
     }
     std::random_device entropy;
     std::string id;
     constexpr const char* HEX = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) {
+    for (std::size_t i = 0; i < DEVICE_ID_LENGTH; ++i) {
         id += HEX[entropy() % 16];
     }
-    if (!FileUtil::WriteAtomically(path, id + "\n")) {
+    const bool kept = FileUtil::WriteAtomically(path, id + "\n");
+    if (!problem.empty()) {
+        UserNotice::Warn(nullptr, "The device id " + path + " " + problem + ": " +
+                                      (kept ? "replaced by a new one" : "a new one is used for this run"));
+    } else if (!kept) {
         Game::MyLogger::LogError(nullptr, "The device id could not be stored; it will change next run");
     }
     return id;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ struct DeviceFacts {
     static constexpr const char* PRODUCT_NAME = "Pellmara";
     static constexpr const char* PACKAGE_ID = "com.lorvane.pellmara";
     static constexpr const char* DEVICE_ID_FILE = "device-id";
+    // The id the game makes: this many lower-case hexadecimal digits.
+    static constexpr std::size_t DEVICE_ID_LENGTH = 32;
 
     std::string version;  // the program's version, e.g. "0.1.0"
     std::string productName = PRODUCT_NAME;
@@ -38,8 +41,13 @@ struct DeviceFacts {
     // The language name for a locale text such as "de_DE.UTF-8" ("German");
     // "Unknown" for what it does not know.
     static std::string LanguageName(std::string_view locale);
-    // The id stored in `dataFolder`, made (32 hex digits) and stored on first use.
+    // The id stored in `dataFolder`, made (32 hex digits) and stored on first
+    // use. It goes into every backend request, so a stored one that is not of
+    // that form (whatever replaced or damaged the file) is replaced by a new
+    // one, with a warning; the file is read only as far as an id can reach.
     static std::string LoadOrCreateDeviceId(const std::string& dataFolder);
+    // Whether `id` is of the form the game makes.
+    static bool IsDeviceId(std::string_view id);
 };
 
 }  // namespace platform

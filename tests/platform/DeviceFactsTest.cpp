@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+#include <string>
+
 #include "TestSupport.h"
+#include "platform/FileUtil.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/LogRecorder.h"
 
 namespace platform {
 namespace {
@@ -29,6 +35,62 @@ TEST(DeviceFactsTest, TheDeviceIdIsMadeOnceAndKeptAcrossRuns) {
     EXPECT_FALSE(facts.mobile);
     EXPECT_FALSE(facts.webBuild);
     EXPECT_EQ(DeviceFacts::Detect(backend, folder.Path(), false).installMode, "Unknown");
+}
+
+// The id goes into every backend request: whatever else the file holds is
+// replaced by a new id once, with a warning, and never read further than an id.
+TEST(DeviceFactsTest, AStoredIdNotOfTheGamesFormIsReplacedWithAWarning) {
+    std::string noise(4096, '\0');
+    std::mt19937 random(7);
+    for (char& byte : noise) {
+        byte = static_cast<char>(random() % 256);
+    }
+    const struct {
+        std::string content;
+        const char* what;
+    } foreign[] = {
+        {noise, "4 KB of random bytes"},
+        {std::string(65, 'a'), "65 hex digits"},
+        {std::string(31, 'a'), "31 hex digits"},
+        {"0123456789ABCDEF0123456789ABCDEF", "upper-case digits"},
+        {"0123456789abcdef 0123456789abcde", "a space inside"},
+        {"0123456789abcdef0123456789abcdef\n0123456789abcdef0123456789abcdef\n", "two ids"},
+        {"../../admin?uid=0123456789abcdef", "a path and a query"},
+        {"", "nothing"},
+    };
+    for (const auto& stored : foreign) {
+        SCOPED_TRACE(stored.what);
+        test::TempFolder folder;
+        const std::string file = folder / DeviceFacts::DEVICE_ID_FILE;
+        test::WriteFile(file, stored.content);
+        LogRecorder logs;
+        const std::string id = DeviceFacts::LoadOrCreateDeviceId(folder.Path());
+        EXPECT_TRUE(DeviceFacts::IsDeviceId(id)) << id;
+        EXPECT_EQ(logs.Count("The device id " + file), 1);
+        EXPECT_EQ(FileUtil::Read(file), std::optional<std::string>(id + "\n"));
+        logs.Clear();
+        EXPECT_EQ(DeviceFacts::LoadOrCreateDeviceId(folder.Path()), id);
+        EXPECT_TRUE(logs.Lines().empty()) << "replaced once";
+    }
+
+    // 100 MB (sparse: nothing to read but its size) is not read at all.
+    test::TempFolder folder;
+    const std::string file = folder / DeviceFacts::DEVICE_ID_FILE;
+    test::WriteFile(file, "0123456789abcdef0123456789abcdef\n");
+    std::filesystem::resize_file(file, 100u * 1024 * 1024);
+    LogRecorder logs;
+    const std::string id = DeviceFacts::LoadOrCreateDeviceId(folder.Path());
+    EXPECT_TRUE(DeviceFacts::IsDeviceId(id));
+    EXPECT_TRUE(logs.Contains("bytes, more than 64"));
+    EXPECT_EQ(std::filesystem::file_size(file), id.size() + 1);
+
+    // A folder in its place cannot be replaced: a new id for this run, said each run.
+    test::TempFolder other;
+    test::WriteFile(other / "device-id/keep", "x");
+    const std::string first = DeviceFacts::LoadOrCreateDeviceId(other.Path());
+    EXPECT_TRUE(DeviceFacts::IsDeviceId(first));
+    EXPECT_TRUE(logs.Contains("a new one is used for this run"));
+    EXPECT_EQ(FileUtil::Read(other / "device-id/keep"), std::optional<std::string>("x"));
 }
 
 TEST(DeviceFactsTest, TheLanguageNameComesFromTheLocale) {
