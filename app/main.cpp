@@ -81,7 +81,7 @@ int RunProgram(const Game::CommandLine& line) {
     std::string error;
     auto backend = MakeBackend(line, error);
     if (!backend) {
-        std::fprintf(stderr, "pellmara: cannot start the display: %s\n", error.c_str());
+        std::fprintf(stderr, "pellmara: %s\n", error.c_str());
         return 1;
     }
     auto* headless = dynamic_cast<platform::HeadlessBackend*>(backend.get());

@@ -36,8 +36,8 @@ void LogError(const std::string& text) {
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string& error) {
     if (options.width <= 0 || options.height <= 0) {
-        error = "The window size " + std::to_string(options.width) + " x " + std::to_string(options.height) +
-                " is empty";
+        error = "cannot start the display: the window size " + std::to_string(options.width) + " x " +
+                std::to_string(options.height) + " is empty";
         return nullptr;
     }
     SdlMemoryTrim::MapLargeBuffers();
@@ -52,11 +52,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                         : std::make_unique<SdlImagePrefetch>(options.prefetchImages, feltsAt);
     auto library = SdlLibrary::Start(!options.offscreen, error);
     if (!library) {
+        error = "cannot start the display: " + error;
+        return nullptr;
+    }
+    if (!options.offscreen && !SdlWindow::HasDisplay()) {
+        error = SdlWindow::NO_DISPLAY;  // what SDL would open is a window nobody sees
         return nullptr;
     }
     auto window = options.offscreen ? SdlWindow::OpenOffscreen({options.width, options.height}, error)
                                     : SdlWindow::Open(options, error);
     if (!window) {
+        error = "cannot start the display: " + error;
         return nullptr;
     }
     window->SetIcon(IconPath(options));

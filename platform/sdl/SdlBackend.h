@@ -29,7 +29,8 @@ namespace platform {
 // haptics. It glues the parts together; each part does one thing.
 class SdlBackend final : public Backend {
 public:
-    // Null, with `error` saying why, when SDL or the window cannot start; the
+    // Null, with `error` saying why, when SDL or the window cannot start (or
+    // there is no display to show the window on: SdlWindow::NO_DISPLAY); the
     // caller shows that text. Sound and haptics are optional and never fail it.
     static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, std::string& error);
 

@@ -33,6 +33,19 @@ RendererPtr CreateWindowRenderer(SDL_Window* window, const SdlBackendOptions& op
 
 }  // namespace
 
+bool SdlWindow::HasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) {
+        return false;
+    }
+    if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) {
+        return true;
+    }
+    // SDL_GetHint reads the environment variable of the same name too.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && SDL_strcasestr(asked, driver) != nullptr;
+}
+
 bool SdlWindow::WillRenderInSoftware(const SdlBackendOptions& options) {
     return options.offscreen || options.softwareRenderer || SdlRendererChoice::FromSystem().UsesSoftware();
 }

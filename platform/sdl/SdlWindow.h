@@ -16,6 +16,14 @@ namespace platform {
 // otherwise), or, offscreen, a software renderer drawing into a surface.
 class SdlWindow {
 public:
+    // What a windowed start says when there is no display to show a window on.
+    static constexpr const char* NO_DISPLAY = "no display: set DISPLAY, or use --headless";
+
+    // Whether SDL's video, once started, can show a window. Without a display
+    // SDL falls back to a driver that draws nowhere (offscreen, dummy) and a
+    // window "opens" that nobody sees: that is no display, unless that driver
+    // is the one SDL_VIDEODRIVER asked for (tests do).
+    static bool HasDisplay();
     // A window titled "Pellmara" as `options` say; null with `error` filled when
     // no window or renderer can be made.
     // Whether a window opened with `options` gets SDL's software renderer.

@@ -402,6 +402,30 @@ TEST(ProgramTest, MissingSoundsAreAWarning) {
         << run.output;
 }
 
+// A windowed start with no display to open the window on ends at once with
+// a message, rather than running for ever in a window nobody sees; a
+// screenshot, drawn offscreen, needs no display.
+TEST(ProgramTest, AWindowedStartWithoutADisplaySaysSoAndFails) {
+    TestSupport::TempFolder scratch;
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    const std::string program =
+        "'" + std::string(PELLMARA_PROGRAM) + "' --data-dir '" + scratch.File("data") + "'";
+    for (const std::string& start : {noDisplay + program, noDisplay + program + " --dev",
+                                     noDisplay + "WAYLAND_DISPLAY=no-such-compositor XDG_RUNTIME_DIR='" +
+                                         scratch.Path() + "' " + program}) {
+        SCOPED_TRACE(start);
+        const ProgramRun run = RunCommand(start, 30);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("pellmara: no display: set DISPLAY, or use --headless\n"),
+                  std::string::npos)
+            << run.output;
+    }
+    const std::string shot = scratch.File("shot.png");
+    const ProgramRun screenshot = RunCommand(noDisplay + program + " --screenshot '" + shot + "'", 60);
+    EXPECT_EQ(screenshot.status, 0) << screenshot.output;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 // A window closed by the system (SIGTERM becomes SDL's quit) ends the program
 // with exit code 0. In the sanitizer build that includes LeakSanitizer's
 // verdict, where only third-party libraries are suppressed (lsan.supp).
