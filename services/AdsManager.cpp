@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "services/AnalyticsManager.h"
 #include "services/RemoteConfigManager.h"
@@ -83,11 +86,9 @@ void AdsManager::ShowInterstitial(const std::optional<std::string>& placementId,
         }
         return;
     }
-    auto over = [listener = std::move(listener)](const std::string&) {
-        if (listener) {
-            listener();
-        }
-    };
+    // The game goes on once per show: the first end the SDK reports (an
+    // error, a failure, a skip or a finish) runs it, and nothing after.
+    const auto over = ActionExtension::AtMostOnce<const std::string&>(std::move(listener));
     AdsListener adsListener;
     adsListener.onError = over;
     adsListener.OnFailed = over;
@@ -117,8 +118,10 @@ void AdsManager::OnAdsReady(const std::string& placementId) {
 void AdsManager::OnAdsDidError(const std::string& message) {
     Warn(fmt::format("{0} => OnQuarnelAdsDidError => message[{1}]", _TAG, message));
     SendEventToAnalytics({{"event", std::string("OnQuarnelAdsDidError")}, {"msg", message}});
-    if (mAdListener) {
-        Call(mAdListener->onError, message);
+    // An error ends the show for the game: its listener is taken, so a later
+    // event (the show's own finish, a placement's failed reload) reaches nobody.
+    if (const std::optional<AdsListener> listener = std::exchange(mAdListener, std::nullopt)) {
+        Call(listener->onError, message);
     }
 }
 
@@ -137,8 +140,8 @@ void AdsManager::OnAdsDidFinish(const std::string& placementId, ShowResult showR
     SendEventToAnalytics({{"event", std::string("OnQuarnelAdsDidFinish")},
                           {"msg", placementId},
                           {"result", std::string(platform::HouseAds::Name(showResult))}});
-    // A copy: the callback may start the next show, which replaces the listener.
-    const std::optional<AdsListener> listener = mAdListener;
+    // Taken before it is told: the show is over, and the callback may start the next one.
+    const std::optional<AdsListener> listener = std::exchange(mAdListener, std::nullopt);
     switch (showResult) {
         case ShowResult::Finished:
             Warn(

@@ -17,7 +17,7 @@ class RemoteConfigManager;
 // switch and game id, decides whether a placement may be shown (SDK ready,
 // the switch on, a live network) and receives the SDK's events, which go to
 // analytics, to the backend (a start is reported as shown) and to the
-// listener of the latest show. One per run, owned with the service clients.
+// listener of the show in progress. One per run, owned with the service clients.
 class AdsManager final : public platform::HouseAds::Listener {
 public:
     static constexpr const char* _TAG = " ** Quarnel Ads Manager ** ";
@@ -43,7 +43,8 @@ public:
     bool IsAdReady(const std::string& placementId) const { return mSdk.IsReady(placementId); }
     void Show(const std::string& placementId) { mSdk.Show(placementId); }
     bool IsPlacementReadyToShow(const std::string& placementId);
-    // `listener` runs once the advertisement is over, or at once when none can be shown.
+    // `listener` runs exactly once: when the advertisement is over (the first
+    // end the SDK reports, whatever follows it), or at once when none can be shown.
     void ShowInterstitial(const std::optional<std::string>& placementId, std::function<void()> listener);
     void _ShowInterstitial(const std::string& placementId, AdsListener listener);
     static void SendEventToAnalytics(std::vector<AnalyticsParameter> parameters);
@@ -69,6 +70,7 @@ private:
     Hooks mHooks;
     bool _canShowAds = false;
     std::string _gameID;
+    // The listener of the show in progress; taken when the SDK reports its end.
     std::optional<AdsListener> mAdListener;
 };
 

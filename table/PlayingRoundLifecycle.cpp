@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "backend/OnlineServices.h"
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
@@ -214,7 +215,9 @@ void PlayingController::OnChoiceNextStep(bool showAd, const std::optional<std::s
         next();  // no advertising on a run without services
         return;
     }
-    online->Ads().ShowInterstitial(placement, std::move(next));
+    // The advertising is outside the table: whatever it reports, and however
+    // often, one round's end goes on to one next step.
+    online->Ads().ShowInterstitial(placement, Game::ActionExtension::AtMostOnce(std::move(next)));
 }
 
 void PlayingController::StartNewRound() {

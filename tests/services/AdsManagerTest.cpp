@@ -145,14 +145,88 @@ TEST_F(AdsManagerTest, AShowWithoutAPlacementIsTheVideoOneAndEveryEndContinuesTh
     }
 }
 
-TEST_F(AdsManagerTest, TheLastShowsListenerHearsALateErrorAgain) {
+// Whatever the SDK reports once a show has begun, and in whatever order, the
+// game goes on exactly once, at the first end; the show's own end, coming
+// last, changes nothing either.
+TEST_F(AdsManagerTest, AShowContinuesTheGameOnceAtItsFirstEndWhateverTheSdkReportsAfter) {
+    using R = HouseAds::ShowResult;
+    const struct {
+        const char* name;
+        std::vector<std::string> events;  // "error" or a finish's result
+    } cases[] = {
+        {"error after finish", {"Finished", "error"}},
+        {"finish after error", {"error", "Failed"}},
+        {"two finishes", {"Finished", "Finished"}},
+        {"a skip, then a failure and an error", {"Skipped", "Failed", "error"}},
+        {"two errors", {"error", "error"}},
+    };
     Start(true);
-    int continued = 0;
-    ads.ShowInterstitial(std::string("video"), [&] { ++continued; });
-    presenter.end(HouseAds::ShowResult::Finished);
-    ASSERT_EQ(continued, 1);
-    ads.OnAdsDidError("late");
-    EXPECT_EQ(continued, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int continued = 0;
+        ads.ShowInterstitial(std::string("video"), [&] { ++continued; });
+        ASSERT_EQ(presenter.shown.back(), "video");
+        ASSERT_EQ(continued, 0);
+        for (const std::string& event : c.events) {
+            if (event == "error") {
+                ads.OnAdsDidError("late");
+            } else {
+                ads.OnAdsDidFinish("video", event == "Finished"  ? R::Finished
+                                            : event == "Skipped" ? R::Skipped
+                                                                 : R::Failed);
+            }
+            EXPECT_EQ(continued, 1) << "after " << event;
+        }
+        presenter.end(R::Finished);  // the SDK's own end of the show
+        RunDelays();                 // and its placement's reload
+        EXPECT_EQ(continued, 1);
+    }
+}
+
+// The seen fault: the creative went missing after the show had started, so
+// the show failed at once and the reload after it had no fill; and a show the
+// SDK cannot present at all is an error and a Failed finish. Each goes on once.
+TEST_F(AdsManagerTest, AShowTheSdkFailsInTwoEventsContinuesTheGameOnce) {
+    struct FailingPresenter final : HouseAds::Presenter {
+        void PresentFullScreen(const std::string&, bool,
+                               std::function<void(HouseAds::ShowResult)> finished) override {
+            finished(HouseAds::ShowResult::Failed);
+        }
+        void DismissFullScreen() override {}
+        void PresentBanner(const std::string&, bool, HouseAds::BannerPosition,
+                           const HouseAds::BannerCallbacks&) override {}
+        void RemoveBanner() override {}
+    };
+    const struct {
+        const char* name;
+        bool presenter;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"creative lost after the start",
+         true,
+         {"Show", "OnQuarnelAdsDidStart", "OnQuarnelAdsDidFinish", "OnQuarnelAdsDidError"}},
+        {"nothing can present it", false, {"Show", "OnQuarnelAdsDidError", "OnQuarnelAdsDidFinish"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool creativeThere = true;
+        FailingPresenter failing;
+        HouseAds houseAds([this](double, std::function<void()> work) { delays.push_back(std::move(work)); },
+                          [&](const std::string&) { return creativeThere; });
+        houseAds.SetPresenter(c.presenter ? &failing : nullptr);
+        AdsManager manager(houseAds, remote, false, {[] { return true; }, {}});
+        client.SetDefaults({{"show_ads", true}, {"gameid_android", "9929734"}});
+        manager.Initialize();
+        RunDelays();
+        creativeThere = false;
+        Game::AnalyticsManager::ClearRecorded();
+        int continued = 0;
+        manager.ShowInterstitial(std::string("scoreboardInterstitial"), [&] { ++continued; });
+        EXPECT_EQ(continued, 1);
+        RunDelays();  // the placement reloads and finds no creative
+        EXPECT_EQ(continued, 1);
+        EXPECT_EQ(AdEvents(), c.events);
+    }
 }
 
 // The SDK's answers and the banner's callbacks each report one "QuarnelAds"
