@@ -8,6 +8,7 @@
 
 #include "common/core/MyLogger.h"
 #include "platform/FileUtil.h"
+#include "platform/UserNotice.h"
 
 namespace platform {
 
@@ -157,14 +158,35 @@ void ReminderScheduler::Load() {
         return;
     }
     const FileUtil::ReadOutcome read = FileUtil::ReadBounded(mPath, MAX_FILE_BYTES);
-    if (read.status != FileUtil::ReadStatus::Ok) {
-        return;
+    switch (read.status) {
+        case FileUtil::ReadStatus::Missing:
+            return;
+        case FileUtil::ReadStatus::Unreadable:
+            // It may be fine for someone else, or later: never replace it.
+            mKept = false;
+            UserNotice::Warn(this, "Cannot read the reminders " + mPath + " (" + read.reason +
+                                       "): it is left as it is, and reminders will not be kept");
+            return;
+        case FileUtil::ReadStatus::TooLarge:
+            SetAside("oversized", read.reason);
+            return;
+        case FileUtil::ReadStatus::Ok:
+            break;
     }
-    const nlohmann::json file = nlohmann::json::parse(read.content, nullptr, false);
+    std::string reason;
+    if (!Parse(read.content, reason)) {
+        SetAside("damaged", reason);
+    }
+}
+
+bool ReminderScheduler::Parse(const std::string& content, std::string& reason) {
+    const nlohmann::json file = nlohmann::json::parse(content, nullptr, false);
     if (!file.is_object()) {
-        Game::MyLogger::LogWarning(this, mPath + " is unreadable; no reminders are known");
-        return;
+        reason = "not a JSON object";
+        return false;
     }
+    std::vector<NotificationChannel> channels;
+    std::vector<Reminder> reminders;
     try {
         for (const auto& item : file.value("channels", nlohmann::json::array())) {
             NotificationChannel channel;
@@ -177,7 +199,7 @@ void ReminderScheduler::Load() {
             channel.enableLights = item.value("enable_lights", true);
             channel.enableVibration = item.value("enable_vibration", false);
             channel.lockScreenVisibility = item.value("lock_screen_visibility", "Private");
-            mChannels.push_back(channel);
+            channels.push_back(channel);
         }
         for (const auto& item : file.value("reminders", nlohmann::json::array())) {
             Reminder reminder;
@@ -187,17 +209,38 @@ void ReminderScheduler::Load() {
             reminder.smallIcon = item.value("small_icon", "");
             reminder.largeIcon = item.value("large_icon", "");
             reminder.unit = item.value("unit", "");
-            if (ParseTimeText(item.value("fire_time", ""), reminder.fireTime)) {
-                mReminders.push_back(reminder);
+            const std::string fireTime = item.value("fire_time", "");
+            if (!ParseTimeText(fireTime, reminder.fireTime)) {
+                reason = "a reminder's fire time [" + fireTime + "] is not a time";
+                return false;
             }
+            reminders.push_back(reminder);
         }
     } catch (const nlohmann::json::exception& exception) {
-        Game::MyLogger::LogWarning(this, mPath + " is unreadable: " + exception.what());
+        reason = exception.what();
+        return false;
     }
+    mChannels = std::move(channels);
+    mReminders = std::move(reminders);
+    return true;
+}
+
+// What cannot be read is kept beside, never replaced: the reminders start
+// afresh in a new file, or, when it cannot be moved, are not kept at all.
+void ReminderScheduler::SetAside(const std::string& tag, const std::string& reason) {
+    const std::string aside = FileUtil::MoveAside(mPath, tag);
+    if (aside.empty()) {
+        mKept = false;
+        UserNotice::Warn(this, "The reminders " + mPath + " are unreadable (" + reason +
+                                   ") and cannot be moved aside: they are left as they are, and reminders "
+                                   "will not be kept");
+        return;
+    }
+    UserNotice::Warn(this, "The reminders " + mPath + " were unreadable (" + reason + "), moved to " + aside);
 }
 
 bool ReminderScheduler::Save() const {
-    if (mPath.empty()) {
+    if (mPath.empty() || !mKept) {
         return false;
     }
     nlohmann::json file{{"channels", nlohmann::json::array()}, {"reminders", nlohmann::json::array()}};

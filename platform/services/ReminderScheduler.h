@@ -36,7 +36,11 @@ struct Reminder {
 // desktop session), each also becomes a transient systemd user timer that
 // shows a desktop notification at its time, even while the game is closed,
 // and cancelling stops those timers; elsewhere (CI, containers) the file is
-// all there is.
+// all there is. A file that cannot be read is said once (standard error, or
+// the log on the development host) and never replaced: a damaged one is moved
+// aside (reminders.json.damaged-N, .oversized-N) and a new one begun; one
+// that cannot be opened (no permission, a folder in its place) is left alone
+// and the reminders are not kept.
 class ReminderScheduler {
 public:
     static constexpr const char* FILE_NAME = "reminders.json";
@@ -65,9 +69,13 @@ public:
 
 private:
     void Load();
+    // Takes the channels and reminders of `content`, all or nothing; `reason` says why not.
+    bool Parse(const std::string& content, std::string& reason);
+    void SetAside(const std::string& tag, const std::string& reason);
     bool Save() const;
 
     std::string mPath;
+    bool mKept = true;  // false: the file found there is left alone and nothing is written
     CommandRunner* mTimers;
     std::vector<NotificationChannel> mChannels;
     std::vector<Reminder> mReminders;

@@ -1,6 +1,9 @@
 #include "platform/services/ReminderScheduler.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/FileUtil.h"
+#include "platform/headless/LogRecorder.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -129,6 +133,89 @@ TEST(ReminderSchedulerTest, InASessionEachReminderIsATimerThatCancellingStopsEve
     EXPECT_EQ(runner.commands,
               (std::vector<std::vector<std::string>>{{"systemctl", "--user", "stop", unit + ".timer"}}));
     EXPECT_TRUE(later.Scheduled().empty());
+}
+
+// A file that cannot be read is said once and never replaced: a damaged one
+// is kept beside and a new one begun.
+TEST(ReminderSchedulerTest, ADamagedFileIsSaidOnceAndKeptAsideAndANewOneBegun) {
+    const struct {
+        const char* name;
+        std::string content;
+        const char* aside;
+    } cases[] = {
+        {"cut short", R"({"channels": [], "reminders": [)", "reminders.json.damaged-1"},
+        {"not an object", "[]", "reminders.json.damaged-1"},
+        {"a reminder of the wrong shape", R"({"reminders": [{"fire_time": 5}]})", "reminders.json.damaged-1"},
+        {"a fire time that is not a time", R"({"reminders": [{"fire_time": "soon"}]})",
+         "reminders.json.damaged-1"},
+        {"larger than a reminders file can be", std::string(2 * 1024 * 1024, ' '),
+         "reminders.json.oversized-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempFolder folder;
+        ASSERT_TRUE(platform::FileUtil::WriteAtomically(folder / "reminders.json", c.content));
+        platform::LogRecorder log;
+        ReminderScheduler scheduler(folder.Path(), nullptr);
+        EXPECT_EQ(log.Count("reminders.json"), 1);
+        EXPECT_TRUE(scheduler.Scheduled().empty());
+        EXPECT_TRUE(platform::FileUtil::Read(folder / c.aside) == c.content) << "kept aside as " << c.aside;
+        ASSERT_TRUE(scheduler.RegisterChannel(Channel()));
+        ASSERT_TRUE(scheduler.Schedule(At(NOON_UTC, "kept")));
+        EXPECT_EQ(ReminderScheduler(folder.Path(), nullptr).Scheduled().size(), 1u);
+        EXPECT_EQ(log.Count("reminders.json"), 1);
+    }
+}
+
+// Runs `check` in a child process without root's power to read any file;
+// true when the child's check held.
+bool HoldsWhenUnprivileged(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file that cannot be opened may be good for someone else, or later: it is
+// said once and left as it is, and the reminders are not kept.
+TEST(ReminderSchedulerTest, AFileThatCannotBeOpenedIsSaidOnceAndLeftAsItIs) {
+    TestSupport::TempFolder folder;
+    const std::string file = folder / "reminders.json";
+    const std::string good = R"({"channels": [], "reminders": []})";
+    ASSERT_TRUE(platform::FileUtil::WriteAtomically(file, good));
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);  // the unprivileged child could replace it
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    }
+    EXPECT_TRUE(HoldsWhenUnprivileged([&] {
+        platform::LogRecorder log;
+        ReminderScheduler scheduler(folder.Path(), nullptr);
+        const bool notKept = !scheduler.RegisterChannel(Channel()) && !scheduler.CancelAll();
+        return notKept && log.Count("reminders.json") == 1;
+    }));
+    chmod(file.c_str(), 0600);
+    EXPECT_EQ(platform::FileUtil::Read(file), std::optional<std::string>(good));
+
+    // A folder where the file should be.
+    TestSupport::TempFolder other;
+    ASSERT_TRUE(platform::FileUtil::EnsureFolder(other / "reminders.json"));
+    ASSERT_TRUE(platform::FileUtil::WriteAtomically(other / "reminders.json/keep", "x"));
+    platform::LogRecorder log;
+    ReminderScheduler scheduler(other.Path(), nullptr);
+    EXPECT_FALSE(scheduler.RegisterChannel(Channel()));
+    EXPECT_FALSE(scheduler.CancelAll());
+    EXPECT_EQ(log.Count("reminders.json"), 1);
+    EXPECT_EQ(platform::FileUtil::Read(other / "reminders.json/keep"), std::optional<std::string>("x"));
 }
 
 TEST(ReminderSchedulerTest, ASessionBusIsFoundFromTheEnvironment) {
