@@ -3,6 +3,7 @@
 #include "backend/OnlineServices.h"
 #include "backend/OnlineStartupServices.h"
 #include "services/AnalyticsSpoolDelivery.h"
+#include "services/ReminderServices.h"
 
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
@@ -18,7 +19,6 @@
 #include "presentation/TableOptions.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "settings/AppDataManager.h"
-#include "settings/LocalDataPreferenceManager.h"
 #include "shell/AppShell.h"
 #include "shell/GameManager.h"
 #include "shell/HouseAdPresenter.h"
@@ -73,6 +73,7 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
     Playing::CardSpriteLoader::Install(mApp->GetResources());
     RegisterControllers();
     SetTableOptions(line);
+    InstallSessionTimers();
     InstallOnlineServices(line);
 
     // The gallery has no controller named in its layout: it is the only scene
@@ -135,10 +136,6 @@ void GameBoot::InstallOnlineServices(const CommandLine& line) {
     GameManager& manager = mShell->Manager();
     OnlineServices::Settings settings;
     settings.developmentHost = line.dev;
-    settings.notificationsOn = [] {
-        return LocalDataPreferenceManager::GetBool(LocalDataPreferenceManager::KeyNotification,
-                                                   LocalDataPreferenceManager::default_Notification);
-    };
     settings.creatives = [resources = &mApp->GetResources()](const std::string& placement) {
         return HouseAdPresenter::HasArt(*resources, placement);
     };
@@ -147,9 +144,18 @@ void GameBoot::InstallOnlineServices(const CommandLine& line) {
                           [&manager](const std::string& placement) { manager.SendAdClicked(placement); }});
     mAdPresenter = std::make_unique<HouseAdPresenter>(services, line.autoplay);
     online->HouseAds().SetPresenter(mAdPresenter.get());
-    services.SetStartupServices(std::make_unique<OnlineStartupServices>(
-        *online, services.Timers(), [&manager] { manager.SendUserDetailsToServer(); }));
+    services.SetStartupServices(
+        std::make_unique<OnlineStartupServices>(*online, services.Timers(), services.Reminders().Reminders(),
+                                                [&manager] { manager.SendUserDetailsToServer(); }));
     services.SetOnlineServices(std::move(online));
+}
+
+void GameBoot::InstallSessionTimers() {
+    // A desktop session keeps each reminder as a user timer, so it comes even
+    // while the game is closed; elsewhere (CI, containers) the file is all.
+    if (platform::ReminderScheduler::HasUserSessionBus()) {
+        mShell->Services().Reminders().SetCommandRunner(std::make_unique<platform::SpawnCommandRunner>());
+    }
 }
 
 void GameBoot::QuitWhenSent() {

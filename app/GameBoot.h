@@ -41,6 +41,8 @@ public:
 private:
     void RegisterControllers();
     void SetTableOptions(const CommandLine& line);
+    // The reminders' session timers, where the desktop has a session for them.
+    void InstallSessionTimers();
     // With any service address given: the real clients and their start-up.
     void InstallOnlineServices(const CommandLine& line);
     void QuitWhenSent();

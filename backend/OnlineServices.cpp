@@ -5,17 +5,6 @@
 
 namespace Game {
 
-namespace {
-
-std::unique_ptr<platform::CommandRunner> SessionTimers(bool wanted) {
-    if (!wanted || !platform::ReminderScheduler::HasUserSessionBus()) {
-        return nullptr;
-    }
-    return std::make_unique<platform::SpawnCommandRunner>();
-}
-
-}  // namespace
-
 OnlineServices::OnlineServices(platform::Application& app, const ServiceAddresses& addresses,
                                const TimerHelper& timers, Settings settings)
     : mHttp(app.Http()),
@@ -27,9 +16,6 @@ OnlineServices::OnlineServices(platform::Application& app, const ServiceAddresse
       mRemoteConfig(mRemoteClient),
       mIdentity{app.Device().uniqueDeviceId, app.Device().packageId},
       mConnectivity(app.Http(), addresses.probe),
-      mTimers(SessionTimers(settings.sessionTimers)),
-      mScheduler(app.DataFolder(), mTimers.get()),
-      mReminders(mScheduler, &mCrashReports, std::move(settings.notificationsOn), app.Device().productName),
       mHouseAds(
           [&timers](double seconds, std::function<void()> work) {
               timers.CallAfterDelay(float(seconds), std::move(work));

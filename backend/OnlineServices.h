@@ -7,15 +7,12 @@
 #include "backend/ServerConnectionConfig.h"
 #include "backend/ServerConnectionHelper.h"
 #include "platform/services/AnalyticsSpool.h"
-#include "platform/services/CommandRunner.h"
 #include "platform/services/HouseAds.h"
-#include "platform/services/ReminderScheduler.h"
 #include "platform/services/RemoteConfigClient.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsSpoolDelivery.h"
 #include "services/BannerAdManager.h"
 #include "services/CrashReportManager.h"
-#include "services/DailyNotificationManager.h"
 #include "services/RemoteConfigManager.h"
 #include "services/ServicesInitController.h"
 
@@ -39,8 +36,8 @@ struct ServiceAddresses {
 
 // The clients of the outside services for one run, over the engine's HTTP
 // client and data folder: spools with their crash reports, the remote
-// configuration, the backend's addresses, the probe, the reminders and the
-// advertising SDK with its two managers. The backend messages are sent from
+// configuration, the backend's addresses, the probe and the advertising SDK
+// with its two managers. The backend messages are sent from
 // the app manager through these.
 class OnlineServices {
 public:
@@ -52,11 +49,7 @@ public:
 
     struct Settings {
         bool developmentHost = false;                 // test advertisements
-        std::function<bool()> notificationsOn;        // the player's reminder setting
         platform::HouseAds::CreativeCheck creatives;  // whether a placement's house art is there
-        // Reminders also as session timers where a user session bus exists
-        // (off in tests, which must not leave timers on a developer's desktop).
-        bool sessionTimers = true;
     };
 
     OnlineServices(platform::Application& app, const ServiceAddresses& addresses, const TimerHelper& timers,
@@ -76,8 +69,6 @@ public:
     ServerHandler::ServerConnectionConfig& Addresses() { return mAddresses; }
     const ServerHandler::ServerConnectionIdentity& Identity() const { return mIdentity; }
     ServerHandler::ConnectivityHelper& Connectivity() { return mConnectivity; }
-    DailyNotificationManager& Reminders() { return mReminders; }
-    platform::ReminderScheduler& ReminderScheduler() { return mScheduler; }
     platform::HouseAds& HouseAds() { return mHouseAds; }
     AdsManager& Ads() { return mAds; }
     // Made on the first banner request, as the banner manager starts the
@@ -95,9 +86,6 @@ private:
     ServerHandler::ServerConnectionConfig mAddresses;
     ServerHandler::ServerConnectionIdentity mIdentity;
     ServerHandler::ConnectivityHelper mConnectivity;
-    std::unique_ptr<platform::CommandRunner> mTimers;  // none without a user session bus
-    platform::ReminderScheduler mScheduler;
-    DailyNotificationManager mReminders;
     platform::HouseAds mHouseAds;
     AdReports mAdReports;
     AdsManager mAds;

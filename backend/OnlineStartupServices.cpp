@@ -2,6 +2,7 @@
 
 #include "backend/OnlineServices.h"
 #include "common/timing/TimerHelper.h"
+#include "services/DailyNotificationManager.h"
 
 namespace Game {
 
@@ -10,7 +11,7 @@ bool OnlineStartupServices::ProbeReachability() {
 }
 
 void OnlineStartupServices::ScheduleReminders() {
-    mServices.Reminders().InitNotificationChannnel();
+    mReminders.InitNotificationChannnel();
 }
 
 void OnlineStartupServices::CheckServices(Done done) {

@@ -6,16 +6,21 @@
 
 namespace Game {
 
+class DailyNotificationManager;
 class OnlineServices;
 class TimerHelper;
 
 // The start-up's steps over the real service clients. The device details
-// are the app manager's message, so it is handed in.
+// are the app manager's message, and the reminders are kept online or not,
+// so both are handed in.
 class OnlineStartupServices final : public StartupServices {
 public:
     OnlineStartupServices(OnlineServices& services, const TimerHelper& timers,
-                          std::function<void()> sendDeviceDetails)
-        : mServices(services), mTimers(timers), mSendDeviceDetails(std::move(sendDeviceDetails)) {}
+                          DailyNotificationManager& reminders, std::function<void()> sendDeviceDetails)
+        : mServices(services),
+          mTimers(timers),
+          mReminders(reminders),
+          mSendDeviceDetails(std::move(sendDeviceDetails)) {}
 
     bool ProbeReachability() override;
     void ScheduleReminders() override;
@@ -31,6 +36,7 @@ private:
 
     OnlineServices& mServices;
     const TimerHelper& mTimers;
+    DailyNotificationManager& mReminders;
     std::function<void()> mSendDeviceDetails;
 };
 

@@ -4,7 +4,8 @@
 # that every desktop file is in its place and the whole tree fits MAX_BYTES (when
 # not 0), and
 # that the installed program takes its assets from its own share folder and draws
-# the same first frame as the built program.
+# the same first frame as the built program. The programs run without a user
+# session bus, so they leave no reminder timers on a developer's desktop.
 file(REMOVE_RECURSE "${SCRATCH}")
 set(prefix "${SCRATCH}/prefix")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" --strip
@@ -43,8 +44,9 @@ endif()
 # the felts' own size: scaled, an installed (WebP) felt is scaled by its
 # decoder and may differ from the built (PNG) one by a level or two.
 function(screenshot program name)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=PELLMARA_ASSETS "${program}" --seed 5 --data-dir
-                          "${SCRATCH}/data-${name}" --size 1920x1080 --screenshot "${SCRATCH}/${name}.png" ${ARGN}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=PELLMARA_ASSETS --unset=DBUS_SESSION_BUS_ADDRESS
+                          --unset=XDG_RUNTIME_DIR "${program}" --seed 5 --data-dir "${SCRATCH}/data-${name}"
+                          --size 1920x1080 --screenshot "${SCRATCH}/${name}.png" ${ARGN}
                   RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${program} --screenshot failed (${result}): ${errors}")
@@ -60,7 +62,8 @@ endif()
 
 # Without its own layouts the installed program must fail: it did not read the build's.
 file(RENAME "${data}/pellmara/layouts" "${data}/pellmara/layouts.away")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=PELLMARA_ASSETS "${prefix}/${BINDIR}/pellmara" --seed 5
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=PELLMARA_ASSETS --unset=DBUS_SESSION_BUS_ADDRESS
+                        --unset=XDG_RUNTIME_DIR "${prefix}/${BINDIR}/pellmara" --seed 5
                         --data-dir "${SCRATCH}/data-away" --screenshot "${SCRATCH}/away.png"
                 RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
 if(result EQUAL 0)

@@ -5,9 +5,21 @@
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/ScreenController.h"
 #include "services/OfflineStartupServices.h"
+#include "services/ReminderServices.h"
+#include "settings/LocalDataPreferenceManager.h"
 #include "settings/MySoundManager.h"
 
 namespace Game {
+
+namespace {
+
+// The player's reminder setting, read at each run of the reminders.
+bool NotificationsOn() {
+    return LocalDataPreferenceManager::GetBool(LocalDataPreferenceManager::KeyNotification,
+                                               LocalDataPreferenceManager::default_Notification);
+}
+
+}  // namespace
 
 GameServices::GameServices(platform::Application& app)
     : mApp(app),
@@ -17,7 +29,9 @@ GameServices::GameServices(platform::Application& app)
                                                        Sounds::MySoundManager::DefaultSounds())),
       mScreens(std::make_unique<Screen::ScreenController>(app, *mSounds)),
       mDialogs(std::make_unique<Dialog::DialogController>(app)),
-      mStartup(std::make_unique<OfflineStartupServices>(mTimers)) {}
+      mReminders(
+          std::make_unique<ReminderServices>(app.DataFolder(), app.Device().productName, &NotificationsOn)),
+      mStartup(std::make_unique<OfflineStartupServices>(mTimers, mReminders->Reminders())) {}
 
 void GameServices::SetStartupServices(std::unique_ptr<StartupServices> startup) {
     if (startup) {
@@ -26,6 +40,7 @@ void GameServices::SetStartupServices(std::unique_ptr<StartupServices> startup) 
 }
 
 void GameServices::SetOnlineServices(std::unique_ptr<OnlineServices> online) {
+    mReminders->SetCrashReports(online ? &online->CrashReports() : nullptr);
     mOnline = std::move(online);
 }
 

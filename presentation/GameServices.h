@@ -15,6 +15,7 @@ class Application;
 namespace Game {
 
 class OnlineServices;
+class ReminderServices;
 
 namespace Sounds {
 class MySoundManager;
@@ -51,6 +52,8 @@ public:
     // the real clients are installed here.
     StartupServices& Startup() const { return *mStartup; }
     void SetStartupServices(std::unique_ptr<StartupServices> startup);
+    // The daily reminders, kept on every run.
+    ReminderServices& Reminders() const { return *mReminders; }
     // The clients of the outside services, when addresses were given; none
     // on a run that stays offline.
     OnlineServices* Online() const { return mOnline.get(); }
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<Sounds::MySoundManager> mSounds;
     std::unique_ptr<Screen::ScreenController> mScreens;
     std::unique_ptr<Dialog::DialogController> mDialogs;
+    std::unique_ptr<ReminderServices> mReminders;
     std::unique_ptr<StartupServices> mStartup;
     std::unique_ptr<OnlineServices> mOnline;
 };

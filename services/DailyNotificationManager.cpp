@@ -36,7 +36,8 @@ std::vector<std::string> DailyNotificationManager::GetNotificationList() const {
 
 std::string DailyNotificationManager::GetNotification() const {
     const auto list = GetNotificationList();
-    return list[static_cast<std::size_t>(RandomSource::Range(0, 3))];
+    const int count = static_cast<int>(list.size());
+    return list[static_cast<std::size_t>(mChoose ? mChoose(count) : RandomSource::Range(0, count))];
 }
 
 void DailyNotificationManager::InitNotificationChannnel() {

@@ -26,6 +26,10 @@ public:
         std::function<std::chrono::system_clock::time_point()> now = &std::chrono::system_clock::now);
 
     void InitNotificationChannnel();
+    void SetCrashReports(CrashReportManager* crashReports) { mCrashReports = crashReports; }
+    // Where the texts' choice comes from: an index in [0, count). The
+    // process-wide generator unless set.
+    void SetTextChoice(std::function<int(int count)> choose) { mChoose = std::move(choose); }
     std::string GetNotification() const;
     std::vector<std::string> GetNotificationList() const;
     const std::string& GetNotificationTitle() const { return mProductName; }
@@ -36,6 +40,7 @@ private:
     std::function<bool()> mNotificationsOn;
     std::string mProductName;
     std::function<std::chrono::system_clock::time_point()> mNow;
+    std::function<int(int count)> mChoose;
 };
 
 }  // namespace Game

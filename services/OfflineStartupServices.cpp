@@ -2,6 +2,7 @@
 
 #include "common/core/MyLogger.h"
 #include "common/timing/TimerHelper.h"
+#include "services/DailyNotificationManager.h"
 
 namespace Game {
 
@@ -10,7 +11,7 @@ bool OfflineStartupServices::ProbeReachability() {
 }
 
 void OfflineStartupServices::ScheduleReminders() {
-    MyLogger::Log(this, "ScheduleReminders=>no notification service on this device");
+    mReminders.InitNotificationChannnel();
 }
 
 void OfflineStartupServices::CheckServices(Done done) {

@@ -4,16 +4,19 @@
 
 namespace Game {
 
+class DailyNotificationManager;
 class TimerHelper;
 
 // The start-up services of a device without network and without the hosted
 // services: no network, a failed services check, a failed fetch, no backend
-// addresses, and messages dropped. The app runs on this until the real
-// clients are installed; the start-up must get through it anyway.
+// addresses, and messages dropped; the reminders, local to the device, are
+// scheduled all the same. The app runs on this until the real clients are
+// installed; the start-up must get through it anyway.
 class OfflineStartupServices final : public StartupServices {
 public:
     // The answers come through the delayed calls, so on a later frame.
-    explicit OfflineStartupServices(const TimerHelper& timers) : mTimers(timers) {}
+    OfflineStartupServices(const TimerHelper& timers, DailyNotificationManager& reminders)
+        : mTimers(timers), mReminders(reminders) {}
 
     bool ProbeReachability() override;
     void ScheduleReminders() override;
@@ -27,6 +30,7 @@ private:
     void AnswerLater(Done done, bool ok) const;
 
     const TimerHelper& mTimers;
+    DailyNotificationManager& mReminders;
 };
 
 }  // namespace Game

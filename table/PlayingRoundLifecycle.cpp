@@ -23,6 +23,7 @@
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "services/AdsManager.h"
+#include "services/ReminderServices.h"
 #include "settings/GameSpeed.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/MySoundManager.h"
@@ -335,9 +336,7 @@ void PlayingController::OnButtonBackClicked() {
     menu->ActionToggleNotificationChanged = WhileAliveWithArg<bool>([this](bool value) {
         Game::MyLogger::LogWarning(this, "Notification Changed");
         Prefs::SetBool(Prefs::KeyNotification, value);
-        if (Game::OnlineServices* online = mServices.Online()) {
-            online->Reminders().InitNotificationChannnel();
-        }
+        mServices.Reminders().Reminders().InitNotificationChannnel();
     });
     menu->ActionSpeedChanged = WhileAliveWithArg<const std::string&>([this](const std::string& value) {
         Game::MyLogger::LogWarning(this, "Playing Speed Changed " + value);

@@ -114,12 +114,16 @@ std::vector<std::string> ReminderScheduler::TimerArguments(const Reminder& remin
             reminder.text};
 }
 
+std::vector<std::string> ReminderScheduler::StopArguments() {
+    // A pattern: the timers of a run whose file was lost or damaged, or
+    // forgotten by a run without a session, are stopped too.
+    return {"systemctl", "--user", "stop", std::string(UNIT_PREFIX) + "*.timer"};
+}
+
 bool ReminderScheduler::CancelAll() {
-    for (const Reminder& reminder : mReminders) {
-        if (mTimers != nullptr && !reminder.unit.empty()) {
-            // A timer that has fired is gone already; that is no failure.
-            mTimers->Run({"systemctl", "--user", "stop", reminder.unit + ".timer"});
-        }
+    if (mTimers != nullptr) {
+        // Timers that have fired are gone already; finding none is no failure.
+        mTimers->Run(StopArguments());
     }
     mReminders.clear();
     return Save();

@@ -48,12 +48,15 @@ public:
 
     // `timers` runs systemctl and systemd-run; none: the file alone.
     ReminderScheduler(std::string dataFolder, CommandRunner* timers);
+    void SetCommandRunner(CommandRunner* timers) { mTimers = timers; }
 
     // Whether a user session bus is reachable, from the environment the
     // process was given (`getenv` is injectable for tests).
     static bool HasUserSessionBus(const std::function<const char*(const char*)>& getenv = &std::getenv);
 
-    // False when the reminders could not be kept.
+    // Forgets every reminder and stops every session timer of ours, also those
+    // of earlier runs that the file no longer knows. False when the
+    // reminders could not be kept.
     bool CancelAll();
     bool RegisterChannel(const NotificationChannel& channel);
     // False (and nothing scheduled) for a channel that was not registered.
@@ -66,6 +69,8 @@ public:
     static std::string LocalTimeText(std::chrono::system_clock::time_point time);
     // The arguments that make `reminder` a session timer.
     static std::vector<std::string> TimerArguments(const Reminder& reminder);
+    // The arguments that stop all our session timers.
+    static std::vector<std::string> StopArguments();
 
 private:
     void Load();

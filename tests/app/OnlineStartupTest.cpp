@@ -19,6 +19,8 @@
 #include "platform/services/AnalyticsSpool.h"
 #include "presentation/GameServices.h"
 #include "presentation/screens/ScreenController.h"
+#include "services/ReminderServices.h"
+#include "settings/LocalDataPreferenceManager.h"
 #include "shell/AppShell.h"
 #include "shell/GameManager.h"
 #include "shell/HouseAdPresenter.h"
@@ -37,16 +39,17 @@ using Game::ServiceAddresses;
 // One app with the real clients at `addresses`, as the program installs them.
 struct OnlineApp {
     explicit OnlineApp(const ServiceAddresses& addresses, bool notificationsOn = false) {
+        Game::LocalDataPreferenceManager::SetBool(Game::LocalDataPreferenceManager::KeyNotification,
+                                                  notificationsOn);
         OnlineServices::Settings settings;
-        settings.notificationsOn = [notificationsOn] { return notificationsOn; };
-        settings.sessionTimers = false;
         auto online = std::make_unique<OnlineServices>(app.App(), addresses, shell.Services().Timers(),
                                                        std::move(settings));
         Game::GameManager& manager = shell.Manager();
         online->SetAdReports({[&manager](const std::string& p) { manager.SendAdShown(p); },
                               [&manager](const std::string& p) { manager.SendAdClicked(p); }});
         shell.Services().SetStartupServices(std::make_unique<Game::OnlineStartupServices>(
-            *online, shell.Services().Timers(), [&manager] { manager.SendUserDetailsToServer(); }));
+            *online, shell.Services().Timers(), shell.Services().Reminders().Reminders(),
+            [&manager] { manager.SendUserDetailsToServer(); }));
         shell.Services().SetOnlineServices(std::move(online));
     }
     bool LoginOpen() {
@@ -77,7 +80,7 @@ TEST(OnlineStartupTest, TheLoginScreenOpensInTimeWhenTheConfigurationServerFails
         EXPECT_TRUE(online.app.AdvanceUntil([&] { return online.LoginOpen(); }, c.bound));
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), c.bound);
         // The reminders were scheduled first of all, whatever the network does.
-        EXPECT_EQ(online.Online().ReminderScheduler().Scheduled().size(), 2u);
+        EXPECT_EQ(online.shell.Services().Reminders().Scheduler().Scheduled().size(), 2u);
     }
 }
 

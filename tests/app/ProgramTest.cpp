@@ -281,6 +281,22 @@ TEST(ProgramTest, AutoplayWalksLoginHomeAndTablesAndLeavesItsPreferences) {
     EXPECT_EQ(preferences.at("IsRated").at("int"), 0);  // "Remind Me Later" at five and ten games
 }
 
+// The reminders are the device's: a launch with no service address (as the
+// desktop entry's) keeps the two all the same.
+TEST(ProgramTest, ALaunchWithoutServicesKeepsTheDailyReminders) {
+    TestSupport::TempFolder data;
+    const ProgramRun run = RunProgram("--headless --data-dir '" + data.Path() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream file(data.File("reminders.json"));
+    ASSERT_TRUE(file.good()) << run.output;
+    const auto reminders = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(reminders.is_object());
+    ASSERT_EQ(reminders["reminders"].size(), 2u) << reminders.dump();
+    for (const auto& reminder : reminders["reminders"]) {
+        EXPECT_EQ(reminder["channel"], "notification_simple");
+    }
+}
+
 int Occurrences(const std::string& text, const std::string& fragment) {
     int count = 0;
     for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) {

@@ -26,10 +26,7 @@ namespace {
 using ProgramRun = TestSupport::CommandRun;
 
 ProgramRun RunProgram(const std::string& arguments) {
-    // Without a session bus: a test run leaves no reminder timers on a developer's desktop.
-    return TestSupport::RunCommand("env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR '" +
-                                       std::string(PELLMARA_PROGRAM) + "' " + arguments,
-                                   170);
+    return TestSupport::RunCommand("'" + std::string(PELLMARA_PROGRAM) + "' " + arguments, 170);
 }
 
 std::vector<nlohmann::json> ReadLines(const std::string& path) {

@@ -104,7 +104,7 @@ TEST(ReminderSchedulerTest, WithoutASessionTheRemindersAreKeptInTheFileAlone) {
     EXPECT_TRUE(ReminderScheduler(folder.Path(), nullptr).Scheduled().empty());
 }
 
-TEST(ReminderSchedulerTest, InASessionEachReminderIsATimerThatCancellingStopsEvenInALaterRun) {
+TEST(ReminderSchedulerTest, InASessionEachReminderIsATimerAndCancellingStopsAllOfThem) {
     TestSupport::TempFolder folder;
     RecordingRunner runner;
     {
@@ -125,14 +125,20 @@ TEST(ReminderSchedulerTest, InASessionEachReminderIsATimerThatCancellingStopsEve
         ASSERT_TRUE(scheduler.Schedule(At(NOON_UTC + hours(1), "kept")));
         EXPECT_EQ(scheduler.Scheduled()[1].unit, "");
     }
+    // Cancelling stops every timer of ours, also those a later run's file
+    // does not know (it was damaged, lost, or rewritten by a run without a session).
+    const std::vector<std::vector<std::string>> stopAll = {
+        {"systemctl", "--user", "stop", "pellmara-reminder-*.timer"}};
     runner.status = 0;
-    const std::string unit = ReminderScheduler(folder.Path(), nullptr).Scheduled()[0].unit;
-    runner.commands.clear();
-    ReminderScheduler later(folder.Path(), &runner);
-    later.CancelAll();
-    EXPECT_EQ(runner.commands,
-              (std::vector<std::vector<std::string>>{{"systemctl", "--user", "stop", unit + ".timer"}}));
-    EXPECT_TRUE(later.Scheduled().empty());
+    for (const bool fileKnowsThem : {true, false}) {
+        SCOPED_TRACE(fileKnowsThem ? "the file knows them" : "a fresh file");
+        TestSupport::TempFolder fresh;
+        runner.commands.clear();
+        ReminderScheduler later(fileKnowsThem ? folder.Path() : fresh.Path(), &runner);
+        EXPECT_TRUE(later.CancelAll());
+        EXPECT_EQ(runner.commands, stopAll);
+        EXPECT_TRUE(later.Scheduled().empty());
+    }
 }
 
 // A file that cannot be read is said once and never replaced: a damaged one

@@ -169,9 +169,10 @@ TEST(BackendProgramTest, TheRealGamePlaysThreeGamesAgainstItAndTheFiguresCountTh
     ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
     const int port = std::stoi(address.substr(address.rfind(':') + 1));
 
-    const std::string game = std::string("'") + PELLMARA_PROGRAM +
-                             "' --headless --autoplay --games 3 --seed 5" + " --data-dir '" +
-                             folder.File("game") + "' --remote-config " + address +
+    // Without a session bus: the game leaves no reminder timers on a developer's desktop.
+    const std::string game = std::string("env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR '") +
+                             PELLMARA_PROGRAM + "' --headless --autoplay --games 3 --seed 5" +
+                             " --data-dir '" + folder.File("game") + "' --remote-config " + address +
                              "/config.json --collector " + address + "/collect --probe " + address + "/probe";
     std::system(("mkdir -p '" + folder.File("game") + "'").c_str());
     ASSERT_EQ(std::system(game.c_str()), 0) << game;

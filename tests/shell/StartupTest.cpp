@@ -4,9 +4,11 @@
 
 #include "common/timing/TimerHelper.h"
 #include "platform/headless/LogRecorder.h"
+#include "services/ReminderServices.h"
 #include "services/StartupServices.h"
 #include "shell/LoginScreenController.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/support/RecordingCommandRunner.h"
 
 namespace {
 
@@ -101,6 +103,22 @@ TEST_F(StartupTest, AnOfflineDeviceLogsTheProbeAndEndsOnTheLoginScreenOnALaterFr
     log.Clear();
     Load("SplashScene");
     EXPECT_FALSE(log.Contains("IsNetworkAvailable"));
+}
+
+// The reminders are the device's: an offline start stops the session timers
+// of earlier runs and schedules the two reminders anew.
+TEST_F(StartupTest, AnOfflineStartSchedulesTheTwoRemindersAfterStoppingEarlierTimers) {
+    auto runner = std::make_unique<TestSupport::RecordingCommandRunner>();
+    const TestSupport::RecordingCommandRunner& timers = *runner;
+    Services().Reminders().SetCommandRunner(std::move(runner));
+    Load("SplashScene");
+    ASSERT_TRUE(app.AdvanceUntil([&] { return LoginOpen(); }, 1.0));
+    EXPECT_EQ(Services().Reminders().Scheduler().Scheduled().size(), 2u);
+    ASSERT_TRUE(timers.WaitFor(3));
+    const auto commands = timers.Commands();
+    EXPECT_EQ(commands[0], platform::ReminderScheduler::StopArguments());
+    EXPECT_EQ(commands[1][0], "systemd-run");
+    EXPECT_EQ(commands[2][0], "systemd-run");
 }
 
 TEST_F(StartupTest, TheLoginScreenIsHiddenUntilTheStartUpOpensItAndBackCannotLeaveIt) {

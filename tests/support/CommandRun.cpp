@@ -11,7 +11,12 @@ namespace TestSupport {
 CommandRun RunCommand(const std::string& command, int timeoutSeconds) {
     CommandRun run;
     const auto start = std::chrono::steady_clock::now();
-    FILE* pipe = popen(("timeout " + std::to_string(timeoutSeconds) + " " + command + " 2>&1").c_str(), "r");
+    // Without a user session bus: what the command starts leaves no reminder
+    // timers on a developer's desktop.
+    FILE* pipe = popen(("unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR; timeout " +
+                        std::to_string(timeoutSeconds) + " " + command + " 2>&1")
+                           .c_str(),
+                       "r");
     if (pipe == nullptr) {
         return run;
     }

@@ -11,7 +11,8 @@ struct CommandRun {
     double seconds = 0.0;
 };
 
-// Runs a shell command; one that hangs is ended after `timeoutSeconds` (status 124).
+// Runs a shell command, without a user session bus (so nothing it starts
+// makes session timers); one that hangs is ended after `timeoutSeconds` (status 124).
 CommandRun RunCommand(const std::string& command, int timeoutSeconds = 120);
 
 }  // namespace TestSupport

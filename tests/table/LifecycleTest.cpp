@@ -13,10 +13,13 @@
 #include "common/core/RandomSource.h"
 #include "platform/Image.h"
 #include "platform/headless/LogRecorder.h"
+#include "platform/services/ReminderScheduler.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
+#include "services/ReminderServices.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "table/AutoPlayer.h"
+#include "tests/support/RecordingCommandRunner.h"
 #include "tests/table/TableFixture.h"
 
 namespace Playing::Testing {
@@ -253,6 +256,35 @@ TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {
     EXPECT_NE(centre().find("FourColor/Suits/Club"), std::string::npos) << centre();
     Menu()->ActionToggleFourColorDeckChanged(false);
     EXPECT_EQ(centre().find("FourColor"), std::string::npos);
+}
+
+// The reminders are the device's: on a run without services the menu's
+// switch still schedules the two, or cancels them (the session timers of
+// earlier runs with them), and the file keeps what it did.
+TEST_F(LifecycleTest, TheNotificationSwitchSchedulesOrCancelsTheRemindersOnARunWithoutServices) {
+    const auto kept = [this] {
+        return platform::ReminderScheduler(mHeadless->DataFolder(), nullptr).Scheduled().size();
+    };
+    auto runner = std::make_unique<TestSupport::RecordingCommandRunner>();
+    const TestSupport::RecordingCommandRunner& timers = *runner;
+    mServices->Reminders().SetCommandRunner(std::move(runner));
+    StartTable();
+    ASSERT_TRUE(mHeadless->Tap("ButtonBack"));
+    ASSERT_NE(Menu(), nullptr);
+    Menu()->ActionToggleNotificationChanged(true);
+    EXPECT_EQ(kept(), 2u);
+    Menu()->ActionToggleNotificationChanged(false);
+    EXPECT_FALSE(Prefs::GetBool(Prefs::KeyNotification, true));
+    EXPECT_EQ(kept(), 0u);
+    ASSERT_TRUE(timers.WaitFor(4));
+    std::vector<std::string> programs;
+    for (const auto& command : timers.Commands()) {
+        programs.push_back(command[0] == "systemctl" ? "systemctl " + command.back() : command[0]);
+    }
+    EXPECT_EQ(programs, (std::vector<std::string>{"systemctl pellmara-reminder-*.timer", "systemd-run",
+                                                  "systemd-run", "systemctl pellmara-reminder-*.timer"}));
+    Menu()->ActionToggleNotificationChanged(true);
+    EXPECT_EQ(kept(), 2u);
 }
 
 // A robot with n cards: re-layout n x 0.1 s + 0.1 s, flight 0.3 s, re-layout of

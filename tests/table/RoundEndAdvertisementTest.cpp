@@ -62,7 +62,6 @@ protected:
         });
         mProbe.Start();
         Game::OnlineServices::Settings settings;
-        settings.sessionTimers = false;
         settings.creatives = [this](const std::string&) { return creativeThere; };
         auto online = std::make_unique<Game::OnlineServices>(
             mHeadless->App(), Game::ServiceAddresses{"", "", mProbe.Url("/probe")}, mServices->Timers(),

@@ -1,0 +1,25 @@
+#include "services/ReminderServices.h"
+
+#include <random>
+
+namespace Game {
+
+ReminderServices::ReminderServices(const std::string& dataFolder, std::string productName,
+                                   std::function<bool()> notificationsOn)
+    : mScheduler(dataFolder, nullptr),
+      mReminders(mScheduler, nullptr, std::move(notificationsOn), std::move(productName)) {
+    // A generator of their own: the reminders, scheduled on every start, take
+    // no draw from the one the deals come from, so a seeded run deals as it did.
+    mReminders.SetTextChoice([generator = std::minstd_rand(std::random_device{}())](int count) mutable {
+        return std::uniform_int_distribution<int>(0, count - 1)(generator);
+    });
+}
+
+ReminderServices::~ReminderServices() = default;
+
+void ReminderServices::SetCommandRunner(std::unique_ptr<platform::CommandRunner> runner) {
+    mScheduler.SetCommandRunner(runner.get());
+    mRunner = std::move(runner);
+}
+
+}  // namespace Game

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/services/CommandRunner.h"
+#include "platform/services/ReminderScheduler.h"
+#include "services/DailyNotificationManager.h"
+
+namespace Game {
+
+class CrashReportManager;
+
+// The daily reminders of one run, online or not: the local-notification
+// service over the data folder and the manager that schedules the two
+// reminders. The reminders are kept in the file alone until a command runner
+// is given (the desktop's session timers); a platform without processes
+// never gives one.
+class ReminderServices {
+public:
+    // `notificationsOn` reads the player's "Notification" setting.
+    ReminderServices(const std::string& dataFolder, std::string productName,
+                     std::function<bool()> notificationsOn);
+    ~ReminderServices();
+    ReminderServices(const ReminderServices&) = delete;
+    ReminderServices& operator=(const ReminderServices&) = delete;
+
+    // Session timers through `runner` from now on.
+    void SetCommandRunner(std::unique_ptr<platform::CommandRunner> runner);
+    // Where a failed run is reported; none on a run without the crash service.
+    void SetCrashReports(CrashReportManager* crashReports) { mReminders.SetCrashReports(crashReports); }
+
+    DailyNotificationManager& Reminders() { return mReminders; }
+    platform::ReminderScheduler& Scheduler() { return mScheduler; }
+
+private:
+    std::unique_ptr<platform::CommandRunner> mRunner;
+    platform::ReminderScheduler mScheduler;
+    DailyNotificationManager mReminders;
+};
+
+}  // namespace Game
