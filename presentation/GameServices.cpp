@@ -29,8 +29,8 @@ GameServices::GameServices(platform::Application& app)
                                                        Sounds::MySoundManager::DefaultSounds())),
       mScreens(std::make_unique<Screen::ScreenController>(app, *mSounds)),
       mDialogs(std::make_unique<Dialog::DialogController>(app)),
-      mReminders(
-          std::make_unique<ReminderServices>(app.DataFolder(), app.Device().productName, &NotificationsOn)),
+      mReminders(std::make_unique<ReminderServices>(app.DataFolder(), app.Queue(), app.Device().productName,
+                                                    &NotificationsOn)),
       mStartup(std::make_unique<OfflineStartupServices>(mTimers, mReminders->Reminders())) {}
 
 void GameServices::SetStartupServices(std::unique_ptr<StartupServices> startup) {

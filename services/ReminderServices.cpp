@@ -4,9 +4,10 @@
 
 namespace Game {
 
-ReminderServices::ReminderServices(const std::string& dataFolder, std::string productName,
-                                   std::function<bool()> notificationsOn)
-    : mScheduler(dataFolder, nullptr),
+ReminderServices::ReminderServices(const std::string& dataFolder, platform::MainThreadQueue& queue,
+                                   std::string productName, std::function<bool()> notificationsOn)
+    : mQueue(queue),
+      mScheduler(dataFolder, nullptr),
       mReminders(mScheduler, nullptr, std::move(notificationsOn), std::move(productName)) {
     // A generator of their own: the reminders, scheduled on every start, take
     // no draw from the one the deals come from, so a seeded run deals as it did.
@@ -18,8 +19,9 @@ ReminderServices::ReminderServices(const std::string& dataFolder, std::string pr
 ReminderServices::~ReminderServices() = default;
 
 void ReminderServices::SetCommandRunner(std::unique_ptr<platform::CommandRunner> runner) {
-    mScheduler.SetCommandRunner(runner.get());
-    mRunner = std::move(runner);
+    mScheduler.SetCommands(nullptr);
+    mCommands = runner ? std::make_unique<platform::BackgroundCommands>(std::move(runner), mQueue) : nullptr;
+    mScheduler.SetCommands(mCommands.get());
 }
 
 }  // namespace Game

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/MainThreadQueue.h"
+#include "platform/services/BackgroundCommands.h"
 #include "platform/services/CommandRunner.h"
 #include "platform/services/ReminderScheduler.h"
 #include "services/DailyNotificationManager.h"
@@ -15,12 +17,12 @@ class CrashReportManager;
 // The daily reminders of one run, online or not: the local-notification
 // service over the data folder and the manager that schedules the two
 // reminders. The reminders are kept in the file alone until a command runner
-// is given (the desktop's session timers); a platform without processes
-// never gives one.
+// is given (the desktop's session timers, made off the main thread: the game
+// never waits for them); a platform without processes never gives one.
 class ReminderServices {
 public:
     // `notificationsOn` reads the player's "Notification" setting.
-    ReminderServices(const std::string& dataFolder, std::string productName,
+    ReminderServices(const std::string& dataFolder, platform::MainThreadQueue& queue, std::string productName,
                      std::function<bool()> notificationsOn);
     ~ReminderServices();
     ReminderServices(const ReminderServices&) = delete;
@@ -35,7 +37,8 @@ public:
     platform::ReminderScheduler& Scheduler() { return mScheduler; }
 
 private:
-    std::unique_ptr<platform::CommandRunner> mRunner;
+    platform::MainThreadQueue& mQueue;
+    std::unique_ptr<platform::BackgroundCommands> mCommands;  // outlives the scheduler that uses it
     platform::ReminderScheduler mScheduler;
     DailyNotificationManager mReminders;
 };

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -12,7 +13,7 @@ extern char** environ;
 namespace platform {
 
 int SpawnCommandRunner::Run(const std::vector<std::string>& arguments) {
-    if (arguments.empty()) {
+    if (arguments.empty() || mAbandoned) {
         return -1;
     }
     std::vector<char*> argv;
@@ -25,19 +26,21 @@ int SpawnCommandRunner::Run(const std::vector<std::string>& arguments) {
     if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         return -1;
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(TIME_LIMIT_SECONDS);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(mTimeLimitSeconds);
     for (;;) {
         int status = 0;
         const pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) {
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
-        if (done < 0) {
+        if (done < 0 && errno != EINTR) {
             return -1;
         }
-        if (std::chrono::steady_clock::now() > end) {
+        if (mAbandoned || std::chrono::steady_clock::now() > end) {
             kill(child, SIGKILL);
-            waitpid(child, &status, 0);
+            // Reaped, so no zombie is left behind.
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
             return -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

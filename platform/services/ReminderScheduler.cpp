@@ -72,7 +72,7 @@ nlohmann::json ToJson(const Reminder& reminder) {
 
 }  // namespace
 
-ReminderScheduler::ReminderScheduler(std::string dataFolder, CommandRunner* timers)
+ReminderScheduler::ReminderScheduler(std::string dataFolder, BackgroundCommands* timers)
     : mPath(dataFolder.empty() ? std::string() : dataFolder + FILE_NAME), mTimers(timers) {
     Load();
 }
@@ -148,13 +148,25 @@ bool ReminderScheduler::Schedule(Reminder reminder) {
                                            reminder.fireTime.time_since_epoch())
                                            .count()) +
                         "-" + std::to_string(mReminders.size());
-        if (mTimers->Run(TimerArguments(reminder)) != 0) {
-            Game::MyLogger::LogWarning(this, "cannot make a session timer for a reminder; it is only kept");
-            reminder.unit.clear();
-        }
+        mTimers->Run(TimerArguments(reminder),
+                     [this, life = std::weak_ptr<int>(mLife), unit = reminder.unit](int status) {
+                         if (status != 0 && !life.expired()) {
+                             ForgetTimer(unit);
+                         }
+                     });
     }
     mReminders.push_back(std::move(reminder));
     return Save();
+}
+
+void ReminderScheduler::ForgetTimer(const std::string& unit) {
+    Game::MyLogger::LogWarning(this, "cannot make a session timer for a reminder; it is only kept");
+    for (Reminder& reminder : mReminders) {
+        if (reminder.unit == unit) {
+            reminder.unit.clear();
+            Save();
+        }
+    }
 }
 
 void ReminderScheduler::Load() {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/CommandRunner.h"
+#include <memory>
+
+#include "platform/services/BackgroundCommands.h"
 
 namespace platform {
 
@@ -46,9 +48,10 @@ public:
     static constexpr const char* FILE_NAME = "reminders.json";
     static constexpr const char* UNIT_PREFIX = "pellmara-reminder-";
 
-    // `timers` runs systemctl and systemd-run; none: the file alone.
-    ReminderScheduler(std::string dataFolder, CommandRunner* timers);
-    void SetCommandRunner(CommandRunner* timers) { mTimers = timers; }
+    // `timers` runs systemctl and systemd-run, which nothing waits for;
+    // none: the file alone.
+    ReminderScheduler(std::string dataFolder, BackgroundCommands* timers);
+    void SetCommands(BackgroundCommands* timers) { mTimers = timers; }
 
     // Whether a user session bus is reachable, from the environment the
     // process was given (`getenv` is injectable for tests).
@@ -59,7 +62,9 @@ public:
     // reminders could not be kept.
     bool CancelAll();
     bool RegisterChannel(const NotificationChannel& channel);
-    // False (and nothing scheduled) for a channel that was not registered.
+    // False (and nothing scheduled) for a channel that was not registered. A
+    // session timer that cannot be made (known later) leaves the reminder in
+    // the file alone.
     bool Schedule(Reminder reminder);
 
     const std::vector<Reminder>& Scheduled() const { return mReminders; }
@@ -78,12 +83,14 @@ private:
     bool Parse(const std::string& content, std::string& reason);
     void SetAside(const std::string& tag, const std::string& reason);
     bool Save() const;
+    void ForgetTimer(const std::string& unit);
 
     std::string mPath;
     bool mKept = true;  // false: the file found there is left alone and nothing is written
-    CommandRunner* mTimers;
+    BackgroundCommands* mTimers;
     std::vector<NotificationChannel> mChannels;
     std::vector<Reminder> mReminders;
+    std::shared_ptr<int> mLife = std::make_shared<int>(0);  // for the timers' late answers
 };
 
 }  // namespace platform

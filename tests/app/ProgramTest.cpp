@@ -1,6 +1,7 @@
 // The program as a player or a script starts it: its options, and a headless
 // autoplayed run whose hand history is replayed against the rules.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
@@ -295,6 +296,28 @@ TEST(ProgramTest, ALaunchWithoutServicesKeepsTheDailyReminders) {
     for (const auto& reminder : reminders["reminders"]) {
         EXPECT_EQ(reminder["channel"], "notification_simple");
     }
+}
+
+// The reminder commands run beside the game: in a desktop session whose
+// systemd-run and systemctl hang, the game plays and quits as usual and
+// leaves none of them running.
+TEST(ProgramTest, HangingReminderCommandsDoNotOutliveTheProgram) {
+    TestSupport::TempFolder scratch;
+    const std::string pids = scratch.File("pids");
+    for (const char* program : {"systemd-run", "systemctl"}) {
+        std::ofstream(scratch.File(program)) << "#!/bin/sh\necho $$ >> '" << pids << "'\nexec sleep 600\n";
+        std::filesystem::permissions(scratch.File(program), std::filesystem::perms::owner_all);
+    }
+    const ProgramRun run = RunCommand("env DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent PATH='" +
+                                      scratch.Path() + "':\"$PATH\" '" + PELLMARA_PROGRAM +
+                                      "' --headless --data-dir '" + scratch.File("data") + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream started(pids);
+    int commands = 0;
+    for (long pid = 0; started >> pid; ++commands) {
+        EXPECT_NE(kill(static_cast<pid_t>(pid), 0), 0) << "command " << pid << " still runs";
+    }
+    EXPECT_GE(commands, 1);
 }
 
 int Occurrences(const std::string& text, const std::string& fragment) {

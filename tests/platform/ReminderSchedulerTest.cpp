@@ -13,6 +13,8 @@
 
 #include "platform/FileUtil.h"
 #include "platform/headless/LogRecorder.h"
+#include "tests/support/LocalServer.h"
+#include "tests/support/RecordingCommandRunner.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -21,16 +23,6 @@ using platform::NotificationChannel;
 using platform::Reminder;
 using platform::ReminderScheduler;
 using std::chrono::hours;
-
-// Keeps every command it is asked to run; answers with `status`.
-struct RecordingRunner : platform::CommandRunner {
-    std::vector<std::vector<std::string>> commands;
-    int status = 0;
-    int Run(const std::vector<std::string>& arguments) override {
-        commands.push_back(arguments);
-        return status;
-    }
-};
 
 // A fixed time zone for the test's life (POSIX form, no zone files needed).
 class TimeZone {
@@ -106,38 +98,43 @@ TEST(ReminderSchedulerTest, WithoutASessionTheRemindersAreKeptInTheFileAlone) {
 
 TEST(ReminderSchedulerTest, InASessionEachReminderIsATimerAndCancellingStopsAllOfThem) {
     TestSupport::TempFolder folder;
-    RecordingRunner runner;
+    platform::MainThreadQueue queue;
+    auto owned = std::make_unique<TestSupport::RecordingCommandRunner>();
+    TestSupport::RecordingCommandRunner& runner = *owned;
+    platform::BackgroundCommands timers(std::move(owned), queue);
     {
-        ReminderScheduler scheduler(folder.Path(), &runner);
+        ReminderScheduler scheduler(folder.Path(), &timers);
         scheduler.RegisterChannel(Channel());
         ASSERT_TRUE(
             scheduler.Schedule(At(NOON_UTC, "Forgot something! $(rm -rf ~); echo `id` & \"quoted\"")));
-        ASSERT_EQ(runner.commands.size(), 1u);
+        ASSERT_TRUE(runner.WaitFor(1));
         const std::string unit = scheduler.Scheduled()[0].unit;
         EXPECT_TRUE(unit.starts_with("pellmara-reminder-")) << unit;
-        EXPECT_EQ(runner.commands[0],
+        EXPECT_EQ(runner.Commands()[0],
                   (std::vector<std::string>{"systemd-run", "--user", "--unit=" + unit,
                                             "--on-calendar=2026-12-24 12:00:00 UTC",
                                             "--timer-property=AccuracySec=1s", "--collect", "--quiet", "--",
                                             "notify-send", "--app-name=Pellmara", "--icon=larger", "Pellmara",
                                             "Forgot something! $(rm -rf ~); echo `id` & \"quoted\""}));
-        runner.status = 1;  // systemd refuses: the reminder is still kept
+        runner.SetStatus(1);  // systemd refuses: the reminder is still kept, without its timer
         ASSERT_TRUE(scheduler.Schedule(At(NOON_UTC + hours(1), "kept")));
-        EXPECT_EQ(scheduler.Scheduled()[1].unit, "");
+        ASSERT_TRUE(TestSupport::DrainUntil(queue, [&] { return scheduler.Scheduled()[1].unit.empty(); }));
+        EXPECT_EQ(scheduler.Scheduled()[0].unit, unit);
+        EXPECT_EQ(ReminderScheduler(folder.Path(), nullptr).Scheduled()[1].unit, "");
     }
     // Cancelling stops every timer of ours, also those a later run's file
     // does not know (it was damaged, lost, or rewritten by a run without a session).
-    const std::vector<std::vector<std::string>> stopAll = {
-        {"systemctl", "--user", "stop", "pellmara-reminder-*.timer"}};
-    runner.status = 0;
+    runner.SetStatus(0);
     for (const bool fileKnowsThem : {true, false}) {
         SCOPED_TRACE(fileKnowsThem ? "the file knows them" : "a fresh file");
         TestSupport::TempFolder fresh;
-        runner.commands.clear();
-        ReminderScheduler later(fileKnowsThem ? folder.Path() : fresh.Path(), &runner);
+        const std::size_t before = runner.Commands().size();
+        ReminderScheduler later(fileKnowsThem ? folder.Path() : fresh.Path(), &timers);
         EXPECT_TRUE(later.CancelAll());
-        EXPECT_EQ(runner.commands, stopAll);
         EXPECT_TRUE(later.Scheduled().empty());
+        ASSERT_TRUE(runner.WaitFor(before + 1));
+        EXPECT_EQ(runner.Commands().back(),
+                  (std::vector<std::string>{"systemctl", "--user", "stop", "pellmara-reminder-*.timer"}));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "services/StartupServices.h"
 #include "shell/LoginScreenController.h"
 #include "tests/shell/AppFixture.h"
+#include "tests/support/HangingCommand.h"
 #include "tests/support/RecordingCommandRunner.h"
 
 namespace {
@@ -119,6 +120,28 @@ TEST_F(StartupTest, AnOfflineStartSchedulesTheTwoRemindersAfterStoppingEarlierTi
     EXPECT_EQ(commands[0], platform::ReminderScheduler::StopArguments());
     EXPECT_EQ(commands[1][0], "systemd-run");
     EXPECT_EQ(commands[2][0], "systemd-run");
+}
+
+// The reminder commands run beside the game: when they hang, the start-up
+// still reaches the login screen with none of them ended, and quitting
+// leaves none of them behind.
+TEST(StartupReminderCommandsTest, HangingCommandsNeitherHoldTheStartUpNorOutliveTheGame) {
+    TestSupport::HangingCommand hanging;
+    {
+        platform::HeadlessApp fresh;
+        Game::AppShell shell(fresh.App());
+        auto runner = std::make_unique<TestSupport::HangingCommandRunner>(hanging);
+        const TestSupport::HangingCommandRunner& commands = *runner;
+        shell.Services().Reminders().SetCommandRunner(std::move(runner));
+        fresh.App().Scenes().LoadSceneAsync("SplashScene");
+        ASSERT_TRUE(fresh.AdvanceUntil(
+            [&] { return dynamic_cast<LoginScreenController*>(shell.Services().Screens().Top()) != nullptr; },
+            3.0));
+        EXPECT_EQ(commands.Ended(), 0);
+        EXPECT_EQ(shell.Services().Reminders().Scheduler().Scheduled().size(), 2u);
+        ASSERT_TRUE(hanging.WaitForStarts(1));
+    }
+    EXPECT_TRUE(hanging.NoneLeft());
 }
 
 TEST_F(StartupTest, TheLoginScreenIsHiddenUntilTheStartUpOpensItAndBackCannotLeaveIt) {

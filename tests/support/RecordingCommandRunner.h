@@ -12,7 +12,7 @@
 namespace TestSupport {
 
 // Runs nothing: keeps every command it is given, from whichever thread, and
-// answers with `status`. What the game would have started is checked without
+// answers with the status set. What the game would have started is checked without
 // a single session timer made on this machine.
 class RecordingCommandRunner final : public platform::CommandRunner {
 public:
@@ -23,6 +23,10 @@ public:
         mCommands.push_back(arguments);
         mChanged.notify_all();
         return mStatus;
+    }
+    void SetStatus(int status) {
+        std::lock_guard lock(mMutex);
+        mStatus = status;
     }
     std::vector<std::vector<std::string>> Commands() const {
         std::lock_guard lock(mMutex);
@@ -35,7 +39,7 @@ public:
     }
 
 private:
-    const int mStatus;
+    int mStatus;
     mutable std::mutex mMutex;
     mutable std::condition_variable mChanged;
     std::vector<std::vector<std::string>> mCommands;
