@@ -198,7 +198,7 @@ void ReminderScheduler::Load() {
 bool ReminderScheduler::Parse(const std::string& content, std::string& reason) {
     const nlohmann::json file = nlohmann::json::parse(content, nullptr, false);
     if (!file.is_object()) {
-        reason = "not a JSON object";
+        reason = file.is_discarded() ? "not JSON" : "not a JSON object";
         return false;
     }
     std::vector<NotificationChannel> channels;
@@ -247,12 +247,13 @@ void ReminderScheduler::SetAside(const std::string& tag, const std::string& reas
     const std::string aside = FileUtil::MoveAside(mPath, tag);
     if (aside.empty()) {
         mKept = false;
-        UserNotice::Warn(this, "The reminders " + mPath + " are unreadable (" + reason +
+        UserNotice::Warn(this, "The reminders " + mPath + " are damaged (" + reason +
                                    ") and cannot be moved aside: they are left as they are, and reminders "
                                    "will not be kept");
         return;
     }
-    UserNotice::Warn(this, "The reminders " + mPath + " were unreadable (" + reason + "), moved to " + aside);
+    UserNotice::Warn(this, "The reminders " + mPath + " were damaged (" + reason + "): moved to " + aside +
+                               ", and the reminders begin afresh");
 }
 
 bool ReminderScheduler::Save() const {
