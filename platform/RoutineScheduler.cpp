@@ -43,37 +43,50 @@ RoutineId RoutineScheduler::Start(Routine routine, Element* host) {
     return stillRunning ? id : 0;
 }
 
+// The stopping loops count as a pass: a routine's frame that goes may write to
+// elements and so stop further routines, which are then only marked here and
+// taken out once the outermost loop is done.
 void RoutineScheduler::Stop(RoutineId id) {
-    for (auto& entry : mEntries) {
-        if (entry->id == id) {
-            StopEntry(*entry);
+    ++mPassDepth;
+    for (std::size_t i = 0; i < mEntries.size(); ++i) {
+        if (mEntries[i]->id == id) {
+            StopEntry(*mEntries[i]);
         }
     }
+    --mPassDepth;
     Compact();
 }
 
 void RoutineScheduler::StopHostedBy(const Element& host) {
-    for (auto& entry : mEntries) {
-        if (entry->hosted && entry->host.Is(&host)) {
-            StopEntry(*entry);
+    ++mPassDepth;
+    for (std::size_t i = 0; i < mEntries.size(); ++i) {
+        Entry& entry = *mEntries[i];
+        if (entry.hosted && entry.host.Is(&host)) {
+            StopEntry(entry);
         }
     }
+    --mPassDepth;
     Compact();
 }
 
 void RoutineScheduler::StopOrphaned() {
-    for (auto& entry : mEntries) {
-        if (!entry->stopped && HostIsGone(*entry)) {
-            StopEntry(*entry);
+    ++mPassDepth;
+    for (std::size_t i = 0; i < mEntries.size(); ++i) {
+        Entry& entry = *mEntries[i];
+        if (!entry.stopped && HostIsGone(entry)) {
+            StopEntry(entry);
         }
     }
+    --mPassDepth;
     Compact();
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& entry : mEntries) {
-        StopEntry(*entry);
+    ++mPassDepth;
+    for (std::size_t i = 0; i < mEntries.size(); ++i) {
+        StopEntry(*mEntries[i]);
     }
+    --mPassDepth;
     Compact();
 }
 
@@ -158,9 +171,11 @@ void RoutineScheduler::Resume(Entry& entry) {
 
 void RoutineScheduler::StopEntry(Entry& entry) {
     entry.stopped = true;
-    if (!entry.running) {
-        entry.routine = Routine();  // destroys the frame (and any awaited child)
+    if (!entry.running && entry.routine.IsValid()) {
         entry.run.until = nullptr;
+        // Marked stopped before its frame (and any awaited child) goes: what
+        // the frame's locals do as they go never sees it as live.
+        Routine doomed = std::move(entry.routine);
     }
 }
 

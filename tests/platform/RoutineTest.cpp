@@ -76,6 +76,25 @@ Routine ParentOfGuardedChild(bool* childDestroyed) {
     co_await ChildWithGuard(childDestroyed);
 }
 
+// As its frame goes, hides another element: what a routine's locals may do
+// when they put things in their final state.
+struct HideOnDestroy {
+    ElementRef other;
+    ~HideOnDestroy() {
+        if (Element* element = other.Get()) {
+            element->SetActive(false);
+        }
+    }
+};
+
+Routine HideWhenGone(ElementRef other, bool* destroyed) {
+    FrameGuard guard{destroyed};
+    HideOnDestroy hide{std::move(other)};
+    while (true) {
+        co_await NextFrame();
+    }
+}
+
 Routine Throws(int* steps) {
     ++*steps;
     co_await NextFrame();
@@ -210,6 +229,38 @@ TEST_F(RoutineTest, AnEscapingExceptionIsLoggedAndEndsOnlyThatRoutine) {
     EXPECT_TRUE(logs.Contains("boom"));
     RunStageFrame(stage, 0.04);
     EXPECT_EQ(frames, 3);
+}
+
+// A frame that, as it goes, hides the host of other routines stops those too,
+// whichever way the first was stopped.
+TEST_F(RoutineTest, AFrameThatHidesAnotherHostAsItGoesStopsThoseRoutinesToo) {
+    struct Case {
+        const char* what;
+        void (*stop)(Stage& stage, Element& first);
+    };
+    const Case cases[] = {
+        {"all stopped", [](Stage& s, Element&) { s.Routines().StopAll(); }},
+        {"its host destroyed", [](Stage&, Element& first) { first.Destroy(); }},
+        {"its host hidden", [](Stage&, Element& first) { first.SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Element& first = host.AddChild("First");
+        Element& second = host.AddChild("Second");
+        bool firstGone = false;
+        bool secondGone = false;
+        bool thirdGone = false;
+        first.StartRoutine(HideWhenGone(second.Ref(), &firstGone));
+        second.StartRoutine(CountFrames(&frames, &secondGone));
+        second.StartRoutine(CountFrames(&framesB, &thirdGone));
+        c.stop(stage, first);
+        EXPECT_TRUE(firstGone);
+        EXPECT_TRUE(secondGone);
+        EXPECT_TRUE(thirdGone);
+        EXPECT_EQ(stage.Routines().RunningCount(), 0u);
+        RunStageFrame(stage, stage.GetClock().Time() + 0.02);
+        host.DestroyChildren();
+    }
 }
 
 TEST_F(RoutineTest, StopEndsOneRoutineByItsId) {
