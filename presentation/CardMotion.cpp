@@ -1,5 +1,7 @@
 #include "presentation/CardMotion.h"
 
+#include "presentation/CardWidget.h"
+
 namespace Playing {
 
 namespace {
@@ -8,17 +10,68 @@ float Lerp(float from, float to, float t) {
     return from + (to - from) * t;
 }
 
+// A move's frame holds one: when the frame goes before the move has ended (the
+// routine was stopped), the card still takes its end pose.
+struct EndPoseOnCut {
+    CardClaim claim;
+    CardPose to;
+    bool ended = false;
+
+    EndPoseOnCut(CardClaim heldClaim, CardPose pose) : claim(std::move(heldClaim)), to(pose) {}
+    EndPoseOnCut(const EndPoseOnCut&) = delete;
+    EndPoseOnCut& operator=(const EndPoseOnCut&) = delete;
+    ~EndPoseOnCut() {
+        if (platform::Element* card = ended ? nullptr : claim.Held()) {
+            PlaceCard(*card, to);
+        }
+    }
+};
+
 }  // namespace
 
-platform::Routine MoveCardTo(Game::TimerHelper timers, platform::ElementRef card, CardPose to, float duration,
+CardClaim CardClaim::Take(platform::ElementRef card) {
+    CardClaim claim;
+    claim.mCard = std::move(card);
+    if (platform::Element* element = claim.mCard.Get()) {
+        if (auto* widget = element->GetComponent<CardWidget>()) {
+            claim.mSerial = widget->TakeMotionClaim();
+        }
+    }
+    return claim;
+}
+
+platform::Element* CardClaim::Held() const {
+    platform::Element* element = mCard.Get();
+    if (element == nullptr) {
+        return nullptr;
+    }
+    const auto* widget = element->GetComponent<CardWidget>();
+    return widget == nullptr || widget->LatestMotionClaim() == mSerial ? element : nullptr;
+}
+
+CardWidget* CardClaim::HeldWidget() const {
+    platform::Element* element = Held();
+    return element ? element->GetComponent<CardWidget>() : nullptr;
+}
+
+void PlaceCard(platform::Element& card, const CardPose& pose) {
+    card.SetPosition(pose.position);
+    card.SetScale(pose.scale);
+    if (pose.rotation) {
+        card.SetRotation(*pose.rotation);
+    }
+}
+
+platform::Routine MoveCardTo(Game::TimerHelper timers, CardClaim claim, CardPose to, float duration,
                              std::function<void()> done, std::optional<double> startTime, CardStart from) {
-    if (platform::Element* element = card.Get()) {
+    if (platform::Element* element = claim.Held()) {
+        EndPoseOnCut endOnCut(claim, to);
         const Game::Vector2 fromPosition = from.position.value_or(element->Position());
         const float fromScale = from.scale.value_or(element->Scale());
         const platform::Rotation fromAngles = element->GetRotation();
         // A named local, never a temporary, in a co_await (g++ 12 may destroy those twice).
         platform::Routine tick = timers.TimerFrom(startTime.value_or(timers.Now()), duration, [=](float t) {
-            platform::Element* moving = card.Get();
+            platform::Element* moving = claim.Held();
             if (moving == nullptr) {
                 return;
             }
@@ -31,6 +84,12 @@ platform::Routine MoveCardTo(Game::TimerHelper timers, platform::ElementRef card
             }
         });
         co_await tick;
+        endOnCut.ended = true;
+    } else {
+        // Taken over before it began: the time is kept all the same, so the
+        // sequence this move belongs to keeps its pace.
+        platform::Routine wait = timers.TimerFrom(startTime.value_or(timers.Now()), duration, {});
+        co_await wait;
     }
     if (done) {
         done();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -76,6 +77,11 @@ public:
     // The card's value as the rules see it.
     Card Value() const { return {Suit, Rank}; }
 
+    // The claims of the moves that place this card (see CardClaim): a new
+    // move takes the next one, and only the latest may write the card.
+    std::uint64_t TakeMotionClaim() { return ++mMotionClaims; }
+    std::uint64_t LatestMotionClaim() const { return mMotionClaims; }
+
     // Where the deck lies; the table sets it from its layout (default: the layer's centre).
     void SetDeckPoint(Game::Vector2 point) { mDeckPoint = point; }
 
@@ -100,6 +106,7 @@ private:
 
     platform::Resources& mResources;
     Game::Vector2 mDeckPoint;
+    std::uint64_t mMotionClaims = 0;
 };
 
 }  // namespace Playing

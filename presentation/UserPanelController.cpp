@@ -34,7 +34,7 @@ CardWidget* WidgetOf(const platform::ElementRef& ref) {
 }
 
 struct CardMove {
-    platform::ElementRef card;
+    CardClaim claim;
     Game::Vector2 from;
     Game::Vector2 to;
     float fromScale = 1.0f;
@@ -43,15 +43,15 @@ struct CardMove {
 
 // Moves one card linearly from where it is to its slot.
 platform::Routine MoveCard(Game::TimerHelper timer, double startTime, float duration, CardMove move) {
-    return MoveCardTo(timer, move.card, {move.to, move.toScale, std::nullopt}, duration, {}, startTime,
+    return MoveCardTo(timer, move.claim, {move.to, move.toScale, std::nullopt}, duration, {}, startTime,
                       {move.from, move.fromScale});
 }
 
 // Takes a card's start values when its turn to move comes, so a card moved by
 // someone else meanwhile starts from where it really is.
-CardMove StartOf(const platform::ElementRef& ref, Game::Vector2 to, float toScale, bool raise) {
-    CardMove move{ref, to, to, toScale, toScale};
-    if (platform::Element* element = ref.Get()) {
+CardMove StartOf(const CardClaim& claim, Game::Vector2 to, float toScale, bool raise) {
+    CardMove move{claim, to, to, toScale, toScale};
+    if (platform::Element* element = claim.Held()) {
         move.from = element->Position();
         move.fromScale = element->Scale();
         if (raise) {
@@ -62,24 +62,76 @@ CardMove StartOf(const platform::ElementRef& ref, Game::Vector2 to, float toScal
     return move;
 }
 
-platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<platform::ElementRef> cards,
+std::vector<CardClaim> ClaimAll(const std::vector<platform::ElementRef>& cards) {
+    std::vector<CardClaim> claims;
+    claims.reserve(cards.size());
+    for (const auto& card : cards) {
+        claims.push_back(CardClaim::Take(card));
+    }
+    return claims;
+}
+
+// What a hand's cards show once its lay-out has ended: their places and
+// scale, their face and their tint. A lay-out stopped before its end (its host
+// hidden or gone) gives it at once to every card it still holds.
+struct HandEnd {
+    std::vector<CardClaim> claims;
+    std::vector<Game::Vector2> slots;
+    float scale = 1.0f;
+    std::optional<bool> faceUp;           // none: the face stays as it is
+    std::optional<platform::Color> tint;  // none: no tint
+
+    void Apply() const {
+        for (std::size_t i = 0; i < claims.size(); ++i) {
+            CardWidget* widget = claims[i].HeldWidget();
+            if (widget == nullptr) {
+                continue;
+            }
+            PlaceCard(widget->Element(), {slots[i], scale, std::nullopt});
+            if (faceUp) {
+                *faceUp ? widget->ShowFrontPanel() : widget->ShowBackground();
+            }
+            tint ? widget->SetColorFilter(*tint) : widget->ClearColorFilter();
+        }
+    }
+};
+
+struct HandEndOnCut {
+    const HandEnd& end;
+    bool ended = false;
+
+    explicit HandEndOnCut(const HandEnd& handEnd) : end(handEnd) {}
+
+    HandEndOnCut(const HandEndOnCut&) = delete;
+    HandEndOnCut& operator=(const HandEndOnCut&) = delete;
+    ~HandEndOnCut() {
+        if (!ended) {
+            end.Apply();
+        }
+    }
+};
+
+platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<CardClaim> claims,
                                    std::vector<Game::Vector2> slots, float targetScale, bool newIsFirstTime,
                                    bool faceUp, float stepTime, std::function<void()> actionListener) {
+    const HandEnd end{claims, slots, targetScale, faceUp, std::nullopt};
+    HandEndOnCut endOnCut{end};
     // Each move starts at the previous one's planned end, so the chain keeps
     // its total time whichever fixed step each move ends on.
     double startTime = timer.Now();
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        if (CardWidget* widget = WidgetOf(cards[i])) {
+    for (std::size_t i = 0; i < claims.size(); ++i) {
+        if (CardWidget* widget = claims[i].HeldWidget()) {
             widget->ClearColorFilter();
         }
         platform::Routine step =
-            MoveCard(timer, startTime, stepTime, StartOf(cards[i], slots[i], targetScale, newIsFirstTime));
+            MoveCard(timer, startTime, stepTime, StartOf(claims[i], slots[i], targetScale, newIsFirstTime));
         co_await step;
         startTime += static_cast<double>(stepTime);
     }
     co_await platform::WaitSeconds(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
-    for (const auto& ref : cards) {
-        if (CardWidget* widget = WidgetOf(ref)) {
+    endOnCut.ended = true;
+    for (const CardClaim& claim : claims) {
+        if (CardWidget* widget = claim.HeldWidget()) {
             faceUp ? widget->ShowFrontPanel() : widget->ShowBackground();
         }
     }
@@ -88,24 +140,31 @@ platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<platform
     }
 }
 
-platform::Routine HintRoutine(Game::TimerHelper timer, std::vector<platform::ElementRef> cards,
+platform::Routine HintRoutine(Game::TimerHelper timer, std::vector<CardClaim> claims,
                               std::vector<Game::Vector2> slots, bool newIsFirstTime, float stepTime,
                               std::function<void()> actionListener) {
+    std::vector<Game::Vector2> lifted = slots;
+    for (auto& slot : lifted) {
+        slot.y += UserPanelController::HINT_LIFT;
+    }
+    const HandEnd end{claims, lifted, CardWidget::FLOAT_BOTTOM_SCALE, std::nullopt,
+                      Game::ColorManger::CardHintYellow};
+    HandEndOnCut endOnCut{end};
     double startTime = timer.Now();
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        CardWidget* widget = WidgetOf(cards[i]);
+    for (std::size_t i = 0; i < claims.size(); ++i) {
+        CardWidget* widget = claims[i].HeldWidget();
         if (widget == nullptr) {
             continue;
         }
         widget->SetColorFilter(Game::ColorManger::CardHintYellow);
-        CardMove move = StartOf(cards[i], slots[i] + Game::Vector2{0.0f, UserPanelController::HINT_LIFT},
-                                CardWidget::FLOAT_BOTTOM_SCALE, newIsFirstTime);
+        CardMove move = StartOf(claims[i], lifted[i], CardWidget::FLOAT_BOTTOM_SCALE, newIsFirstTime);
         move.from = slots[i];
         platform::Routine step = MoveCard(timer, startTime, stepTime, move);
         co_await step;
         startTime += static_cast<double>(stepTime);
     }
     co_await platform::WaitSeconds(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
+    endOnCut.ended = true;
     if (actionListener) {
         actionListener();
     }
@@ -301,8 +360,8 @@ void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& posit
     SortHand(Cards);
     ResetClickListeners();
     const float targetScale = IsBottomUser() ? CardWidget::FLOAT_BOTTOM_SCALE : CardWidget::FLOAT_ROBOT_SCALE;
-    Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), CardRefs(), positionsList, targetScale,
-                                          newIsFirstTime, IsBottomUser(), Paced(ANIM_TIME),
+    Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), ClaimAll(CardRefs()), positionsList,
+                                          targetScale, newIsFirstTime, IsBottomUser(), Paced(ANIM_TIME),
                                           std::move(actionListener)));
 }
 
@@ -315,8 +374,9 @@ void UserPanelController::RevealCards(const std::vector<Game::Vector2>& position
     }
     SortHand(Cards);
     ResetClickListeners();
-    Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), CardRefs(), positionsList, REVEAL_SCALE, false,
-                                          true, Paced(ANIM_TIME), std::move(actionListener)));
+    Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), ClaimAll(CardRefs()), positionsList,
+                                          REVEAL_SCALE, false, true, Paced(ANIM_TIME),
+                                          std::move(actionListener)));
 }
 
 void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,
@@ -346,7 +406,7 @@ void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& p
         cards.push_back(Cards[static_cast<std::size_t>(index)]->Element().Ref());
         slots.push_back(positionsList[static_cast<std::size_t>(index)]);
     }
-    Owner().StartRoutine(HintRoutine(mServices.Timers(), std::move(cards), std::move(slots), newIsFirstTime,
+    Owner().StartRoutine(HintRoutine(mServices.Timers(), ClaimAll(cards), std::move(slots), newIsFirstTime,
                                      Paced(ANIM_TIME), std::move(actionListener)));
 }
 

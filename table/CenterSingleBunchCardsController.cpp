@@ -73,7 +73,7 @@ void CenterSingleBunchCardsController::MoveTo(CardWidget* card, Game::Vector2 ta
         return;  // the table is gone: nothing waits for this card any more
     }
     host->StartRoutine(
-        MoveCardTo(mServices.Timers(), card->Element().Ref(),
+        MoveCardTo(mServices.Timers(), CardClaim::Take(card->Element().Ref()),
                    {target, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{0.0f, 0.0f, angleZ}},
                    mPace.Paced(ANIM_TIME), std::move(action)));
 }

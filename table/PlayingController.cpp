@@ -350,7 +350,7 @@ void PlayingController::ResetCardPositionsOnStart(std::function<void()> action) 
         card->ShowBackground();
         const bool last = i + 1 == ALL_CARDS.size();
         Owner().StartRoutine(
-            MoveCardTo(mServices.Timers(), card->Element().Ref(),
+            MoveCardTo(mServices.Timers(), CardClaim::Take(card->Element().Ref()),
                        {{0.0f, 0.0f}, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{}},
                        mPace.Paced(GATHER_TIME), last ? action : std::function<void()>()));
     }
