@@ -6,6 +6,7 @@
 #include "common/core/MyLogger.h"
 #include "platform/Clock.h"
 #include "platform/RoutineScheduler.h"
+#include "platform/Timeline.h"
 
 namespace platform {
 
@@ -62,24 +63,34 @@ void RoutineWaitAwaiter::await_suspend(Routine::Handle waiting) noexcept {
     run->resumePoint = waiting;
     run->wait = kind;
     run->afterCount = kind == RoutineWait::NextFixedStep ? clock.FixedStepCount() : clock.FrameCount();
-    run->untilTime = clock.Time() + seconds;
+    run->untilTime = (timeline ? timeline->Time() : clock.Time()) + seconds;
     run->until = std::move(until);
+    run->timeline = timeline;
 }
 
 RoutineWaitAwaiter NextFrame() {
-    return {RoutineWait::NextFrame, 0.0, {}};
+    return {RoutineWait::NextFrame, 0.0, {}, {}};
 }
 RoutineWaitAwaiter NextInputFrame() {
-    return {RoutineWait::NextInput, 0.0, {}};
+    return {RoutineWait::NextInput, 0.0, {}, {}};
 }
 RoutineWaitAwaiter NextFixedStep() {
-    return {RoutineWait::NextFixedStep, 0.0, {}};
+    return {RoutineWait::NextFixedStep, 0.0, {}, {}};
 }
 RoutineWaitAwaiter WaitSeconds(double seconds) {
-    return {RoutineWait::Seconds, seconds, {}};
+    return {RoutineWait::Seconds, seconds, {}, {}};
 }
 RoutineWaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {RoutineWait::Until, 0.0, std::move(condition)};
+    return {RoutineWait::Until, 0.0, std::move(condition), {}};
+}
+RoutineWaitAwaiter NextFrame(std::shared_ptr<const Timeline> line) {
+    return {RoutineWait::NextFrame, 0.0, {}, std::move(line)};
+}
+RoutineWaitAwaiter NextFixedStep(std::shared_ptr<const Timeline> line) {
+    return {RoutineWait::NextFixedStep, 0.0, {}, std::move(line)};
+}
+RoutineWaitAwaiter WaitSeconds(double seconds, std::shared_ptr<const Timeline> line) {
+    return {RoutineWait::Seconds, seconds, {}, std::move(line)};
 }
 
 }  // namespace platform

@@ -41,10 +41,12 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
 class RoutineScheduler;
+class Timeline;
 
 enum class RoutineWait : std::uint8_t { None, NextFrame, NextFixedStep, Seconds, Until, NextInput };
 
@@ -55,8 +57,9 @@ struct RoutineRun {
     std::coroutine_handle<> resumePoint;  // the innermost suspended coroutine
     RoutineWait wait = RoutineWait::None;
     std::uint64_t afterCount = 0;  // frame / fixed-step count when it began to wait
-    double untilTime = 0.0;        // Seconds: the game time to wait for
+    double untilTime = 0.0;        // Seconds: the time to wait for (on the time line when one is set)
     std::function<bool()> until;   // Until: checked once per frame
+    std::shared_ptr<const Timeline> timeline;  // the wait is counted on it; none: on the clock
 };
 
 class Routine {
@@ -119,6 +122,7 @@ struct RoutineWaitAwaiter {
     RoutineWait kind = RoutineWait::NextFrame;
     double seconds = 0.0;
     std::function<bool()> until;
+    std::shared_ptr<const Timeline> timeline;
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle waiting) noexcept;
@@ -138,5 +142,11 @@ RoutineWaitAwaiter WaitSeconds(double seconds);
 // Resumes at the first later frame at which `condition` returns true; checked
 // once per frame.
 RoutineWaitAwaiter WaitUntil(std::function<bool()> condition);
+
+// The same waits counted on a time line (see Timeline): not due while it is
+// paused, and `seconds` are the line's. A null line is the clock.
+RoutineWaitAwaiter NextFrame(std::shared_ptr<const Timeline> line);
+RoutineWaitAwaiter NextFixedStep(std::shared_ptr<const Timeline> line);
+RoutineWaitAwaiter WaitSeconds(double seconds, std::shared_ptr<const Timeline> line);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Element.h"
+#include "platform/Timeline.h"
 
 namespace platform {
 
@@ -114,7 +115,7 @@ void RoutineScheduler::NoteInputThisFrame() {
 
 bool RoutineScheduler::WantsNextFrame() const {
     return std::any_of(mEntries.begin(), mEntries.end(), [](const auto& entry) {
-        return !entry->stopped && entry->run.wait != RoutineWait::Seconds &&
+        return !entry->stopped && !IsOnPausedLine(entry->run) && entry->run.wait != RoutineWait::Seconds &&
                entry->run.wait != RoutineWait::NextInput;
     });
 }
@@ -122,11 +123,18 @@ bool RoutineScheduler::WantsNextFrame() const {
 std::optional<double> RoutineScheduler::NextTimedWake() const {
     std::optional<double> earliest;
     for (const auto& entry : mEntries) {
-        if (!entry->stopped && entry->run.wait == RoutineWait::Seconds) {
-            earliest = earliest ? std::min(*earliest, entry->run.untilTime) : entry->run.untilTime;
+        const RoutineRun& run = entry->run;
+        if (entry->stopped || run.wait != RoutineWait::Seconds || IsOnPausedLine(run)) {
+            continue;
         }
+        const double wake = run.timeline ? run.timeline->ClockTimeAt(run.untilTime) : run.untilTime;
+        earliest = earliest ? std::min(*earliest, wake) : wake;
     }
     return earliest;
+}
+
+bool RoutineScheduler::IsOnPausedLine(const RoutineRun& run) {
+    return run.timeline && run.timeline->IsPaused();
 }
 
 bool RoutineScheduler::HostIsGone(const Entry& entry) const {
@@ -140,6 +148,9 @@ bool RoutineScheduler::HostIsGone(const Entry& entry) const {
 
 bool RoutineScheduler::IsDue(const Entry& entry, bool fixedPass) const {
     const RoutineRun& run = entry.run;
+    if (IsOnPausedLine(run)) {
+        return false;
+    }
     switch (run.wait) {
         case RoutineWait::NextFixedStep:
             return fixedPass && mClock.FixedStepCount() > run.afterCount;
@@ -147,7 +158,7 @@ bool RoutineScheduler::IsDue(const Entry& entry, bool fixedPass) const {
             return !fixedPass && mClock.FrameCount() > run.afterCount;
         case RoutineWait::Seconds:
             return !fixedPass && mClock.FrameCount() > run.afterCount &&
-                   mClock.Time() + TIME_TOLERANCE >= run.untilTime;
+                   (run.timeline ? run.timeline->Time() : mClock.Time()) + TIME_TOLERANCE >= run.untilTime;
         case RoutineWait::Until:
             return !fixedPass && mClock.FrameCount() > run.afterCount && (!run.until || run.until());
         case RoutineWait::NextInput:
@@ -162,6 +173,7 @@ void RoutineScheduler::Resume(Entry& entry) {
     entry.running = true;
     entry.run.wait = RoutineWait::None;
     entry.run.until = nullptr;
+    entry.run.timeline = nullptr;
     entry.run.resumePoint.resume();
     entry.running = false;
     if (entry.routine.IsDone() || entry.stopped) {
@@ -173,6 +185,7 @@ void RoutineScheduler::StopEntry(Entry& entry) {
     entry.stopped = true;
     if (!entry.running && entry.routine.IsValid()) {
         entry.run.until = nullptr;
+        entry.run.timeline = nullptr;
         // Marked stopped before its frame (and any awaited child) goes: what
         // the frame's locals do as they go never sees it as live.
         Routine doomed = std::move(entry.routine);

@@ -66,6 +66,8 @@ private:
     };
 
     bool HostIsGone(const Entry& entry) const;
+    // A wait counted on a paused time line is not due and keeps no frame coming.
+    static bool IsOnPausedLine(const RoutineRun& run);
     bool IsDue(const Entry& entry, bool fixedPass) const;
     void Resume(Entry& entry);
     void StopEntry(Entry& entry);

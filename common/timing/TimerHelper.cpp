@@ -5,14 +5,21 @@
 #include "platform/Clock.h"
 #include "platform/Element.h"
 #include "platform/ElementRef.h"
+#include "platform/Timeline.h"
 
 namespace Game {
 
 namespace {
 
+// The time a helper counts in: its time line's when it has one.
+double TimeOf(const platform::Clock* clock, const std::shared_ptr<const platform::Timeline>& line) {
+    return line ? line->Time() : clock->Time();
+}
+
 // Parameters by value: the routine may outlive its caller.
-platform::Routine TickTimer(const platform::Clock* clock, double startTime, float duration,
-                            std::function<void(float)> onTick, std::function<void()> onEnd) {
+platform::Routine TickTimer(const platform::Clock* clock, std::shared_ptr<const platform::Timeline> line,
+                            double startTime, float duration, std::function<void(float)> onTick,
+                            std::function<void()> onEnd) {
     const double endTime = startTime + static_cast<double>(duration);
     if (onTick) {
         onTick(0.0f);
@@ -22,12 +29,13 @@ platform::Routine TickTimer(const platform::Clock* clock, double startTime, floa
     constexpr double SAME_TIME = 1e-6;
     // The largest float below 1: only the final tick reports exactly 1.
     constexpr float BELOW_ONE = 0.99999994f;
-    while (clock->Time() < endTime - SAME_TIME) {
+    while (TimeOf(clock, line) < endTime - SAME_TIME) {
         if (onTick) {
-            const double fraction = (clock->Time() - startTime) / static_cast<double>(duration);
+            const double fraction = (TimeOf(clock, line) - startTime) / static_cast<double>(duration);
             onTick(std::clamp(static_cast<float>(fraction), 0.0f, BELOW_ONE));
         }
-        co_await platform::NextFixedStep();
+        platform::RoutineWaitAwaiter step = platform::NextFixedStep(line);
+        co_await step;
     }
     if (onTick) {
         onTick(1.0f);
@@ -37,9 +45,12 @@ platform::Routine TickTimer(const platform::Clock* clock, double startTime, floa
     }
 }
 
-platform::Routine DelayedCall(float duration, std::function<void()> onFinish) {
-    co_await platform::NextFrame();
-    co_await platform::WaitSeconds(static_cast<double>(duration));
+platform::Routine DelayedCall(std::shared_ptr<const platform::Timeline> line, float duration,
+                              std::function<void()> onFinish) {
+    platform::RoutineWaitAwaiter frame = platform::NextFrame(line);
+    co_await frame;
+    platform::RoutineWaitAwaiter wait = platform::WaitSeconds(static_cast<double>(duration), line);
+    co_await wait;
     if (onFinish) {
         onFinish();
     }
@@ -52,7 +63,7 @@ platform::Routine Animation(const platform::Clock* clock, float duration, std::f
     }
     // Named locals, never temporaries, in a co_await: g++ 12 may destroy
     // temporaries of a co_await expression twice.
-    platform::Routine timer = TickTimer(clock, clock->Time(), duration, onAnimation, {});
+    platform::Routine timer = TickTimer(clock, nullptr, clock->Time(), duration, onAnimation, {});
     co_await timer;
     if (onAnimation) {
         onAnimation(1.0f);
@@ -73,12 +84,12 @@ platform::Routine Flip(const platform::Clock* clock, float animTime, std::functi
         if (vary)
             vary(90.0f - 90.0f * t);
     };
-    platform::Routine firstHalf = TickTimer(clock, clock->Time(), half, rising, {});
+    platform::Routine firstHalf = TickTimer(clock, nullptr, clock->Time(), half, rising, {});
     co_await firstHalf;
     if (onHalfFlip) {
         onHalfFlip();
     }
-    platform::Routine secondHalf = TickTimer(clock, clock->Time(), half, falling, {});
+    platform::Routine secondHalf = TickTimer(clock, nullptr, clock->Time(), half, falling, {});
     co_await secondHalf;
     if (vary) {
         vary(0.0f);
@@ -87,23 +98,33 @@ platform::Routine Flip(const platform::Clock* clock, float animTime, std::functi
 
 }  // namespace
 
+TimerHelper TimerHelper::OnTimeline(std::shared_ptr<const platform::Timeline> line) const {
+    TimerHelper helper = *this;
+    helper.mLine = std::move(line);
+    return helper;
+}
+
 platform::Routine TimerHelper::Timer(float duration, std::function<void(float)> OnTick,
                                      std::function<void()> OnEventEnd) const {
-    return TickTimer(mClock, mClock->Time(), duration, std::move(OnTick), std::move(OnEventEnd));
+    return TickTimer(mClock, mLine, Now(), duration, std::move(OnTick), std::move(OnEventEnd));
 }
 
 platform::Routine TimerHelper::TimerFrom(double startTime, float duration, std::function<void(float)> OnTick,
                                          std::function<void()> OnEventEnd) const {
-    return TickTimer(mClock, startTime, duration, std::move(OnTick), std::move(OnEventEnd));
+    return TickTimer(mClock, mLine, startTime, duration, std::move(OnTick), std::move(OnEventEnd));
 }
 
 double TimerHelper::Now() const {
-    return mClock->Time();
+    return TimeOf(mClock, mLine);
+}
+
+platform::RoutineWaitAwaiter TimerHelper::WaitFor(double seconds) const {
+    return platform::WaitSeconds(seconds, mLine);
 }
 
 void TimerHelper::CallAfterDelay(float duration, std::function<void()> OnFinish) const {
     if (platform::Element* host = mHost.Get()) {
-        host->StartRoutine(DelayedCall(duration, std::move(OnFinish)));
+        host->StartRoutine(DelayedCall(mLine, duration, std::move(OnFinish)));
     }
 }
 

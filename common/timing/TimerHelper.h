@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/ElementRef.h"
 #include "platform/Routine.h"
@@ -8,6 +9,7 @@
 namespace platform {
 class Clock;
 class Element;
+class Timeline;
 }  // namespace platform
 
 namespace Game {
@@ -18,6 +20,10 @@ namespace Game {
 class TimerHelper {
 public:
     explicit TimerHelper(const platform::Clock& clock) : mClock(&clock) {}
+
+    // The same helper (the same persistent host) counting on `line`: its
+    // timers, delayed calls and waits stand still while the line is paused.
+    TimerHelper OnTimeline(std::shared_ptr<const platform::Timeline> line) const;
 
     // A tick timer: reports 0 (twice in its first step), then the elapsed
     // fraction at every fixed step while time remains, then exactly 1, then
@@ -30,8 +36,12 @@ public:
     // total time however the ends fall on fixed steps.
     platform::Routine TimerFrom(double startTime, float duration, std::function<void(float)> OnTick,
                                 std::function<void()> OnEventEnd = {}) const;
-    // The clock's time now (a fixed step's time inside a fixed step).
+    // The time now (a fixed step's time inside a fixed step): on the time
+    // line when there is one, else the clock's.
     double Now() const;
+    // A wait of `seconds` on this helper's time; keep it in a named local
+    // before co_await (see the compiler rule in Routine.h).
+    platform::RoutineWaitAwaiter WaitFor(double seconds) const;
 
     // Runs OnFinish once, one frame plus `duration` seconds from now, on the
     // persistent host: it survives scene changes and cannot be cancelled.
@@ -42,6 +52,7 @@ public:
 
 private:
     const platform::Clock* mClock;
+    std::shared_ptr<const platform::Timeline> mLine;
     platform::ElementRef mHost;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "platform/Element.h"
 #include "platform/Routine.h"
 #include "platform/Stage.h"
+#include "platform/Timeline.h"
 #include "platform/headless/LogRecorder.h"
 
 namespace platform {
@@ -74,6 +77,21 @@ Routine ChildWithGuard(bool* destroyed) {
 
 Routine ParentOfGuardedChild(bool* childDestroyed) {
     co_await ChildWithGuard(childDestroyed);
+}
+
+Routine WaitOnLine(double seconds, std::shared_ptr<const Timeline> line, std::vector<double>* resumedAt,
+                   const Clock* clock) {
+    RoutineWaitAwaiter wait = WaitSeconds(seconds, line);
+    co_await wait;
+    resumedAt->push_back(clock->Time());
+}
+
+Routine StepOnLine(std::shared_ptr<const Timeline> line, std::vector<double>* lineTimes) {
+    while (true) {
+        RoutineWaitAwaiter step = NextFixedStep(line);
+        co_await step;
+        lineTimes->push_back(line->Time());
+    }
 }
 
 // As its frame goes, hides another element: what a routine's locals may do
@@ -261,6 +279,60 @@ TEST_F(RoutineTest, AFrameThatHidesAnotherHostAsItGoesStopsThoseRoutinesToo) {
         RunStageFrame(stage, stage.GetClock().Time() + 0.02);
         host.DestroyChildren();
     }
+}
+
+// Waits counted on a time line stand still while it is paused - not due, no
+// frame wanted, no timed wake - and then go on with the time they had left,
+// while waits on the clock run on. The line never runs backward.
+TEST_F(RoutineTest, WaitsOnAPausedTimeLineStandStillAndGoOnWithTheTimeTheyHadLeft) {
+    auto line = std::make_shared<Timeline>(stage.GetClock());
+    std::vector<double> onLine;
+    std::vector<double> onClock;
+    std::vector<double> lineSteps;
+    host.StartRoutine(WaitOnLine(1.0, line, &onLine, &stage.GetClock()));
+    host.StartRoutine(WaitThenMark(1.0, &onClock, &stage.GetClock()));
+    Element& stepper = host.AddChild("Stepper");
+    stepper.StartRoutine(StepOnLine(line, &lineSteps));
+    RunStageFrame(stage, 0.4);
+    line->Pause();
+    EXPECT_DOUBLE_EQ(line->Time(), 0.4);
+    const std::size_t stepsBefore = lineSteps.size();
+    stepper.Destroy();  // a stepping routine keeps frames coming; without it all sleep
+    EXPECT_FALSE(stage.Routines().WantsNextFrame());
+    ASSERT_TRUE(stage.Routines().NextTimedWake().has_value());
+    EXPECT_DOUBLE_EQ(*stage.Routines().NextTimedWake(), 1.0);  // only the clock's wait
+    for (double t : {1.0, 2.0, 3.05}) {
+        RunStageFrame(stage, t);
+    }
+    EXPECT_EQ(onClock, std::vector<double>{1.0});
+    EXPECT_TRUE(onLine.empty());
+    EXPECT_DOUBLE_EQ(line->Time(), 0.4);
+    EXPECT_FALSE(stage.Routines().NextTimedWake().has_value());
+
+    line->Resume();  // paused 2.65 s: 132 whole steps (2.64 s) are taken off
+    EXPECT_NEAR(line->Time(), 0.41, 1e-9);
+    ASSERT_TRUE(stage.Routines().NextTimedWake().has_value());
+    EXPECT_NEAR(*stage.Routines().NextTimedWake(), 3.64, 1e-9);
+    RunStageFrame(stage, 3.6);
+    EXPECT_TRUE(onLine.empty());
+    RunStageFrame(stage, 3.65);
+    ASSERT_EQ(onLine.size(), 1u);
+    EXPECT_NEAR(onLine[0], 3.65, 1e-9);
+    EXPECT_EQ(lineSteps.size(), stepsBefore);
+
+    // Fixed steps on the line after a pause keep to the clock's grid and never go back.
+    std::vector<double> steps;
+    Element& again = host.AddChild("Again");
+    again.StartRoutine(StepOnLine(line, &steps));
+    line->Pause();
+    RunStageFrame(stage, 3.7);
+    line->Resume();
+    RunStageFrame(stage, 3.75);
+    ASSERT_FALSE(steps.empty());
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_GE(steps[i], steps[i - 1]);
+    }
+    EXPECT_NEAR(std::remainder(steps.back(), 0.02), 0.0, 1e-6);
 }
 
 TEST_F(RoutineTest, StopEndsOneRoutineByItsId) {
