@@ -128,7 +128,9 @@ platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<CardClai
         co_await step;
         startTime += static_cast<double>(stepTime);
     }
-    co_await platform::WaitSeconds(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
+    platform::RoutineWaitAwaiter settle =
+        timer.WaitFor(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
+    co_await settle;
     endOnCut.ended = true;
     for (const CardClaim& claim : claims) {
         if (CardWidget* widget = claim.HeldWidget()) {
@@ -163,7 +165,9 @@ platform::Routine HintRoutine(Game::TimerHelper timer, std::vector<CardClaim> cl
         co_await step;
         startTime += static_cast<double>(stepTime);
     }
-    co_await platform::WaitSeconds(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
+    platform::RoutineWaitAwaiter settle =
+        timer.WaitFor(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
+    co_await settle;
     endOnCut.ended = true;
     if (actionListener) {
         actionListener();
@@ -187,6 +191,10 @@ UserPanelController::UserPanelController(platform::Element& owner, Game::GameSer
     HideChatView();
     SetTurnMarker(false);
     ClearLastAction();
+}
+
+const Game::TimerHelper& UserPanelController::Timers() const {
+    return mTimers != nullptr ? *mTimers : mServices.Timers();
 }
 
 void UserPanelController::AddCards(CardWidget* card) {
@@ -281,7 +289,7 @@ void UserPanelController::ShowChatView(const std::string& message, std::function
     }
     mChatView->SetActive(true);
     // A panel gone with its scene neither hides nor calls on: its table is gone too.
-    mServices.Timers().CallAfterDelay(Paced(CHAT_VIEW_TIME), [self = Owner().Ref(), this, OnComplete] {
+    Timers().CallAfterDelay(Paced(CHAT_VIEW_TIME), [self = Owner().Ref(), this, OnComplete] {
         if (self.Get() == nullptr) {
             return;
         }
@@ -360,8 +368,8 @@ void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& posit
     SortHand(Cards);
     ResetClickListeners();
     const float targetScale = IsBottomUser() ? CardWidget::FLOAT_BOTTOM_SCALE : CardWidget::FLOAT_ROBOT_SCALE;
-    Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), ClaimAll(CardRefs()), positionsList,
-                                          targetScale, newIsFirstTime, IsBottomUser(), Paced(ANIM_TIME),
+    Owner().StartRoutine(RearrangeRoutine(Timers(), ClaimAll(CardRefs()), positionsList, targetScale,
+                                          newIsFirstTime, IsBottomUser(), Paced(ANIM_TIME),
                                           std::move(actionListener)));
 }
 
@@ -374,9 +382,8 @@ void UserPanelController::RevealCards(const std::vector<Game::Vector2>& position
     }
     SortHand(Cards);
     ResetClickListeners();
-    Owner().StartRoutine(RearrangeRoutine(mServices.Timers(), ClaimAll(CardRefs()), positionsList,
-                                          REVEAL_SCALE, false, true, Paced(ANIM_TIME),
-                                          std::move(actionListener)));
+    Owner().StartRoutine(RearrangeRoutine(Timers(), ClaimAll(CardRefs()), positionsList, REVEAL_SCALE, false,
+                                          true, Paced(ANIM_TIME), std::move(actionListener)));
 }
 
 void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,
@@ -406,7 +413,7 @@ void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& p
         cards.push_back(Cards[static_cast<std::size_t>(index)]->Element().Ref());
         slots.push_back(positionsList[static_cast<std::size_t>(index)]);
     }
-    Owner().StartRoutine(HintRoutine(mServices.Timers(), ClaimAll(cards), std::move(slots), newIsFirstTime,
+    Owner().StartRoutine(HintRoutine(Timers(), ClaimAll(cards), std::move(slots), newIsFirstTime,
                                      Paced(ANIM_TIME), std::move(actionListener)));
 }
 

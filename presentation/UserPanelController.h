@@ -14,7 +14,8 @@
 
 namespace Game {
 class GameServices;
-}
+class TimerHelper;
+}  // namespace Game
 
 namespace platform {
 class Element;
@@ -80,6 +81,9 @@ public:
     // The table's pace: it stretches every pause of the panel (card moves,
     // the wait after them, the bubble). Until set, the written timings hold.
     void SetPace(const TablePace& pace) { mPace = &pace; }
+    // The timers the panel's moves and bubble count on: the table's own time
+    // (it stands still while a dialog covers the table). Until set, the app's.
+    void SetTableTimers(const Game::TimerHelper& timers) { mTimers = &timers; }
     // The turn marker of the seat: shown while this seat is to act.
     void SetTurnMarker(bool shown);
 
@@ -104,7 +108,9 @@ private:
     platform::Element* mPassedMark = nullptr;
     platform::ElementRef mLastPlayed;
     float Paced(float seconds) const { return mPace ? mPace->Paced(seconds) : seconds; }
+    const Game::TimerHelper& Timers() const;
     const TablePace* mPace = nullptr;
+    const Game::TimerHelper* mTimers = nullptr;
 };
 
 }  // namespace Playing

@@ -22,10 +22,12 @@ Game::Vector2 CardSize() {
 }  // namespace
 
 CenterSingleBunchCardsController::CenterSingleBunchCardsController(
-    platform::ElementRef host, Game::GameServices& services, const TablePace& pace, CardSuit suit,
-    Game::Vector2 baseCardPosition, std::function<void()> actionOnFirstCardAdded)
+    platform::ElementRef host, Game::GameServices& services, const Game::TimerHelper& timers,
+    const TablePace& pace, CardSuit suit, Game::Vector2 baseCardPosition,
+    std::function<void()> actionOnFirstCardAdded)
     : mHost(std::move(host)),
       mServices(services),
+      mTimers(timers),
       mPace(pace),
       mState(suit),
       mBaseCardPosition(baseCardPosition),
@@ -73,7 +75,7 @@ void CenterSingleBunchCardsController::MoveTo(CardWidget* card, Game::Vector2 ta
         return;  // the table is gone: nothing waits for this card any more
     }
     host->StartRoutine(
-        MoveCardTo(mServices.Timers(), CardClaim::Take(card->Element().Ref()),
+        MoveCardTo(mTimers, CardClaim::Take(card->Element().Ref()),
                    {target, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{0.0f, 0.0f, angleZ}},
                    mPace.Paced(ANIM_TIME), std::move(action)));
 }

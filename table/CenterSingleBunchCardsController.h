@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
+#include "common/timing/TimerHelper.h"
 #include "platform/ElementRef.h"
 #include "presentation/CardWidget.h"
 #include "presentation/TableTimings.h"
@@ -23,8 +24,10 @@ public:
     static constexpr float ANIM_TIME = TableTimings::PILE_FLIGHT;
     static constexpr float CardMargin = 5.0f;
 
+    // `timers` count on the table's time (see TableClock).
     CenterSingleBunchCardsController(platform::ElementRef host, Game::GameServices& services,
-                                     const TablePace& pace, CardSuit suit, Game::Vector2 baseCardPosition,
+                                     const Game::TimerHelper& timers, const TablePace& pace, CardSuit suit,
+                                     Game::Vector2 baseCardPosition,
                                      std::function<void()> actionOnFirstCardAdded);
 
     SuitPileState<CardWidget*>& State() { return mState; }
@@ -48,6 +51,7 @@ private:
 
     platform::ElementRef mHost;
     Game::GameServices& mServices;
+    const Game::TimerHelper& mTimers;
     const TablePace& mPace;
     SuitPileState<CardWidget*> mState;
     Game::Vector2 mBaseCardPosition;

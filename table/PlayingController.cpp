@@ -20,6 +20,7 @@
 #include "presentation/TableOptions.h"
 #include "presentation/TableOrientation.h"
 #include "presentation/screens/GameManagerContract.h"
+#include "presentation/screens/ScreenController.h"
 #include "rules/CardGenerator.h"
 #include "rules/RoundDataModel.h"
 #include "services/AnalyticsManager.h"
@@ -57,8 +58,13 @@ constexpr std::array<const char*, 4> ROBOT_NAMES = {"", "LEFT", "TOP", "RIGHT"};
 }  // namespace
 
 PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameServices& services)
-    : Component(sceneRoot), mServices(services), mApp(services.App()), mAlive(sceneRoot.Ref()) {
+    : Component(sceneRoot),
+      mServices(services),
+      mApp(services.App()),
+      mAlive(sceneRoot.Ref()),
+      mTableClock(services.Timers(), services.App().GetClock()) {
     FindLayoutParts();
+    FollowTheScreenStack();
     const TableOptions& options = mServices.Table();
     mRecorder = std::make_unique<HandHistoryRecorder>(options.recordFile);
     if (options.autoplay) {
@@ -137,6 +143,7 @@ void PlayingController::FindLayoutParts() {
                 panel = &element->AddComponent<UserPanelController>(mServices);
             }
             panel->SetPace(mPace);
+            panel->SetTableTimers(mTableClock.Timers());
             UserPanels.push_back({ALL_SEATS[i], panel});
         }
     }
@@ -168,6 +175,15 @@ bool PlayingController::ApplyOrientation() {
     const TableOrientation::HandShape hand = mOrientation->Hand();
     mPositions->SetBottomHandShape(hand.rows, hand.widthShare);
     return true;
+}
+
+void PlayingController::FollowTheScreenStack() {
+    Game::Screen::ScreenController& screens = mServices.Screens();
+    auto follow = [this, &screens] {
+        mTableClock.SetCovered(TableClock::Cover::DIALOG, screens.StackSize() > 0);
+    };
+    follow();
+    screens.AddStackListener(mAlive, follow);
 }
 
 void PlayingController::RelayHandForNewView() {
@@ -258,7 +274,7 @@ void PlayingController::InitData() {
         [positions] { positions->HideHeartBackCard(); }, [positions] { positions->HideSpadaeBackCard(); }};
     for (std::size_t i = 0; i < bases.size(); ++i) {
         mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(
-            mAlive, mServices, mPace, bases[i].first, bases[i].second, hides[i]);
+            mAlive, mServices, mTableClock.Timers(), mPace, bases[i].first, bases[i].second, hides[i]);
     }
     mPositions->HandleCenterBaseCardVisibilty(false);
 }
@@ -303,10 +319,10 @@ void PlayingController::StartGame(float timeDelay) {
     if (UserPanels.size() != ALL_SEATS.size()) {
         return;  // no seats: the table does not start
     }
-    mServices.Timers().CallAfterDelay(mPace.Paced(timeDelay), WhileAlive([this] {
-                                          LogAnalyticsEvent({{"event", "Started"}});
-                                          DealCards();
-                                      }));
+    mTableClock.Timers().CallAfterDelay(mPace.Paced(timeDelay), WhileAlive([this] {
+                                            LogAnalyticsEvent({{"event", "Started"}});
+                                            DealCards();
+                                        }));
 }
 
 void PlayingController::DealCards() {
@@ -350,7 +366,7 @@ void PlayingController::ResetCardPositionsOnStart(std::function<void()> action) 
         card->ShowBackground();
         const bool last = i + 1 == ALL_CARDS.size();
         Owner().StartRoutine(
-            MoveCardTo(mServices.Timers(), CardClaim::Take(card->Element().Ref()),
+            MoveCardTo(mTableClock.Timers(), CardClaim::Take(card->Element().Ref()),
                        {{0.0f, 0.0f}, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{}},
                        mPace.Paced(GATHER_TIME), last ? action : std::function<void()>()));
     }

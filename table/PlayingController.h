@@ -18,6 +18,7 @@
 #include "rules/ScoreBoardDataContainer.h"
 #include "rules/TableModel.h"
 #include "table/EventMessage.h"
+#include "table/TableClock.h"
 #include "table/UserDataPanel.h"
 
 namespace Game {
@@ -126,9 +127,13 @@ public:
     // Speed / medium: 1 keeps the documented timings, slow stretches them, fast shortens them.
     float Pace() const { return mPace.Factor(); }
     KeyboardPlayController& Keyboard() const { return *mKeyboard; }
+    // The table's own time: it stands still while a dialog or an advertisement covers the table.
+    const TableClock& Clock() const { return mTableClock; }
 
 private:
     void FindLayoutParts();
+    // The table stands still while the screen stack holds a dialog over it.
+    void FollowTheScreenStack();
     void DealOut();
     // The hands of the next deal: the stacked deal of the options, or the
     // shuffled deck cut in four.
@@ -175,6 +180,7 @@ private:
     Game::GameServices& mServices;
     platform::Application& mApp;
     platform::ElementRef mAlive;
+    TableClock mTableClock;
     std::unique_ptr<CardPositionHelper> mPositions;
     std::unique_ptr<TableOrientation> mOrientation;
     std::array<std::unique_ptr<CenterSingleBunchCardsController>, 4> mPiles;

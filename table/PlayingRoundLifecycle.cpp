@@ -170,7 +170,7 @@ void PlayingController::ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEn
             mAutoPlayer->OnScoreBoardOpened();
         }
     });
-    mServices.Timers().CallAfterDelay(delay, show);
+    mTableClock.Timers().CallAfterDelay(delay, show);
 }
 
 void PlayingController::CountFinishedGame() {
@@ -217,8 +217,14 @@ void PlayingController::OnChoiceNextStep(bool showAd, const std::optional<std::s
         return;
     }
     // The advertising is outside the table: whatever it reports, and however
-    // often, one round's end goes on to one next step.
-    online->Ads().ShowInterstitial(placement, Game::ActionExtension::AtMostOnce(std::move(next)));
+    // often, one round's end goes on to one next step. Until then the
+    // advertisement covers the table.
+    mTableClock.SetCovered(TableClock::Cover::ADVERTISEMENT, true);
+    online->Ads().ShowInterstitial(
+        placement, Game::ActionExtension::AtMostOnce(WhileAlive([this, next = std::move(next)] {
+            mTableClock.SetCovered(TableClock::Cover::ADVERTISEMENT, false);
+            next();
+        })));
 }
 
 void PlayingController::StartNewRound() {

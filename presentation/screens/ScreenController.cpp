@@ -112,6 +112,7 @@ void ScreenController::OpenScreen(IScreen* screen, bool /*IsClosePrevious*/, Act
     MyLogger::Log(this, [&] { return "ScreenList=>" + PrintDataExtension::GetFormatedString(ScreenList); });
     ScreenList.push(MakeEntry(screen));
     BringToFront(ScreenList.top());
+    NotifyStackChanged();
     // The previous screen is always closed once the new one is open; it stays
     // on the stack below.
     screen->Open([this, previous, listener]() {
@@ -136,6 +137,7 @@ void ScreenController::OpenDialog(IScreen* screen, ActionListener listener) {
     MyLogger::Log(this, [&] { return "ScreenList=>" + PrintDataExtension::GetFormatedString(ScreenList); });
     ScreenList.push(MakeEntry(screen));
     BringToFront(ScreenList.top());
+    NotifyStackChanged();
     screen->Open(std::move(listener));
 }
 
@@ -149,6 +151,7 @@ void ScreenController::CloseLastScreen() {
     if (IScreen* screen = top.Get()) {
         screen->Close({});
     }
+    NotifyStackChanged();
 }
 
 void ScreenController::CloseScreen() {
@@ -193,11 +196,30 @@ void ScreenController::OnBackPressed() {
 }
 
 void ScreenController::ClearStackOnSceneChanges() {
+    const bool hadEntries = !ScreenList.empty();
     while (!ScreenList.empty()) {
         const StackEntry top = ScreenList.top();
         ScreenList.pop();
         if (IScreen* screen = top.Get()) {
             screen->ClearData();
+        }
+    }
+    if (hadEntries) {
+        NotifyStackChanged();
+    }
+}
+
+void ScreenController::AddStackListener(const platform::ElementRef& owner, std::function<void()> listener) {
+    std::erase_if(mStackListeners, [](const auto& entry) { return !entry.first.IsAlive(); });
+    mStackListeners.emplace_back(owner, std::move(listener));
+}
+
+void ScreenController::NotifyStackChanged() {
+    // A copy: a listener may add another.
+    const auto listeners = mStackListeners;
+    for (const auto& [owner, listener] : listeners) {
+        if (owner.IsAlive() && listener) {
+            listener();
         }
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <stack>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ElementRef.h"
@@ -67,12 +69,18 @@ public:
     std::size_t StackSize() const { return ScreenList.size(); }
     // The top entry, or null.
     IScreen* Top() const;
+    // Called after every change of the stack (an entry pushed or taken off, or
+    // the stack emptied), while `owner` lives.
+    void AddStackListener(const platform::ElementRef& owner, std::function<void()> listener);
 
     // False while a scene change is in progress: the back key is then ignored.
     static inline bool HandleBackButtonResponse = true;
 
 private:
+    void NotifyStackChanged();
+
     std::stack<StackEntry> ScreenList;
+    std::vector<std::pair<platform::ElementRef, std::function<void()>>> mStackListeners;
     SceneCatalog<BaseScreen> mScreens;
     platform::Application& mApp;
     Sounds::MySoundManager& mSounds;

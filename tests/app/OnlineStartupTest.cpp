@@ -17,15 +17,20 @@
 #include "backend/OnlineStartupServices.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/services/AnalyticsSpool.h"
+#include "presentation/CardSpriteLoader.h"
 #include "presentation/GameServices.h"
+#include "presentation/ScoreScreenHandler.h"
 #include "presentation/screens/ScreenController.h"
+#include "rules/RoundDataModel.h"
 #include "services/ReminderServices.h"
 #include "settings/LocalDataPreferenceManager.h"
+#include "settings/ScreenLayoutDataController.h"
 #include "shell/AppShell.h"
 #include "shell/GameManager.h"
 #include "shell/HouseAdPresenter.h"
 #include "shell/LoginScreenController.h"
 #include "shell/PlayingBackMenuController.h"
+#include "table/PlayingController.h"
 #include "tests/support/LocalServer.h"
 
 namespace {
@@ -230,6 +235,54 @@ TEST_F(MessageTest, TheMenuShowsTheBannerWhenTheBackendAllowsItAndAClickOpensThe
     const auto& opened = online->app.Backend().OpenedUrls();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("com.lorvane.pellmara"), std::string::npos) << opened[0];
+    services.HouseAds().SetPresenter(nullptr);
+}
+
+// The advertisement after the round-end board covers the table like a dialog:
+// the table stands still until it is closed, then the next round is dealt.
+TEST_F(MessageTest, TheTableStandsStillWhileTheAdvertisementAfterItsBoardIsShown) {
+    Reply(R"({"success":true,"canShow":true})");
+    platform::Application& app = online->app.App();
+    app.Scenes().LoadSceneAsync("SplashScene");
+    ASSERT_TRUE(RunUntil([&] { return online->LoginOpen(); }));
+    FillAddresses();
+    OnlineServices& services = online->Online();
+    Game::HouseAdPresenter presenter(online->shell.Services(), false);
+    services.HouseAds().SetPresenter(&presenter);
+    services.RemoteConfigClient().SetDefaults({{"show_ads", true}, {"gameid_android", "9929734"}});
+    services.Ads().Initialize();
+    online->app.Advance(1.0);  // the placements load
+
+    // The table as the program sets it up, playing the round and choosing a new one by itself.
+    Game::GameServices& game = online->shell.Services();
+    Game::ScreenLayoutDataController screen([&app] { return app.GetBackend().GetDrawableSize(); });
+    screen.Start(game.Timers());
+    Playing::CardSpriteLoader::Install(app.GetResources());
+    game.Controllers().Register("ScoreScreenHandler", [](platform::Element& element, Game::GameServices& s) {
+        Game::Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, s.App());
+    });
+    game.Controllers().Register("PlayingController", [](platform::Element& element, Game::GameServices& s) {
+        element.AddComponent<Playing::PlayingController>(s);
+    });
+    game.Table().autoplay = true;
+    Manager().LoadScene("PlayingScene");
+    const auto table = [&app] {
+        platform::Element* root = app.Scenes().ActiveScene();
+        return root ? root->GetComponent<Playing::PlayingController>() : nullptr;
+    };
+    ASSERT_TRUE(online->app.AdvanceUntil([&] { return presenter.FullScreen() != nullptr; }, 600.0));
+    ASSERT_NE(table(), nullptr);
+    EXPECT_TRUE(table()->Clock().IsPaused());
+    EXPECT_EQ(Playing::RoundDataModel::Instance().GetCurrentRound(), 1);
+    online->app.Advance(Game::HouseAdPresenter::CLOSE_AFTER_SECONDS + 0.2);
+    EXPECT_TRUE(table()->Clock().IsPaused());
+    ASSERT_TRUE(online->app.Tap("HouseAdInterstitial/Art/ButtonClose"));
+    online->app.RunFrames(2);
+    EXPECT_EQ(presenter.FullScreen(), nullptr);
+    EXPECT_FALSE(table()->Clock().IsPaused());
+    EXPECT_EQ(Playing::RoundDataModel::Instance().GetCurrentRound(), 2);
+    ASSERT_TRUE(
+        online->app.AdvanceUntil([&] { return Playing::RoundDataModel::Instance().IsBottomTurn(); }, 30.0));
     services.HouseAds().SetPresenter(nullptr);
 }
 

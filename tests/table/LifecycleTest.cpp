@@ -240,9 +240,10 @@ TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {
     }
     // The device back with no dialog open runs the same action.
     ASSERT_TRUE(mManager->OnlySingleScreen);
-    Menu()->Close({});
+    mServices->Screens().CloseScreen();
     mManager->OnlySingleScreen();
     EXPECT_EQ(Menu()->inits, 2);
+    mServices->Screens().CloseScreen();  // the table stands still while the menu is open
     // The four-colour deck: off at first; on, every card takes its art at once.
     ASSERT_TRUE(Menu()->fourColorDeck.has_value());
     EXPECT_FALSE(*Menu()->fourColorDeck);

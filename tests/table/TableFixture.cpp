@@ -228,6 +228,10 @@ void TableFixture::StartTable(const TableSetup& setup) {
     options.autoplay = setup.autoplay;
     options.recordFile = setup.recordFile;
     options.stackedDeal = setup.stackedDeal;
+    // As a scene change does: a table started again finds nothing of the last one.
+    mServices->Screens().ClearStackOnSceneChanges();
+    mServices->Screens().ClearList();
+    mServices->Dialogs().ClearList();
     mHeadless->App().Scenes().LoadSceneAsync(PlayingController::SCENE);
     mHeadless->RunFrames(2);
     ASSERT_NE(Table(), nullptr);
