@@ -47,11 +47,19 @@ public:
         return nullptr;
     }
 
-    // Every position, ascending, whose card the table accepts now.
+    // Every position, ascending, whose card may be laid now. Before any seven
+    // is down the round has not opened, and only the seven of hearts opens it:
+    // a pile would take any seven, but the game refuses the other three.
     template <CardElement E, CardElement H>
     static std::vector<int> GetHintCards(const std::vector<H>& listToSearch,
                                          const CenterBunchCardMap<E>* table) {
         std::vector<int> hints;
+        if (table != nullptr && IsAllCenterCardsNULL(table)) {
+            if (const int seven = Get7thHeartCardFromList(listToSearch); seven != -1) {
+                hints.push_back(seven);
+            }
+            return hints;
+        }
         for (std::size_t i = 0; i < listToSearch.size(); ++i) {
             if (IsMatchWithAnyCard(table, listToSearch[i]) != nullptr) {
                 hints.push_back(static_cast<int>(i));

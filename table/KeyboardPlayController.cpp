@@ -10,14 +10,11 @@
 #include "presentation/UserPanelController.h"
 #include "presentation/screens/BaseDialog.h"
 #include "rules/RobotCardLogic.h"
-#include "settings/LocalDataPreferenceManager.h"
 #include "table/PlayingController.h"
 
 namespace Playing {
 
 namespace {
-
-using Prefs = Game::LocalDataPreferenceManager;
 
 constexpr float FOCUSED_BUTTON_SCALE = 1.08f;
 
@@ -99,9 +96,9 @@ void KeyboardPlayController::MoveCardFocus(int step) {
     if (bottom == nullptr) {
         return;
     }
-    // The cards the focus may stand on: all, or with hints on the ones the hint lift shows.
+    // The cards the focus may stand on: the lit ones while the hints show, else all.
     std::vector<CardWidget*> stops;
-    if (Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints)) {
+    if (mTable.HintsShown()) {
         for (int index : RobotCardLogic::GetHintCards(bottom->Cards, &mTable.Model().Table())) {
             stops.push_back(bottom->Cards[static_cast<std::size_t>(index)]);
         }

@@ -13,7 +13,7 @@ class CardWidget;
 class PlayingController;
 
 // Keyboard play beside the taps: Left and Right move a gold focus along the
-// player's hand (over the playable cards only while hints are on), Enter or
+// player's hand (over the lit playable cards only while the hints show), Enter or
 // Space lays the focused card the way a double tap does (with the same
 // refusals), P passes while the pass button shows. Over an open dialog Tab
 // moves the focus across its buttons and switches, Enter presses or flips the

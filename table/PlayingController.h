@@ -113,6 +113,12 @@ public:
     void OnButtonScoreBoardClicked();
     void OnButtonRoundInfoToggled(bool isToggleOn, bool playSound);
     void SetRoundInfoData();
+    // The hint switch applies at once: while the player is to act, the
+    // playable cards are lit and lifted (on) or put back (off) now, not at
+    // the next turn.
+    void ApplyShowHints(bool show);
+    // Whether the playable cards are lit now: hints on and the player to act.
+    bool HintsShown() const;
 
     // ---------------------------------------------------- for the table's parts
     // The round as the rules see it: hands, piles, the seat to act and the phase.

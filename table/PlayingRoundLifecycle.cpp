@@ -330,6 +330,7 @@ void PlayingController::OnButtonBackClicked() {
     menu->ActionToggleShowHintsChanged = WhileAliveWithArg<bool>([this](bool value) {
         Game::MyLogger::LogWarning(this, "Show Hint Changed");
         Prefs::SetBool(Prefs::KeyShowHints, value);
+        ApplyShowHints(value);
     });
     menu->ActionToggleSoundsChanged = WhileAliveWithArg<bool>([this](bool value) {
         Game::MyLogger::LogWarning(this, "Sounds Changed");

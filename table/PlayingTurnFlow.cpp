@@ -11,6 +11,7 @@
 #include "presentation/PlayingUserTurnIndicatorController.h"
 #include "rules/RobotCardLogic.h"
 #include "rules/RoundDataModel.h"
+#include "settings/ColorManger.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/MySoundManager.h"
 #include "table/AutoPlayer.h"
@@ -140,6 +141,33 @@ void PlayingController::RearrangeBottomUserHintCards(std::function<void()> actio
     const auto positions = mPositions->GetBottomUserCardsPosition(
         CardSize, MarkerOf(SeatIndex::BottomSeatIndex), bottom->TotalCards());
     bottom->RearrangeHintCards(positions, mModel.Table(), std::move(action), false);
+}
+
+void PlayingController::ApplyShowHints(bool show) {
+    UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
+    // Until the player's turn has come, the turn itself reads the switch.
+    if (bottom == nullptr || !mModel.IsPlaying() || mModel.SeatToAct() != SeatIndex::BottomSeatIndex ||
+        RoundDataModel::Instance().GetCurrentTurnSeat() != SeatIndex::BottomSeatIndex) {
+        return;
+    }
+    // The tint changes now, even under the menu; the lift (or its undoing)
+    // moves on the table's time, so it plays once the menu is closed.
+    for (CardWidget* card : bottom->Cards) {
+        card->ClearColorFilter();
+    }
+    if (!show) {
+        RearrangeBottomUserCards(false, {});
+        return;
+    }
+    for (int index : RobotCardLogic::GetHintCards(bottom->Cards, &mModel.Table())) {
+        bottom->Cards[static_cast<std::size_t>(index)]->SetColorFilter(Game::ColorManger::CardHintYellow);
+    }
+    RearrangeBottomUserHintCards({});
+}
+
+bool PlayingController::HintsShown() const {
+    return RoundDataModel::Instance().IsBottomTurn() &&
+           Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints);
 }
 
 void PlayingController::RearrangeRobotCards(SeatIndex seat, std::function<void()> action,

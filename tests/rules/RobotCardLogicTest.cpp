@@ -132,11 +132,12 @@ TEST(RobotCardLogic, IsAllCenterCardsNULLUntilSomeSevenIsLaid) {
     EXPECT_TRUE(RobotCardLogic::IsAllCenterCardsNULL(&table.map));
 }
 
-TEST(HintCards, FollowTheAcceptanceRuleAlone) {
+TEST(HintCards, FollowTheAcceptanceRuleOnceTheRoundIsOpen) {
     StandardTable<Card> table;
     EXPECT_EQ(RobotCardLogic::GetHintCards(Hand({"S-7", "H-8", "C-7", "H-7"}), &table.map),
-              (std::vector<int>{0, 2, 3}))
-        << "on an empty table every seven is hinted";
+              (std::vector<int>{3}))
+        << "before the opening only the seven of hearts, the one card that may open";
+    EXPECT_TRUE(RobotCardLogic::GetHintCards(Hand({"S-7", "C-7", "D-7"}), &table.map).empty());
     OpenPile(table, CardSuit::HEART);
     EXPECT_EQ(RobotCardLogic::GetHintCards(Hand({"S-2", "H-6", "H-8", "D-7"}), &table.map),
               (std::vector<int>{1, 2, 3}));

@@ -54,32 +54,28 @@ const std::vector<std::string> FOUR_SEVENS = {"H-7", "S-7",  "D-7",  "C-7",  "H-
 TEST_F(KeyboardPlayTest, WithHintsTheFocusStopsOnPlayableCardsAndEnterLaysLikeADoubleTap) {
     Start(FOUR_SEVENS, true);
     EXPECT_EQ(Focused(), nullptr);
-    std::vector<std::string> visited;
-    for (int i = 0; i < 6; ++i) {
-        mHeadless->PressGameKey(GameKey::Right);
+    // Only the seven of hearts may open, and it alone is lit: the focus stays on it.
+    for (GameKey key : {GameKey::Right, GameKey::Right, GameKey::Left, GameKey::Right}) {
+        mHeadless->PressGameKey(key);
         ASSERT_NE(Focused(), nullptr);
-        EXPECT_EQ(Focused()->Rank, 7) << "only the sevens can open";
+        EXPECT_EQ(Focused()->cardString, "H-7");
         EXPECT_TRUE(Focused()->HasKeyboardFocus());
-        visited.push_back(Focused()->cardString);
     }
-    EXPECT_EQ(visited.back(), visited[3]) << "the focus stops at the last playable card";
-    mHeadless->PressGameKey(GameKey::Left);
-    EXPECT_EQ(Focused()->cardString, visited[2]);
-
-    // A seven other than hearts is refused as a double tap is, and the turn stays.
-    ASSERT_TRUE(FocusOn("S-7"));
-    mHeadless->PressGameKey(GameKey::Enter);
-    EXPECT_EQ(SnackbarText(), "You must have to throw card Heart of 7.");
-    EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
-    EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), 13);
-
-    ASSERT_TRUE(FocusOn("H-7"));
     CardWidget* seven = Focused();
     mHeadless->PressGameKey(GameKey::Enter);
     EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), 12);
     EXPECT_EQ(Focused(), nullptr);
     EXPECT_FALSE(seven->HasKeyboardFocus()) << "no focus ring on the pile";
     EXPECT_TRUE(Table()->Model().PileOf(CardSuit::HEART).HasSeven());
+    // Out of the player's turn nothing is lit, and the focus walks the whole hand.
+    ASSERT_FALSE(RoundDataModel::Instance().IsBottomTurn());
+    std::vector<std::string> visited;
+    for (int i = 0; i < 12; ++i) {
+        mHeadless->PressGameKey(GameKey::Right);
+        ASSERT_NE(Focused(), nullptr);
+        visited.push_back(Focused()->cardString);
+    }
+    EXPECT_EQ(visited.back(), Panel(SeatIndex::BottomSeatIndex)->Cards.back()->cardString);
 }
 
 TEST_F(KeyboardPlayTest, WithoutHintsTheFocusWalksTheWholeHand) {
@@ -94,6 +90,12 @@ TEST_F(KeyboardPlayTest, WithoutHintsTheFocusWalksTheWholeHand) {
         EXPECT_EQ(visited[static_cast<std::size_t>(i)],
                   Panel(SeatIndex::BottomSeatIndex)->Cards[static_cast<std::size_t>(i)]->cardString);
     }
+    // A seven other than hearts is refused as a double tap is, and the turn stays.
+    ASSERT_TRUE(FocusOn("S-7"));
+    mHeadless->PressGameKey(GameKey::Enter);
+    EXPECT_EQ(SnackbarText(), "You must have to throw card Heart of 7.");
+    EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
+    EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), 13);
 }
 
 TEST_F(KeyboardPlayTest, PPassesOnlyWhileThePassButtonShows) {

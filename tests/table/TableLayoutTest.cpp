@@ -44,10 +44,10 @@ TEST_F(TableLayoutTest, ANarrowerWindowLaysTheHandOutAgainWithItsHints) {
     mHeadless->RunFrames(1);
     mHeadless->Advance(3.0);
     EXPECT_TRUE(HandInsideCanvas());
-    // Still the player's turn, and the sevens are lifted and tinted again.
+    // Still the player's turn, and the seven of hearts is lifted and tinted again.
     EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
     for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
-        EXPECT_EQ(card->TopTransparentLayer->IsActiveSelf(), card->Rank == 7) << card->cardString;
+        EXPECT_EQ(card->TopTransparentLayer->IsActiveSelf(), card->cardString == "H-7") << card->cardString;
     }
     ExpectAllCardsAccounted();
 }

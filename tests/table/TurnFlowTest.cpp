@@ -2,6 +2,8 @@
 // passing by button or automatically, hints, and the opening card.
 #include <algorithm>
 #include <array>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -9,9 +11,11 @@
 #include "platform/Text.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/PlayingUserTurnIndicatorController.h"
+#include "presentation/screens/ScreenController.h"
 #include "rules/RobotCardLogic.h"
 #include "rules/RoundDataModel.h"
 #include "settings/ColorManger.h"
+#include "table/KeyboardPlayController.h"
 #include "tests/table/TableFixture.h"
 
 namespace Playing::Testing {
@@ -65,9 +69,9 @@ TEST_F(TurnFlowTest, OpeningHumanLaysTheSevenOfHeartsStepByStep) {
     ASSERT_TRUE(UntilBottomTurn());
     EXPECT_TRUE(RoundDataModel::Instance().IsFirstTurn());
     EXPECT_TRUE(Table()->TurnIndicator()->IsShown());
-    // With hints on, every seven of the hand is tinted and lifted.
+    // With hints on, only the seven of hearts is tinted and lifted: the one card that may open.
     for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
-        EXPECT_EQ(card->TopTransparentLayer->IsActiveSelf(), card->Rank == 7) << card->cardString;
+        EXPECT_EQ(card->TopTransparentLayer->IsActiveSelf(), card->cardString == "H-7") << card->cardString;
     }
     // Another seven first is refused, and the turn stays.
     if (CardWidget* otherSeven =
@@ -221,6 +225,79 @@ TEST_F(TurnFlowTest, HintsOffLeaveTheHandUntinted) {
         EXPECT_FALSE(card->TopTransparentLayer->IsActiveSelf()) << card->cardString;
         EXPECT_TRUE(card->IsFaceUp());
     }
+}
+
+// The hint switch of the menu applies at once in the middle of the player's
+// turn, both ways: the tint comes (or goes) while the menu is still open, the
+// lift follows once it is closed, and the keyboard stops where the light is.
+TEST_F(TurnFlowTest, TheHintSwitchAppliesAtOnceInTheMiddleOfATurnBothWays) {
+    TableSetup setup;
+    setup.showHints = false;
+    setup.stackedDeal = DealWithBottomHand(
+        {"H-7", "S-7", "D-7", "C-7", "H-1", "H-2", "H-3", "S-9", "S-10", "D-11", "D-12", "C-4", "C-5"});
+    StartTable(setup);
+    ASSERT_TRUE(UntilBottomTurn());
+    DoubleTapCard("H-7");
+    ASSERT_TRUE(UntilBottomTurn(30.0));  // after Left's H-6, Top's H-8 and Right's pass
+    UserPanelController* bottom = Panel(SeatIndex::BottomSeatIndex);
+    const auto playable = [](const CardWidget* card) { return card->Rank == 7; };
+    const auto lit = [bottom, playable](bool expected) {
+        for (CardWidget* card : bottom->Cards) {
+            EXPECT_EQ(card->TopTransparentLayer->IsActiveSelf(), expected && playable(card))
+                << card->cardString;
+        }
+    };
+    const auto lifted = [bottom, playable](bool expected) {
+        const CardWidget* first = bottom->Cards.front();
+        const float rest = first->Element().Position().y - (expected && playable(first) ? 25.0f : 0.0f);
+        for (CardWidget* card : bottom->Cards) {
+            EXPECT_NEAR(card->Element().Position().y, rest + (expected && playable(card) ? 25.0f : 0.0f),
+                        0.01f)
+                << card->cardString;
+        }
+    };
+    const auto focusStops = [this] {
+        std::set<std::string> stops;
+        for (int i = 0; i < 14; ++i) {
+            mHeadless->PressGameKey(platform::GameKey::Left);
+        }
+        for (int i = 0; i < 14; ++i) {
+            if (CardWidget* card = Table()->Keyboard().FocusedCard()) {
+                stops.insert(card->cardString);
+            }
+            mHeadless->PressGameKey(platform::GameKey::Right);
+            if (CardWidget* card = Table()->Keyboard().FocusedCard()) {
+                stops.insert(card->cardString);
+            }
+        }
+        return stops;
+    };
+    const auto handNow = [bottom] {
+        std::set<std::string> hand;
+        for (CardWidget* card : bottom->Cards) {
+            hand.insert(card->cardString);
+        }
+        return hand;
+    };
+    lit(false);
+    ASSERT_EQ(handNow().size(), 12u);
+    ASSERT_EQ(focusStops(), handNow());
+
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        ASSERT_TRUE(mHeadless->Tap("ButtonBack"));
+        ASSERT_TRUE(Menu()->IsOpened());
+        Menu()->ActionToggleShowHintsChanged(on);
+        lit(on);
+        mServices->Screens().CloseScreen();
+        mHeadless->Advance(2.0);
+        lit(on);
+        lifted(on);
+        const std::set<std::string> sevens = {"S-7", "D-7", "C-7"};
+        EXPECT_EQ(focusStops(), on ? sevens : handNow());
+        EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn()) << "the switch changes no play";
+    }
+    ExpectAllCardsAccounted();
 }
 
 }  // namespace
