@@ -378,7 +378,7 @@ void LayoutBuilder::AddComponents(Element& element, const json& node, const std:
     }
     if (node.contains("scrollArea")) {
         const Fields f(node.at("scrollArea"), path, "scrollArea");
-        f.OnlyKeys({"content", "wheelStep"});
+        f.OnlyKeys({"content", "wheelStep", "bar", "moreBelow"});
         ScrollArea& area = element.AddComponent<ScrollArea>();
         const float step = f.Number("wheelStep", ScrollArea::DEFAULT_WHEEL_STEP);
         if (step <= 0.0f) {
@@ -389,6 +389,11 @@ void LayoutBuilder::AddComponents(Element& element, const json& node, const std:
             f.Fail("\"content\" is required: the child that scrolls");
         }
         mLinks.push_back({&element, path, "content", f.String("content")});
+        for (const char* cue : {"bar", "moreBelow"}) {
+            if (f.Has(cue)) {
+                mLinks.push_back({&element, path, cue, f.String(cue)});
+            }
+        }
     }
 }
 
@@ -414,9 +419,13 @@ void LayoutBuilder::ResolveLinks(Element& root) {
             link.owner->GetComponent<Toggle>()->SetOnGraphic(found);
         } else if (link.key == "offGraphic") {
             link.owner->GetComponent<Toggle>()->SetOffGraphic(found);
-        } else if (link.key == "content") {
-            if (!link.owner->GetComponent<ScrollArea>()->SetContent(found)) {
-                throw LayoutError(link.ownerPath, "scrollArea: \"content\": \"" + link.target +
+        } else if (link.key == "content" || link.key == "bar" || link.key == "moreBelow") {
+            auto* area = link.owner->GetComponent<ScrollArea>();
+            const bool child = link.key == "content" ? area->SetContent(found)
+                               : link.key == "bar"   ? area->SetBar(found)
+                                                     : area->SetMoreBelow(found);
+            if (!child) {
+                throw LayoutError(link.ownerPath, "scrollArea: \"" + link.key + "\": \"" + link.target +
                                                       "\" is not a child of the scroll area");
             }
         } else if (link.key == "textElement") {

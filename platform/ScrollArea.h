@@ -14,6 +14,12 @@ namespace platform {
 // within [0, MaxOffset()], so neither end of the content leaves its edge of the
 // viewport once the content is taller than it. A drag that starts on something
 // inside that takes the pointer itself stays with that (the wheel does not).
+//
+// What shows that it scrolls, both optional children of the viewport beside
+// the content: a bar (the thumb), as much shorter than the viewport as the
+// viewport is than the content and moving from its top to its bottom with the
+// offset, shown only while the content is taller; and a "more below" mark,
+// shown while some of the content is still below the viewport.
 class ScrollArea final : public Component {
 public:
     static constexpr float DEFAULT_WHEEL_STEP = 64.0f;  // layout units per wheel step
@@ -37,6 +43,15 @@ public:
     float WheelStep() const { return mWheelStep; }
     void SetWheelStep(float units) { mWheelStep = units; }
 
+    // The thumb and the "more below" mark (see above): children of the
+    // viewport, or nothing (false, and none, when not a child).
+    bool SetBar(Element* bar);
+    bool SetMoreBelow(Element* mark);
+    Element* Bar() const { return mBar.Get(); }
+    Element* MoreBelow() const { return mMoreBelow.Get(); }
+    // The thumb is never shorter than this (layout units).
+    static constexpr float MIN_BAR_LENGTH = 40.0f;
+
     bool ClipsChildren() const override { return true; }
     bool ReceivesPointer() const override { return true; }
     bool WantsDrag() const override { return true; }
@@ -45,7 +60,12 @@ public:
     bool OnScroll(const PointerEvent& event, float steps) override;
 
 private:
+    bool IsChild(const Element* element) const;
+    void PlaceCues();
+
     ElementRef mContent;
+    ElementRef mBar;
+    ElementRef mMoreBelow;
     float mOffset = 0.0f;
     float mWheelStep = DEFAULT_WHEEL_STEP;
 };

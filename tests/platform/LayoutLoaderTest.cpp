@@ -92,8 +92,9 @@ TEST_F(LayoutLoaderTest, BuildsElementsGeometryComponentsAndTheirLinks) {
 
 TEST_F(LayoutLoaderTest, AScrollAreaTakesItsContentAndWheelStep) {
     Layout("Board", R"({"root": {"name": "Rows", "size": [800, 200],
-        "scrollArea": {"content": "List", "wheelStep": 30},
-        "children": [{"name": "List", "position": [5, 0], "size": [800, 500]}]}})");
+        "scrollArea": {"content": "List", "wheelStep": 30, "bar": "Thumb", "moreBelow": "More"},
+        "children": [{"name": "List", "position": [5, 0], "size": [800, 500]},
+                     {"name": "Thumb", "position": [396, 0], "size": [8, 8]}, {"name": "More"}]}})");
     LayoutResult result = loader.Load("Board");
     ASSERT_TRUE(result.Ok()) << result.error;
     auto* area = result.root->GetComponent<ScrollArea>();
@@ -103,6 +104,12 @@ TEST_F(LayoutLoaderTest, AScrollAreaTakesItsContentAndWheelStep) {
     EXPECT_FLOAT_EQ(area->MaxOffset(), 300.0f);
     // Placed at once: the list's top at the viewport's top, its x kept.
     EXPECT_EQ(area->Content()->Position(), (Vector2{5.0f, -150.0f}));
+    // And its cues: the thumb two fifths of the viewport at its top, more below.
+    ASSERT_EQ(area->Bar(), result.root->FindChild("Thumb"));
+    EXPECT_FLOAT_EQ(area->Bar()->Size().y, 80.0f);
+    EXPECT_EQ(area->Bar()->Position(), (Vector2{396.0f, 60.0f}));
+    ASSERT_EQ(area->MoreBelow(), result.root->FindChild("More"));
+    EXPECT_TRUE(area->MoreBelow()->IsActiveSelf());
 }
 
 TEST_F(LayoutLoaderTest, TemplatesAreInstantiatedAndMergedWithTheElementsThatUseThem) {
@@ -263,6 +270,9 @@ TEST_F(LayoutLoaderTest, ABadFileFailsWithItsFileAndElementPathAndIsLogged) {
         {R"({"root": {"name": "Root", "scrollArea": {"content": "A/B"},
             "children": [{"name": "A", "children": [{"name": "B"}]}]}})",
          "layouts/Bad.json: Root: scrollArea: \"content\": \"A/B\" is not a child of the scroll area"},
+        {R"({"root": {"name": "Root", "scrollArea": {"content": "A", "bar": "A/B"},
+            "children": [{"name": "A", "children": [{"name": "B"}]}]}})",
+         "layouts/Bad.json: Root: scrollArea: \"bar\": \"A/B\" is not a child of the scroll area"},
         {R"({"root": {"name": "Root", "scrollArea": {"content": "A", "wheelStep": 0},
             "children": [{"name": "A"}]}})",
          "layouts/Bad.json: Root: scrollArea: \"wheelStep\" must be positive"},

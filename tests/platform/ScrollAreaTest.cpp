@@ -74,5 +74,44 @@ TEST_F(ScrollAreaTest, OnlyAChildCanBeTheContent) {
     EXPECT_FLOAT_EQ(area.Offset(), 0.0f);
 }
 
+// The thumb shows how much is out of view and where the view is; the mark
+// says that more lies below, until the end is reached.
+TEST_F(ScrollAreaTest, TheBarAndTheMoreBelowMarkShowThatTheContentScrolls) {
+    Element& bar = viewport.AddChild("Bar");
+    bar.SetSize({8.0f, 10.0f});
+    bar.SetPosition({196.0f, 0.0f});
+    Element& more = viewport.AddChild("More");
+    ASSERT_TRUE(area.SetBar(&bar));
+    ASSERT_TRUE(area.SetMoreBelow(&more));
+    EXPECT_FALSE(area.SetBar(&content.AddChild("Inside"))) << "a cue sits beside the content";
+    ASSERT_TRUE(area.SetBar(&bar));
+    const auto top = [&bar] { return bar.Position().y + bar.Size().y * 0.5f; };
+    const auto bottom = [&bar] { return bar.Position().y - bar.Size().y * 0.5f; };
+
+    // A third of the content is in view: a thumb a third of the viewport, at its top.
+    EXPECT_TRUE(bar.IsActiveSelf());
+    EXPECT_NEAR(bar.Size().y, 200.0f / 3.0f, 1e-3f);
+    EXPECT_NEAR(top(), 100.0f, 1e-3f);
+    EXPECT_EQ(bar.Position().x, 196.0f);
+    EXPECT_TRUE(more.IsActiveSelf());
+    area.SetOffset(200.0f);
+    EXPECT_NEAR(bar.Position().y, 0.0f, 1e-3f);
+    EXPECT_TRUE(more.IsActiveSelf());
+    area.ScrollToEnd();
+    EXPECT_NEAR(bottom(), -100.0f, 1e-3f);
+    EXPECT_FALSE(more.IsActiveSelf()) << "nothing more below the end";
+    area.ScrollToStart();
+    EXPECT_TRUE(more.IsActiveSelf());
+
+    // Very long content keeps a thumb one can see; content that fits shows neither cue.
+    content.SetSize({400.0f, 100000.0f});
+    area.SetOffset(0.0f);
+    EXPECT_FLOAT_EQ(bar.Size().y, ScrollArea::MIN_BAR_LENGTH);
+    content.SetSize({400.0f, 150.0f});
+    area.SetOffset(0.0f);
+    EXPECT_FALSE(bar.IsActiveSelf());
+    EXPECT_FALSE(more.IsActiveSelf());
+}
+
 }  // namespace
 }  // namespace platform
