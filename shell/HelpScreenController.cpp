@@ -1,12 +1,32 @@
 #include "shell/HelpScreenController.h"
 
+#include <algorithm>
+
 #include "common/core/MyLogger.h"
+#include "platform/Element.h"
+#include "platform/ScrollArea.h"
+#include "platform/Text.h"
 #include "shell/ShellWidgets.h"
 
 namespace Game::Dialog {
 
 void HelpScreenController::SetButtonClickEvent() {
     ShellWidgets::BindClick(Owner(), "ButtonClose", [this] { OnCloseButtonClicked(); });
+    FitRulesToTheirText();
+}
+
+void HelpScreenController::FitRulesToTheirText() {
+    platform::Element* scroll = Owner().FindDescendant("RulesScroll");
+    auto* area = scroll ? scroll->GetComponent<platform::ScrollArea>() : nullptr;
+    platform::Element* content = area ? area->Content() : nullptr;
+    const auto* text = content ? content->GetComponent<platform::Text>() : nullptr;
+    if (text == nullptr) {
+        MyLogger::LogWarning(this, "FitRulesToTheirText=>no rules text in the help");
+        return;
+    }
+    const float height = std::max(scroll->Size().y, text->Layout().extent.y + RULES_BOTTOM_MARGIN);
+    content->SetSize({content->Size().x, height});
+    area->ScrollToStart();
 }
 
 void HelpScreenController::OnCloseButtonClicked() {

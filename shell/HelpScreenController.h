@@ -4,9 +4,14 @@
 
 namespace Game::Dialog {
 
-// The rules in plain words; the content is the dialog's layout.
+// The rules in plain words; the content is the dialog's layout. The rules
+// scroll: their content is made as tall as their text each time the dialog
+// opens (the text's height depends on the fonts), so the last line can be
+// reached, and the scroll bar shows how much there is.
 class HelpScreenController : public ShownDialog {
 public:
+    static constexpr float RULES_BOTTOM_MARGIN = 24.0f;
+
     HelpScreenController(platform::Element& owner, GameServices& services)
         : ShownDialog(owner, EnumDialogs::HelpDialog, services) {}
 
@@ -14,6 +19,9 @@ public:
 
 protected:
     void SetButtonClickEvent() override;
+
+private:
+    void FitRulesToTheirText();
 };
 
 }  // namespace Game::Dialog

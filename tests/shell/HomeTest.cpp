@@ -1,9 +1,11 @@
 // The home screen: its activation, its buttons and the dialogs only it opens.
+#include <cmath>
 #include <filesystem>
 
 #include "platform/Image.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RichText.h"
+#include "platform/ScrollArea.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "platform/headless/LogRecorder.h"
@@ -146,6 +148,87 @@ TEST_F(HomeTest, HelpAndGameInfoOpenAndCloseThroughTheStack) {
               "Developed & Design By\n" + Game::AppDataManager::Instance().DeveloperName());
     EXPECT_EQ(platform::RichText::PlainText(TextOf("TextRulesData")),
               "Game Rules as per\n " + Game::AppDataManager::Instance().RulesProviderName());
+}
+
+// Whether two elements of one parent overlap (no rotation taken into account).
+bool Overlap(const platform::Element& a, const platform::Element& b) {
+    const Game::Vector2 d = a.Position() - b.Position();
+    return std::abs(d.x) * 2.0f < a.Size().x + b.Size().x && std::abs(d.y) * 2.0f < a.Size().y + b.Size().y;
+}
+
+// The help explains the scoring, shows that it scrolls and lets the last line
+// be reached; its picture points where its caption says the card goes.
+TEST_F(HomeTest, TheHelpExplainsScoringScrollsToItsLastLineAndItsPictureMatchesItsCaption) {
+    LoadHome();
+    ASSERT_TRUE(app.Tap("ButtonHelp"));
+    const std::string panel = InHomeDialog("HelpDialog", "");
+    platform::Element* viewport = app.Find(panel + "RulesScroll");
+    ASSERT_NE(viewport, nullptr);
+    auto* area = viewport->GetComponent<platform::ScrollArea>();
+    platform::Element* content = area->Content();
+    const auto* rules = content->GetComponent<platform::Text>();
+    const std::string plain = rules->PlainText();
+    for (const char* rule :
+         {"scores the ranks of the cards left in hand, added up",
+          "ace 1, two to ten as marked, jack 11, queen 12, king 13", "The player who went out scores 0",
+          "A game lasts five rounds", "choose three, four or five", "the lowest total wins",
+          "On equal totals a robot ranks ahead of you"}) {
+        EXPECT_NE(plain.find(rule), std::string::npos) << rule;
+    }
+
+    // The content holds all of its text, so scrolling reaches the last line.
+    EXPECT_GE(content->Size().y, rules->Layout().extent.y);
+    ASSERT_GT(area->MaxOffset(), 0.0f);
+    platform::Element* thumb = area->Bar();
+    platform::Element* more = area->MoreBelow();
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(thumb->IsActiveInHierarchy());
+    EXPECT_TRUE(more->IsActiveInHierarchy());
+    EXPECT_LT(thumb->Size().y, viewport->Size().y);
+    app.Wheel(panel + "RulesScroll", 1000.0f);
+    EXPECT_FLOAT_EQ(area->Offset(), area->MaxOffset());
+    EXPECT_FALSE(more->IsActiveInHierarchy());
+    EXPECT_NEAR(thumb->Position().y - thumb->Size().y * 0.5f, -viewport->Size().y * 0.5f, 0.01f);
+    // Opened again, it starts at the top.
+    app.PressBack();
+    app.RunFrames(2);
+    ASSERT_TRUE(app.Tap("ButtonHelp"));
+    EXPECT_FLOAT_EQ(area->Offset(), 0.0f);
+
+    // "Your 9♥ fits above the 8♥": the way from the lifted 9♥ ends in the empty
+    // place straight above the 8♥, and runs over no card of the piles.
+    platform::Element* felt = app.Find(panel + "Picture/Felt");
+    ASSERT_NE(felt, nullptr);
+    EXPECT_EQ(app.Find(panel + "Picture/Caption")->GetComponent<platform::Text>()->GetText(),
+              "Your 9♥ fits above the 8♥");
+    platform::Element* slot = felt->FindChild("Slot");
+    platform::Element* eight = felt->FindChild("H8");
+    platform::Element* seven = felt->FindChild("H7");
+    platform::Element* head = felt->FindChild("Arrow");
+    ASSERT_TRUE(slot && eight && seven && head);
+    EXPECT_EQ(slot->Position().x, eight->Position().x);
+    EXPECT_NEAR(slot->Position().y - eight->Position().y, eight->Position().y - seven->Position().y, 0.01f);
+    EXPECT_EQ(slot->FindDescendant("Rank")->GetComponent<platform::Text>()->GetText(), "9♥");
+    const float tip = head->Position().x + head->Size().x * 0.5f;
+    EXPECT_GT(tip, slot->Position().x - slot->Size().x * 0.5f);
+    EXPECT_LT(tip, slot->Position().x);
+    EXPECT_NEAR(head->Position().y, slot->Position().y, slot->Size().y * 0.25f);
+    platform::Element* lifted = felt->FindChild("Hand1");
+    EXPECT_EQ(lifted->FindDescendant("Rank")->GetComponent<platform::Text>()->GetText(), "9♥");
+    platform::Element* stem = felt->FindChild("ArrowStem");
+    ASSERT_NE(stem, nullptr);
+    EXPECT_TRUE(Overlap(*stem, *lifted)) << "the way starts at the lifted 9♥";
+    for (const auto& child : felt->Children()) {
+        const std::string& name = child->Name();
+        const bool pileCard = name.size() == 2 && std::string("SHDC").find(name[0]) != std::string::npos;
+        if (!pileCard) {
+            continue;
+        }
+        for (const char* part : {"ArrowStem", "ArrowTurn", "Arrow"}) {
+            EXPECT_FALSE(Overlap(*felt->FindChild(part), *child)) << part << " over " << name;
+        }
+    }
 }
 
 TEST_F(HomeTest, TheBackgroundButtonCyclesTheColourAndTheHomeFollowsAtOnce) {
