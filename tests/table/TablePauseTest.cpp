@@ -1,6 +1,7 @@
-// The table stands still while a dialog covers it: the in-game menu opened in
-// the middle of a turn holds every card, bubble and delay where it is, and
-// when the menu closes the game goes on with the time each had left.
+// The table stands still while a dialog covers it: the in-game menu (or the
+// score board from its button) opened in the middle of a turn holds every
+// card, bubble and delay where it is, and when it closes the game goes on with
+// the time each had left.
 #include <array>
 #include <string>
 #include <vector>
@@ -64,10 +65,13 @@ protected:
         return view;
     }
 
-    // Plays the opening to the moment; with `coverFor` > 0 the menu is then
-    // open that long (and nothing on the table may change meanwhile). Answers
+    // What covers the table: the menu (back), or the score board from its button.
+    enum class Cover { MENU, BOARD };
+
+    // Plays the opening to the moment; with `coverFor` > 0 the table is then
+    // covered that long (and nothing on it may change meanwhile). Answers
     // the table's own time from the moment to the human's next turn.
-    double TableTimeToNextHumanTurn(const Moment& moment, double coverFor) {
+    double TableTimeToNextHumanTurn(const Moment& moment, double coverFor, Cover cover = Cover::MENU) {
         StartOpeningDeal();
         if (moment.afterOpeningCard) {
             EXPECT_TRUE(UntilBottomTurn());
@@ -76,16 +80,22 @@ protected:
         mHeadless->Advance(moment.seconds);
         const double at = Table()->Clock().Timers().Now();
         if (coverFor > 0.0) {
-            mHeadless->PressBack();
+            if (cover == Cover::MENU) {
+                mHeadless->PressBack();
+            } else {
+                EXPECT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
+                mHeadless->RunFrames(2);  // the board comes a frame and no time later
+            }
             mHeadless->RunFrames(1);
-            EXPECT_TRUE(Menu()->IsOpened());
+            EXPECT_TRUE(cover == Cover::MENU ? Menu()->IsOpened() : Board()->IsOpened());
             EXPECT_TRUE(Table()->Clock().IsPaused());
             const TableView before = View();
             mHeadless->Advance(coverFor);
-            EXPECT_EQ(View(), before) << "the table moved under the menu";
+            EXPECT_EQ(View(), before) << "the table moved under its cover";
             mHeadless->PressBack();
             mHeadless->RunFrames(1);
             EXPECT_FALSE(Menu()->IsOpened());
+            EXPECT_FALSE(Board()->IsOpened());
             EXPECT_FALSE(Table()->Clock().IsPaused());
         }
         EXPECT_TRUE(mHeadless->AdvanceUntil([] { return RoundDataModel::Instance().IsBottomTurn(); }, 60.0));
@@ -94,14 +104,17 @@ protected:
     }
 };
 
-TEST_P(TablePauseTest, TheMenuHoldsTheTableWhereItIsAndTheGameGoesOnWithTheTimeLeft) {
+TEST_P(TablePauseTest, ADialogHoldsTheTableWhereItIsAndTheGameGoesOnWithTheTimeLeft) {
     const double free = TableTimeToNextHumanTurn(GetParam(), 0.0);
-    const double held = TableTimeToNextHumanTurn(GetParam(), COVERED);
-    // On the table's time the turn comes as it would have: the pause is
-    // counted in whole fixed steps, and each phase ends on a frame, so a step
-    // or so either way, never the time the menu was open.
-    EXPECT_NEAR(held, free, 0.03);
     EXPECT_GT(free, 0.5);
+    for (const Cover cover : {Cover::MENU, Cover::BOARD}) {
+        SCOPED_TRACE(cover == Cover::MENU ? "the menu" : "the score board");
+        const double held = TableTimeToNextHumanTurn(GetParam(), COVERED, cover);
+        // On the table's time the turn comes as it would have: the pause is
+        // counted in whole fixed steps, and each phase ends on a frame, so a
+        // step or so either way, never the time the table was covered.
+        EXPECT_NEAR(held, free, 0.03);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
