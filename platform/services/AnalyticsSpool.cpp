@@ -1,13 +1,40 @@
 #include "platform/services/AnalyticsSpool.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <thread>
 
 #include "common/core/MyLogger.h"
 #include "platform/FileUtil.h"
 
 namespace platform {
+
+namespace {
+
+// The line a refusal names, counted from 1, as our collector says it:
+// {"success":false,"error":"line 3: not a JSON object"}. 0 when it names none.
+std::size_t NamedLine(const std::string& body) {
+    const auto reply = nlohmann::json::parse(body, nullptr, false);
+    if (!reply.is_object() || !reply.contains("error") || !reply["error"].is_string()) {
+        return 0;
+    }
+    const std::string& error = reply["error"].get_ref<const std::string&>();
+    constexpr std::string_view PREFIX = "line ";
+    if (!error.starts_with(PREFIX)) {
+        return 0;
+    }
+    const char* const end = error.data() + error.size();
+    std::size_t number = 0;
+    const auto [stop, failure] = std::from_chars(error.data() + PREFIX.size(), end, number);
+    return failure == std::errc() && stop < end && *stop == ':' ? number : 0;
+}
+
+}  // namespace
 
 AnalyticsSpool::AnalyticsSpool(HttpClient& http, const std::string& dataFolder, std::string collector,
                                std::function<TimePoint()> now, std::size_t maxFileBytes)
@@ -15,8 +42,9 @@ AnalyticsSpool::AnalyticsSpool(HttpClient& http, const std::string& dataFolder, 
       mFolder(dataFolder),
       mCollector(std::move(collector)),
       mNow(std::move(now)),
-      mAnalytics(dataFolder.empty() ? std::string() : dataFolder + ANALYTICS_FILE, maxFileBytes),
-      mCrash(dataFolder.empty() ? std::string() : dataFolder + CRASH_FILE, maxFileBytes) {}
+      mAnalytics{
+          JsonLinesSpool(dataFolder.empty() ? std::string() : dataFolder + ANALYTICS_FILE, maxFileBytes)},
+      mCrash{JsonLinesSpool(dataFolder.empty() ? std::string() : dataFolder + CRASH_FILE, maxFileBytes)} {}
 
 std::string AnalyticsSpool::CheckDependencies() const {
     std::string reason;
@@ -47,67 +75,132 @@ void AnalyticsSpool::LogEvent(const std::string& name, const std::vector<Paramet
             parameter.value);
     }
     const nlohmann::ordered_json line{{"time", TimeText(mNow())}, {"name", name}, {"params", params}};
-    Append(mAnalytics, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Append(mAnalytics.spool, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void AnalyticsSpool::Log(const std::string& text) {
     if (mCrashCollection) {
         const nlohmann::ordered_json line{{"time", TimeText(mNow())}, {"kind", "log"}, {"text", text}};
-        Append(mCrash, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        Append(mCrash.spool, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
 }
 
 void AnalyticsSpool::LogException(const std::string& text) {
     if (mCrashCollection) {
         const nlohmann::ordered_json line{{"time", TimeText(mNow())}, {"kind", "exception"}, {"text", text}};
-        Append(mCrash, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        Append(mCrash.spool, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
 }
 
 void AnalyticsSpool::Append(JsonLinesSpool& spool, const std::string& line) {
-    if (!spool.Append(line) && !mWriteFailureSaid) {
-        mWriteFailureSaid = true;
-        Game::MyLogger::LogWarning(this, "cannot write " + spool.Path());
-    }
+    spool.Append(line);  // a file that cannot be written says so itself, once
     Pump();
 }
 
+bool AnalyticsSpool::Waiting() const {
+    return mAnalytics.spool.HasWaiting() || mCrash.spool.HasWaiting();
+}
+
 void AnalyticsSpool::Pump() {
-    if (mCollector.empty() || mUploading || mNow() < mNextUpload) {
+    if (mCollector.empty() || mUploading) {
         return;
     }
-    for (JsonLinesSpool* spool : {&mAnalytics, &mCrash}) {
-        auto batch = spool->NextBatch(BATCH_BYTES);
+    if (mNow() < mNextUpload) {
+        ArmTimer();
+        return;
+    }
+    // The two files take turns, so a busy analytics file cannot hold the crash lines back.
+    Outbox* const first = mCrashFirst ? &mCrash : &mAnalytics;
+    Outbox* const second = mCrashFirst ? &mAnalytics : &mCrash;
+    for (Outbox* outbox : {first, second}) {
+        if (Send(*outbox)) {
+            mCrashFirst = outbox == &mAnalytics;
+            return;
+        }
+    }
+}
+
+bool AnalyticsSpool::Send(Outbox& outbox) {
+    for (;;) {
+        auto batch = outbox.spool.NextBatch(BATCH_BYTES, outbox.lineLimit);
         if (!batch) {
+            return false;
+        }
+        if (batch->lines.empty()) {
+            outbox.spool.MarkAccepted(*batch);  // only lines to set aside
             continue;
         }
         HttpRequest request;
         request.method = HttpRequest::Method::Post;
         request.url = mCollector;
-        request.body = batch->text;
+        request.body = batch->Text();
         request.contentType = CONTENT_TYPE;
         mUploading = true;
-        mHttp.Send(std::move(request), [this, life = std::weak_ptr<int>(mLife), spool,
+        mHttp.Send(std::move(request), [this, life = std::weak_ptr<int>(mLife), outbox = &outbox,
                                         batch = std::move(*batch)](const HttpResult& result) {
             if (!life.expired()) {
-                Uploaded(*spool, batch, result);
+                Uploaded(*outbox, batch, result);
             }
         });
-        return;
+        return true;
     }
 }
 
-void AnalyticsSpool::Uploaded(JsonLinesSpool& spool, const JsonLinesSpool::Batch& batch,
-                              const HttpResult& result) {
+void AnalyticsSpool::ArmTimer() {
+    if (!mTimer || mCollector.empty() || !Waiting()) {
+        return;
+    }
+    const TimePoint now = mNow();
+    // One on its way is enough; one that never came (a timer can be lost) is replaced.
+    if (mTimerArmed && now < mTimerDue + LOST_TIMER) {
+        return;
+    }
+    mTimerDue = std::max(now, mNextUpload);
+    mTimerArmed = true;
+    const auto delay = std::chrono::ceil<std::chrono::milliseconds>(mTimerDue - now);
+    mTimer(delay, [this, life = std::weak_ptr<int>(mLife)] {
+        if (!life.expired()) {
+            mTimerArmed = false;
+            Pump();
+        }
+    });
+}
+
+void AnalyticsSpool::Flush(MainThreadQueue& queue, std::chrono::milliseconds bound) {
+    if (mCollector.empty()) {
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + bound;
+    if (!mUploading) {
+        mNextUpload = {};
+        Pump();
+    }
+    // Each accepted batch starts the next one at once; a failure ends it.
+    while (mUploading && std::chrono::steady_clock::now() < until) {
+        queue.Drain();
+        if (mUploading) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+}
+
+void AnalyticsSpool::Uploaded(Outbox& outbox, const JsonLinesSpool::Batch& batch, const HttpResult& result) {
     mUploading = false;
     if (result.IsSuccessStatus()) {
-        spool.MarkAccepted(batch);
+        outbox.spool.MarkAccepted(batch);
         mRefusals = 0;
+        mTrustRefusals = true;
         mNextUpload = {};
         Pump();  // more may be waiting
         if (!mUploading) {
             mNextUpload = mNow() + QUIET_TIME;
+            ArmTimer();
         }
+        return;
+    }
+    if (Narrow(outbox, batch, result)) {
+        mNextUpload = {};
+        Pump();  // the rest goes at once
         return;
     }
     const auto wait =
@@ -115,9 +208,38 @@ void AnalyticsSpool::Uploaded(JsonLinesSpool& spool, const JsonLinesSpool::Batch
     ++mRefusals;
     mNextUpload = mNow() + wait;
     Game::MyLogger::LogWarning(this, [&] {
-        return "the collector did not take " + std::to_string(batch.text.size()) + " bytes (" +
+        return "the collector did not take " + std::to_string(batch.lines.size()) + " lines (" +
                (result.transportFailed ? result.transportError : result.statusLine) + "); kept for later";
     });
+    ArmTimer();
+}
+
+bool AnalyticsSpool::Narrow(Outbox& outbox, const JsonLinesSpool::Batch& batch, const HttpResult& result) {
+    if (result.transportFailed || (result.status != 400 && result.status != 413 && result.status != 422)) {
+        return false;
+    }
+    const std::size_t named = NamedLine(result.body);
+    if (named >= 1 && named <= batch.lines.size()) {
+        Game::MyLogger::LogWarning(this, [&] {
+            return "the collector refused a line of " + outbox.spool.Path() + ": " + batch.lines[named - 1];
+        });
+        outbox.spool.Refuse(batch, named - 1);
+        outbox.lineLimit = SIZE_MAX;
+        return true;
+    }
+    if (batch.lines.size() > 1) {
+        outbox.lineLimit = batch.lines.size() / 2;
+        return true;
+    }
+    // One line alone refused. A collector that refuses whatever it is sent
+    // looks the same: until it accepts a batch again, only one line is set aside.
+    outbox.lineLimit = SIZE_MAX;
+    if (!mTrustRefusals) {
+        return false;
+    }
+    mTrustRefusals = false;
+    outbox.spool.Refuse(batch, 0);
+    return true;
 }
 
 }  // namespace platform

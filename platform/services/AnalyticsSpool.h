@@ -9,16 +9,24 @@
 #include <vector>
 
 #include "platform/HttpClient.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/services/JsonLinesSpool.h"
 
 namespace platform {
 
 // Our analytics and crash-report service: every event and every crash line
 // becomes one JSON line in the data folder (analytics.jsonl, crash.jsonl,
-// each capped), and when a collector address is set, the lines not yet
-// accepted go to it in batches in the background (POST, application/x-ndjson).
-// A batch that is not accepted is offered again later; nothing here blocks or
-// fails the caller.
+// each capped), dated when it is logged, and when a collector address is set,
+// the lines not yet accepted go to it in batches in the background (POST,
+// application/x-ndjson), the two files taking turns. A batch that is not
+// accepted is offered again later, on a timer of its own; nothing here blocks
+// or fails the caller.
+//
+// A batch the collector refuses for what it holds (400, 413, 422) is not
+// offered again as it is: the line the collector names ("line N: …", as our
+// backend says) is left out, or, when it names none, the batch is halved
+// until the refused line stands alone; that line is then set aside
+// (JsonLinesSpool) and the rest is sent.
 //
 //   {"time":"2026-12-24T10:00:00.123Z","name":"PLAYING","params":[["event","Opened"]]}
 //   {"time":"2026-12-24T10:00:01.000Z","kind":"log","text":"Error on CanShowAd\n..."}
@@ -40,6 +48,11 @@ public:
     // After a refused batch the next try waits this long, doubling up to the cap.
     static constexpr std::chrono::seconds FIRST_RETRY{30};
     static constexpr std::chrono::seconds LONGEST_RETRY{600};
+    // How long quitting waits, at most, for what is waiting to be sent.
+    static constexpr std::chrono::milliseconds QUIT_BOUND{1000};
+
+    // Runs `work` once, about `delay` from now, on the main thread.
+    using Timer = std::function<void(std::chrono::milliseconds delay, std::function<void()> work)>;
 
     AnalyticsSpool(HttpClient& http, const std::string& dataFolder, std::string collector,
                    std::function<TimePoint()> now = &std::chrono::system_clock::now,
@@ -55,27 +68,54 @@ public:
     void SetCrashCollectionEnabled(bool enabled) { mCrashCollection = enabled; }
     bool CrashCollectionEnabled() const { return mCrashCollection; }
 
-    // Starts the next upload when one is due (each log call does this too).
+    // What wakes the uploads when one is due later (the quiet time, the
+    // back-off); without it only the next log call or Pump does.
+    void SetTimer(Timer timer) { mTimer = std::move(timer); }
+    // Starts the next upload when one is due (each log call and the timer do this too).
     void Pump();
     bool Uploading() const { return mUploading; }
+    // Sends what is waiting now, quiet time and back-off aside, running the
+    // completions from `queue` on this thread; it returns when all is sent, the
+    // collector fails, or `bound` has passed. What is left stays spooled.
+    void Flush(MainThreadQueue& queue, std::chrono::milliseconds bound = QUIT_BOUND);
 
     static std::string TimeText(TimePoint time);
 
 private:
+    // A timer this late is taken as lost.
+    static constexpr std::chrono::seconds LOST_TIMER{1};
+
+    // One spool and how far it is in finding a line the collector refuses.
+    struct Outbox {
+        JsonLinesSpool spool;
+        // While a refused line is looked for, batches hold at most this many lines.
+        std::size_t lineLimit = SIZE_MAX;
+    };
+
     void Append(JsonLinesSpool& spool, const std::string& line);
-    void Uploaded(JsonLinesSpool& spool, const JsonLinesSpool::Batch& batch, const HttpResult& result);
+    bool Send(Outbox& outbox);
+    void Uploaded(Outbox& outbox, const JsonLinesSpool::Batch& batch, const HttpResult& result);
+    // A refusal for what the batch holds: true when the search for the line can go on.
+    bool Narrow(Outbox& outbox, const JsonLinesSpool::Batch& batch, const HttpResult& result);
+    void ArmTimer();
+    bool Waiting() const;
 
     HttpClient& mHttp;
     std::string mFolder;
     std::string mCollector;
     std::function<TimePoint()> mNow;
-    JsonLinesSpool mAnalytics;
-    JsonLinesSpool mCrash;
+    Outbox mAnalytics;
+    Outbox mCrash;
+    bool mCrashFirst = false;  // whose turn it is
     bool mCrashCollection = true;
     bool mUploading = false;
     TimePoint mNextUpload{};
     int mRefusals = 0;
-    bool mWriteFailureSaid = false;
+    // False once a line was set aside for a refusal that named none, until a batch is accepted.
+    bool mTrustRefusals = true;
+    Timer mTimer;
+    bool mTimerArmed = false;
+    TimePoint mTimerDue{};
     std::shared_ptr<int> mLife = std::make_shared<int>(0);
 };
 

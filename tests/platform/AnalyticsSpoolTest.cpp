@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "platform/FileUtil.h"
 #include "tests/support/LocalServer.h"
@@ -28,6 +30,52 @@ std::string FileText(const std::string& path) {
     return platform::FileUtil::Read(path).value_or("");
 }
 
+// The event names of the analytics lines in `text`, in order.
+std::vector<std::string> EventNames(const std::string& text) {
+    std::vector<std::string> names;
+    for (const std::string& line : Lines(text)) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_object() && json.contains("name")) {
+            names.push_back(json["name"].get<std::string>());
+        }
+    }
+    return names;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+using Names = std::vector<std::string>;
+
+// How the test collector answers a batch.
+enum class Collector {
+    Accepts,
+    Unavailable,  // 503 to everything
+    // A line that is not a JSON object, or that holds "refuse-me", makes it
+    // refuse the whole batch with 400, naming the line as our backend does, or not.
+    NamesARefusedLine,
+    RefusesWithoutNaming,
+    RefusesEverything,  // 400 to every batch, naming nothing
+    FailsEvents,        // 503 to a batch of analytics events, crash lines are taken
+};
+
+// The number (from 1) of the first line the strict collector will not take, or 0.
+std::size_t FirstRefusedLine(const std::string& body) {
+    const auto lines = Lines(body);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto line = nlohmann::json::parse(lines[i], nullptr, false);
+        if (!line.is_object() || lines[i].find("refuse-me") != std::string::npos) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
 class AnalyticsSpoolTest : public ::testing::Test {
 protected:
     AnalyticsSpoolTest() {
@@ -35,23 +83,49 @@ protected:
                              [this](const httplib::Request& request, httplib::Response& response) {
                                  const std::lock_guard lock(mutex);
                                  contentTypes.push_back(request.get_header_value("Content-Type"));
-                                 if (accept) {
-                                     received += request.body;
-                                     response.set_content("ok", "text/plain");
-                                 } else {
-                                     response.status = 503;
-                                 }
+                                 batches.push_back(request.body);
+                                 Answer(request.body, response);
                              });
         server.Start();
     }
 
+    // Under the mutex.
+    void Answer(const std::string& body, httplib::Response& response) {
+        const Collector answer = accept ? mode : Collector::Unavailable;
+        const std::size_t refused = FirstRefusedLine(body);
+        if (answer == Collector::Unavailable ||
+            (answer == Collector::FailsEvents && body.find("\"name\":") != std::string::npos)) {
+            response.status = 503;
+        } else if (answer == Collector::RefusesEverything ||
+                   (refused > 0 && answer == Collector::RefusesWithoutNaming)) {
+            response.status = 400;
+            response.set_content("Bad Request", "text/plain");
+        } else if (refused > 0 && answer == Collector::NamesARefusedLine) {
+            response.status = 400;
+            const nlohmann::json reply{{"success", false},
+                                       {"error", "line " + std::to_string(refused) + ": refused"}};
+            response.set_content(reply.dump(), "application/json");
+        } else {
+            received += body;
+            response.set_content("ok", "text/plain");
+        }
+    }
+
     std::unique_ptr<AnalyticsSpool> Spool(const std::string& collector, std::size_t maxBytes = 1024 * 1024) {
+        return SpoolIn(folder.Path(), collector, maxBytes);
+    }
+    std::unique_ptr<AnalyticsSpool> SpoolIn(const std::string& dataFolder, const std::string& collector,
+                                            std::size_t maxBytes = 1024 * 1024) {
         return std::make_unique<AnalyticsSpool>(
-            http, folder.Path(), collector, [this] { return now; }, maxBytes);
+            http, dataFolder, collector, [this] { return now; }, maxBytes);
     }
     std::string Received() {
         const std::lock_guard lock(mutex);
         return received;
+    }
+    void ClearReceived() {
+        const std::lock_guard lock(mutex);
+        received.clear();
     }
     void WaitIdle(AnalyticsSpool& spool) {
         EXPECT_TRUE(TestSupport::DrainUntil(queue, [&] { return !spool.Uploading(); }));
@@ -64,7 +138,9 @@ protected:
     AnalyticsSpool::TimePoint now = AnalyticsSpool::TimePoint(std::chrono::milliseconds(1798106400123));
     std::mutex mutex;
     bool accept = true;
+    Collector mode = Collector::Accepts;
     std::string received;
+    std::vector<std::string> batches;
     std::vector<std::string> contentTypes;
 };
 
@@ -120,11 +196,12 @@ TEST_F(AnalyticsSpoolTest, LinesGoToTheCollectorInBatchesAndWhatIsRefusedIsOffer
     now += AnalyticsSpool::FIRST_RETRY;
     spool->Log("crash line");
     WaitIdle(*spool);
+    // The analytics file had the last try: the crash file goes first now.
     const auto lines = Lines(Received());
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[0].find("\"A\""), std::string::npos);
-    EXPECT_NE(lines[1].find("\"B\""), std::string::npos);
-    EXPECT_NE(lines[2].find("crash line"), std::string::npos);
+    EXPECT_NE(lines[0].find("crash line"), std::string::npos);
+    EXPECT_NE(lines[1].find("\"A\""), std::string::npos);
+    EXPECT_NE(lines[2].find("\"B\""), std::string::npos);
     EXPECT_EQ(contentTypes.back(), "application/x-ndjson");
 
     // Accepted lines are not sent again, not even by a later run.
@@ -153,6 +230,191 @@ TEST_F(AnalyticsSpoolTest, LinesOfARotatedFileThatWereNotAcceptedAreStillSent) {
     ASSERT_EQ(lines.size(), 8u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_NE(lines[i].find("\"E" + std::to_string(i) + "\""), std::string::npos) << lines[i];
+    }
+}
+
+TEST_F(AnalyticsSpoolTest, ACutLineIsMendedAndSetAsideOnceAndTheLinesAroundItAreSent) {
+    constexpr const char* CUT = R"({"time":"2026-12-24T10:00:00.123Z","na)";
+    Spool("")->LogEvent("A");
+    {
+        // The program was killed, or the disk filled, in the middle of a line.
+        std::ofstream out(folder / "analytics.jsonl", std::ios::app | std::ios::binary);
+        out << CUT;
+    }
+    mode = Collector::NamesARefusedLine;
+    testing::internal::CaptureStderr();
+    auto spool = Spool(server.Url("/collect"));
+    spool->LogEvent("B");
+    WaitIdle(*spool);
+    now += AnalyticsSpool::QUIET_TIME;
+    spool->LogEvent("C");
+    WaitIdle(*spool);
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    const auto lines = Lines(FileText(folder / "analytics.jsonl"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], CUT);  // the next event started a line of its own
+    EXPECT_EQ(EventNames(Received()), (Names{"A", "B", "C"}));
+    EXPECT_EQ(Lines(FileText(folder / "analytics.jsonl.rejected")), (Names{CUT}));
+    EXPECT_EQ(Occurrences(errors, "pellmara: warning:"), 1) << errors;
+    EXPECT_NE(errors.find(folder / "analytics.jsonl.rejected"), std::string::npos) << errors;
+}
+
+TEST_F(AnalyticsSpoolTest, ALineTheCollectorRefusesIsLeftOutWhetherItsRefusalNamesItOrNot) {
+    for (const Collector collectorMode : {Collector::NamesARefusedLine, Collector::RefusesWithoutNaming}) {
+        SCOPED_TRACE(collectorMode == Collector::NamesARefusedLine ? "named" : "not named");
+        TestSupport::TempFolder data;
+        ClearReceived();
+        accept = false;  // the lines gather into one batch
+        auto spool = SpoolIn(data.Path(), server.Url("/collect"));
+        for (const char* name : {"E1", "E2", "E3", "E4", "E5", "E6"}) {
+            spool->LogEvent(name, {{"tag", std::string(name == std::string("E4") ? "refuse-me" : "fine")}});
+        }
+        spool->Log("crash after");
+        WaitIdle(*spool);
+
+        accept = true;
+        mode = collectorMode;
+        now += AnalyticsSpool::LONGEST_RETRY;
+        spool->Pump();
+        WaitIdle(*spool);
+        EXPECT_EQ(EventNames(Received()), (Names{"E1", "E2", "E3", "E5", "E6"}));
+        EXPECT_NE(Received().find("crash after"), std::string::npos);
+        const auto rejected = Lines(FileText(data / "analytics.jsonl.rejected"));
+        ASSERT_EQ(rejected.size(), 1u);
+        EXPECT_NE(rejected[0].find("refuse-me"), std::string::npos);
+    }
+}
+
+TEST_F(AnalyticsSpoolTest, ACollectorThatRefusesEverythingGetsNoMoreThanOneLineSetAside) {
+    accept = false;
+    auto spool = Spool(server.Url("/collect"));
+    for (const char* name : {"E1", "E2", "E3", "E4"}) {
+        spool->LogEvent(name);
+    }
+    WaitIdle(*spool);
+    accept = true;
+    mode = Collector::RefusesEverything;
+    now += AnalyticsSpool::LONGEST_RETRY;
+    spool->Pump();
+    WaitIdle(*spool);
+
+    mode = Collector::Accepts;
+    now += AnalyticsSpool::LONGEST_RETRY;
+    spool->Pump();
+    WaitIdle(*spool);
+    EXPECT_EQ(EventNames(Received()), (Names{"E2", "E3", "E4"}));
+    EXPECT_EQ(EventNames(FileText(folder / "analytics.jsonl.rejected")), (Names{"E1"}));
+}
+
+TEST_F(AnalyticsSpoolTest, CrashLinesAreSentWhileTheAnalyticsAreRefused) {
+    mode = Collector::FailsEvents;
+    auto spool = Spool(server.Url("/collect"));
+    spool->LogEvent("A");
+    WaitIdle(*spool);
+    spool->Log("crash line");
+    now += AnalyticsSpool::FIRST_RETRY;
+    spool->Pump();
+    WaitIdle(*spool);
+    EXPECT_NE(Received().find("crash line"), std::string::npos);
+}
+
+TEST_F(AnalyticsSpoolTest, ATimerOfItsOwnSendsWhatWaitsAndLateLinesKeepTheTimeTheyWereLogged) {
+    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
+    auto spool = Spool(server.Url("/collect"));
+    spool->SetTimer([&](std::chrono::milliseconds delay, std::function<void()> work) {
+        timers.emplace_back(delay, std::move(work));
+    });
+    const auto RunTimer = [&] {
+        ASSERT_EQ(timers.size(), 1u);
+        auto work = std::move(timers.front().second);
+        timers.clear();
+        work();
+        WaitIdle(*spool);
+    };
+
+    // Refused: the back-off's end wakes the upload, with no event after it.
+    accept = false;
+    spool->LogEvent("A");
+    WaitIdle(*spool);
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_EQ(timers.front().first, AnalyticsSpool::FIRST_RETRY);
+    accept = true;
+    now += AnalyticsSpool::FIRST_RETRY;
+    RunTimer();
+    EXPECT_EQ(EventNames(Received()), (Names{"A"}));
+
+    // Logged in the quiet time after that batch: it waits for the quiet time's end.
+    const auto loggedAt = now;
+    spool->LogEvent("B");
+    EXPECT_FALSE(spool->Uploading());
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_EQ(timers.front().first, AnalyticsSpool::QUIET_TIME);
+    now += std::chrono::minutes(5);
+    RunTimer();
+    const auto lines = Lines(Received());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["time"], AnalyticsSpool::TimeText(loggedAt));
+    EXPECT_TRUE(timers.empty());  // nothing waits: nothing to wake
+}
+
+TEST_F(AnalyticsSpoolTest, AFlushSendsWhatWaitsAtOnceAndWhatItCannotSendStaysSpooled) {
+    {
+        accept = false;
+        auto spool = Spool(server.Url("/collect"));
+        spool->LogEvent("A");
+        WaitIdle(*spool);
+        spool->Log("crash line");
+        accept = true;
+        spool->Flush(queue);  // the back-off is not waited for
+        EXPECT_EQ(EventNames(Received()), (Names{"A"}));
+        EXPECT_NE(Received().find("crash line"), std::string::npos);
+    }
+    TestSupport::SilentServer silent;
+    {
+        auto stuck = Spool(silent.Url("/collect"));
+        stuck->LogEvent("B");
+        stuck->Flush(queue, std::chrono::milliseconds(200));
+        EXPECT_TRUE(stuck->Uploading());
+    }
+    auto later = Spool(server.Url("/collect"));
+    later->LogEvent("C");
+    WaitIdle(*later);
+    EXPECT_EQ(EventNames(Received()), (Names{"A", "B", "C"}));
+}
+
+TEST_F(AnalyticsSpoolTest, ASpoolFileThatCannotBeUsedIsSaidOnceAndLeftAsItIs) {
+    const struct {
+        const char* name;
+        const char* file;
+        bool folder;  // else it holds `content`
+        const char* content;
+    } cases[] = {
+        {"the spool is a folder", "analytics.jsonl", true, ""},
+        {"what was sent is a folder", "analytics.jsonl.sent", true, ""},
+        {"what was sent is damaged", "analytics.jsonl.sent", false, "12 x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempFolder data;
+        if (c.folder) {
+            std::filesystem::create_directory(data / c.file);
+        } else {
+            std::ofstream(data / c.file) << c.content;
+        }
+        testing::internal::CaptureStderr();
+        {
+            auto spool = SpoolIn(data.Path(), server.Url("/collect"));
+            for (const char* name : {"A", "B"}) {
+                spool->LogEvent(name);
+                now += AnalyticsSpool::QUIET_TIME;
+                WaitIdle(*spool);
+            }
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Occurrences(errors, "pellmara: warning:"), 1) << errors;
+        EXPECT_NE(errors.find(data / c.file), std::string::npos) << errors;
+        EXPECT_EQ(std::filesystem::is_directory(data / c.file), c.folder);
     }
 }
 

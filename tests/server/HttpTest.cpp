@@ -4,8 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
+#include "platform/FileUtil.h"
+#include "platform/services/AnalyticsSpool.h"
 #include "server/BackendServer.h"
 #include "server/OpenStorage.h"
 #include "tests/support/TestFiles.h"
@@ -79,6 +82,35 @@ protected:
     std::thread mThread;
     int mPort = 0;
 };
+
+TEST_F(BackendHttpTest, TheGamesSpoolGetsPastTheLinesTheCollectorRefuses) {
+    TestSupport::TempFolder data;
+    {
+        std::ofstream spool(data / "analytics.jsonl", std::ios::binary);
+        spool << R"({"time":"2026-12-24T10:00:00.123Z","name":"PLAYING","params":[["event","Opened"]]})"
+              << '\n'
+              << R"({"time":"2026-12-24T10:00:00.500Z","na)";  // a write cut short
+    }
+    platform::MainThreadQueue queue;
+    platform::HttpClient http(queue);
+    platform::AnalyticsSpool spool(http, data.Path(),
+                                   "http://127.0.0.1:" + std::to_string(mPort) + "/collect");
+    spool.LogEvent(std::string(101, 'x'));  // longer than the collector takes
+    spool.LogEvent("CUSTOM_TABLE", {{"Round", std::int64_t{4}}});
+    spool.Log("Error on CanShowAd\nNetwork Error\nno address");
+    spool.Flush(queue, std::chrono::seconds(10));
+
+    const auto stats = Stats();
+    EXPECT_EQ(stats["events"].value("PLAYING", 0), 1);
+    EXPECT_EQ(stats["events"].value("CUSTOM_TABLE", 0), 1);
+    EXPECT_EQ(stats.value("crash_lines", 0), 1);
+    const std::string rejected = platform::FileUtil::Read(data / "analytics.jsonl.rejected").value_or("");
+    EXPECT_NE(rejected.find(R"("na)"
+                            "\n"),
+              std::string::npos)
+        << rejected;
+    EXPECT_NE(rejected.find(std::string(101, 'x')), std::string::npos) << rejected;
+}
 
 TEST_F(BackendHttpTest, TheFiveReportsAreAnsweredAndStored) {
     const std::vector<std::pair<std::string, std::string>> reports = {
