@@ -102,6 +102,8 @@ std::vector<std::string> GameBoot::FirstSceneImages(const CommandLine& line) {
 GameBoot::~GameBoot() {
     if (mShell) {
         if (OnlineServices* online = mShell->Services().Online()) {
+            // What waits for the collector goes now, within a moment; the rest stays spooled.
+            online->Spool().Flush(mApp->Queue());
             online->HouseAds().SetPresenter(nullptr);
         }
     }

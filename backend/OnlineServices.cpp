@@ -27,7 +27,11 @@ OnlineServices::OnlineServices(platform::Application& app, const ServiceAddresse
                 if (mAdReports.shown) {
                     mAdReports.shown(placement);
                 }
-            }}) {}
+            }}) {
+    mSpool.SetTimer([&timers](std::chrono::milliseconds delay, std::function<void()> work) {
+        timers.CallAfterDelay(static_cast<float>(delay.count()) / 1000.0f, std::move(work));
+    });
+}
 
 OnlineServices::~OnlineServices() = default;
 

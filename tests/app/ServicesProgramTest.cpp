@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +41,24 @@ std::vector<nlohmann::json> ReadLines(const std::string& path) {
     return lines;
 }
 
+// The lines of `text`, sorted.
+std::vector<std::string> SortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 constexpr const char* PROBE_PAGE =
     "<html itemscope itemtype=\"http://schema.org/WebPage\" "
     "lang=\"en\"><head><title>probe</title></head></html>";
@@ -71,9 +90,18 @@ public:
         routes.Get("/probe", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(PROBE_PAGE, "text/html");
         });
-        routes.Post("/collect",
-                    [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+        routes.Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mMutex);
+            mCollected += request.body;
+            response.status = 204;
+        });
         mServer.Start();
+    }
+
+    // Every line the collector took, in the order it came.
+    std::string Collected() {
+        std::lock_guard lock(mMutex);
+        return mCollected;
     }
 
     std::string Arguments() const {
@@ -83,6 +111,8 @@ public:
 
 private:
     TestSupport::LocalServer mServer;
+    std::mutex mMutex;
+    std::string mCollected;
 };
 
 // A backend that answers every message as it should: success, and canShow true.
@@ -201,6 +231,18 @@ TEST(ServicesProgramTest, AGoodBackendHearsTheDeviceOnceEveryRoundEndAndEveryGam
     }
     EXPECT_EQ(skipped, shows);
     EXPECT_EQ(static_cast<int>(backend.To("/ads/shown").size()), shows);
+}
+
+TEST(ServicesProgramTest, WhenTheProgramQuitsTheCollectorHasEveryLineItLogged) {
+    GoodBackend backend;
+    ServiceServer services(backend.Base());
+    TestSupport::TempFolder data;
+    const ProgramRun run = RunProgram("--headless --autoplay --games 1 --seed 5 --data-dir '" + data.Path() +
+                                      "' " + services.Arguments());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string logged = FileText(data / "analytics.jsonl") + FileText(data / "crash.jsonl");
+    ASSERT_GT(SortedLines(logged).size(), 20u);
+    EXPECT_EQ(SortedLines(services.Collected()), SortedLines(logged));
 }
 
 // A backend that answers every request the same wrong way.
