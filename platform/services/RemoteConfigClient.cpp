@@ -6,6 +6,7 @@
 #include "common/core/MyLogger.h"
 #include "platform/CurlLibrary.h"
 #include "platform/FileUtil.h"
+#include "platform/UserNotice.h"
 
 namespace platform {
 
@@ -213,11 +214,18 @@ void RemoteConfigClient::Load() {
     if (read.status == FileUtil::ReadStatus::Missing) {
         return;
     }
+    if (read.status == FileUtil::ReadStatus::Unreadable) {
+        mKeep = false;  // it may be fine for someone else: never replace it
+        UserNotice::Warn(this, "Cannot read the kept remote configuration " + mStatePath + " (" +
+                                   read.reason + "): defaults apply, and what is fetched is not kept");
+        return;
+    }
     const nlohmann::json state =
-        ParseBounded(read.content, MAX_LEVELS + 1);  // the document sits in "activated"
+        read.status == FileUtil::ReadStatus::Ok
+            ? ParseBounded(read.content, MAX_LEVELS + 1)  // the document sits in "activated"
+            : nlohmann::json();
     if (!state.is_object() || !state.contains("activated") || !state["activated"].is_object()) {
-        Game::MyLogger::LogWarning(
-            this, "the kept remote configuration " + mStatePath + " is unreadable; defaults apply");
+        SetAside(read.status == FileUtil::ReadStatus::Ok ? "damaged" : read.reason);
         return;
     }
     mActive = state["activated"];
@@ -225,8 +233,21 @@ void RemoteConfigClient::Load() {
     mState.throttledUntil = FromMilliseconds(state.value("throttled_until", 0LL));
 }
 
-void RemoteConfigClient::Save() const {
-    if (mStatePath.empty()) {
+void RemoteConfigClient::SetAside(const std::string& reason) {
+    const std::string aside = FileUtil::MoveAside(mStatePath, "corrupt");
+    if (aside.empty()) {
+        mKeep = false;
+        UserNotice::Warn(this,
+                         "The kept remote configuration " + mStatePath + " is unreadable (" + reason +
+                             ") and cannot be moved aside: defaults apply, and what is fetched is not kept");
+        return;
+    }
+    UserNotice::Warn(this, "The kept remote configuration was unreadable (" + reason + "), moved to " +
+                               aside + "; defaults apply until a fetch succeeds");
+}
+
+void RemoteConfigClient::Save() {
+    if (mStatePath.empty() || !mKeep) {
         return;
     }
     const nlohmann::json state{{"activated", mActive},
@@ -234,8 +255,10 @@ void RemoteConfigClient::Save() const {
                                {"throttled_until", Milliseconds(mState.throttledUntil)}};
     // Compact: indenting every level could make the kept file many times the
     // fetched document, past what Load reads.
-    if (!FileUtil::WriteAtomically(mStatePath, state.dump())) {
-        Game::MyLogger::LogWarning(this, "cannot keep the remote configuration in " + mStatePath);
+    if (!FileUtil::WriteAtomically(mStatePath, state.dump()) && !mSaveFailureSaid) {
+        mSaveFailureSaid = true;
+        UserNotice::Warn(this, "Cannot keep the remote configuration in " + mStatePath +
+                                   ": a later run that cannot fetch runs on defaults");
     }
 }
 

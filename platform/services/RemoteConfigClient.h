@@ -60,8 +60,11 @@ public:
 private:
     const nlohmann::json* Value(const std::string& key) const;
     void Complete(const HttpResult& result, const std::function<void(bool)>& done);
+    // A kept file that cannot be read is never replaced: one that is damaged
+    // is moved aside, one that cannot be opened is left alone for the run.
     void Load();
-    void Save() const;
+    void SetAside(const std::string& reason);
+    void Save();
 
     HttpClient& mHttp;
     MainThreadQueue& mQueue;
@@ -72,6 +75,8 @@ private:
     nlohmann::json mActive = nlohmann::json::object();
     nlohmann::json mFetched;  // null: nothing fetched since the last activation
     FetchState mState;
+    bool mKeep = true;  // false: the kept file is left as it is
+    bool mSaveFailureSaid = false;
     // Completions that outlive the client find it gone.
     std::shared_ptr<int> mLife = std::make_shared<int>(0);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 
 #include "platform/FileUtil.h"
 #include "platform/headless/HeadlessApp.h"
@@ -10,6 +11,14 @@
 #include "tests/support/TestFiles.h"
 
 namespace {
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
 
 using platform::RemoteConfigClient;
 using Status = RemoteConfigClient::LastFetchStatus;
@@ -174,6 +183,43 @@ TEST_F(RemoteConfigClientTest, ALaterRunThatCannotFetchRunsOnTheActivatedValues)
     for (const std::string& damaged : {std::string("{\"activ"), "{\"activated\": " + Nested(99999) + "}"}) {
         ASSERT_TRUE(platform::FileUtil::WriteAtomically(folder / RemoteConfigClient::STATE_FILE, damaged));
         EXPECT_FALSE(Client("")->GetBoolean("show_ads")) << damaged.substr(0, 20);
+    }
+}
+
+TEST_F(RemoteConfigClientTest, AKeptFileThatCannotBeReadIsSaidOnceAndNeverReplaced) {
+    const struct {
+        const char* name;
+        bool folder;  // else it holds `content`
+        const char* content;
+    } cases[] = {
+        {"a folder in its place", true, ""},
+        {"damaged", false, "{\"activ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempFolder data;
+        const std::string kept = data / RemoteConfigClient::STATE_FILE;
+        if (c.folder) {
+            std::filesystem::create_directory(kept);
+        } else {
+            ASSERT_TRUE(platform::FileUtil::WriteAtomically(kept, c.content));
+        }
+        testing::internal::CaptureStderr();
+        {
+            auto client = Client(server.Url("/config.json"), data.Path());
+            ASSERT_TRUE(Fetch(*client));
+            client->Activate();
+            EXPECT_TRUE(client->GetBoolean("show_ads"));  // the run goes on with what it fetched
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Occurrences(errors, "pellmara: warning:"), 1) << errors;
+        EXPECT_NE(errors.find(kept), std::string::npos) << errors;
+        if (c.folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(kept));
+        } else {
+            EXPECT_EQ(platform::FileUtil::Read(kept + ".corrupt-1"), c.content);
+            EXPECT_TRUE(Client("", data.Path())->GetBoolean("show_ads"));  // kept anew
+        }
     }
 }
 
