@@ -70,7 +70,8 @@ void ServerConnectionHelper::GetData(const LogTitle& owner, const std::optional<
         return;
     }
     platform::HttpRequest request;
-    request.url = *address;
+    // An empty address is none: nothing is asked, and the caller hears what a POST to it hears.
+    request.url = url->empty() ? std::string() : *address;
     request.timeouts = mTimeouts;
     mHttp.Send(std::move(request), [response = std::move(response)](const platform::HttpResult& result) {
         HandleCompletion(Operation::GetData, result, response);

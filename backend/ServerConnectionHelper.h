@@ -31,7 +31,8 @@ public:
                            platform::HttpTimeouts timeouts = {});
 
     // `owner` titles the start line. Exactly one of the callbacks runs later
-    // (a GET without an address makes no request and calls neither).
+    // (a GET without an address makes no request and calls neither). An empty
+    // address makes no request either: the error is the HTTP client's "no address".
     void SendData(const LogTitle& owner, const std::string& url,
                   const std::optional<OrderedTextMap>& formData, ServerConnectionResponse response = {});
     void GetData(const LogTitle& owner, const std::optional<std::string>& url,

@@ -245,6 +245,14 @@ TEST_F(ServerConnectionRequestTest, AGetWithoutAnAddressSendsNothingAndCallsNobo
     EXPECT_FALSE(called);
 }
 
+TEST_F(ServerConnectionRequestTest, AGetToAnEmptyAddressAsksNothingAndFailsAsAPostDoes) {
+    const Outcome post = Send(true, "");
+    const Outcome get = Send(false, "", {{"placement_name", "scoreboardInterstitial"}});
+    EXPECT_FALSE(get.success);
+    EXPECT_EQ(get.error, "Network Error\nno address");
+    EXPECT_EQ(get.error, post.error);
+}
+
 TEST_F(ServerConnectionRequestTest, TheReplyArrivesAfterTheHelperIsGone) {
     std::optional<std::string> error;
     replyBody = "{}";
