@@ -46,6 +46,7 @@ struct HttpClient::Transfer {
     bool truncated = false;
     bool overflowed = false;
     char errorText[CURL_ERROR_SIZE] = {};
+    std::string refusal;  // the first option libcurl refused
 
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -90,40 +91,55 @@ struct HttpClient::Transfer {
         return bytes;
     }
 
-    bool Prepare() {
+    // Sets every option of the request; empty when it is ready, else why not.
+    // An option libcurl refuses (one an older library does not know, say the
+    // http/https-only restriction) stops the request: it never runs without it.
+    std::string Prepare() {
         easy = curl.easy_init();
         if (easy == nullptr) {
-            return false;
+            return "cannot make a request";
         }
         const HttpRequest& request = job.request;
-        curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl.easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(request.timeouts.connect));
-        curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(request.timeouts.whole));
-        curl.easy_setopt(easy, CURLOPT_USERAGENT, "Pellmara/" PELLMARA_VERSION);
-        curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        curl.easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        Set(CURLOPT_URL, "CURLOPT_URL", request.url.c_str());
+        Set(CURLOPT_NOSIGNAL, "CURLOPT_NOSIGNAL", 1L);
+        Set(CURLOPT_PROTOCOLS_STR, "CURLOPT_PROTOCOLS_STR", "http,https");
+        Set(CURLOPT_REDIR_PROTOCOLS_STR, "CURLOPT_REDIR_PROTOCOLS_STR", "http,https");
+        Set(CURLOPT_FOLLOWLOCATION, "CURLOPT_FOLLOWLOCATION", 1L);
+        Set(CURLOPT_MAXREDIRS, "CURLOPT_MAXREDIRS", MAX_REDIRECTS);
+        Set(CURLOPT_SSL_VERIFYPEER, "CURLOPT_SSL_VERIFYPEER", 1L);
+        Set(CURLOPT_SSL_VERIFYHOST, "CURLOPT_SSL_VERIFYHOST", 2L);
+        Set(CURLOPT_CONNECTTIMEOUT_MS, "CURLOPT_CONNECTTIMEOUT_MS", Milliseconds(request.timeouts.connect));
+        Set(CURLOPT_TIMEOUT_MS, "CURLOPT_TIMEOUT_MS", Milliseconds(request.timeouts.whole));
+        Set(CURLOPT_USERAGENT, "CURLOPT_USERAGENT", "Pellmara/" PELLMARA_VERSION);
+        Set(CURLOPT_ERRORBUFFER, "CURLOPT_ERRORBUFFER", errorText);
+        Set(CURLOPT_WRITEFUNCTION, "CURLOPT_WRITEFUNCTION", &Transfer::OnBody);
+        Set(CURLOPT_WRITEDATA, "CURLOPT_WRITEDATA", this);
+        Set(CURLOPT_HEADERFUNCTION, "CURLOPT_HEADERFUNCTION", &Transfer::OnHeader);
+        Set(CURLOPT_HEADERDATA, "CURLOPT_HEADERDATA", this);
         if (request.method == HttpRequest::Method::Post) {
-            curl.easy_setopt(easy, CURLOPT_POST, 1L);
-            curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.c_str());
-            curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            Set(CURLOPT_POST, "CURLOPT_POST", 1L);
+            Set(CURLOPT_POSTFIELDS, "CURLOPT_POSTFIELDS", request.body.c_str());
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, "CURLOPT_POSTFIELDSIZE_LARGE",
+                static_cast<curl_off_t>(request.body.size()));
             // No 100-continue round trip: some servers never answer it.
             headerList = curl.slist_append(headerList, "Expect:");
             if (!request.contentType.empty()) {
                 headerList = curl.slist_append(headerList, ("Content-Type: " + request.contentType).c_str());
             }
-            curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+            Set(CURLOPT_HTTPHEADER, "CURLOPT_HTTPHEADER", headerList);
         }
-        return true;
+        return refusal;
+    }
+
+    // The first option refused is kept; the ones after it are not tried.
+    template <class Value>
+    void Set(CURLoption option, const char* name, Value value) {
+        if (!refusal.empty()) {
+            return;
+        }
+        if (const CURLcode code = curl.easy_setopt(easy, option, value); code != CURLE_OK) {
+            refusal = std::string("libcurl refused ") + name + ": " + curl.easy_strerror(code);
+        }
     }
 
     void Finish(CURLcode code) {
@@ -142,7 +158,8 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient(MainThreadQueue& queue) : mQueue(queue) {}
+HttpClient::HttpClient(MainThreadQueue& queue, LibraryOpener openLibrary)
+    : mQueue(queue), mOpenLibrary(openLibrary != nullptr ? openLibrary : &CurlLibrary::Get) {}
 
 HttpClient::~HttpClient() {
     mShared->alive = false;
@@ -194,7 +211,7 @@ void HttpClient::Deliver(Job job, HttpResult result) {
 }
 
 void HttpClient::WorkerLoop() {
-    const CurlLibrary* curl = CurlLibrary::Get();
+    const CurlLibrary* curl = mOpenLibrary();
     CURLM* multi = curl != nullptr ? curl->multi_init() : nullptr;
     {
         const std::lock_guard lock(mMutex);
@@ -241,9 +258,9 @@ void HttpClient::RunTransfers(const CurlLibrary& curl, CURLM* multi) {
             auto transfer = std::make_unique<Transfer>(curl);
             transfer->maxBodyBytes = job.request.maxBodyBytes;
             transfer->job = std::move(job);
-            if (!transfer->Prepare()) {
+            if (std::string failure = transfer->Prepare(); !failure.empty()) {
                 transfer->result.transportFailed = true;
-                transfer->result.transportError = "cannot make a request";
+                transfer->result.transportError = std::move(failure);
                 Deliver(std::move(transfer->job), std::move(transfer->result));
                 continue;
             }
@@ -277,7 +294,7 @@ void HttpClient::RunTransfers(const CurlLibrary& curl, CURLM* multi) {
 }
 
 HttpResult HttpClient::GetBlocking(const std::string& url, std::size_t maxBodyBytes, HttpTimeouts timeouts) {
-    const CurlLibrary* curl = url.empty() ? nullptr : CurlLibrary::Get();
+    const CurlLibrary* curl = url.empty() ? nullptr : mOpenLibrary();
     if (curl == nullptr) {
         HttpResult result;
         result.transportFailed = true;
@@ -289,9 +306,9 @@ HttpResult HttpClient::GetBlocking(const std::string& url, std::size_t maxBodyBy
     transfer.job.request.timeouts = timeouts;
     transfer.maxBodyBytes = maxBodyBytes;
     transfer.truncateBody = true;
-    if (!transfer.Prepare()) {
+    if (std::string failure = transfer.Prepare(); !failure.empty()) {
         transfer.result.transportFailed = true;
-        transfer.result.transportError = "cannot make a request";
+        transfer.result.transportError = std::move(failure);
         return transfer.result;
     }
     transfer.Finish(curl->easy_perform(transfer.easy));

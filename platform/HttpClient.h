@@ -56,7 +56,8 @@ struct HttpResult {
 // Send returns at once; the completion runs later on the main thread, when the
 // frame loop drains `queue`. Several requests may be in flight; completions
 // come in the order the network finishes them. TLS peers are verified,
-// redirects are followed, every request is bounded by its time-outs.
+// redirects are followed, every request is bounded by its time-outs; a
+// request whose options libcurl does not all take fails instead.
 //
 // Destroying the client (quitting) stops the worker at once: requests still in
 // flight are abandoned and their completions never run, not even when they
@@ -70,7 +71,10 @@ public:
     // The probe blocks the main thread, so it is bounded far more tightly.
     static constexpr double BLOCKING_WHOLE_SECONDS = 1.5;
 
-    explicit HttpClient(MainThreadQueue& queue);
+    // Opens the network library (CurlLibrary::Get when none is given; tests
+    // hand in a library that refuses what an older one would).
+    using LibraryOpener = const CurlLibrary* (*)();
+    explicit HttpClient(MainThreadQueue& queue, LibraryOpener openLibrary = nullptr);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -103,6 +107,7 @@ private:
     void Deliver(Job job, HttpResult result);
 
     MainThreadQueue& mQueue;
+    LibraryOpener mOpenLibrary;
     std::shared_ptr<Shared> mShared = std::make_shared<Shared>();
     std::mutex mMutex;
     std::vector<Job> mIncoming;

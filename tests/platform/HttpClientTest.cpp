@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdarg>
 #include <optional>
 #include <thread>
 
+#include "platform/CurlLibrary.h"
 #include "platform/headless/HeadlessApp.h"
 #include "tests/support/LocalServer.h"
 
@@ -269,6 +271,85 @@ TEST(HttpClientLifetimeTest, HeadlessTimeDoesNotRunAheadOfRealTimeWhileARequestI
     const auto idleStart = std::chrono::steady_clock::now();
     app.Advance(60.0);
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - idleStart).count(), 30.0);
+}
+
+// libcurl that refuses one option, as an older library refuses one it does not
+// know (CURLOPT_PROTOCOLS_STR came with 7.85); every other option goes through.
+std::atomic<int> refusedOption{0};
+
+CURLcode RefusingSetopt(CURL* handle, CURLoption option, ...) {
+    if (option == refusedOption.load()) {
+        return CURLE_UNKNOWN_OPTION;
+    }
+    const platform::CurlLibrary& real = *platform::CurlLibrary::Get();
+    std::va_list arguments;
+    va_start(arguments, option);
+    CURLcode code = CURLE_OK;
+    if (option < CURLOPTTYPE_OBJECTPOINT) {
+        code = real.easy_setopt(handle, option, va_arg(arguments, long));
+    } else if (option < CURLOPTTYPE_OFF_T) {
+        code = real.easy_setopt(handle, option, va_arg(arguments, void*));  // objects and functions
+    } else {
+        code = real.easy_setopt(handle, option, va_arg(arguments, curl_off_t));
+    }
+    va_end(arguments);
+    return code;
+}
+
+const platform::CurlLibrary* RefusingLibrary() {
+    static const platform::CurlLibrary library = [] {
+        platform::CurlLibrary refusing = *platform::CurlLibrary::Get();
+        refusing.easy_setopt = &RefusingSetopt;
+        return refusing;
+    }();
+    return &library;
+}
+
+TEST(HttpClientOptionTest, AnOptionLibcurlRefusesStopsTheRequestWithAnError) {
+    ASSERT_NE(platform::CurlLibrary::Get(), nullptr);
+    std::atomic<int> requests{0};
+    LocalServer server;
+    server.Routes().Post("/report", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        response.set_content("{}", "application/json");
+    });
+    server.Routes().Get("/page", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        response.set_content("page", "text/plain");
+    });
+    server.Start();
+    const struct {
+        CURLoption option;
+        const char* name;
+        bool forGet;  // set for a GET too
+    } cases[] = {
+        {CURLOPT_PROTOCOLS_STR, "CURLOPT_PROTOCOLS_STR", true},
+        {CURLOPT_SSL_VERIFYPEER, "CURLOPT_SSL_VERIFYPEER", true},
+        {CURLOPT_TIMEOUT_MS, "CURLOPT_TIMEOUT_MS", true},
+        {CURLOPT_WRITEFUNCTION, "CURLOPT_WRITEFUNCTION", true},
+        {CURLOPT_POSTFIELDSIZE_LARGE, "CURLOPT_POSTFIELDSIZE_LARGE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        refusedOption = c.option;
+        platform::MainThreadQueue queue;
+        HttpClient client(queue, &RefusingLibrary);
+        HttpRequest post;
+        post.method = HttpRequest::Method::Post;
+        post.url = server.Url("/report");
+        post.body = "uid=1";
+        std::optional<HttpResult> posted;
+        client.Send(post, [&](const HttpResult& result) { posted = result; });
+        ASSERT_TRUE(DrainUntil(queue, [&] { return posted.has_value(); }));
+        EXPECT_TRUE(posted->transportFailed);
+        EXPECT_NE(posted->transportError.find(std::string("libcurl refused ") + c.name), std::string::npos)
+            << posted->transportError;
+
+        const HttpResult got = client.GetBlocking(server.Url("/page"), 80);
+        EXPECT_EQ(got.transportFailed, c.forGet) << got.transportError;
+        EXPECT_EQ(got.transportError.find(c.name) != std::string::npos, c.forGet) << got.transportError;
+    }
+    EXPECT_EQ(requests.load(), 1);  // the one GET that needs no refused option
 }
 
 }  // namespace
