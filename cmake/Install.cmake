@@ -85,11 +85,50 @@ endforeach()
 install(FILES "${PELLMARA_ASSET_DIR}/Icons/app.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
         RENAME "${PELLMARA_APP_ID}.svg")
 
+# What the installed program needs that its own file does not say, for the
+# package (cpack -G DEB) and for tools/setup.sh, which installs the same. libcurl
+# is opened with dlopen at the first request, so an offline start never loads
+# the network stack (docs/ARCHITECTURE.md) and no linker entry names it; 7.85
+# is the first that takes CURLOPT_PROTOCOLS_STR. The reminders show themselves
+# with notify-send. The libraries the program links are found by dpkg-shlibdeps.
+set(PELLMARA_RUNTIME_DEPENDS "libcurl4 (>= 7.85.0)")
+if(NOT PELLMARA_INSTALL_FONTS)
+  list(APPEND PELLMARA_RUNTIME_DEPENDS "fonts-dejavu-core")
+endif()
+set(PELLMARA_RUNTIME_RECOMMENDS "libnotify-bin")
+
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "pellmara")
+set(CPACK_PACKAGE_VENDOR "Lorvane")
+set(CPACK_PACKAGE_CONTACT "Lorvane <${PELLMARA_SUPPORT_MAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "A card game of the Sevens family against three robots")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "pellmara")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+list(JOIN PELLMARA_RUNTIME_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+list(JOIN PELLMARA_RUNTIME_RECOMMENDS ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+include(CPack)
+
 if(PELLMARA_BUILD_TESTS)
   find_program(PELLMARA_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
   find_program(PELLMARA_APPSTREAMCLI appstreamcli REQUIRED)
   add_test(NAME install_desktop_file_is_valid COMMAND "${PELLMARA_DESKTOP_FILE_VALIDATE}" "${desktop_file}")
   add_test(NAME install_metainfo_is_valid COMMAND "${PELLMARA_APPSTREAMCLI}" validate --no-net --explain "${metainfo_file}")
+  add_test(NAME install_metainfo_rates_advertising_and_analytics
+           COMMAND ${CMAKE_COMMAND} -DMETAINFO=${metainfo_file} -P ${PROJECT_SOURCE_DIR}/cmake/ContentRatingCheck.cmake)
+  # The packages the program needs at run time: declared by the package, installed by tools/setup.sh.
+  list(JOIN PELLMARA_RUNTIME_DEPENDS "|" runtime_depends)
+  list(JOIN PELLMARA_RUNTIME_RECOMMENDS "|" runtime_recommends)
+  add_test(NAME install_setup_script_installs_the_runtime_packages
+           COMMAND ${CMAKE_COMMAND} "-DPACKAGES=${runtime_depends}|${runtime_recommends}"
+                   -DSETUP=${PROJECT_SOURCE_DIR}/tools/setup.sh -P ${PROJECT_SOURCE_DIR}/cmake/SetupPackagesCheck.cmake)
+  add_test(NAME install_package_declares_the_library_it_opens
+           COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                   -DSCRATCH=${CMAKE_BINARY_DIR}/package-check
+                   -DOPENED=${PELLMARA_CURL_LIBRARY} -DRECOMMENDED=${runtime_recommends}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/PackageCheck.cmake)
   # Installs into a scratch prefix, checks the tree and its size, and has the
   # installed program draw the same settled table as the built one. The size
   # bound is for an optimised build; others only print their size.

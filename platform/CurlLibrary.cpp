@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* LIBRARY_FILE = "libcurl.so.4";
+constexpr const char* LIBRARY_FILE = PELLMARA_CURL_LIBRARY;
 
 template <typename Function>
 bool Find(void* library, const char* name, Function& function) {

@@ -4,9 +4,13 @@
 # when nothing is missing.
 set -euo pipefail
 
+# What the game needs at run time beyond the libraries it links (the package
+# declares the same, cmake/Install.cmake): libcurl, opened when it first goes
+# online, and notify-send, which shows the reminders.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev libwebp-dev
+  libcurl4 libnotify-bin
   libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core clang-format

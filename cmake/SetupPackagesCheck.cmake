@@ -1,0 +1,17 @@
+cmake_minimum_required(VERSION 3.25)
+# cmake -DPACKAGES="a (>= 1)|b" -DSETUP=tools/setup.sh -P SetupPackagesCheck.cmake
+# Every package the installed program declares it needs (cmake/Install.cmake)
+# is one tools/setup.sh installs, so a machine set up by it runs the game whole.
+file(READ "${SETUP}" setup)
+string(REGEX MATCH "PACKAGES=\\(([^)]*)\\)" found "${setup}")
+if(NOT found)
+  message(FATAL_ERROR "${SETUP} has no PACKAGES=( … ) list")
+endif()
+string(REGEX REPLACE "[ \t\n]+" ";" listed "${CMAKE_MATCH_1}")
+string(REPLACE "|" ";" PACKAGES "${PACKAGES}")
+foreach(entry ${PACKAGES})
+  string(REGEX REPLACE " *\\(.*\\)$" "" name "${entry}")
+  if(NOT name IN_LIST listed)
+    message(FATAL_ERROR "tools/setup.sh does not install ${name}, which the game needs at run time")
+  endif()
+endforeach()
