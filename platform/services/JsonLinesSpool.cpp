@@ -97,7 +97,7 @@ bool JsonLinesSpool::Append(const std::string& line) {
         mEndsInLineBreak = true;
     } else {
         mEndsInLineBreak.reset();
-        WarnOnce(mFileTroubleSaid, "Cannot write " + mPath + ": analytics and crash reports are not kept");
+        WarnOnce(mFileTroubleSaid, "Cannot write " + mPath + ": its lines are not kept");
     }
     return written;
 }
