@@ -20,53 +20,95 @@ struct ParsedTag {
     std::size_t length = 0;  // characters taken from the markup
 };
 
-std::string Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value);
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
 }
 
-// Reads a tag at the start of `rest` (which begins with '<'); none when it is
-// not one of ours.
-std::optional<ParsedTag> ReadTag(std::string_view rest) {
-    const std::size_t close = rest.find('>');
-    if (close == std::string_view::npos) {
-        return std::nullopt;
+void SkipSpaces(std::string_view text, std::size_t& at) {
+    while (at < text.size() && IsSpace(text[at])) {
+        ++at;
     }
-    std::string_view body = rest.substr(1, close - 1);
-    ParsedTag tag;
-    tag.length = close + 1;
-    if (!body.empty() && body.front() == '/') {
-        tag.closing = true;
-        body.remove_prefix(1);
-    }
-    std::string_view name = body;
-    std::string_view value;
-    if (const std::size_t equals = body.find('='); equals != std::string_view::npos) {
-        name = body.substr(0, equals);
-        value = body.substr(equals + 1);
-    }
+}
+
+std::optional<TagKind> KindNamed(std::string_view name) {
     if (name == "b") {
-        tag.kind = TagKind::Bold;
-    } else if (name == "u") {
-        tag.kind = TagKind::Underline;
-    } else if (name == "color") {
-        tag.kind = TagKind::Color;
-    } else if (name == "link") {
-        tag.kind = TagKind::Link;
-    } else {
+        return TagKind::Bold;
+    }
+    if (name == "u") {
+        return TagKind::Underline;
+    }
+    if (name == "color") {
+        return TagKind::Color;
+    }
+    if (name == "link") {
+        return TagKind::Link;
+    }
+    return std::nullopt;
+}
+
+// Reads the value after a tag's '=' from `at`: in quotes ("…" or '…', which
+// may hold spaces and '>') or bare (up to a space or the '>'). None when a
+// quote is never closed or a bare value is empty.
+std::optional<std::string> ReadValue(std::string_view rest, std::size_t& at) {
+    if (at < rest.size() && (rest[at] == '"' || rest[at] == '\'')) {
+        const std::size_t end = rest.find(rest[at], at + 1);
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        std::string value(rest.substr(at + 1, end - at - 1));
+        at = end + 1;
+        return value;
+    }
+    const std::size_t start = at;
+    while (at < rest.size() && rest[at] != '>' && !IsSpace(rest[at])) {
+        ++at;
+    }
+    if (at == start) {
         return std::nullopt;
     }
+    return std::string(rest.substr(start, at - start));
+}
+
+// Reads a tag at the start of `rest` (which begins with '<'): <name>, </name>
+// or <name=value>, with spaces allowed around the '=' and before the '>'
+// (<link="…" > is a link). None when it is not one of ours.
+std::optional<ParsedTag> ReadTag(std::string_view rest) {
+    ParsedTag tag;
+    std::size_t at = 1;
+    if (at < rest.size() && rest[at] == '/') {
+        tag.closing = true;
+        ++at;
+    }
+    const std::size_t nameStart = at;
+    while (at < rest.size() && rest[at] >= 'a' && rest[at] <= 'z') {
+        ++at;
+    }
+    const auto kind = KindNamed(rest.substr(nameStart, at - nameStart));
+    if (!kind) {
+        return std::nullopt;
+    }
+    tag.kind = *kind;
+    SkipSpaces(rest, at);
+    bool hasValue = false;
+    if (at < rest.size() && rest[at] == '=') {
+        hasValue = true;
+        ++at;
+        SkipSpaces(rest, at);
+        const auto value = ReadValue(rest, at);
+        if (!value) {
+            return std::nullopt;
+        }
+        tag.value = *value;
+        SkipSpaces(rest, at);
+    }
+    if (at >= rest.size() || rest[at] != '>') {
+        return std::nullopt;  // something else before the bracket, or none at all
+    }
+    tag.length = at + 1;
     const bool takesValue = tag.kind == TagKind::Color || tag.kind == TagKind::Link;
-    if (!tag.closing && takesValue == value.empty()) {
-        return std::nullopt;  // <color> without a value, or <b=…>
+    if (tag.closing ? hasValue : hasValue != takesValue) {
+        return std::nullopt;  // <color> without a value, <b=…>, or </link=…>
     }
-    if (tag.closing && !value.empty()) {
-        return std::nullopt;
-    }
-    tag.value = Unquote(value);
     if (tag.kind == TagKind::Color && !tag.closing && !Color::Parse(tag.value)) {
         return std::nullopt;
     }

@@ -32,8 +32,10 @@ struct TextSpan {
 //   <color="yellow">…</color>, <color=#FF8800>…</color>  colour by name or #RRGGBB[AA]
 //   <link="id">…</link>   a tappable link reporting "id"
 //   a newline character, or the two characters \n, breaks the line.
-// Tags nest; quotes around values are optional. Anything that is not a
-// well-formed known tag is kept as text, so a stray '<' shows as itself.
+// Tags nest; quotes around values are optional (a quoted value may hold
+// spaces and '>'), and spaces may stand around the '=' and before the '>'.
+// Anything that is not a well-formed known tag is kept as text, so a stray
+// '<' shows as itself.
 class RichText {
 public:
     static std::vector<TextSpan> Parse(std::string_view markup);

@@ -51,6 +51,15 @@ TEST(RichTextTest, TagsNestCloseInOrderAndAnythingElseStaysText) {
         {"<b>never closed", "never closed", {{true, false, {}, ""}}},
         {"stray </u> close", "stray </u> close", {{}}},
         {"one\\ntwo", "one\ntwo", {{}, {}}},
+        // Values: quoted or not, with spaces around them and before the bracket.
+        {"<link=\"https://x.org/a.html\" >go</link>", "go", {{false, false, {}, "https://x.org/a.html"}}},
+        {"<link = 'b' >go</link>", "go", {{false, false, {}, "b"}}},
+        {"<link=c >go</link>", "go", {{false, false, {}, "c"}}},
+        {"<color=\"#FF8800\"  ><b >x</b ></color >", "x", {{true, false, orange, ""}}},
+        {"<link=\"a > b\">go</link>", "go", {{false, false, {}, "a > b"}}},
+        // Anything after the value, or an unclosed quote, is no tag of ours.
+        {"<link=\"a\" b>go</link>", "<link=\"a\" b>go</link>", {{}}},
+        {"<link=\"a>go</link>", "<link=\"a>go</link>", {{}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.markup);
