@@ -28,12 +28,22 @@ std::string LowerScheme(const std::string& url) {
 }  // namespace
 
 OpenHyperlinks::OpenHyperlinks(platform::Element& owner, platform::Application& app)
-    : platform::Component(owner), mApp(app), mText(owner.GetComponent<platform::Text>()) {
+    : platform::Component(owner), mApp(app), mText(owner.GetComponent<platform::Text>()) {}
+
+bool OpenHyperlinks::ReceivesPointer() const {
+    return mText != nullptr;
+}
+
+void OpenHyperlinks::OnTap(const platform::PointerEvent& event) {
     if (mText == nullptr) {
         return;
     }
-    mText->RemoveAllLinkListeners();
-    mText->AddLinkListener([this](const std::string& linkId) { OnLinkTapped(linkId); });
+    if (const auto link = mText->LinkAt(event.position)) {
+        OnLinkTapped(*link);
+        return;
+    }
+    // Beside the links: the click is still said, and nothing opens.
+    MyLogger::LogWarning(this, "Text clicked");
 }
 
 bool OpenHyperlinks::IsAllowedAddress(const std::string& URL) {

@@ -11,9 +11,9 @@ class Text;
 
 namespace Game {
 
-// Makes the links of one rich text tappable: a tap on a link reports it and
-// opens its address. Addresses leave the program only through the platform's
-// opener and only for the schemes a player expects (web pages and mail).
+// Makes the links of one rich text tappable: a tap on the text is logged, and
+// one on a link also reports it and opens its address. Addresses leave the program only through the
+// platform's opener and only for the schemes a player expects (web pages and mail).
 class OpenHyperlinks : public platform::Component {
 public:
     OpenHyperlinks(platform::Element& owner, platform::Application& app);
@@ -23,8 +23,12 @@ public:
     static bool OpenURL(platform::Application& app, const std::string& URL);
     static bool IsAllowedAddress(const std::string& URL);
 
-    // What a tap on the link with this id does (the text's own tap finds the link).
+    // What a tap on the link with this id does.
     void OnLinkTapped(const std::string& linkId);
+
+    // The whole text takes taps: one on a link opens it, one beside the links is only logged.
+    bool ReceivesPointer() const override;
+    void OnTap(const platform::PointerEvent& event) override;
 
 private:
     // The visible text of the first link with this id.

@@ -7,6 +7,7 @@
 #include "platform/RichText.h"
 #include "platform/ScrollArea.h"
 #include "platform/Text.h"
+#include "platform/TextLayout.h"
 #include "platform/Toggle.h"
 #include "platform/headless/LogRecorder.h"
 #include "presentation/SimpleAlertDialogController.h"
@@ -229,6 +230,43 @@ TEST_F(HomeTest, TheHelpExplainsScoringScrollsToItsLastLineAndItsPictureMatchesI
             EXPECT_FALSE(Overlap(*felt->FindChild(part), *child)) << part << " over " << name;
         }
     }
+}
+
+// Where a finger lands on the first run of a text that is (or is not) a link.
+Game::Vector2 RunCentre(const platform::Element& element, bool onLink) {
+    for (const platform::TextRun& run : element.GetComponent<platform::Text>()->Layout().runs) {
+        if (run.style.link.empty() != onLink && !run.text.empty()) {
+            const Game::Vector2 local{run.topLeft.x + run.width / 2.0f, run.topLeft.y - run.height / 2.0f};
+            return element.WorldTransform().Apply(local);
+        }
+    }
+    ADD_FAILURE() << "no such run in " << element.Name();
+    return {};
+}
+
+TEST_F(HomeTest, TheGameInfoLinksOpenTheirPagesAndATapBesideThemOnlySaysSo) {
+    LoadHome();
+    ASSERT_TRUE(app.Tap("ButtonInfo"));
+    const struct {
+        const char* text;
+        std::string address;
+    } cases[] = {{"TextDeveloperInfo", Game::AppDataManager::Instance().DeveloperContactURL()},
+                 {"TextRulesData", Game::AppDataManager::Instance().RulesInfoURL()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::Element& text = *app.Find(c.text);
+        Game::AnalyticsManager::ClearRecorded();
+        platform::LogRecorder log;
+        app.TapAt(RunCentre(text, false));
+        EXPECT_EQ(log.Count("Text clicked"), 1) << "the tap beside the link is said";
+        EXPECT_TRUE(EventsNamed("URL_OPENED").empty());
+        app.TapAt(RunCentre(text, true));
+        EXPECT_EQ(log.Count("Text clicked"), 2);
+        ASSERT_EQ(EventsNamed("URL_OPENED").size(), 1u);
+        EXPECT_EQ(EventsNamed("URL_OPENED")[0].parameters.at(0),
+                  (Game::AnalyticsParameter{"url", c.address}));
+    }
+    EXPECT_EQ(app.Backend().OpenedUrls(), (std::vector<std::string>{cases[0].address, cases[1].address}));
 }
 
 TEST_F(HomeTest, TheBackgroundButtonCyclesTheColourAndTheHomeFollowsAtOnce) {
