@@ -28,14 +28,14 @@ std::string PlayingRoundInfoController::TwoDigits(int value) {
 
 void PlayingRoundInfoController::SetData(int totalPlayers, int CurrentRound, int totalRounds) {
     if (mTotalPlayers != nullptr) {
-        mTotalPlayers->SetText("Total Players :" + TwoDigits(totalPlayers));
+        mTotalPlayers->SetText("Total Players : " + TwoDigits(totalPlayers));
     }
     if (mCurrentRound != nullptr) {
-        mCurrentRound->SetText("Current Round :" + TwoDigits(CurrentRound));
+        mCurrentRound->SetText("Current Round : " + TwoDigits(CurrentRound));
     }
     if (mTotalRounds != nullptr) {
         mTotalRounds->SetText(totalRounds < 0 ? std::string("Total Rounds : Endless")
-                                              : "Total Rounds :" + TwoDigits(totalRounds));
+                                              : "Total Rounds : " + TwoDigits(totalRounds));
     }
 }
 

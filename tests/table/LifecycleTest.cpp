@@ -12,6 +12,7 @@
 
 #include "common/core/RandomSource.h"
 #include "platform/Image.h"
+#include "platform/Text.h"
 #include "platform/headless/LogRecorder.h"
 #include "platform/services/ReminderScheduler.h"
 #include "presentation/screens/ScreenController.h"
@@ -444,6 +445,13 @@ TEST_F(LifecycleTest, TheRoundInformationClosesByItsToggleOrATapElsewhere) {
         ASSERT_TRUE(mHeadless->Tap("ToggleRoundInfo"));
         mHeadless->RunFrames(1);
         ASSERT_TRUE(panel->IsActiveSelf()) << closeBy;
+        // Each line: its label, a colon, two spaces and two digits.
+        const auto line = [this](const char* name) {
+            return mHeadless->Find(name)->GetComponent<platform::Text>()->GetText();
+        };
+        EXPECT_EQ(line("TextTotalPlayers"), "Total Players :  04");
+        EXPECT_EQ(line("TextCurrentRound"), "Current Round :  01");
+        EXPECT_EQ(line("TextTotalRounds"), "Total Rounds :  05");
         if (std::string(closeBy) == "elsewhere") {
             mHeadless->TapAt({-300.0f, 200.0f});  // the open felt, far from the panel
         } else {
