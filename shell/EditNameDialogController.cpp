@@ -21,13 +21,13 @@ bool IsBlank(const std::string& text) {
                        [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
-void OnSubmit(GameServices& services, const std::string& userCurrentName, const std::string& newName,
+void OnSubmit(const std::string& userCurrentName, const std::string& newName,
               const std::function<void(const std::string&)>& OnNameChanged) {
     MyLogger::Log(nullptr, "On Submit =>new Name [" + newName + "]");
     LocalDataPreferenceManager::SetString(LocalDataPreferenceManager::KeyUserName, newName);
     LocalDataPreferenceManager::SetBool(LocalDataPreferenceManager::KeyNameEnterFirstTime, true);
-    // The dialog has left the stack already: this closes whatever is on top now.
-    services.Screens().CloseScreen();
+    // The dialog closed its own entry already; what lies below it (a rate
+    // prompt still waiting for its answer) stays open.
     const bool nameChanged = newName != userCurrentName;
     AnalyticsManager::LogEvent(
         "EDIT_NAME_DIALOG",
@@ -59,8 +59,8 @@ void EditNameDialogController::OpenPopup(GameServices& services, bool IsOpenNow,
     }
     AnalyticsManager::LogEvent("EDIT_NAME_DIALOG", {{"event", std::string("OPENED")}});
     services.Screens().OpenDialog(dialog.entry);
-    dialog->Init(userCurrentName, [&services, userCurrentName, OnNameChanged](const std::string& newName) {
-        OnSubmit(services, userCurrentName, newName, OnNameChanged);
+    dialog->Init(userCurrentName, [userCurrentName, OnNameChanged](const std::string& newName) {
+        OnSubmit(userCurrentName, newName, OnNameChanged);
     });
 }
 

@@ -86,6 +86,11 @@ void UserNameEntryDialogController::OnButtonOk(
 }
 
 void UserNameEntryDialogController::CloseDialog() {
+    // Only the dialog's own entry: never one that came up above it.
+    if (mServices.Screens().Top() != this) {
+        MyLogger::LogWarning(this, "CloseDialog=>the name dialog is not on top");
+        return;
+    }
     mServices.Screens().CloseScreen();
 }
 

@@ -51,12 +51,16 @@ TEST_F(HomeTest, TheRatePromptOpensOnArrivalOnlyAtAMultipleOfFiveGames) {
     }
 }
 
-TEST_F(HomeTest, OnTheFirstVisitTheNameDialogOpensAboveTheRatePrompt) {
+TEST_F(HomeTest, OnTheFirstVisitTheNameDialogOpensAboveTheRatePromptAndClosesAlone) {
     LoadHome(5, false);
     ASSERT_EQ(Screens().StackSize(), 2u);
     EXPECT_NE(TopAs<UserNameEntryDialogController>(), nullptr);
     ASSERT_TRUE(app.Tap("ButtonOK"));
-    // The submit's extra close then closes the prompt below.
+    // The prompt below is still waiting for its answer.
+    EXPECT_EQ(Screens().StackSize(), 1u);
+    EXPECT_NE(TopAs<SimpleAlertDialogController>(), nullptr);
+    EXPECT_TRUE(Shown("SimpleAlertDialog"));
+    EXPECT_TRUE(app.Tap(InHomeDialog("SimpleAlertDialog", "ButtonLeft")));
     EXPECT_EQ(Screens().StackSize(), 0u);
 }
 
