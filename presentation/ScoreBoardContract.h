@@ -22,6 +22,8 @@ public:
                                    std::function<void(SCORE_BUTTON_EVENTS)> scoreCloseEvent,
                                    bool IsFromButtonClicked, bool isGameEnd,
                                    const std::array<std::string, 4>& seatNames) = 0;
+    // Called each time the board closes, whatever closed it (a choice, the back key).
+    virtual void SetClosedListener(std::function<void()> listener) = 0;
 };
 
 }  // namespace Playing

@@ -101,6 +101,10 @@ void ScoreScreenHandler::Close(Game::Dialog::ActionListener actionListener) {
     if (actionListener) {
         actionListener();
     }
+    if (mClosedListener) {
+        const auto closed = mClosedListener;
+        closed();
+    }
 }
 
 void ScoreScreenHandler::SetUserScoresData(const ScoreBoardDataContainer& scoreData,

@@ -48,6 +48,7 @@ public:
     void SetUserScoresData(const ScoreBoardDataContainer& scoreData,
                            std::function<void(SCORE_BUTTON_EVENTS)> scoreCloseEvent, bool IsFromButtonClicked,
                            bool isGameEnd, const std::array<std::string, 4>& seatNames) override;
+    void SetClosedListener(std::function<void()> listener) override { mClosedListener = std::move(listener); }
     void InitButtonEvents();
     // Closes the top of the screen stack, which is this board.
     void CloseScreen();
@@ -86,6 +87,7 @@ private:
     Game::Vector2 mNewRoundPairedPosition;
     std::vector<ScoreUserDataPanels> UserPanels;
     std::function<void(SCORE_BUTTON_EVENTS)> ActionButtonClickEvent;
+    std::function<void()> mClosedListener;
 };
 
 }  // namespace Playing

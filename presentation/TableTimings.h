@@ -22,6 +22,8 @@ struct TableTimings {
     // Never paced.
     static constexpr float SCORE_BOARD_DELAY = 1.0f;  // from a round's last card to its board
     static constexpr float SNACKBAR_TIME = 3.0f;
+    static constexpr double CHOICE_PULSE_PERIOD = 1.2;  // the trophy's pulse while a round's choice waits
+    static constexpr double CHOICE_PULSE_STEP = 1.0 / 30.0;
     static constexpr float DOUBLE_TAP_WINDOW = Game::DoubleClickEventListener::TIME_DELAY;
     static constexpr float PRESS_FEEDBACK = Game::BottomCardAnimationHandler::ScaleAnimationTime;
 

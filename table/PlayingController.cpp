@@ -32,6 +32,7 @@
 #include "table/CenterSingleBunchCardsController.h"
 #include "table/HandHistoryRecorder.h"
 #include "table/KeyboardPlayController.h"
+#include "table/PendingChoiceCue.h"
 
 namespace Playing {
 
@@ -97,6 +98,8 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     mApp.GetStage().AddViewListener(mAlive, [this] { RelayHandForNewView(); });
     mKeyboard = std::make_unique<KeyboardPlayController>(*this);
     mApp.GetStage().AddGameKeyListener(mAlive, [this](platform::GameKey key) { mKeyboard->OnKey(key); });
+    mChoiceCue = std::make_unique<PendingChoiceCue>(
+        mButtonScoreBoard != nullptr ? &mButtonScoreBoard->Owner() : nullptr, mSnackbar, mApp.GetClock());
     InitData();
     Prefs::SetInt(Prefs::KeyGamesPlayed,
                   Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);

@@ -39,6 +39,7 @@ class CardPositionHelper;
 class CenterSingleBunchCardsController;
 class HandHistoryRecorder;
 class KeyboardPlayController;
+class PendingChoiceCue;
 class PlayingRoundInfoController;
 class PlayingSnackbarNotificationHandler;
 class PlayingUserTurnIndicatorController;
@@ -135,6 +136,10 @@ public:
     KeyboardPlayController& Keyboard() const { return *mKeyboard; }
     // The table's own time: it stands still while a dialog or an advertisement covers the table.
     const TableClock& Clock() const { return mTableClock; }
+    // A round's board was closed without its choice (back), which the trophy brings back.
+    bool HasPendingChoice() const;
+    // Presses the trophy (the score button), as a tap does.
+    void PressTrophy();
 
 private:
     void FindLayoutParts();
@@ -162,6 +167,8 @@ private:
     void RecordFinishedGame(int totalRounds, const std::vector<SeatIndex>& ranking);
     void AskForScoreBoardAd();
     void ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEndGame, float delay);
+    // The board went away: when its choice still waits, the table says so.
+    void OnScoreBoardClosed();
     void CountFinishedGame();
     void ShowTurnOf(SeatIndex seat);
     void RecordPass(SeatIndex seat);
@@ -199,6 +206,7 @@ private:
     std::unique_ptr<HandHistoryRecorder> mRecorder;
     std::unique_ptr<AutoPlayer> mAutoPlayer;
     std::unique_ptr<KeyboardPlayController> mKeyboard;
+    std::unique_ptr<PendingChoiceCue> mChoiceCue;
 
     platform::Button* mButtonPass = nullptr;
     platform::Button* mButtonBack = nullptr;

@@ -10,6 +10,7 @@
 #include "common/core/MyLogger.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
+#include "platform/Button.h"
 #include "platform/Element.h"
 #include "platform/Stage.h"
 #include "platform/Toggle.h"
@@ -31,6 +32,7 @@
 #include "table/AutoPlayer.h"
 #include "table/CenterSingleBunchCardsController.h"
 #include "table/HandHistoryRecorder.h"
+#include "table/PendingChoiceCue.h"
 #include "table/PlayingController.h"
 
 namespace Playing {
@@ -163,6 +165,8 @@ void PlayingController::ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEn
             WhileAliveWithArg<SCORE_BUTTON_EVENTS>(
                 [this, isEndGame](SCORE_BUTTON_EVENTS choice) { OnScoreBoardChoice(choice, isEndGame); }),
             fromButtonClick, isEndGame, SeatNames());
+        board->SetClosedListener(WhileAlive([this] { OnScoreBoardClosed(); }));
+        mChoiceCue->Hide();
         if (!board.entry->IsOpened()) {
             mServices.Screens().OpenDialog(board.entry);
         }
@@ -171,6 +175,26 @@ void PlayingController::ShowScoreBoardAfterDelay(bool fromButtonClick, bool isEn
         }
     });
     mTableClock.Timers().CallAfterDelay(delay, show);
+}
+
+void PlayingController::OnScoreBoardClosed() {
+    // A choice is raised just after its board closes: look once it had its turn.
+    mServices.Timers().CallAfterDelay(0.0f, WhileAlive([this] {
+                                          if (HasPendingChoice()) {
+                                              mChoiceCue->Show();
+                                          }
+                                      }));
+}
+
+bool PlayingController::HasPendingChoice() const {
+    const auto board = mServices.Dialogs().Find<IScoreBoard>();
+    return mPendingChoiceIsEndGame.has_value() && board && !board.entry->IsOpened();
+}
+
+void PlayingController::PressTrophy() {
+    if (mButtonScoreBoard != nullptr) {
+        mButtonScoreBoard->Click();
+    }
 }
 
 void PlayingController::CountFinishedGame() {
@@ -182,6 +206,7 @@ void PlayingController::CountFinishedGame() {
 
 void PlayingController::OnScoreBoardChoice(SCORE_BUTTON_EVENTS choice, bool isEndGame) {
     mPendingChoiceIsEndGame.reset();
+    mChoiceCue->Hide();
     const std::string flags =
         fmt::format("isEndGame[{0}] canShowScoreBoardCloseAd[{1}]", isEndGame ? "True" : "False",
                     canShowScoreBoardCloseAd ? "True" : "False");

@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "platform/headless/LogRecorder.h"
 #include "platform/services/ReminderScheduler.h"
+#include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "services/ReminderServices.h"
@@ -30,6 +31,8 @@ using Prefs = Game::LocalDataPreferenceManager;
 
 class LifecycleTest : public TableFixture {
 protected:
+    // Back on the round-end board, then the trophy by a tap or by Enter.
+    void ClosesTheRoundEndBoardAndComesBack(bool byEnter);
     void PressOnBoard(const char* button) {
         ASSERT_TRUE(UntilScoreBoardOpen());
         ASSERT_TRUE(mHeadless->Tap(button));
@@ -91,9 +94,10 @@ TEST_F(LifecycleTest, RoundEndScoresHandsAndOpensTheBoardOneSecondLater) {
     ExpectAllCardsAccounted();
 }
 
-// Back closes the round-end board without a choice; the score button then
-// brings the choice back instead of a board that can only be closed.
-TEST_F(LifecycleTest, AfterBackClosesTheRoundEndBoardTheScoreButtonStillOffersTheChoice) {
+// Back closes the round-end board without a choice; the table then says how
+// to go on (the trophy pulses, the message bar tells), and the score button or
+// Enter brings the choice back instead of a board that can only be closed.
+void LifecycleTest::ClosesTheRoundEndBoardAndComesBack(bool byEnter) {
     TableSetup setup;
     setup.autoplay = true;  // the autoplayer waits 0.3 s on the board: back comes first
     setup.speed = "f";
@@ -105,17 +109,41 @@ TEST_F(LifecycleTest, AfterBackClosesTheRoundEndBoardTheScoreButtonStillOffersTh
     mHeadless->PressBack();
     mHeadless->RunFrames(2);
     ASSERT_FALSE(Board()->IsOpened());
-    ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
+    EXPECT_TRUE(Table()->Snackbar()->IsShown());
+    EXPECT_EQ(Table()->Snackbar()->Message(), "Press the trophy to go on");
+    platform::Element* trophy = mHeadless->Find("ButtonScoreBoard");
+    float largest = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        mHeadless->RunFrames(1);
+        largest = std::max(largest, trophy->Scale());
+    }
+    EXPECT_GT(largest, 1.05f) << "the trophy pulses while the choice waits";
+    if (byEnter) {
+        mHeadless->PressGameKey(platform::GameKey::Enter);
+    } else {
+        ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
+    }
     ASSERT_TRUE(UntilScoreBoardOpen(2.0));
     EXPECT_FALSE(Board()->lastFromButton) << "the board offers the round's choice again";
     ASSERT_TRUE(mHeadless->Tap("ButtonNewRound"));
     ASSERT_TRUE(
         mHeadless->AdvanceUntil([] { return RoundDataModel::Instance().GetCurrentRound() == 2; }, 5.0));
     EXPECT_TRUE(LoggedInTurn(Flatten(PlayingEvents()), "event=NEW_ROUND_CLICKED", "event=START_NEW_ROUND"));
+    mHeadless->Advance(1.0);
+    EXPECT_EQ(trophy->Scale(), 1.0f) << "the pulse ends with the choice";
     // Once chosen, the score button shows the sheet with only its close button.
     ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
     ASSERT_TRUE(UntilScoreBoardOpen(2.0));
     EXPECT_TRUE(Board()->lastFromButton);
+    mHeadless->PressBack();
+    mHeadless->RunFrames(2);
+    EXPECT_FALSE(Table()->Snackbar()->IsShown() &&
+                 Table()->Snackbar()->Message() == "Press the trophy to go on")
+        << "a board opened from the trophy asks nothing when closed";
+}
+
+TEST_F(LifecycleTest, AfterBackClosesTheRoundEndBoardTheTrophyPulsesAndATapBringsTheChoiceBack) {
+    ClosesTheRoundEndBoardAndComesBack(false);
 }
 
 TEST_F(LifecycleTest, NewRoundRedealsAfterTwoSecondsAndKeepsTheSheet) {

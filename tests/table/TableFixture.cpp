@@ -105,6 +105,9 @@ void FakeScoreBoard::Close(Game::Screen::ActionListener listener) {
     if (listener) {
         listener();
     }
+    if (mClosed) {
+        mClosed();
+    }
 }
 
 void FakePlayingMenu::Init(bool autoPass, bool showHints, bool sounds, bool vibration, bool notification,

@@ -72,6 +72,7 @@ public:
     void SetUserScoresData(const ScoreBoardDataContainer& scoreData,
                            std::function<void(SCORE_BUTTON_EVENTS)> scoreCloseEvent, bool IsFromButtonClicked,
                            bool isGameEnd, const std::array<std::string, 4>& seatNames) override;
+    void SetClosedListener(std::function<void()> listener) override { mClosed = std::move(listener); }
     void Open(Game::Screen::ActionListener listener) override;
     void Close(Game::Screen::ActionListener listener) override;
 
@@ -84,6 +85,7 @@ public:
 private:
     void Choose(SCORE_BUTTON_EVENTS choice);
     std::function<void(SCORE_BUTTON_EVENTS)> mChoice;
+    std::function<void()> mClosed;
 };
 
 // The in-game menu as the table reaches it: records what the table initialised it with.
