@@ -130,7 +130,10 @@ void Application::HandleInput() {
                 mPointer.Cancel(time);
                 break;
             case InputEventType::Back:
-                mBackPressed = true;
+                // A screen that takes the back key itself (an advertisement) keeps it from the stack.
+                if (!mStage.Keys().HandleBack()) {
+                    mBackPressed = true;
+                }
                 break;
             case InputEventType::Quit:
                 mQuit = true;
@@ -155,7 +158,7 @@ void Application::HandleInput() {
                 }
                 break;
             case InputEventType::GameKey:
-                mStage.DeliverGameKey(event.gameKey);
+                mStage.Keys().HandleKey(event.gameKey);
                 break;
         }
     }

@@ -47,7 +47,9 @@ struct ApplicationOptions {
 // frame loop. One frame:
 //   1. the clock starts the frame;
 //   2. input: pointer and wheel events go to elements, typed text to the focused input,
-//      the back key sets BackPressedThisFrame(), quit ends Run;
+//      the keys of play to the keyboard focus (Stage::Keys), the back key to the
+//      screen on top when it takes it and otherwise sets BackPressedThisFrame(),
+//      quit ends Run;
 //   3. work posted to the main-thread queue runs;
 //   4. scene loads asked for before this frame are built;
 //   5. due fixed steps run (routines waiting for a fixed step);

@@ -120,10 +120,11 @@ enum class InputEventType : std::uint8_t {
     GameKey,      // a key the game plays with while no text input is on (see gameKey)
 };
 
-enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, End, Enter };
+// SelectAll: Ctrl+A.
+enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, End, Enter, SelectAll };
 
-// The keys of keyboard play: the arrows, Enter (or Space), Tab and the letter P.
-enum class GameKey : std::uint8_t { None, Left, Right, Enter, Tab, P };
+// The keys of keyboard play: the arrows, Enter (or Space), Tab, Shift+Tab (BackTab) and the letter P.
+enum class GameKey : std::uint8_t { None, Left, Right, Up, Down, Enter, Tab, BackTab, P };
 
 // One polled event. Mouse and touch are one pointer: a backend reports the first
 // finger (or the left mouse button) and ignores the others.

@@ -26,6 +26,11 @@ public:
     // Raises the click as a tap would (nothing when not interactable).
     void Click();
 
+    // Whether the keyboard focus stops here (while interactable); a catcher
+    // of taps that draws nothing (a tap-anywhere-to-close cover) takes none.
+    bool Focusable() const { return mFocusable; }
+    void SetFocusable(bool focusable) { mFocusable = focusable; }
+
     static constexpr float PRESSED_SHADE = 0.8f;
     bool IsPressed() const { return mPressed; }
 
@@ -33,12 +38,15 @@ public:
     void OnPointerEnter(const PointerEvent& event) override;
     void OnPointerExit(const PointerEvent& event) override;
     void OnTap(const PointerEvent& event) override;
+    bool TakesFocus() const override { return mInteractable && mFocusable; }
+    void OnKeyPress() override { Click(); }
 
 private:
     void SetPressed(bool pressed);
 
     std::vector<std::function<void()>> mListeners;
     bool mInteractable = true;
+    bool mFocusable = true;
     bool mPressed = false;
     Color mTintBeforePress;
 };

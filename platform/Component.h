@@ -53,6 +53,16 @@ public:
     // element's rectangle; the pointer then reaches its children only inside it.
     virtual bool ClipsChildren() const { return false; }
 
+    // Keyboard focus (see KeyboardFocus). An element is a stop of Tab and the
+    // arrows when one of its components takes the focus right now.
+    virtual bool TakesFocus() const { return false; }
+    // Enter or Space on the focused element: what a tap would do.
+    virtual void OnKeyPress() {}
+    // The element gained or lost the focus.
+    virtual void OnFocusChanged(bool /*focused*/) {}
+    // Whether the component shows the focus itself; the engine then draws no ring.
+    virtual bool ShowsOwnFocus() const { return false; }
+
 protected:
     void MarkChanged() const;
 

@@ -4,7 +4,6 @@
 
 #include "platform/Element.h"
 #include "platform/Stage.h"
-#include "platform/TextInput.h"
 
 namespace platform {
 
@@ -64,9 +63,7 @@ void PointerDispatcher::PointerDown(Game::Vector2 point, double time) {
     Element* target = HitTest(point);
     mPressed = target != nullptr ? target->Ref() : ElementRef();
 
-    if (TextInput* focused = mStage.FocusedInput(); focused != nullptr && &focused->Owner() != target) {
-        focused->Unfocus();
-    }
+    mStage.Keys().OnPointerPressed(target);
     const PointerEvent event = MakeEvent(point, time);
     MoveHover(target, event);
     Deliver(mPressed, [&event](Component& c) { c.OnPointerDown(event); });

@@ -27,8 +27,8 @@ struct PointerEvent;
 //          takes the scroll gets it.
 // An element whose component clips its children (a scroll area) is a target,
 // with everything inside it, only within its rectangle.
-// A press also moves the keyboard focus: to the pressed text input on its tap,
-// away from any other.
+// A press also takes the keyboard focus away from anything but the pressed
+// element (a text input then takes it on its tap) and hides the focus ring.
 class PointerDispatcher {
 public:
     static constexpr float DRAG_THRESHOLD = 12.0f;  // layout units

@@ -51,7 +51,48 @@ std::optional<PixelRect> Intersect(const std::optional<PixelRect>& outer, const 
     return PixelRect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+// Four bars framing `box` from outside, `width` pixels wide.
+void FillFrame(Backend& backend, const PixelRect& box, float width, const Color& color) {
+    const auto x = static_cast<float>(box.x);
+    const auto y = static_cast<float>(box.y);
+    const auto w = static_cast<float>(box.width);
+    const auto h = static_cast<float>(box.height);
+    backend.FillRect({{x - width, y - width}, {w + 2.0f * width, width}, color});
+    backend.FillRect({{x - width, y + h}, {w + 2.0f * width, width}, color});
+    backend.FillRect({{x - width, y}, {width, h}, color});
+    backend.FillRect({{x + w, y}, {width, h}, color});
+}
+
+PixelRect Grown(const PixelRect& box, int by) {
+    return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
+}
+
 }  // namespace
+
+void Renderer::DrawFocusRing(const Element& element, const ViewMapping& view,
+                             const std::optional<PixelRect>& screenClip) {
+    // Cut where the element itself is cut (a scroll area above it).
+    std::optional<PixelRect> clip = screenClip;
+    for (const Element* at = element.Parent(); at != nullptr; at = at->Parent()) {
+        if (at->ClipsChildren()) {
+            clip = Intersect(clip, PixelBounds(at->WorldTransform(), at->Size(), view));
+        }
+    }
+    if (clip && (clip->width <= 0 || clip->height <= 0)) {
+        return;
+    }
+    mBackend.SetClip(clip);
+    // A bright band with a dark edge each side: it reads on the felt, on panels and on art.
+    const float unit = std::max(view.scale, 0.25f);
+    const float band = std::max(2.0f, std::round(FOCUS_RING_BAND * unit));
+    const float edge = std::max(1.0f, std::round(FOCUS_RING_EDGE * unit));
+    const auto gap = static_cast<int>(std::round(FOCUS_RING_GAP * unit));
+    const PixelRect inner = Grown(PixelBounds(element.WorldTransform(), element.Size(), view), gap);
+    FillFrame(mBackend, Grown(inner, static_cast<int>(edge + band)), edge, FOCUS_RING_EDGE_COLOR);
+    FillFrame(mBackend, Grown(inner, static_cast<int>(edge)), band, FOCUS_RING_COLOR);
+    FillFrame(mBackend, inner, edge, FOCUS_RING_EDGE_COLOR);
+    mBackend.SetClip(screenClip);
+}
 
 void Renderer::Render(Stage& stage, const ViewMapping& view, const Color& clear) {
     mBackend.BeginFrame(clear);
@@ -64,6 +105,9 @@ void Renderer::Render(Stage& stage, const ViewMapping& view, const Color& clear)
     }
     DrawTree(stage.SceneRoot(), view, top);
     DrawTree(stage.PersistentRoot(), view, top);
+    if (const Element* focused = stage.Keys().RingTarget()) {
+        DrawFocusRing(*focused, view, top.clip);
+    }
     if (letterboxed) {
         mBackend.SetClip(std::nullopt);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/Backend.h"
 #include "platform/ViewMapping.h"
@@ -18,13 +19,25 @@ class Stage;
 // its rectangle, within any clip above it. The children of an element that
 // composes them are drawn into an image of their own, kept by the backend
 // while they stay the same, and that image is drawn in their place.
+//
+// Above everything, the keyboard focus ring is drawn around the focused
+// element's rectangle (its bounding box when turned) while the focus shows.
 class Renderer {
 public:
+    // The ring, in layout units: a gold band between two dark edges, a gap off the element.
+    static constexpr float FOCUS_RING_BAND = 6.0f;
+    static constexpr float FOCUS_RING_EDGE = 2.0f;
+    static constexpr float FOCUS_RING_GAP = 4.0f;
+    static constexpr Color FOCUS_RING_COLOR = Color::FromBytes(255, 204, 51);
+    static constexpr Color FOCUS_RING_EDGE_COLOR = Color::FromBytes(20, 20, 20, 0.85f);
+
     Renderer(Backend& backend, Resources& resources) : mBackend(backend), mResources(resources) {}
 
     void Render(Stage& stage, const ViewMapping& view, const Color& clear);
 
 private:
+    void DrawFocusRing(const Element& element, const ViewMapping& view,
+                       const std::optional<PixelRect>& screenClip);
     void DrawTree(const Element& element, const ViewMapping& view, const struct TreeState& parent);
     void DrawChildren(const Element& element, const ViewMapping& view, const TreeState& state);
     // Draws the children of a composing element as one image; false when they

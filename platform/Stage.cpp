@@ -55,21 +55,6 @@ void Stage::SetCanvasSize(Vector2 size) {
     }
 }
 
-void Stage::AddGameKeyListener(const ElementRef& owner, std::function<void(GameKey)> listener) {
-    mGameKeyListeners.emplace_back(owner, std::move(listener));
-}
-
-void Stage::DeliverGameKey(GameKey key) {
-    std::erase_if(mGameKeyListeners, [](const auto& entry) { return !entry.first.IsAlive(); });
-    const auto listeners = mGameKeyListeners;
-    for (const auto& [owner, listener] : listeners) {
-        if (owner.IsAlive() && listener) {
-            listener(key);
-        }
-    }
-    MarkChanged();
-}
-
 void Stage::AddViewListener(const ElementRef& owner, std::function<void()> listener) {
     mViewListeners.emplace_back(owner, std::move(listener));
 }
@@ -81,17 +66,10 @@ bool Stage::TakeChanged() {
 }
 
 TextInput* Stage::FocusedInput() const {
-    const Element* owner = mFocusedOwner.Get();
-    if (owner == nullptr || owner->GetStage() != this || !owner->IsActiveInHierarchy()) {
-        return nullptr;
-    }
-    return mFocusedInput;
-}
-
-void Stage::SetFocusedInput(TextInput* input) {
-    mFocusedInput = input;
-    mFocusedOwner = input != nullptr ? input->Owner().Ref() : ElementRef();
-    MarkChanged();
+    // Most of the time nothing that types holds the focus: the screen on top is only looked for then.
+    Element* holder = mKeys.Holder();
+    TextInput* input = holder != nullptr ? holder->GetComponent<TextInput>() : nullptr;
+    return input != nullptr && mKeys.Focused() == holder ? input : nullptr;
 }
 
 void Stage::SetMeasurer(const TextMeasurer* measurer) {
@@ -99,17 +77,14 @@ void Stage::SetMeasurer(const TextMeasurer* measurer) {
     MarkChanged();
 }
 
-void Stage::OnElementDeactivated(Element&) {
+void Stage::OnElementDeactivated(Element& element) {
+    mKeys.OnElementDeactivated(element);
     mRoutines.StopOrphaned();
     MarkChanged();
 }
 
 void Stage::OnElementDestroyed(Element& element) {
     mRoutines.StopHostedBy(element);
-    if (mFocusedOwner.Is(&element)) {
-        mFocusedInput = nullptr;
-        mFocusedOwner = ElementRef();
-    }
     MarkChanged();
 }
 

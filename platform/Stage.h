@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Element.h"
 #include "platform/ElementRef.h"
+#include "platform/KeyboardFocus.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/TextMeasurer.h"
 
@@ -20,7 +21,8 @@ class TextInput;
 // two roots - the scene root (replaced with every scene) and the persistent
 // root (drawn above it, survives scene changes). Both roots are centred on the
 // canvas and as large as it. The stage also tracks what changed since the last
-// render and which text input has the keyboard focus.
+// render, and it keeps the keyboard focus (which screen takes the keys, which
+// element has the focus, the text input that receives typing).
 class Stage {
 public:
     explicit Stage(double fixedStep = Clock::DEFAULT_FIXED_STEP,
@@ -49,18 +51,16 @@ public:
     // Called after every new view (the window resized, the canvas set); a
     // listener lives as long as its owner element does.
     void AddViewListener(const ElementRef& owner, std::function<void()> listener);
-    // Keys of keyboard play go to these, while their owners live.
-    void AddGameKeyListener(const ElementRef& owner, std::function<void(GameKey)> listener);
-    void DeliverGameKey(GameKey key);
+    KeyboardFocus& Keys() { return mKeys; }
+    const KeyboardFocus& Keys() const { return mKeys; }
 
     void MarkChanged() { mChanged = true; }
     // True once after any change: the caller renders and the flag is cleared.
     bool TakeChanged();
 
-    // The text input that receives typed text; null when none (or when the
-    // focused one was destroyed or hidden).
+    // The text input that receives typed text: the focused element's, while it
+    // belongs to the screen on top; null when none.
     TextInput* FocusedInput() const;
-    void SetFocusedInput(TextInput* input);
 
     // How texts measure themselves; a fixed-width rule unless the application
     // installs the backend's fonts.
@@ -78,10 +78,8 @@ private:
     const TextMeasurer* mMeasurer = nullptr;
     Vector2 mCanvasSize;
     std::vector<std::pair<ElementRef, std::function<void()>>> mViewListeners;
-    std::vector<std::pair<ElementRef, std::function<void(GameKey)>>> mGameKeyListeners;
     bool mChanged = true;
-    ElementRef mFocusedOwner;
-    TextInput* mFocusedInput = nullptr;
+    KeyboardFocus mKeys{*this};
     // Last: the roots die first, while the scheduler still takes their news.
     std::unique_ptr<Element> mSceneRoot;
     std::unique_ptr<Element> mPersistentRoot;

@@ -1,9 +1,13 @@
 #include "platform/TextInput.h"
 
+#include <cmath>
+
 #include "common/core/MyLogger.h"
+#include "platform/DrawContext.h"
 #include "platform/Element.h"
 #include "platform/Stage.h"
 #include "platform/Text.h"
+#include "platform/TextLayout.h"
 #include "platform/TextMeasurer.h"
 
 namespace platform {
@@ -54,19 +58,15 @@ std::size_t NextBoundary(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-TextInput::~TextInput() {
-    if (Stage* stage = Owner().GetStage(); stage != nullptr && stage->FocusedInput() == this) {
-        stage->SetFocusedInput(nullptr);
-    }
-}
-
 void TextInput::SetText(const std::string& text) {
     mCaret = std::string::npos;  // set from outside: the caret goes to the end
+    mAllSelected = false;
     Change(text, true);
 }
 
 void TextInput::SetTextWithoutNotify(const std::string& text) {
     mCaret = std::string::npos;
+    mAllSelected = false;
     Change(text, false);
 }
 
@@ -121,44 +121,73 @@ void TextInput::Focus() {
     if (stage == nullptr || !mInteractable || !Owner().IsActiveInHierarchy()) {
         return;
     }
-    stage->SetFocusedInput(this);
+    stage->Keys().SetFocus(&Owner());
     mCaret = mText.size();
     Show();
 }
 
 void TextInput::Unfocus() {
-    if (IsFocused()) {
-        Owner().GetStage()->SetFocusedInput(nullptr);
-        Show();
+    if (HoldsFocus()) {
+        Owner().GetStage()->Keys().SetFocus(nullptr);
     }
 }
 
+bool TextInput::HoldsFocus() const {
+    const Stage* stage = Owner().GetStage();
+    return stage != nullptr && stage->Keys().Holder() == &Owner();
+}
+
+void TextInput::OnFocusChanged(bool focused) {
+    mAllSelected = false;
+    if (focused) {
+        mCaret = mText.size();
+    }
+    Show();
+}
+
+bool TextInput::EraseSelection() {
+    if (!mAllSelected) {
+        return false;
+    }
+    mAllSelected = false;
+    mCaret = 0;
+    Change(std::string(), true);
+    return true;
+}
+
 void TextInput::InsertText(std::string_view typed) {
-    std::string text = mText;
-    const std::size_t caret = std::min(mCaret, text.size());
     std::string filtered;
     for (const char c : typed) {
         if (c != '\n' && c != '\r') {
             filtered += c;  // one line only
         }
     }
+    // What is typed replaces a selection.
+    std::string text = mAllSelected ? std::string() : mText;
+    const std::size_t caret = mAllSelected ? 0 : std::min(mCaret, text.size());
     if (mCharacterLimit > 0) {
         const std::size_t room =
-            mCharacterLimit - std::min(mCharacterLimit, FixedWidthMeasurer::CodePointCount(mText));
+            mCharacterLimit - std::min(mCharacterLimit, FixedWidthMeasurer::CodePointCount(text));
         filtered.resize(PrefixBytes(filtered, room));
     }
     if (filtered.empty()) {
         return;
     }
+    mAllSelected = false;
     text.insert(caret, filtered);
     mCaret = caret + filtered.size();
     Change(std::move(text), true);
 }
 
 void TextInput::HandleEditKey(EditKey key) {
+    const bool selected = mAllSelected;
+    mAllSelected = false;  // every key but Ctrl+A ends a selection
     switch (key) {
         case EditKey::Backspace:
-            if (mCaret > 0) {
+            if (selected) {
+                mCaret = 0;
+                Change(std::string(), true);
+            } else if (mCaret > 0) {
                 const std::size_t from = PreviousBoundary(mText, mCaret);
                 std::string text = mText;
                 text.erase(from, mCaret - from);
@@ -167,22 +196,29 @@ void TextInput::HandleEditKey(EditKey key) {
             }
             break;
         case EditKey::Delete:
-            if (mCaret < mText.size()) {
+            if (selected) {
+                mCaret = 0;
+                Change(std::string(), true);
+            } else if (mCaret < mText.size()) {
                 std::string text = mText;
                 text.erase(mCaret, NextBoundary(mText, mCaret) - mCaret);
                 Change(std::move(text), true);
             }
             break;
         case EditKey::Left:
-            mCaret = PreviousBoundary(mText, mCaret);
+            mCaret = selected ? 0 : PreviousBoundary(mText, mCaret);
             break;
         case EditKey::Right:
-            mCaret = NextBoundary(mText, mCaret);
+            mCaret = selected ? mText.size() : NextBoundary(mText, mCaret);
             break;
         case EditKey::Home:
             mCaret = 0;
             break;
         case EditKey::End:
+            mCaret = mText.size();
+            break;
+        case EditKey::SelectAll:
+            mAllSelected = !mText.empty();
             mCaret = mText.size();
             break;
         case EditKey::Enter: {
@@ -214,19 +250,51 @@ void TextInput::SetPlaceholderElement(Element* placeholder) {
 }
 
 void TextInput::Show() const {
+    // Shown as focused while it holds the focus, also when a cover or another
+    // screen is over it for a while (the typing resumes when it is on top again).
+    const bool focused = HoldsFocus();
     if (Element* display = mTextElement.Get()) {
         if (Text* text = display->GetComponent<Text>()) {
             std::string shown = mText;
-            if (IsFocused()) {
+            if (focused && !mAllSelected) {
                 shown.insert(std::min(mCaret, shown.size()), "|");
             }
             text->SetText(std::move(shown));
         }
     }
     if (Element* placeholder = mPlaceholder.Get()) {
-        placeholder->SetActive(mText.empty() && !IsFocused());
+        placeholder->SetActive(mText.empty() && !focused);
     }
     MarkChanged();
+}
+
+void TextInput::Draw(DrawContext& context) const {
+    Element* display = mTextElement.Get();
+    Text* text = display != nullptr ? display->GetComponent<Text>() : nullptr;
+    if (!mAllSelected || text == nullptr || !display->IsActiveSelf() || !Owner().IsAncestorOf(*display) ||
+        !HoldsFocus()) {
+        return;
+    }
+    // The value's lines in the display's frame, then on to this element's.
+    Transform2D inside = display->LocalTransform();
+    for (const Element* at = display->Parent(); at != &Owner(); at = at->Parent()) {
+        inside = at->LocalTransform() * inside;
+    }
+    const Transform2D world = context.world * inside;
+    for (const TextRun& run : text->Layout().runs) {
+        float left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+        for (const Vector2 corner :
+             {run.topLeft, Vector2{run.topLeft.x + run.width, run.topLeft.y - run.height}}) {
+            const PixelPoint pixel = context.View().ToPixels(world.Apply(corner));
+            left = std::min(left, pixel.x);
+            right = std::max(right, pixel.x);
+            top = std::min(top, pixel.y);
+            bottom = std::max(bottom, pixel.y);
+        }
+        Color shade = SELECTION_COLOR;
+        shade.a *= context.opacity;
+        context.GetBackend().FillRect({{left, top}, {right - left, bottom - top}, shade});
+    }
 }
 
 void TextInput::OnTap(const PointerEvent&) {

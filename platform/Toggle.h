@@ -41,6 +41,9 @@ public:
 
     bool ReceivesPointer() const override { return true; }
     void OnTap(const PointerEvent& event) override;
+    bool TakesFocus() const override { return mInteractable; }
+    // Enter or Space: what a tap does.
+    void OnKeyPress() override { OnTap({}); }
 
 private:
     friend class ToggleGroup;

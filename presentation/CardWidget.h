@@ -68,9 +68,12 @@ public:
     // behind the paper, so only its edge shows.
     void SetLastPlayMark(bool shown);
     bool HasLastPlayMark() const;
-    // The gold ring of the keyboard's focus.
+    // The gold ring of the keyboard's focus: the card shows the stage's focus
+    // with it (it turns with the card) rather than the engine's ring.
     void SetKeyboardFocus(bool shown);
     bool HasKeyboardFocus() const;
+    void OnFocusChanged(bool focused) override { SetKeyboardFocus(focused); }
+    bool ShowsOwnFocus() const override { return FocusOutline != nullptr; }
     // The card's index in the human's hand for both touch parts, and whether they listen.
     void SetBottomAnimationListener(int posIndex, bool activate);
     std::string ToString() const;

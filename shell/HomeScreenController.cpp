@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Element.h"
 #include "platform/Image.h"
+#include "platform/KeyScope.h"
 #include "presentation/GameServices.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/GameManagerContract.h"
@@ -39,6 +40,8 @@ HomeScreenController::HomeScreenController(platform::Element& sceneRoot, GameSer
     if (IGameManager* manager = IGameManager::Instance()) {
         manager->OnlySingleScreen = [this] { OnBackPressed(); };
     }
+    // The home screen is a screen for the keyboard: Tab, the arrows and Enter reach its buttons.
+    sceneRoot.GetOrAddComponent<platform::KeyScope>();
     SetButtonsVisibility();
     SetButtonClickEvent();
     // The home element becomes active once per home scene: now.

@@ -3,8 +3,11 @@
 #include "common/core/MyLogger.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
+#include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/KeyScope.h"
 #include "platform/Resources.h"
+#include "platform/Stage.h"
 #include "presentation/GameServices.h"
 #include "services/OpenHyperlinks.h"
 #include "shell/RatingController.h"
@@ -70,6 +73,7 @@ void HouseAdPresenter::PresentFullScreen(const std::string& placementId, bool te
     if (close != nullptr) {
         close->SetActive(false);
     }
+    TakeTheKeys(*shown, close);
     // Closed on the next frame: the button is not taken away inside its own click.
     ShellWidgets::BindClick(*shown, "ButtonClose", [this] {
         mServices.App().Post([this, ad = mFullScreen] {
@@ -86,11 +90,32 @@ void HouseAdPresenter::PresentFullScreen(const std::string& placementId, bool te
                 return;
             }
             button->SetActive(true);
+            mServices.App().GetStage().Keys().SetFocus(button);  // Enter closes, the ring shows where
             if (mAutoplay) {
                 // Like a person who wants to play on: closed as soon as it can be.
                 Playing::AutoPlayer::CloseAdvertisement(mServices.App(), *button);
             }
         });
+}
+
+void HouseAdPresenter::TakeTheKeys(platform::Element& shown, platform::Element* close) {
+    // Over everything, the advertisement takes every key; only Escape and
+    // Enter do anything, and only once its close button shows.
+    const auto closeIfShown = [closeRef = close != nullptr ? close->Ref() : platform::ElementRef()] {
+        platform::Element* button = closeRef.Get();
+        if (button != nullptr && button->IsActiveInHierarchy()) {
+            button->GetComponent<platform::Button>()->Click();
+        }
+    };
+    auto& keys = shown.AddComponent<platform::KeyScope>();
+    keys.SetBackHandler(closeIfShown);
+    keys.SetKeyHandler([closeIfShown](platform::GameKey key) {
+        if (key != platform::GameKey::Enter) {
+            return false;  // Tab and the arrows may only reach the close button
+        }
+        closeIfShown();
+        return true;
+    });
 }
 
 void HouseAdPresenter::CloseFullScreen() {

@@ -20,6 +20,8 @@ class GameServices;
 // SHOW_SECONDS is a skip, after it the show is finished), a "TEST AD" mark in
 // test mode, and the top-right banner, whose click opens the advertised
 // address. With autoplay, the close button is pressed as soon as it shows.
+// The full-screen one takes every key while it shows: Escape or Enter close it
+// once its close button is there, and nothing below it hears a key.
 class HouseAdPresenter final : public platform::HouseAds::Presenter {
 public:
     static constexpr const char* LAYOUT = "HouseAd";
@@ -50,6 +52,7 @@ public:
 
 private:
     platform::Element* Build(const char* part, bool testMode);
+    void TakeTheKeys(platform::Element& shown, platform::Element* close);
     void CloseFullScreen();
 
     GameServices& mServices;

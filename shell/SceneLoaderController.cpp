@@ -1,5 +1,7 @@
 #include "shell/SceneLoaderController.h"
 
+#include "platform/KeyScope.h"
+
 #include <algorithm>
 
 #include "common/core/MyLogger.h"
@@ -90,6 +92,8 @@ SceneLoaderController::SceneLoaderController(platform::Element& owner, const Tim
       mAnimator(owner, *mOverlay.Get()),
       mTimers(timers) {
     platform::Element& overlay = *mOverlay.Get();
+    // While it covers the view, keys reach nothing below it.
+    overlay.GetOrAddComponent<platform::KeyScope>();
     if (platform::Element* loader = overlay.FindDescendant("Loader")) {
         mLoader = loader->Ref();
         loader->SetActive(false);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
-#include "platform/Toggle.h"
+#include "platform/KeyScope.h"
+#include "platform/Stage.h"
 #include "presentation/CardWidget.h"
 #include "presentation/UserPanelController.h"
-#include "presentation/screens/BaseDialog.h"
 #include "rules/RobotCardLogic.h"
 #include "table/PlayingController.h"
 
@@ -16,67 +17,73 @@ namespace Playing {
 
 namespace {
 
-constexpr float FOCUSED_BUTTON_SCALE = 1.08f;
-
-void CollectButtons(platform::Element& element, std::vector<platform::Element*>& out) {
-    if (!element.IsActiveSelf()) {
-        return;
-    }
-    auto* button = element.GetComponent<platform::Button>();
-    auto* toggle = element.GetComponent<platform::Toggle>();
-    if ((button != nullptr && button->Interactable()) || (toggle != nullptr && toggle->Interactable())) {
-        out.push_back(&element);
-    }
-    for (const auto& child : element.Children()) {
-        CollectButtons(*child, out);
+void TakeNoFocus(platform::Element* element) {
+    if (auto* button = element != nullptr ? element->GetComponent<platform::Button>() : nullptr) {
+        button->SetFocusable(false);
     }
 }
 
 }  // namespace
 
-KeyboardPlayController::KeyboardPlayController(PlayingController& table) : mTable(table) {}
-
-void KeyboardPlayController::OnKey(platform::GameKey key) {
-    if (platform::Element* dialog = OpenDialog()) {
-        if (key == platform::GameKey::Tab) {
-            FocusNextButton(*dialog);
-        } else if (key == platform::GameKey::Enter) {
-            if (platform::Element* focused = FocusedButton()) {
-                if (auto* toggle = focused->GetComponent<platform::Toggle>()) {
-                    toggle->SetIsOn(!toggle->IsOn());  // a switch keeps the focus: it may be flipped back
-                } else {
-                    FocusButton(nullptr);
-                    focused->GetComponent<platform::Button>()->Click();
-                }
-            }
+KeyboardPlayController::KeyboardPlayController(PlayingController& table) : mTable(table) {
+    platform::Element& root = mTable.Owner();
+    root.GetOrAddComponent<platform::KeyScope>().SetKeyHandler(
+        [this](platform::GameKey key) { return OnKey(key); });
+    // No stops where a tap does nothing (the robots' panels) or on the
+    // see-through cover that closes the round information (its switch does).
+    for (const char* robot : {"LeftUserPanel", "TopUserPanel", "RightUserPanel"}) {
+        if (platform::Element* panel = root.FindDescendant(robot)) {
+            TakeNoFocus(panel->FindDescendant("PanelButton"));
         }
-        return;
     }
-    FocusButton(nullptr);
+    TakeNoFocus(root.FindDescendant("RoundInfoDismiss"));
+}
+
+platform::KeyboardFocus& KeyboardPlayController::Focus() const {
+    return mTable.Owner().GetStage()->Keys();
+}
+
+bool KeyboardPlayController::OnKey(platform::GameKey key) {
+    platform::Element* focused = Focus().Focused();
+    if (focused != nullptr && focused->GetComponent<CardWidget>() != nullptr && FocusedCard() == nullptr) {
+        Focus().SetFocus(nullptr);  // a card that left the hand keeps no focus
+        focused = nullptr;
+    }
+    const bool onButton = focused != nullptr && FocusedCard() == nullptr;
     switch (key) {
         case platform::GameKey::Left:
             MoveCardFocus(-1);
-            return;
+            return true;
         case platform::GameKey::Right:
             MoveCardFocus(1);
-            return;
+            return true;
         case platform::GameKey::Enter:
-            LayFocusedCard();
-            return;
+            if (mTable.HasPendingChoice() && !onButton) {
+                mTable.PressTrophy();  // the round's choice waits: the board comes back
+                return true;
+            }
+            if (FocusedCard() != nullptr) {
+                LayFocusedCard();
+                return true;
+            }
+            if (focused == nullptr) {
+                MoveCardFocus(1);  // the first Enter shows where the focus is
+                return FocusedCard() != nullptr;
+            }
+            return false;  // the focused button is pressed
         case platform::GameKey::P:
             if (platform::Button* pass = mTable.PassButton();
                 pass != nullptr && pass->Owner().IsActiveInHierarchy() && pass->Interactable()) {
                 pass->Click();
             }
-            return;
-        case platform::GameKey::Tab:
-        case platform::GameKey::None:
-            return;
+            return true;
+        default:
+            return false;
     }
 }
 
 CardWidget* KeyboardPlayController::FocusedCard() const {
-    platform::Element* element = mCard.Get();
+    platform::Element* element = Focus().Focused();
     CardWidget* card = element ? element->GetComponent<CardWidget>() : nullptr;
     const UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex);
     if (card == nullptr || bottom == nullptr ||
@@ -84,11 +91,6 @@ CardWidget* KeyboardPlayController::FocusedCard() const {
         return nullptr;
     }
     return card;
-}
-
-platform::Element* KeyboardPlayController::FocusedButton() const {
-    platform::Element* button = mButton.Get();
-    return button != nullptr && button->IsActiveInHierarchy() ? button : nullptr;
 }
 
 void KeyboardPlayController::MoveCardFocus(int step) {
@@ -135,50 +137,8 @@ void KeyboardPlayController::LayFocusedCard() {
 }
 
 void KeyboardPlayController::FocusCard(CardWidget* card) {
-    if (platform::Element* previous = mCard.Get()) {
-        if (auto* widget = previous->GetComponent<CardWidget>()) {
-            widget->SetKeyboardFocus(false);
-        }
-    }
-    mCard = card != nullptr ? card->Element().Ref() : platform::ElementRef{};
-    if (card != nullptr) {
-        card->SetKeyboardFocus(true);
-    }
-}
-
-void KeyboardPlayController::FocusNextButton(platform::Element& dialog) {
-    std::vector<platform::Element*> buttons;
-    CollectButtons(dialog, buttons);
-    if (buttons.empty()) {
-        return;
-    }
-    const auto at = std::find(buttons.begin(), buttons.end(), FocusedButton());
-    FocusButton(at == buttons.end() || at + 1 == buttons.end() ? buttons.front() : *(at + 1));
-}
-
-void KeyboardPlayController::FocusButton(platform::Element* button) {
-    if (platform::Element* previous = mButton.Get()) {
-        previous->SetScale(1.0f);
-        previous->SetTint({});
-    }
-    mButton = button != nullptr ? button->Ref() : platform::ElementRef{};
-    if (button != nullptr) {
-        // Larger and lit: the button Enter will press.
-        button->SetScale(FOCUSED_BUTTON_SCALE);
-        button->SetTint({1.0f, 0.9f, 0.55f, 1.0f});
-    }
-}
-
-platform::Element* KeyboardPlayController::OpenDialog() const {
-    // The last open dialog of the scene is the one on top.
-    platform::Element* open = nullptr;
-    for (const auto& child : mTable.Owner().Children()) {
-        auto* dialog = child->GetComponent<Game::Dialog::BaseDialog>();
-        if (dialog != nullptr && dialog->IsOpened() && child->IsActiveSelf()) {
-            open = child.get();
-        }
-    }
-    return open;
+    // The card shows the focus with its own ring (CardWidget::OnFocusChanged).
+    Focus().SetFocus(card != nullptr ? &card->Owner() : nullptr);
 }
 
 }  // namespace Playing

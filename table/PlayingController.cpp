@@ -97,7 +97,6 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     }
     mApp.GetStage().AddViewListener(mAlive, [this] { RelayHandForNewView(); });
     mKeyboard = std::make_unique<KeyboardPlayController>(*this);
-    mApp.GetStage().AddGameKeyListener(mAlive, [this](platform::GameKey key) { mKeyboard->OnKey(key); });
     mChoiceCue = std::make_unique<PendingChoiceCue>(
         mButtonScoreBoard != nullptr ? &mButtonScoreBoard->Owner() : nullptr, mSnackbar, mApp.GetClock());
     InitData();

@@ -50,23 +50,44 @@ EditKey EditKeyOf(SDL_Keycode key) {
     }
 }
 
-GameKey GameKeyOf(SDL_Keycode key) {
-    switch (key) {
+GameKey GameKeyOf(const SDL_Keysym& key) {
+    switch (key.sym) {
         case SDLK_LEFT:
             return GameKey::Left;
         case SDLK_RIGHT:
             return GameKey::Right;
+        case SDLK_UP:
+            return GameKey::Up;
+        case SDLK_DOWN:
+            return GameKey::Down;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
             return GameKey::Enter;
         case SDLK_TAB:
-            return GameKey::Tab;
+            return (key.mod & KMOD_SHIFT) != 0 ? GameKey::BackTab : GameKey::Tab;
         case SDLK_p:
             return GameKey::P;
         default:
             return GameKey::None;
     }
+}
+
+// The keys that move the focus, which a text field leaves to it (Tab, and Up
+// and Down: a one-line field has no lines to move between).
+bool MovesFocus(GameKey key) {
+    return key == GameKey::Tab || key == GameKey::BackTab || key == GameKey::Up || key == GameKey::Down;
+}
+
+// Held, these repeat: the focus runs along the hand or down a list.
+bool Repeats(GameKey key) {
+    return key == GameKey::Left || key == GameKey::Right || key == GameKey::Up || key == GameKey::Down;
+}
+
+InputEvent GameKeyEvent(GameKey key) {
+    InputEvent event = SimpleEvent(InputEventType::GameKey);
+    event.gameKey = key;
+    return event;
 }
 
 }  // namespace
@@ -176,14 +197,24 @@ void SdlInput::TranslateKey(const SDL_KeyboardEvent& key, std::vector<InputEvent
         }
         return;
     }
+    const GameKey game = GameKeyOf(key.keysym);
+    const bool acts = game != GameKey::None && (key.repeat == 0 || Repeats(game));
     if (!mTextInput) {
-        const GameKey game = GameKeyOf(key.keysym.sym);
-        // Arrows repeat while held (the focus runs along the hand); the others act once a press.
-        if (game != GameKey::None && (key.repeat == 0 || game == GameKey::Left || game == GameKey::Right)) {
-            InputEvent event = SimpleEvent(InputEventType::GameKey);
-            event.gameKey = game;
-            out.push_back(event);
+        if (acts) {
+            out.push_back(GameKeyEvent(game));
         }
+        return;
+    }
+    if (MovesFocus(game)) {
+        if (acts) {
+            out.push_back(GameKeyEvent(game));
+        }
+        return;
+    }
+    if (key.keysym.sym == SDLK_a && (key.keysym.mod & KMOD_CTRL) != 0) {
+        InputEvent event = SimpleEvent(InputEventType::EditKey);
+        event.key = EditKey::SelectAll;
+        out.push_back(event);
         return;
     }
     const bool paste = (key.keysym.sym == SDLK_v && (key.keysym.mod & KMOD_CTRL) != 0) ||

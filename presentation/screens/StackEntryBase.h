@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Element.h"
+#include "platform/KeyScope.h"
 #include "presentation/screens/IScreen.h"
 
 namespace Game::Screen {
@@ -25,8 +26,12 @@ struct StackEntryKind {
 // listener (the concrete entry shows or hides its element and calls it).
 class StackEntryBase : public platform::Component, public IScreen {
 public:
+    // Each screen and dialog is a screen for the keyboard too: while it is on
+    // top it takes every key (platform::KeyboardFocus).
     StackEntryBase(platform::Element& owner, const StackEntryKind& kind)
-        : platform::Component(owner), mKind(kind) {}
+        : platform::Component(owner), mKind(kind) {
+        owner.GetOrAddComponent<platform::KeyScope>();
+    }
 
     // Adds an entry component and runs its creation hook (which closes it).
     template <class T, class... Args>

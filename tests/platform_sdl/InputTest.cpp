@@ -41,11 +41,12 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID
     return event;
 }
 
-SDL_Event Key(SDL_Scancode scancode, SDL_Keycode sym, Uint8 repeat = 0) {
+SDL_Event Key(SDL_Scancode scancode, SDL_Keycode sym, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.scancode = scancode;
     event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
     event.key.repeat = repeat;
     return event;
 }
@@ -163,32 +164,40 @@ TEST(SdlInputTest, EscapeAndTheDeviceBackKeyGoBackOncePerPress) {
 }
 
 // Without a text field the keys of keyboard play: arrows repeat while held,
-// the others act once a press; a text field takes them back.
-TEST(SdlInputTest, GameKeysWhileNoTextInputIsOn) {
+// the others act once a press. A text field takes them back, all but the keys
+// that move the focus out of it (Tab, Shift+Tab, Up, Down).
+TEST(SdlInputTest, GameKeysWhileNoTextInputIsOnAndTheFocusKeysAlways) {
     const struct {
         SDL_Scancode scancode;
         SDL_Keycode sym;
+        Uint16 mod;
         GameKey key;
         bool repeats;
-    } keys[] = {{SDL_SCANCODE_LEFT, SDLK_LEFT, GameKey::Left, true},
-                {SDL_SCANCODE_RIGHT, SDLK_RIGHT, GameKey::Right, true},
-                {SDL_SCANCODE_RETURN, SDLK_RETURN, GameKey::Enter, false},
-                {SDL_SCANCODE_SPACE, SDLK_SPACE, GameKey::Enter, false},
-                {SDL_SCANCODE_TAB, SDLK_TAB, GameKey::Tab, false},
-                {SDL_SCANCODE_P, SDLK_p, GameKey::P, false}};
+        bool whileTyping;
+    } keys[] = {{SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE, GameKey::Left, true, false},
+                {SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_NONE, GameKey::Right, true, false},
+                {SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, GameKey::Up, true, true},
+                {SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, GameKey::Down, true, true},
+                {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, GameKey::Enter, false, false},
+                {SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, GameKey::Enter, false, false},
+                {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_NONE, GameKey::Tab, false, true},
+                {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, GameKey::BackTab, false, true},
+                {SDL_SCANCODE_P, SDLK_p, KMOD_NONE, GameKey::P, false, false}};
     SdlInput input;
     for (const auto& k : keys) {
-        const auto events = Translate(input, {Key(k.scancode, k.sym), Key(k.scancode, k.sym, 1)});
+        const auto events =
+            Translate(input, {Key(k.scancode, k.sym, 0, k.mod), Key(k.scancode, k.sym, 1, k.mod)});
         ASSERT_EQ(events.size(), k.repeats ? 2u : 1u) << static_cast<int>(k.key);
         EXPECT_EQ(events[0].type, InputEventType::GameKey);
         EXPECT_EQ(events[0].gameKey, k.key);
     }
     EXPECT_TRUE(Translate(input, {Key(SDL_SCANCODE_A, SDLK_a)}).empty());
+    EXPECT_TRUE(Translate(input, {Key(SDL_SCANCODE_A, SDLK_a, 0, KMOD_LCTRL)}).empty());
     input.SetTextInput(true);
     for (const auto& k : keys) {
-        for (const InputEvent& event : Translate(input, {Key(k.scancode, k.sym)})) {
-            EXPECT_NE(event.type, InputEventType::GameKey);
-        }
+        const auto events = Translate(input, {Key(k.scancode, k.sym, 0, k.mod)});
+        const bool asGameKey = !events.empty() && events[0].type == InputEventType::GameKey;
+        EXPECT_EQ(asGameKey, k.whileTyping) << static_cast<int>(k.key);
     }
 }
 
@@ -226,6 +235,9 @@ TEST(SdlInputTest, EditingKeysAndTextOnlyWhileTextInputIsOn) {
         EXPECT_EQ(events[1].key, k.key);
     }
     EXPECT_TRUE(Translate(input, {Key(SDL_SCANCODE_A, SDLK_a)}).empty());
+    const auto selectAll = Translate(input, {Key(SDL_SCANCODE_A, SDLK_a, 0, KMOD_RCTRL)});
+    ASSERT_EQ(selectAll.size(), 1u);
+    EXPECT_EQ(selectAll[0].key, EditKey::SelectAll);
     const auto text = Translate(input, {typed});
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0].type, InputEventType::TextInput);

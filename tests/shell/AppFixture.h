@@ -7,12 +7,16 @@
 
 #include "platform/Element.h"
 #include "platform/headless/HeadlessApp.h"
+#include "presentation/CardSpriteLoader.h"
 #include "presentation/GameServices.h"
+#include "presentation/ScoreScreenHandler.h"
 #include "presentation/screens/ScreenController.h"
 #include "services/AnalyticsManager.h"
 #include "settings/LocalDataPreferenceManager.h"
+#include "settings/ScreenLayoutDataController.h"
 #include "shell/AppShell.h"
 #include "shell/GameManager.h"
+#include "table/PlayingController.h"
 
 namespace ShellTesting {
 
@@ -74,6 +78,26 @@ protected:
 
     platform::HeadlessApp app;
     Game::AppShell shell;
+};
+
+// The app shell with the real table and score board, laying hands out from
+// the measured screen as the program does.
+class TableAppFixture : public AppFixture {
+protected:
+    TableAppFixture() : screen([this] { return app.App().GetBackend().GetDrawableSize(); }) {
+        screen.Start(Services().Timers());
+        Playing::CardSpriteLoader::Install(app.App().GetResources());
+        auto& controllers = Services().Controllers();
+        controllers.Register(
+            "ScoreScreenHandler", [](platform::Element& element, Game::GameServices& services) {
+                Game::Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, services.App());
+            });
+        controllers.Register("PlayingController",
+                             [](platform::Element& element, Game::GameServices& services) {
+                                 element.AddComponent<Playing::PlayingController>(services);
+                             });
+    }
+    Game::ScreenLayoutDataController screen;
 };
 
 }  // namespace ShellTesting

@@ -4,39 +4,18 @@
 
 #include "platform/Text.h"
 #include "platform/TextInput.h"
-#include "presentation/CardSpriteLoader.h"
-#include "presentation/ScoreScreenHandler.h"
 #include "rules/RoundDataModel.h"
-#include "settings/ScreenLayoutDataController.h"
 #include "shell/UserNameEntryDialogController.h"
-#include "table/PlayingController.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
 using Game::Dialog::UserNameEntryDialogController;
-using ShellTesting::AppFixture;
 using ShellTesting::Prefs;
 
-class TableNameTest : public AppFixture {
+class TableNameTest : public ShellTesting::TableAppFixture {
 protected:
-    TableNameTest() : screen([this] { return app.App().GetBackend().GetDrawableSize(); }) {
-        // The table lays hands out from the measured screen, as the program does.
-        screen.Start(Services().Timers());
-        Playing::CardSpriteLoader::Install(app.App().GetResources());
-        auto& controllers = Services().Controllers();
-        controllers.Register(
-            "ScoreScreenHandler", [](platform::Element& element, Game::GameServices& services) {
-                Game::Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, services.App());
-            });
-        controllers.Register("PlayingController",
-                             [](platform::Element& element, Game::GameServices& services) {
-                                 element.AddComponent<Playing::PlayingController>(services);
-                             });
-    }
-    Game::ScreenLayoutDataController screen;
-
     std::string PanelName() {
         return app.Find("PlayingScene/BottomUserPanel")
             ->FindDescendant("tvName")

@@ -7,6 +7,7 @@
 
 #include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/Stage.h"
 #include "platform/Toggle.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "rules/RoundDataModel.h"
@@ -29,6 +30,7 @@ protected:
         ASSERT_TRUE(UntilBottomTurn());
     }
     CardWidget* Focused() { return Table()->Keyboard().FocusedCard(); }
+    platform::Element* FocusedElement() { return mHeadless->GetStage().Keys().Focused(); }
     // Moves the focus to the leftmost stop, then right until it stands on
     // `card`; false when it never does.
     bool FocusOn(const std::string& card) {
@@ -117,29 +119,32 @@ TEST_F(KeyboardPlayTest, PPassesOnlyWhileThePassButtonShows) {
 
 TEST_F(KeyboardPlayTest, TabAndEnterPressTheButtonsOfAnOpenDialog) {
     Start(FOUR_SEVENS, true);
-    mHeadless->PressGameKey(GameKey::Right);
-    CardWidget* focused = Focused();
     ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
     mHeadless->RunFrames(2);
     ASSERT_TRUE(Board()->IsOpened());
-    // Over the dialog the arrows leave the hand alone and Enter lays nothing.
+    // Over the dialog the arrows leave the hand alone: the first key shows the dialog's first button.
     mHeadless->PressGameKey(GameKey::Right);
-    mHeadless->PressGameKey(GameKey::Enter);
-    EXPECT_EQ(Focused(), focused);
-    EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), 13);
-    mHeadless->PressGameKey(GameKey::Tab);
-    platform::Element* button = Table()->Keyboard().FocusedButton();
+    EXPECT_EQ(Focused(), nullptr);
+    platform::Element* button = FocusedElement();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Name(), "ButtonClose");
+    EXPECT_TRUE(Board()->Owner().IsAncestorOf(*button));
     mHeadless->PressGameKey(GameKey::Tab);
-    EXPECT_EQ(Table()->Keyboard().FocusedButton()->Name(), "ButtonEye");
+    EXPECT_EQ(FocusedElement()->Name(), "ButtonEye");
     mHeadless->PressGameKey(GameKey::Tab);
-    EXPECT_EQ(Table()->Keyboard().FocusedButton(), button) << "Tab comes round again";
+    EXPECT_EQ(FocusedElement(), button) << "Tab comes round again";
+    mHeadless->PressGameKey(GameKey::BackTab);
+    EXPECT_EQ(FocusedElement()->Name(), "ButtonEye") << "Shift+Tab goes back";
+    mHeadless->PressGameKey(GameKey::BackTab);
     mHeadless->PressGameKey(GameKey::Enter);
     mHeadless->RunFrames(2);
     EXPECT_FALSE(Board()->IsOpened());
-    EXPECT_EQ(button->Scale(), 1.0f) << "the focus look goes with the dialog";
+    EXPECT_EQ(FocusedElement(), nullptr) << "the focus goes with the dialog";
     EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
+    // Back at the table the hand has the keys again.
+    mHeadless->PressGameKey(GameKey::Right);
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_TRUE(Focused()->HasKeyboardFocus());
 }
 
 TEST_F(KeyboardPlayTest, TabReachesTheMenusSwitchesAndEnterFlipsThem) {
@@ -149,7 +154,7 @@ TEST_F(KeyboardPlayTest, TabReachesTheMenusSwitchesAndEnterFlipsThem) {
     platform::Element* target = nullptr;
     for (int i = 0; i < 40 && target == nullptr; ++i) {
         mHeadless->PressGameKey(GameKey::Tab);
-        platform::Element* focused = Table()->Keyboard().FocusedButton();
+        platform::Element* focused = FocusedElement();
         ASSERT_NE(focused, nullptr);
         if (focused->Name() == "ToggleFourColorDeck") {
             target = focused;
@@ -160,7 +165,7 @@ TEST_F(KeyboardPlayTest, TabReachesTheMenusSwitchesAndEnterFlipsThem) {
     const bool before = toggle->IsOn();
     mHeadless->PressGameKey(GameKey::Enter);
     EXPECT_NE(toggle->IsOn(), before);
-    EXPECT_EQ(Table()->Keyboard().FocusedButton(), target) << "a switch keeps the focus";
+    EXPECT_EQ(FocusedElement(), target) << "a switch keeps the focus";
     EXPECT_TRUE(Menu()->IsOpened());
 }
 

@@ -146,6 +146,10 @@ TEST_F(LifecycleTest, AfterBackClosesTheRoundEndBoardTheTrophyPulsesAndATapBring
     ClosesTheRoundEndBoardAndComesBack(false);
 }
 
+TEST_F(LifecycleTest, AfterBackClosesTheRoundEndBoardEnterBringsTheChoiceBack) {
+    ClosesTheRoundEndBoardAndComesBack(true);
+}
+
 TEST_F(LifecycleTest, NewRoundRedealsAfterTwoSecondsAndKeepsTheSheet) {
     TableSetup setup;
     setup.autoplay = true;
