@@ -140,7 +140,18 @@ std::string CommandLine::HelpText() {
            "                      $PELLMARA_REMOTE_CONFIG\n"
            "  --collector URL     upload analytics and crash lines to URL\n"
            "  --probe URL         the web page that tells whether the network works\n"
-           "  Without any of the three the game runs offline.\n";
+           "  Without any of the three the game runs offline.\n"
+           "\n"
+           "Keys (the mouse does the same):\n"
+           "  Tab, Shift+Tab      go to the next or the previous button or switch\n"
+           "  arrow keys          go to the nearest button that way; at the table\n"
+           "                      Left and Right walk along your hand\n"
+           "  Enter, Space        press the button, flip the switch, lay the card;\n"
+           "                      at a round's end, bring the score board back\n"
+           "  P                   pass, when you have no card to lay\n"
+           "  Escape              back: close the dialog, open the table's menu,\n"
+           "                      close an advertisement once its close button shows\n"
+           "  Ctrl+A, Ctrl+V      in the name field: select all, paste\n";
 }
 
 }  // namespace Game

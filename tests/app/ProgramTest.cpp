@@ -49,6 +49,10 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
                                "--remote-config", "PELLMARA_REMOTE_CONFIG", "--collector", "--probe"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
+    // The keys that play without a mouse.
+    for (const char* key : {"Tab, Shift+Tab", "arrow keys", "Enter, Space", "\n  P ", "Escape", "Ctrl+A"}) {
+        EXPECT_NE(help.output.find(key), std::string::npos) << key;
+    }
 
     const struct {
         const char* arguments;
