@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <random>
 #include <utility>
 
 #include "common/core/MyLogger.h"
@@ -84,6 +83,7 @@ DeviceFacts DeviceFacts::Detect(Backend& backend, const std::string& dataFolder,
     facts.deviceName = HostName();
     facts.deviceType = "Desktop";
     facts.uniqueDeviceId = LoadOrCreateDeviceId(dataFolder);
+    facts.sessionId = RandomIdHelper().Next();
     facts.screenSize = backend.GetDisplaySize();
     facts.screenDpi = backend.GetDisplayDpi();
     return facts;
@@ -109,8 +109,7 @@ std::string DeviceFacts::LanguageName(std::string_view locale) {
 }
 
 bool DeviceFacts::IsDeviceId(std::string_view id) {
-    return id.size() == DEVICE_ID_LENGTH &&
-           id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return RandomIdHelper::IsId(id);
 }
 
 std::string DeviceFacts::LoadOrCreateDeviceId(const std::string& dataFolder) {
@@ -142,12 +141,7 @@ std::string DeviceFacts::LoadOrCreateDeviceId(const std::string& dataFolder) {
             problem = "cannot be read (" + stored.reason + ")";
             break;
     }
-    std::random_device entropy;
-    std::string id;
-    constexpr const char* HEX = "0123456789abcdef";
-    for (std::size_t i = 0; i < DEVICE_ID_LENGTH; ++i) {
-        id += HEX[entropy() % 16];
-    }
+    const std::string id = RandomIdHelper().Next();
     const bool kept = FileUtil::WriteAtomically(path, id + "\n");
     if (!problem.empty()) {
         UserNotice::Warn(nullptr, "The device id " + path + " " + problem + ": " +

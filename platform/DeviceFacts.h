@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/BackendTypes.h"
+#include "platform/RandomIdHelper.h"
 
 namespace platform {
 
@@ -17,7 +18,7 @@ struct DeviceFacts {
     static constexpr const char* PACKAGE_ID = "com.lorvane.pellmara";
     static constexpr const char* DEVICE_ID_FILE = "device-id";
     // The id the game makes: this many lower-case hexadecimal digits.
-    static constexpr std::size_t DEVICE_ID_LENGTH = 32;
+    static constexpr std::size_t DEVICE_ID_LENGTH = RandomIdHelper::LENGTH;
 
     std::string version;  // the program's version, e.g. "0.1.0"
     std::string productName = PRODUCT_NAME;
@@ -32,6 +33,7 @@ struct DeviceFacts {
     std::string deviceName;
     std::string deviceType;      // "Desktop", "Handheld", "Console" or "Unknown"
     std::string uniqueDeviceId;  // made once, kept in the data folder
+    std::string sessionId;       // made at each launch, of the same form
     PixelSize screenSize;        // pixels
     float screenDpi = 0.0f;
     bool webBuild = false;
