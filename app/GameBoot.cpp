@@ -130,7 +130,8 @@ void GameBoot::InstallOnlineServices(const CommandLine& line) {
     if (!addresses.Any()) {
         // Offline: the start-up's offline services stay and nothing waits; the
         // events are kept in the spool (with no collector to send them to).
-        mOfflineSpool = std::make_unique<platform::AnalyticsSpool>(mApp->Http(), mApp->DataFolder(), "");
+        mOfflineSpool = std::make_unique<platform::AnalyticsSpool>(
+            mApp->Http(), mApp->DataFolder(), "", AnalyticsSpoolDelivery::LineStampOf(mApp->Device()));
         mOfflineDelivery = std::make_unique<AnalyticsSpoolDelivery>(*mOfflineSpool);
         return;
     }

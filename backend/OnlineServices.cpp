@@ -8,7 +8,8 @@ namespace Game {
 OnlineServices::OnlineServices(platform::Application& app, const ServiceAddresses& addresses,
                                const TimerHelper& timers, Settings settings)
     : mHttp(app.Http()),
-      mSpool(app.Http(), app.DataFolder(), addresses.collector),
+      mSpool(app.Http(), app.DataFolder(), addresses.collector,
+             AnalyticsSpoolDelivery::LineStampOf(app.Device())),
       mCrashReports(mSpool, true),
       mDelivery(mSpool),
       mServicesInit(mSpool, mCrashReports, true),

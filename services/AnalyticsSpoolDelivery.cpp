@@ -23,4 +23,8 @@ AnalyticsSpoolDelivery::~AnalyticsSpoolDelivery() {
     AnalyticsManager::SetDelivery({});
 }
 
+platform::AnalyticsSpool::LineStamp AnalyticsSpoolDelivery::LineStampOf(const platform::DeviceFacts& device) {
+    return {device.uniqueDeviceId, device.version, device.sessionId, device.development};
+}
+
 }  // namespace Game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DeviceFacts.h"
 #include "platform/services/AnalyticsSpool.h"
 
 namespace Game {
@@ -12,6 +13,11 @@ public:
     ~AnalyticsSpoolDelivery();
     AnalyticsSpoolDelivery(const AnalyticsSpoolDelivery&) = delete;
     AnalyticsSpoolDelivery& operator=(const AnalyticsSpoolDelivery&) = delete;
+
+    // What the game's spooled lines carry: this device, this version, this
+    // launch, and on a development host (--dev) the test mark that keeps its
+    // lines out of the studio's figures.
+    static platform::AnalyticsSpool::LineStamp LineStampOf(const platform::DeviceFacts& device);
 };
 
 }  // namespace Game

@@ -37,10 +37,11 @@ std::size_t NamedLine(const std::string& body) {
 }  // namespace
 
 AnalyticsSpool::AnalyticsSpool(HttpClient& http, const std::string& dataFolder, std::string collector,
-                               std::function<TimePoint()> now, std::size_t maxFileBytes)
+                               LineStamp stamp, std::function<TimePoint()> now, std::size_t maxFileBytes)
     : mHttp(http),
       mFolder(dataFolder),
       mCollector(std::move(collector)),
+      mStamp(std::move(stamp)),
       mNow(std::move(now)),
       mAnalytics{
           JsonLinesSpool(dataFolder.empty() ? std::string() : dataFolder + ANALYTICS_FILE, maxFileBytes)},
@@ -74,26 +75,34 @@ void AnalyticsSpool::LogEvent(const std::string& name, const std::vector<Paramet
             },
             parameter.value);
     }
-    const nlohmann::ordered_json line{{"time", TimeText(mNow())}, {"name", name}, {"params", params}};
-    Append(mAnalytics.spool, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    Append(mAnalytics.spool, {{"time", TimeText(mNow())}, {"name", name}, {"params", std::move(params)}});
 }
 
 void AnalyticsSpool::Log(const std::string& text) {
     if (mCrashCollection) {
-        const nlohmann::ordered_json line{{"time", TimeText(mNow())}, {"kind", "log"}, {"text", text}};
-        Append(mCrash.spool, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        Append(mCrash.spool, {{"time", TimeText(mNow())}, {"kind", "log"}, {"text", text}});
     }
 }
 
 void AnalyticsSpool::LogException(const std::string& text) {
     if (mCrashCollection) {
-        const nlohmann::ordered_json line{{"time", TimeText(mNow())}, {"kind", "exception"}, {"text", text}};
-        Append(mCrash.spool, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        Append(mCrash.spool, {{"time", TimeText(mNow())}, {"kind", "exception"}, {"text", text}});
     }
 }
 
-void AnalyticsSpool::Append(JsonLinesSpool& spool, const std::string& line) {
-    spool.Append(line);  // a file that cannot be written says so itself, once
+void AnalyticsSpool::Append(JsonLinesSpool& spool, nlohmann::ordered_json line) {
+    line["id"] = mIds.Next();
+    for (const auto& [field, value] :
+         {std::pair{"device", &mStamp.device}, {"version", &mStamp.version}, {"session", &mStamp.session}}) {
+        if (!value->empty()) {
+            line[field] = *value;
+        }
+    }
+    if (mStamp.test) {
+        line["test"] = true;
+    }
+    // A file that cannot be written says so itself, once.
+    spool.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     Pump();
 }
 

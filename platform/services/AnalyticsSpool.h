@@ -4,15 +4,28 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/HttpClient.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/RandomIdHelper.h"
 #include "platform/services/JsonLinesSpool.h"
 
 namespace platform {
+
+// What the caller of AnalyticsSpool puts on every line: the device, the
+// program's version, the run ("session"), and whether the lines come from a
+// test device, so that the collector can keep them apart. An empty text is
+// left out, and "test" is written only when true.
+struct AnalyticsLineStamp {
+    std::string device;
+    std::string version;
+    std::string session;
+    bool test = false;
+};
 
 // Our analytics and crash-report service: every event and every crash line
 // becomes one JSON line in the data folder (analytics.jsonl, crash.jsonl,
@@ -28,8 +41,14 @@ namespace platform {
 // until the refused line stands alone; that line is then set aside
 // (JsonLinesSpool) and the rest is sent.
 //
-//   {"time":"2026-12-24T10:00:00.123Z","name":"PLAYING","params":[["event","Opened"]]}
-//   {"time":"2026-12-24T10:00:01.000Z","kind":"log","text":"Error on CanShowAd\n..."}
+// After what a line says come its own id (made when it is logged, so a batch
+// sent again after a lost reply carries the same ids and the collector can
+// take it once) and the caller's stamp:
+//
+//   {"time":"2026-12-24T10:00:00.123Z","name":"PLAYING","params":[["event","Opened"]],
+//    "id":"9f0c…","device":"5be1…","version":"0.1.0","session":"03d7…"}
+//   {"time":"2026-12-24T10:00:01.000Z","kind":"log","text":"Error on CanShowAd\n...",
+//    "id":"c41a…","device":"5be1…","version":"0.1.0","session":"03d7…","test":true}
 class AnalyticsSpool {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
@@ -38,6 +57,7 @@ public:
         std::string name;
         Value value;
     };
+    using LineStamp = AnalyticsLineStamp;
 
     static constexpr const char* ANALYTICS_FILE = "analytics.jsonl";
     static constexpr const char* CRASH_FILE = "crash.jsonl";
@@ -55,7 +75,7 @@ public:
     using Timer = std::function<void(std::chrono::milliseconds delay, std::function<void()> work)>;
 
     AnalyticsSpool(HttpClient& http, const std::string& dataFolder, std::string collector,
-                   std::function<TimePoint()> now = &std::chrono::system_clock::now,
+                   LineStamp stamp = {}, std::function<TimePoint()> now = &std::chrono::system_clock::now,
                    std::size_t maxFileBytes = JsonLinesSpool::DEFAULT_MAX_BYTES);
 
     // "Available" when the spools can be written, else "UnavailablePermission".
@@ -92,7 +112,8 @@ private:
         std::size_t lineLimit = SIZE_MAX;
     };
 
-    void Append(JsonLinesSpool& spool, const std::string& line);
+    // Stamps `line` and appends it to `spool`.
+    void Append(JsonLinesSpool& spool, nlohmann::ordered_json line);
     bool Send(Outbox& outbox);
     void Uploaded(Outbox& outbox, const JsonLinesSpool::Batch& batch, const HttpResult& result);
     // A refusal for what the batch holds: true when the search for the line can go on.
@@ -103,6 +124,8 @@ private:
     HttpClient& mHttp;
     std::string mFolder;
     std::string mCollector;
+    LineStamp mStamp;
+    RandomIdHelper mIds;
     std::function<TimePoint()> mNow;
     Outbox mAnalytics;
     Outbox mCrash;

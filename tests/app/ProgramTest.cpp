@@ -302,6 +302,61 @@ TEST(ProgramTest, ALaunchWithoutServicesKeepsTheDailyReminders) {
     }
 }
 
+// Each spooled line says which device, version and launch it comes from, with
+// an id of its own; a development host's lines are marked as a test device's.
+TEST(ProgramTest, EachLaunchStampsItsLinesWithTheDeviceTheVersionAndASessionOfItsOwn) {
+    TestSupport::TempFolder data;
+    const std::string version = RunProgram("--version").output;
+    std::vector<std::vector<nlohmann::json>> launches;
+    std::size_t seen = 0;
+    for (const char* mode : {"", "", "--dev"}) {
+        const ProgramRun run =
+            RunProgram(std::string("--headless ") + mode + " --data-dir '" + data.Path() + "'");
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::vector<nlohmann::json> lines;
+        std::ifstream spool(data / "analytics.jsonl");
+        std::size_t number = 0;
+        for (std::string line; std::getline(spool, line); ++number) {
+            if (number >= seen) {
+                lines.push_back(nlohmann::json::parse(line));
+            }
+        }
+        seen = number;
+        ASSERT_FALSE(lines.empty()) << mode;
+        launches.push_back(lines);
+    }
+
+    const auto IsId = [](const nlohmann::json& value) {
+        return value.is_string() && value.get<std::string>().size() == 32 &&
+               value.get<std::string>().find_first_not_of("0123456789abcdef") == std::string::npos;
+    };
+    std::string device = ReadAll(data / "device-id");
+    device.erase(device.find_last_not_of('\n') + 1);
+    std::set<std::string> ids;
+    std::set<std::string> sessions;
+    std::size_t lines = 0;
+    for (std::size_t launch = 0; launch < launches.size(); ++launch) {
+        SCOPED_TRACE("launch " + std::to_string(launch + 1));
+        const nlohmann::json session = launches[launch].front()["session"];
+        EXPECT_TRUE(IsId(session)) << session;
+        sessions.insert(session.dump());
+        for (const nlohmann::json& line : launches[launch]) {
+            EXPECT_TRUE(IsId(line["id"])) << line;
+            ids.insert(line.value("id", ""));
+            EXPECT_EQ(line["device"], device) << line;
+            EXPECT_EQ("Pellmara " + line.value("version", "") + "\n", version) << line;
+            EXPECT_EQ(line["session"], session) << line;
+            EXPECT_EQ(line.contains("test"), launch == 2) << line;
+            if (launch == 2) {
+                EXPECT_EQ(line["test"], true) << line;
+            }
+            ++lines;
+        }
+    }
+    EXPECT_EQ(sessions.size(), 3u);
+    EXPECT_EQ(ids.size(), lines);
+}
+
 // The reminder commands run beside the game: in a desktop session whose
 // systemd-run and systemctl hang, the game plays and quits as usual and
 // leaves none of them running.

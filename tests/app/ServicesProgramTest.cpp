@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -243,6 +244,40 @@ TEST(ServicesProgramTest, WhenTheProgramQuitsTheCollectorHasEveryLineItLogged) {
     const std::string logged = FileText(data / "analytics.jsonl") + FileText(data / "crash.jsonl");
     ASSERT_GT(SortedLines(logged).size(), 20u);
     EXPECT_EQ(SortedLines(services.Collected()), SortedLines(logged));
+}
+
+// Online, on a development host: what reaches the collector, events and crash
+// lines alike, carries its id, this device, this version and this launch, and
+// the test device's mark.
+TEST(ServicesProgramTest, ADevelopmentHostsCollectedLinesCarryTheStampAndTheTestMark) {
+    ServiceServer services(TestSupport::RefusedUrl("/"));  // every backend message fails: crash lines
+    TestSupport::TempFolder data;
+    const ProgramRun run = RunProgram("--headless --autoplay --games 1 --seed 5 --dev --data-dir '" +
+                                      data.Path() + "' " + services.Arguments());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string device = FileText(data / "device-id");
+    device.erase(device.find_last_not_of('\n') + 1);
+    const std::string version = RunProgram("--version").output;  // "Pellmara 0.1.0"
+
+    std::map<std::string, int> kinds;
+    std::set<std::string> ids;
+    std::set<std::string> sessions;
+    const auto collected = SortedLines(services.Collected());
+    for (const std::string& text : collected) {
+        const auto line = nlohmann::json::parse(text);
+        ++kinds[line.contains("name") ? "event" : line.value("kind", "?")];
+        ids.insert(line.value("id", ""));
+        sessions.insert(line.value("session", ""));
+        EXPECT_EQ(line.value("device", ""), device) << text;
+        EXPECT_EQ("Pellmara " + line.value("version", "") + "\n", version) << text;
+        EXPECT_EQ(line.value("test", false), true) << text;
+    }
+    EXPECT_GT(kinds["event"], 0);
+    EXPECT_GT(kinds["log"], 0);
+    EXPECT_EQ(ids.size(), collected.size());
+    EXPECT_EQ(ids.count(""), 0u);
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions.begin()->size(), 32u);
 }
 
 // A backend that answers every request the same wrong way.

@@ -6,8 +6,11 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 
 #include "platform/FileUtil.h"
+#include "platform/RandomIdHelper.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/TestFiles.h"
 
@@ -52,6 +55,30 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 using Names = std::vector<std::string>;
 
+// The ids of the lines in `text`, in order; a line without one counts as "".
+std::vector<std::string> Ids(const std::string& text) {
+    std::vector<std::string> ids;
+    for (const std::string& line : Lines(text)) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        ids.push_back(json.is_object() ? json.value("id", "") : "");
+    }
+    return ids;
+}
+
+// `lines` with each id of the form the spool makes (32 lower-case hex digits)
+// written as "ID", and those ids added to `ids`.
+std::vector<std::string> WithIdsTakenOut(std::vector<std::string> lines, std::vector<std::string>& ids) {
+    static const std::regex ID(R"re("id":"([0-9a-f]{32})")re");
+    for (std::string& line : lines) {
+        std::smatch found;
+        if (std::regex_search(line, found, ID)) {
+            ids.push_back(found[1]);
+            line = found.prefix().str() + R"("id":"ID")" + found.suffix().str();
+        }
+    }
+    return lines;
+}
+
 // How the test collector answers a batch.
 enum class Collector {
     Accepts,
@@ -60,8 +87,9 @@ enum class Collector {
     // refuse the whole batch with 400, naming the line as our backend does, or not.
     NamesARefusedLine,
     RefusesWithoutNaming,
-    RefusesEverything,  // 400 to every batch, naming nothing
-    FailsEvents,        // 503 to a batch of analytics events, crash lines are taken
+    RefusesEverything,   // 400 to every batch, naming nothing
+    FailsEvents,         // 503 to a batch of analytics events, crash lines are taken
+    LosesTheFirstReply,  // takes every batch, but the first one's reply fails (503)
 };
 
 // The number (from 1) of the first line the strict collector will not take, or 0.
@@ -93,8 +121,11 @@ protected:
     void Answer(const std::string& body, httplib::Response& response) {
         const Collector answer = accept ? mode : Collector::Unavailable;
         const std::size_t refused = FirstRefusedLine(body);
-        if (answer == Collector::Unavailable ||
-            (answer == Collector::FailsEvents && body.find("\"name\":") != std::string::npos)) {
+        if (answer == Collector::LosesTheFirstReply && batches.size() == 1) {
+            received += body;
+            response.status = 503;
+        } else if (answer == Collector::Unavailable ||
+                   (answer == Collector::FailsEvents && body.find("\"name\":") != std::string::npos)) {
             response.status = 503;
         } else if (answer == Collector::RefusesEverything ||
                    (refused > 0 && answer == Collector::RefusesWithoutNaming)) {
@@ -117,7 +148,7 @@ protected:
     std::unique_ptr<AnalyticsSpool> SpoolIn(const std::string& dataFolder, const std::string& collector,
                                             std::size_t maxBytes = 1024 * 1024) {
         return std::make_unique<AnalyticsSpool>(
-            http, dataFolder, collector, [this] { return now; }, maxBytes);
+            http, dataFolder, collector, stamp, [this] { return now; }, maxBytes);
     }
     std::string Received() {
         const std::lock_guard lock(mutex);
@@ -136,6 +167,8 @@ protected:
     TestSupport::TempFolder folder;
     TestSupport::LocalServer server;
     AnalyticsSpool::TimePoint now = AnalyticsSpool::TimePoint(std::chrono::milliseconds(1798106400123));
+    AnalyticsSpool::LineStamp stamp{"5be1d0c2a9f84e37b6c1d2e3f4a5b6c7", "1.2.3",
+                                    "03d7aa41c0de4b1f9e8d7c6b5a493827"};
     std::mutex mutex;
     bool accept = true;
     Collector mode = Collector::Accepts;
@@ -144,27 +177,53 @@ protected:
     std::vector<std::string> contentTypes;
 };
 
-TEST_F(AnalyticsSpoolTest, EventsAndCrashLinesAreWrittenAsJsonLinesInOrder) {
-    auto spool = Spool("");
-    EXPECT_EQ(spool->CheckDependencies(), "Available");
-    spool->LogEvent("PLAYING", {{"event", std::string("Opened")}});
-    spool->LogEvent("CUSTOM_TABLE", {{"Round", std::int64_t{4}}});
-    spool->LogEvent("FeedBack Clicked");
-    spool->Log("Error on CanShowAd\nNetwork Error\n\"refused\"");
-    spool->LogException("std::runtime_error: no channel");
-    spool->SetCrashCollectionEnabled(false);
-    spool->Log("not kept");
+TEST_F(AnalyticsSpoolTest, EventsAndCrashLinesAreWrittenAsJsonLinesInOrderEachWithItsIdAndTheStamp) {
+    const std::string device = R"("device":"5be1d0c2a9f84e37b6c1d2e3f4a5b6c7")";
+    const std::string version = R"("version":"1.2.3")";
+    const std::string session = R"("session":"03d7aa41c0de4b1f9e8d7c6b5a493827")";
+    const std::string given = "," + device + "," + version + "," + session;
+    const struct {
+        const char* name;
+        AnalyticsSpool::LineStamp stamp;
+        std::string after;  // what follows each line's id
+    } cases[] = {
+        {"a device", stamp, given},
+        {"a test device", {stamp.device, stamp.version, stamp.session, true}, given + R"(,"test":true)"},
+        {"no stamp given", {}, ""},
+    };
+    std::set<std::string> allIds;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempFolder data;
+        stamp = c.stamp;
+        auto spool = SpoolIn(data.Path(), "");
+        EXPECT_EQ(spool->CheckDependencies(), "Available");
+        spool->LogEvent("PLAYING", {{"event", std::string("Opened")}});
+        spool->LogEvent("CUSTOM_TABLE", {{"Round", std::int64_t{4}}});
+        spool->LogEvent("FeedBack Clicked");
+        spool->Log("Error on CanShowAd\nNetwork Error\n\"refused\"");
+        spool->LogException("std::runtime_error: no channel");
+        spool->SetCrashCollectionEnabled(false);
+        spool->Log("not kept");
 
-    EXPECT_EQ(Lines(FileText(folder / "analytics.jsonl")),
-              (std::vector<std::string>{
-                  R"({"time":"2026-12-24T10:00:00.123Z","name":"PLAYING","params":[["event","Opened"]]})",
-                  R"({"time":"2026-12-24T10:00:00.123Z","name":"CUSTOM_TABLE","params":[["Round",4]]})",
-                  R"({"time":"2026-12-24T10:00:00.123Z","name":"FeedBack Clicked","params":[]})"}));
-    EXPECT_EQ(
-        Lines(FileText(folder / "crash.jsonl")),
-        (std::vector<std::string>{
-            R"({"time":"2026-12-24T10:00:00.123Z","kind":"log","text":"Error on CanShowAd\nNetwork Error\n\"refused\""})",
-            R"({"time":"2026-12-24T10:00:00.123Z","kind":"exception","text":"std::runtime_error: no channel"})"}));
+        std::vector<std::string> ids;
+        const std::string id = R"(,"id":"ID")" + c.after + "}";
+        EXPECT_EQ(
+            WithIdsTakenOut(Lines(FileText(data / "analytics.jsonl")), ids),
+            (std::vector<std::string>{
+                R"({"time":"2026-12-24T10:00:00.123Z","name":"PLAYING","params":[["event","Opened"]])" + id,
+                R"({"time":"2026-12-24T10:00:00.123Z","name":"CUSTOM_TABLE","params":[["Round",4]])" + id,
+                R"({"time":"2026-12-24T10:00:00.123Z","name":"FeedBack Clicked","params":[])" + id}));
+        EXPECT_EQ(
+            WithIdsTakenOut(Lines(FileText(data / "crash.jsonl")), ids),
+            (std::vector<std::string>{
+                R"({"time":"2026-12-24T10:00:00.123Z","kind":"log","text":"Error on CanShowAd\nNetwork Error\n\"refused\"")" +
+                    id,
+                R"({"time":"2026-12-24T10:00:00.123Z","kind":"exception","text":"std::runtime_error: no channel")" +
+                    id}));
+        allIds.insert(ids.begin(), ids.end());
+    }
+    EXPECT_EQ(allIds.size(), 3u * 5u) << "every line has an id of its own";
 }
 
 TEST_F(AnalyticsSpoolTest, AFullFileBecomesTheOldOneAndOnlyOneOldFileIsKept) {
@@ -216,7 +275,7 @@ TEST_F(AnalyticsSpoolTest, LinesGoToTheCollectorInBatchesAndWhatIsRefusedIsOffer
 
 TEST_F(AnalyticsSpoolTest, LinesOfARotatedFileThatWereNotAcceptedAreStillSent) {
     accept = false;
-    auto spool = Spool(server.Url("/collect"), 300);
+    auto spool = Spool(server.Url("/collect"), 1000);  // five lines a file
     for (int i = 0; i < 8; ++i) {
         spool->LogEvent("E" + std::to_string(i));
         WaitIdle(*spool);
@@ -317,6 +376,53 @@ TEST_F(AnalyticsSpoolTest, CrashLinesAreSentWhileTheAnalyticsAreRefused) {
     spool->Pump();
     WaitIdle(*spool);
     EXPECT_NE(Received().find("crash line"), std::string::npos);
+}
+
+// The collector took the batch but its reply was lost: the batch sent again
+// carries the same ids, so the collector can count it once.
+TEST_F(AnalyticsSpoolTest, ABatchSentAgainAfterALostReplyCarriesTheSameIds) {
+    mode = Collector::LosesTheFirstReply;
+    accept = false;  // the lines gather into one batch
+    auto spool = Spool(server.Url("/collect"));
+    for (const char* name : {"A", "B", "C"}) {
+        spool->LogEvent(name);
+    }
+    WaitIdle(*spool);
+    batches.clear();
+    accept = true;
+    now += AnalyticsSpool::LONGEST_RETRY;
+    spool->Pump();
+    WaitIdle(*spool);
+    now += AnalyticsSpool::LONGEST_RETRY;
+    spool->Pump();
+    WaitIdle(*spool);
+
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(EventNames(batches[0]), (Names{"A", "B", "C"}));
+    const auto ids = Ids(batches[0]);
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 3u);
+    EXPECT_EQ(Ids(batches[1]), ids);
+    EXPECT_EQ(Received(), batches[0] + batches[1]);
+}
+
+// Lines logged before the lines had ids (an older spool) go as they were written.
+TEST_F(AnalyticsSpoolTest, LinesOfAnOlderSpoolWithoutIdsAreSentAsTheyAre) {
+    const std::string oldEvent =
+        R"({"time":"2026-12-24T10:00:00.123Z","name":"PLAYING","params":[["event","Opened"]]})";
+    const std::string oldCrash =
+        R"({"time":"2026-12-24T10:00:00.500Z","kind":"log","text":"Error on CanShowAd\n"})";
+    std::ofstream(folder / "analytics.jsonl", std::ios::binary) << oldEvent << '\n';
+    std::ofstream(folder / "crash.jsonl", std::ios::binary) << oldCrash << '\n';
+    auto spool = Spool(server.Url("/collect"));
+    spool->LogEvent("NEW");
+    WaitIdle(*spool);
+
+    const auto lines = Lines(Received());
+    ASSERT_EQ(lines.size(), 3u) << Received();
+    EXPECT_EQ(lines[0], oldEvent);
+    EXPECT_EQ(EventNames(lines[1]), (Names{"NEW"}));
+    EXPECT_TRUE(platform::RandomIdHelper::IsId(Ids(lines[1])[0])) << lines[1];
+    EXPECT_EQ(lines[2], oldCrash);
 }
 
 TEST_F(AnalyticsSpoolTest, ATimerOfItsOwnSendsWhatWaitsAndLateLinesKeepTheTimeTheyWereLogged) {

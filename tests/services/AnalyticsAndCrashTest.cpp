@@ -56,10 +56,10 @@ TEST_F(AnalyticsAndCrashTest, CrashLinesAndExceptionsGoToTheCrashSpoolOnlyInARel
     crash.Log("Error on SendGamePlayedEvent\nNetwork Error\nrefused");
     crash.LogException(std::runtime_error("no channel"));
     const std::string text = FileText(folder / "crash.jsonl");
-    EXPECT_NE(text.find(R"("kind":"log","text":"Error on SendGamePlayedEvent\nNetwork Error\nrefused"})"),
+    EXPECT_NE(text.find(R"("kind":"log","text":"Error on SendGamePlayedEvent\nNetwork Error\nrefused",)"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find(R"("kind":"exception","text":"runtime_error: no channel"})"), std::string::npos)
+    EXPECT_NE(text.find(R"("kind":"exception","text":"runtime_error: no channel",)"), std::string::npos)
         << text;
 
     Game::CrashReportManager debug(spool, false);
@@ -77,9 +77,9 @@ TEST_F(AnalyticsAndCrashTest, EventsAreDeliveredToTheSpoolInOrderWhileTheDeliver
     }
     Game::AnalyticsManager::LogEvent("after");
     const std::string text = FileText(folder / "analytics.jsonl");
-    const auto opened = text.find(R"("name":"PLAYING","params":[["event","Opened"]]})");
-    const auto custom = text.find(R"("name":"CUSTOM_TABLE","params":[["Round",4]]})");
-    const auto share = text.find(R"("name":"Share Button Cliked","params":[]})");
+    const auto opened = text.find(R"("name":"PLAYING","params":[["event","Opened"]],)");
+    const auto custom = text.find(R"("name":"CUSTOM_TABLE","params":[["Round",4]],)");
+    const auto share = text.find(R"("name":"Share Button Cliked","params":[],)");
     ASSERT_NE(opened, std::string::npos) << text;
     ASSERT_NE(custom, std::string::npos) << text;
     ASSERT_NE(share, std::string::npos) << text;
