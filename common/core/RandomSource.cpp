@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "common/core/RandomStream.h"
+
 namespace Game {
 
 namespace {
@@ -9,6 +11,17 @@ namespace {
 std::mt19937_64& Generator() {
     static std::mt19937_64 generator{std::random_device{}()};
     return generator;
+}
+
+// Where the stream seeds come from: the run's seed once one is given.
+struct StreamSeeds {
+    std::uint64_t root = (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    std::uint64_t handedOut = 0;
+};
+
+StreamSeeds& Streams() {
+    static StreamSeeds seeds;
+    return seeds;
 }
 
 }  // namespace
@@ -20,6 +33,12 @@ int RandomSource::Draw(int minInclusive, int maxInclusive) {
 
 void RandomSource::Seed(std::uint64_t seed) {
     Generator().seed(seed);
+    Streams() = {seed, 0};
+}
+
+std::uint64_t RandomSource::NextStreamSeed() {
+    StreamSeeds& seeds = Streams();
+    return RandomStream::Mix(RandomStream::Mix(seeds.root) + ++seeds.handedOut);
 }
 
 }  // namespace Game

@@ -15,6 +15,11 @@ public:
         return maxExclusive - 1 <= minInclusive ? minInclusive : Draw(minInclusive, maxExclusive - 1);
     }
     static void Seed(std::uint64_t seed);
+    // A seed for a generator of its own (RandomStream), taken from the run's
+    // seed and a count of the seeds handed out since, without drawing from the
+    // shared generator: a seeded run hands out the same seeds in the same
+    // order; an unseeded one gets fresh ones.
+    static std::uint64_t NextStreamSeed();
 
 private:
     // Uniform in [minInclusive, maxInclusive], which is not empty.
