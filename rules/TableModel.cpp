@@ -4,6 +4,7 @@
 
 #include "rules/HandOrder.h"
 #include "rules/RobotCardLogic.h"
+#include "rules/RoundPlayout.h"
 
 namespace Playing {
 
@@ -25,6 +26,8 @@ TableModel::TableModel() = default;
 void TableModel::Deal(std::array<Hand, 4> hands, bool lastRound) {
     mHands = std::move(hands);
     mTable.ClearDataNewRound();
+    mLaid = {};
+    mLacks = {};
     mLastRound = lastRound;
     mPhase = TablePhase::OPENING;
     mSeatToAct = HolderOfSevenOfHearts().value_or(SeatIndex::BottomSeatIndex);
@@ -35,6 +38,8 @@ void TableModel::Clear() {
         hand.clear();
     }
     mTable.ClearDataNewRound();
+    mLaid = {};
+    mLacks = {};
     mPhase = TablePhase::DEALING;
 }
 
@@ -54,6 +59,26 @@ bool TableModel::Takes(const Card& card) const {
         }
     }
     return false;
+}
+
+CardSet TableModel::PlayableOf(SeatIndex seat) const {
+    if (!IsPlaying()) {
+        return {};
+    }
+    const CardSet hand = CardSet::Of(HandOf(seat));
+    return hand & (IsOpening() ? CardSet::Of(SEVEN_OF_HEARTS) : RoundPlayout::EndsOf(mLaid));
+}
+
+SeatView TableModel::ViewOf(SeatIndex seat) const {
+    SeatView view;
+    view.seat = seat;
+    view.hand = CardSet::Of(HandOf(seat));
+    view.laid = mLaid;
+    for (SeatIndex other : ALL_SEATS) {
+        view.handSizes[Index(other)] = static_cast<int>(HandOf(other).size());
+    }
+    view.lacks = mLacks;
+    return view;
 }
 
 std::optional<Card> TableModel::BestCard(SeatIndex seat) {
@@ -105,6 +130,7 @@ MoveResult TableModel::Lay(SeatIndex seat, const Card& card) {
     result.card = *held;
     result.type = CardsExtension::GetCardType(card.Rank);
     mTable.Pile(card.Suit).Record(result.type, *held);
+    mLaid |= CardSet::Of(card);
     hand.erase(held);
     mPhase = TablePhase::TURN;
     if (hand.empty()) {
@@ -129,6 +155,8 @@ MoveResult TableModel::Pass(SeatIndex seat) {
     if (canLay) {
         return Refuse(seat, MoveRefusal::HAS_PLAYABLE_CARD);
     }
+    // Everyone saw it: the seat holds none of the cards the table takes now.
+    mLacks[Index(seat)] |= IsOpening() ? CardSet::Of(SEVEN_OF_HEARTS) : RoundPlayout::EndsOf(mLaid);
     MoveResult result;
     result.accepted = true;
     result.seat = seat;

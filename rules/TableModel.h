@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "rules/Card.h"
+#include "rules/CardSet.h"
 #include "rules/CenterBunchCardMap.h"
 #include "rules/SeatIndex.h"
+#include "rules/SeatView.h"
 
 namespace Playing {
 
@@ -69,6 +71,12 @@ public:
     std::optional<Card> BestCard(SeatIndex seat);
     // Whether any pile takes the card now (the opening aside).
     bool Takes(const Card& card) const;
+    // The seat's cards that may be laid now: at the opening only the seven of
+    // hearts; none while the round is not being played.
+    CardSet PlayableOf(SeatIndex seat) const;
+    // What the seat can see of the round (its hand, the piles, the hand sizes,
+    // what the passes showed), and nothing of the other hands.
+    SeatView ViewOf(SeatIndex seat) const;
 
     TablePhase Phase() const { return mPhase; }
     bool IsOpening() const { return mPhase == TablePhase::OPENING; }
@@ -92,6 +100,8 @@ private:
     TablePhase mPhase = TablePhase::DEALING;
     SeatIndex mSeatToAct = SeatIndex::BottomSeatIndex;
     bool mLastRound = false;
+    CardSet mLaid;                  // every card on the piles
+    std::array<CardSet, 4> mLacks;  // by seat: the cards the table took when it passed
 };
 
 }  // namespace Playing

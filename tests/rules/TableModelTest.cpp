@@ -126,5 +126,33 @@ TEST(TableModelTest, TheRobotChoiceOpensWithTheSevenOfHeartsThenFollowsTheRule) 
     EXPECT_FALSE(model.Takes(C("H-9")));
 }
 
+// A seat's view holds its own hand, the piles and the hand sizes; a pass adds
+// what the table took at that moment to what everyone knows the seat lacks.
+TEST(TableModelTest, ASeatsViewShowsItsHandThePilesAndWhatThePassesShowed) {
+    TableModel model;
+    model.Deal({Hand({"D-2", "H-8"}), Hand({"H-7", "C-13"}), Hand({"D-1", "S-3"}), Hand({"S-7", "C-1"})},
+               false);
+    EXPECT_EQ(model.PlayableOf(LEFT), CardSet::Of(C("H-7")));  // the opening takes the seven of hearts only
+    EXPECT_TRUE(model.PlayableOf(RIGHT).Empty());
+    ASSERT_TRUE(model.Lay(LEFT, C("H-7")).accepted);
+    ASSERT_TRUE(model.Pass(TOP).accepted);
+    EXPECT_EQ(model.PlayableOf(RIGHT), CardSet::Of(C("S-7")));
+
+    const SeatView view = model.ViewOf(RIGHT);
+    EXPECT_EQ(view.seat, RIGHT);
+    EXPECT_EQ(view.hand, CardSet::Of(Hand({"S-7", "C-1"})));
+    EXPECT_EQ(view.laid, CardSet::Of(C("H-7")));
+    EXPECT_EQ(view.handSizes, (std::array<int, 4>{2, 1, 2, 2}));
+    // Top passed on the seven of hearts: no six or eight of hearts, no other seven.
+    EXPECT_EQ(view.lacks[2], CardSet::Of(Hand({"H-6", "H-8", "S-7", "D-7", "C-7"})));
+    for (const SeatIndex seat : {BOTTOM, LEFT, RIGHT}) {
+        EXPECT_TRUE(view.lacks[static_cast<std::size_t>(seat)].Empty());
+    }
+    // A new deal forgets them.
+    DealSmall(model);
+    EXPECT_TRUE(model.ViewOf(RIGHT).lacks[2].Empty());
+    EXPECT_TRUE(model.ViewOf(RIGHT).laid.Empty());
+}
+
 }  // namespace
 }  // namespace Playing::Testing
