@@ -92,6 +92,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             line.screenshotAfter = seconds;
+        } else if (arg == "--robot-level" || arg == "--autoplay-level") {
+            if (!value(text))
+                return std::nullopt;
+            const std::optional<Playing::RobotLevel> level = Playing::RobotLevelExtension::Parse(text);
+            if (!level) {
+                error = arg + " takes easy, normal or hard, not '" + text + "'";
+                return std::nullopt;
+            }
+            (arg == "--robot-level" ? line.robotLevel : line.autoplayLevel) = level;
         } else if (arg == "--games") {
             int games = 0;
             if (!value(text))
@@ -111,6 +120,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--headless with --games needs --autoplay: nobody else plays the bottom seat";
         return std::nullopt;
     }
+    if (line.autoplayLevel && !line.autoplay) {
+        error = "--autoplay-level needs --autoplay: without it the player plays the bottom seat";
+        return std::nullopt;
+    }
     return line;
 }
 
@@ -127,7 +140,12 @@ std::string CommandLine::HelpText() {
            "  --size WxH          window (or screenshot) size in pixels, default 1280x720\n"
            "  --dev               development host: logs on, test advertisements\n"
            "  --headless          no window; the game clock runs as fast as it can\n"
-           "  --autoplay          the bottom seat plays by the robot rule\n"
+           "  --autoplay          the bottom seat plays by itself, as a robot would\n"
+           "  --autoplay-level easy|normal|hard\n"
+           "                      how well the autoplayer plays (default normal)\n"
+           "  --robot-level easy|normal|hard\n"
+           "                      how well the three robots play (default: the level\n"
+           "                      last chosen for a custom table, at first normal)\n"
            "  --games N           leave after N finished games\n"
            "  --seed N            seed the random source for a reproducible run\n"
            "  --record FILE       write a hand history as JSON lines\n"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/RobotLevel.h"
+
 namespace Game {
 
 // The program's options, as parsed from its command line.
@@ -20,6 +22,8 @@ struct CommandLine {
     std::optional<double> screenshotAfter;  // game seconds before the screenshot
     std::optional<std::uint64_t> seed;
     std::optional<int> games;
+    std::optional<Playing::RobotLevel> robotLevel;     // the three robots; none: the one last chosen
+    std::optional<Playing::RobotLevel> autoplayLevel;  // the autoplayer; none: normal
     std::string dataDir;
     std::string assetDir;
     int width = 1280;

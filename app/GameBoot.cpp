@@ -173,6 +173,8 @@ void GameBoot::QuitWhenSent() {
 void GameBoot::SetTableOptions(const CommandLine& line) {
     auto& options = mShell->Services().Table();
     options.autoplay = line.autoplay;
+    options.autoplayLevel = line.autoplayLevel.value_or(Playing::RobotLevel::NORMAL);
+    options.robotLevel = line.robotLevel;
     options.recordFile = line.recordFile;
     options.onGameFinished = [this, games = line.games](int gamesFinished) {
         MyLogger::Log(nullptr, [&] { return "Games finished: " + std::to_string(gamesFinished); });

@@ -20,7 +20,8 @@ PlayingRoundInfoController::PlayingRoundInfoController(platform::Element& owner)
     : Component(owner),
       mTotalPlayers(TextOf(owner, "TextTotalPlayers")),
       mCurrentRound(TextOf(owner, "TextCurrentRound")),
-      mTotalRounds(TextOf(owner, "TextTotalRounds")) {}
+      mTotalRounds(TextOf(owner, "TextTotalRounds")),
+      mRobotLevel(TextOf(owner, "TextRobotLevel")) {}
 
 std::string PlayingRoundInfoController::TwoDigits(int value) {
     return fmt::format(" {0:02}", value);
@@ -36,6 +37,12 @@ void PlayingRoundInfoController::SetData(int totalPlayers, int CurrentRound, int
     if (mTotalRounds != nullptr) {
         mTotalRounds->SetText(totalRounds < 0 ? std::string("Total Rounds : Endless")
                                               : "Total Rounds : " + TwoDigits(totalRounds));
+    }
+}
+
+void PlayingRoundInfoController::SetRobotLevel(const std::string& levelName) {
+    if (mRobotLevel != nullptr) {
+        mRobotLevel->SetText("Robot Level : " + levelName);
     }
 }
 

@@ -10,13 +10,16 @@ class Text;
 
 namespace Playing {
 
-// Three lines about the game: players, the current round and the game's length.
+// Lines about the game: players, the current round, the game's length and
+// the robots' level.
 class PlayingRoundInfoController final : public platform::Component {
 public:
     explicit PlayingRoundInfoController(platform::Element& owner);
 
     // totalRounds is -1 for an endless game, which reads "Endless".
     void SetData(int totalPlayers, int CurrentRound, int totalRounds);
+    // "Robot Level : Hard".
+    void SetRobotLevel(const std::string& levelName);
     // " 04", " 12": a space and at least two digits.
     static std::string TwoDigits(int value);
 
@@ -24,6 +27,7 @@ private:
     platform::Text* mTotalPlayers = nullptr;
     platform::Text* mCurrentRound = nullptr;
     platform::Text* mTotalRounds = nullptr;
+    platform::Text* mRobotLevel = nullptr;
 };
 
 }  // namespace Playing

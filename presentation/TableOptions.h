@@ -6,14 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "rules/RobotLevel.h"
+
 namespace Playing {
 
 // How the app asks the table to run, from its command line (kept in the app's services).
 struct TableOptions {
     // The bottom seat is driven like a person would: it double-taps (through
-    // the real pointer path) the card the robot rule picks, or presses pass; on
+    // the real pointer path) the card a robot of its level picks, or presses pass; on
     // the score board it picks "New Round" / "New Game".
     bool autoplay = false;
+    // The autoplayer's level (normal: the robot rule, as always).
+    RobotLevel autoplayLevel = RobotLevel::NORMAL;
+    // The robots' level for every table of the run, over the one last chosen
+    // for a custom table; none: that one.
+    std::optional<RobotLevel> robotLevel;
     // A hand history, one JSON object per line; empty for none.
     std::string recordFile;
     // Called each time a game reaches its end (with the count so far in this run).

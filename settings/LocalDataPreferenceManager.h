@@ -39,6 +39,12 @@ public:
     static inline const std::string KeyNameEnterFirstTime = "NameEnterdFirstTime";
     static inline const std::string KeyIsRated = "IsRated";
     static inline const std::string KeyFourColorDeck = "FourColorDeck";
+    // The robots' level last chosen for a custom table: 0 easy, 1 normal, 2 hard.
+    static inline const std::string KeyRobotLevel = "RobotLevel";
+    // Games played and won against robots of one level, by the level's name
+    // ("Easy", "Normal", "Hard"): "GamesPlayedHard", "GamesWonEasy", ...
+    static std::string KeyGamesPlayedAtLevel(const std::string& level) { return KeyGamesPlayed + level; }
+    static std::string KeyGamesWonAtLevel(const std::string& level) { return KeyGamesWon + level; }
 
     static inline const std::string default_UserName = "Guest";
     static constexpr std::int32_t default_GamesPlayed = 0;
@@ -50,6 +56,7 @@ public:
     static constexpr bool default_Vibration = true;
     static constexpr bool default_Notification = true;
     static constexpr bool default_FourColorDeck = false;
+    static constexpr std::int32_t default_RobotLevel = 1;
     static constexpr bool default_TermOfServiceAccepted = false;
     static constexpr bool default_NameAddedFirstTime = false;
     static constexpr bool default_IsRated = false;

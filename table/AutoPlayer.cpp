@@ -26,7 +26,7 @@ platform::Routine PlayTurn(platform::Application* app, platform::ElementRef tabl
     if (bottom == nullptr) {
         co_return;
     }
-    const std::optional<Card> choice = controller->Model().RobotChoice(SeatIndex::BottomSeatIndex);
+    const std::optional<Card> choice = controller->ChoiceFor(SeatIndex::BottomSeatIndex);
     CardWidget* widget = choice ? controller->WidgetOf(*choice) : nullptr;
     if (widget == nullptr) {
         co_return;

@@ -14,7 +14,7 @@ namespace Playing {
 class PlayingController;
 
 // Plays the bottom seat the way a person would, through the pointer: on its
-// turn it double-taps the card the robot rule picks, or presses pass; on the
+// turn it double-taps the card a robot of its level picks, or presses pass; on the
 // score board it presses "New Round" / "New Game", except after every fifth
 // finished game, when it leaves the table for the home screen. For demos and
 // soak runs.

@@ -4,6 +4,7 @@
 
 #include "common/core/ListExtensions.h"
 #include "common/core/MyLogger.h"
+#include "common/core/RandomSource.h"
 #include "common/core/TextForm.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
@@ -68,6 +69,7 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     FollowTheScreenStack();
     const TableOptions& options = mServices.Table();
     mRecorder = std::make_unique<HandHistoryRecorder>(options.recordFile);
+    ChoosePlayers(options);
     if (options.autoplay) {
         mAutoPlayer = std::make_unique<AutoPlayer>(*this, mApp, [this] { return mServices.GamesFinished(); });
     }
@@ -100,9 +102,31 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     mChoiceCue = std::make_unique<PendingChoiceCue>(
         mButtonScoreBoard != nullptr ? &mButtonScoreBoard->Owner() : nullptr, mSnackbar, mApp.GetClock());
     InitData();
+    CountGamePlayed();
+    StartGame(FIRST_DEAL_DELAY);
+}
+
+void PlayingController::ChoosePlayers(const TableOptions& options) {
+    mRobotLevel = options.robotLevel.value_or(
+        RobotLevelExtension::FromInt(Prefs::GetInt(Prefs::KeyRobotLevel, Prefs::default_RobotLevel)));
+    // Each player's own generator (easy and hard draw there) is seeded from
+    // the run's seed; the seeds are not drawn from the shared random source.
+    mPlayers.clear();
+    for (SeatIndex seat : ALL_SEATS) {
+        mPlayers.emplace_back(seat == SeatIndex::BottomSeatIndex ? options.autoplayLevel : mRobotLevel,
+                              Game::RandomSource::NextStreamSeed());
+    }
+}
+
+std::optional<Card> PlayingController::ChoiceFor(SeatIndex seat) {
+    return mPlayers[static_cast<std::size_t>(seat)].Choose(mModel, seat);
+}
+
+void PlayingController::CountGamePlayed() {
     Prefs::SetInt(Prefs::KeyGamesPlayed,
                   Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);
-    StartGame(FIRST_DEAL_DELAY);
+    const std::string key = Prefs::KeyGamesPlayedAtLevel(RobotLevelExtension::GetName(mRobotLevel));
+    Prefs::SetInt(key, Prefs::GetInt(key, 0) + 1);
 }
 
 // Delayed calls and the shared double-tap slot that still name this table

@@ -15,6 +15,8 @@
 #include "presentation/ScoreBoardContract.h"
 #include "presentation/TableTimings.h"
 #include "rules/CenterBunchCardMap.h"
+#include "rules/RobotLevel.h"
+#include "rules/RobotPlayer.h"
 #include "rules/ScoreBoardDataContainer.h"
 #include "rules/TableModel.h"
 #include "table/EventMessage.h"
@@ -44,6 +46,7 @@ class PlayingRoundInfoController;
 class PlayingSnackbarNotificationHandler;
 class PlayingUserTurnIndicatorController;
 class TableOrientation;
+struct TableOptions;
 
 // The table controller: lives on the root of the "PlayingScene" layout and
 // drives the table from its opening to the player leaving it. Every step of a
@@ -125,6 +128,12 @@ public:
     // The round as the rules see it: hands, piles, the seat to act and the phase.
     TableModel& Model() { return mModel; }
     const TableModel& Model() const { return mModel; }
+    // The robots' level at this table: the command line's, else the one last
+    // chosen for a custom table.
+    RobotLevel RobotsLevel() const { return mRobotLevel; }
+    // The card the seat's player lays now (the bottom seat's is the
+    // autoplayer's, at its own level); none when it must pass.
+    std::optional<Card> ChoiceFor(SeatIndex seat);
     // The card object showing a card value; null when the deck lacks it.
     CardWidget* WidgetOf(const Card& card) const;
     CardPositionHelper& Positions() const { return *mPositions; }
@@ -143,6 +152,7 @@ public:
 
 private:
     void FindLayoutParts();
+    void ChoosePlayers(const TableOptions& options);
     // The table stands still while the screen stack holds a dialog over it.
     void FollowTheScreenStack();
     void DealOut();
@@ -163,6 +173,7 @@ private:
                           std::function<void()> next);
     // The steps of a round's end, in the order OpenScoreActivity takes them.
     void UpdateGameStatistics(bool bottomWon);
+    void CountGamePlayed();
     void ReportFinishedGame(bool bottomWon, int totalRounds);
     void RecordFinishedGame(int totalRounds, const std::vector<SeatIndex>& ranking);
     void AskForScoreBoardAd();
@@ -198,6 +209,8 @@ private:
     std::unique_ptr<TableOrientation> mOrientation;
     std::array<std::unique_ptr<CenterSingleBunchCardsController>, 4> mPiles;
     TableModel mModel;
+    RobotLevel mRobotLevel = RobotLevel::NORMAL;
+    std::vector<RobotPlayer> mPlayers;  // by seat value
     TablePace mPace;
     // Set from a round's end until the player chooses on the board (true when
     // the game ended): while set, the score button reopens the board with its choice.

@@ -120,6 +120,8 @@ void PlayingController::UpdateGameStatistics(bool bottomWon) {
     const float level = Prefs::GetFloat(Prefs::KeyLevel, Prefs::default_Level);
     if (bottomWon) {
         Prefs::SetInt(Prefs::KeyGamesWon, Prefs::GetInt(Prefs::KeyGamesWon, Prefs::default_GamesWon) + 1);
+        const std::string key = Prefs::KeyGamesWonAtLevel(RobotLevelExtension::GetName(mRobotLevel));
+        Prefs::SetInt(key, Prefs::GetInt(key, 0) + 1);
         Prefs::SetFloat(Prefs::KeyLevel, level + 0.2f);
     } else {
         Prefs::SetFloat(Prefs::KeyLevel, level + 0.1f);
@@ -316,6 +318,7 @@ void PlayingController::SetRoundInfoData() {
         const RoundDataModel& round = RoundDataModel::Instance();
         mRoundInfo->SetData(4, round.GetCurrentRound(),
                             TotalRoundExtension::GetTotalRoundValue(round.GetTotalRounds()));
+        mRoundInfo->SetRobotLevel(RobotLevelExtension::GetName(mRobotLevel));
     }
 }
 

@@ -204,7 +204,7 @@ void PlayingController::HandleRobotTurn(SeatIndex seat) {
     if (panel == nullptr) {
         return;
     }
-    if (const std::optional<Card> choice = mModel.RobotChoice(seat)) {
+    if (const std::optional<Card> choice = ChoiceFor(seat)) {
         const MoveResult laid = mModel.Lay(seat, *choice);
         CardWidget* widget = laid.accepted ? WidgetOf(*choice) : nullptr;
         MarkLastAction(laid);

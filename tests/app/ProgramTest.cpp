@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
     const ProgramRun help = RunProgram("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* option : {"--headless", "--autoplay", "--games", "--seed", "--record", "--screenshot",
-                               "--remote-config", "PELLMARA_REMOTE_CONFIG", "--collector", "--probe"}) {
+                               "--remote-config", "PELLMARA_REMOTE_CONFIG", "--collector", "--probe",
+                               "--robot-level easy|normal|hard", "--autoplay-level easy|normal|hard"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     // The keys that play without a mouse.
@@ -64,10 +66,14 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
         {"--remote-config", "--remote-config"},
         {"--size 12", "12"},
         {"--headless --games 2", "--autoplay"},  // would wait for ever for the player
+        {"--robot-level extreme", "'extreme'"},
+        {"--robot-level", "--robot-level"},
+        {"--autoplay --autoplay-level 2", "easy, normal or hard"},
+        {"--autoplay-level hard", "--autoplay"},  // nobody to play at that level
     };
     for (const auto& bad : refused) {
         const ProgramRun run = RunProgram(bad.arguments);
-        EXPECT_NE(run.status, 0) << bad.arguments;
+        EXPECT_EQ(run.status, 2) << bad.arguments;
         EXPECT_NE(run.output.find(bad.complaint), std::string::npos) << bad.arguments << ": " << run.output;
     }
 }
@@ -250,6 +256,53 @@ TEST(ProgramTest, HeadlessAutoplayLeavesAfterTheGamesWithAConsistentReproducible
         playing += event["name"] == "PLAYING" ? 1 : 0;
     }
     EXPECT_GT(playing, 0) << "no table event in the offline spool";
+}
+
+// The levels through the program: hard robots against an easy autoplayer and
+// easy robots against a hard one play whole games that replay by the rules,
+// the same seed plays them the same way, they are not the normal game, and
+// the games are counted by the robots' level.
+TEST(ProgramTest, EveryLevelPlaysWholeGamesThroughTheProgramCountedByTheRobotsLevel) {
+    TestSupport::TempFolder scratch;
+    const auto play = [&](const std::string& name, const std::string& levels) {
+        const std::string record = scratch.File(name + ".jsonl");
+        const ProgramRun run = RunProgram("--headless --autoplay --games 2 --seed 11 --record '" + record +
+                                          "' --data-dir '" + scratch.File(name) + "' " + levels);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return ReadAll(record);
+    };
+    const std::string normal = play("normal", "");
+    const struct {
+        const char* name;
+        const char* levels;
+        const char* counted;
+    } lineups[] = {
+        {"hard-robots", "--robot-level hard --autoplay-level easy", "Hard"},
+        {"easy-robots", "--robot-level easy --autoplay-level hard", "Easy"},
+    };
+    for (const auto& lineup : lineups) {
+        SCOPED_TRACE(lineup.name);
+        const std::string history = play(lineup.name, lineup.levels);
+        HistoryReplay replay;
+        std::istringstream lines(history);
+        std::string line;
+        while (std::getline(lines, line)) {
+            replay.Read(nlohmann::json::parse(line));
+            if (::testing::Test::HasFatalFailure()) {
+                FAIL() << "stopped at " << line;
+            }
+        }
+        EXPECT_EQ(replay.games, 2);
+        EXPECT_NE(history, normal);
+        EXPECT_EQ(play(std::string(lineup.name) + "-again", lineup.levels), history);
+
+        const auto preferences =
+            nlohmann::json::parse(ReadAll(scratch.File(lineup.name) + "/preferences.json")).at("values");
+        EXPECT_EQ(preferences.at("GamesPlayed").at("int"), 2);
+        EXPECT_EQ(preferences.at(std::string("GamesPlayed") + lineup.counted).at("int"), 2);
+        EXPECT_FALSE(preferences.contains("GamesPlayedNormal"));
+        EXPECT_FALSE(preferences.contains("RobotLevel")) << "the command line's level is not remembered";
+    }
 }
 
 // An autoplayed run walks the app as a person would: login, an empty name,
@@ -548,22 +601,41 @@ TEST(ProgramTest, AWindowedRunEndsWithExitCodeZeroWhenAskedToQuit) {
 
 }  // namespace
 
+namespace {
+
+// The SHA-256 of the hand history of 200 autoplayed games from seed 1.
+std::string HandHistoryDigestOfTwoHundredGames(const std::string& options) {
+    TestSupport::TempFolder folder;
+    const std::string record = folder / "games.jsonl";
+    const ProgramRun run = RunProgram("--headless --autoplay --games 200 --seed 1 --data-dir '" +
+                                      folder.Path() + "' --record '" + record + "'" + options);
+    EXPECT_EQ(run.status, 0) << run.output;
+    FILE* pipe = popen(("sha256sum '" + record + "'").c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "no sha256sum";
+        return {};
+    }
+    std::array<char, 65> digest{};
+    const std::size_t got = std::fread(digest.data(), 1, 64, pipe);
+    pclose(pipe);
+    return std::string(digest.data(), got);
+}
+
+// The hand history of the normal levels, byte for byte since the fixture was taken.
+constexpr const char* TWO_HUNDRED_GAMES_SHA256 =
+    "d408af5432cb09ce0fd8ee183f838f1c4172632a31f7784e7a18295b80b5953d";
+
+}  // namespace
+
 // The game's decisions are fixed by its seed: 200 autoplayed games give the
 // same hand history, byte for byte, as when this fixture was taken. A change
 // that alters play on purpose updates the hash and says why in its commit.
 TEST(ProgramTest, SeededTwoHundredGamesKeepTheirHandHistoryByteForByte) {
-    constexpr const char* EXPECTED_SHA256 =
-        "d408af5432cb09ce0fd8ee183f838f1c4172632a31f7784e7a18295b80b5953d";
-    TestSupport::TempFolder folder;
-    const std::string record = folder / "games.jsonl";
-    const ProgramRun run = RunProgram("--headless --autoplay --games 200 --seed 1 --data-dir '" +
-                                      folder.Path() + "' --record '" + record + "'");
-    ASSERT_EQ(run.status, 0) << run.output;
-    FILE* pipe = popen(("sha256sum '" + record + "'").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 65> digest{};
-    const std::size_t got = std::fread(digest.data(), 1, 64, pipe);
-    pclose(pipe);
-    ASSERT_EQ(got, 64u);
-    EXPECT_EQ(std::string(digest.data(), 64), EXPECTED_SHA256);
+    EXPECT_EQ(HandHistoryDigestOfTwoHundredGames(""), TWO_HUNDRED_GAMES_SHA256);
+}
+
+// Naming the normal levels is the game as it always was.
+TEST(ProgramTest, SeededTwoHundredGamesAtTheNormalLevelsNamedKeepTheSameHandHistory) {
+    EXPECT_EQ(HandHistoryDigestOfTwoHundredGames(" --robot-level normal --autoplay-level normal"),
+              TWO_HUNDRED_GAMES_SHA256);
 }

@@ -195,6 +195,45 @@ TEST_F(LifecycleTest, GameEndUpdatesStatisticsAndNewGameReloadsAFreshTable) {
     ExpectAllCardsAccounted();
 }
 
+// The robots play at the level last chosen for a custom table, the round
+// information says which, and the game counts under it beside the three
+// counters; the command line's level goes over the one chosen.
+TEST_F(LifecycleTest, TheTablePlaysAtTheChosenLevelShowsItAndCountsTheGameUnderIt) {
+    const auto levelLine = [this] {
+        EXPECT_TRUE(mHeadless->Tap("ToggleRoundInfo"));
+        mHeadless->RunFrames(1);
+        const std::string text = mHeadless->Find("TextRobotLevel")->GetComponent<platform::Text>()->GetText();
+        EXPECT_TRUE(mHeadless->Tap("ToggleRoundInfo"));
+        return text;
+    };
+    Prefs::SetInt(Prefs::KeyRobotLevel, 2);
+    TableSetup setup;
+    setup.autoplay = true;
+    setup.rounds = 3;
+    setup.speed = "f";
+    StartTable(setup);
+    EXPECT_EQ(Table()->RobotsLevel(), RobotLevel::HARD);
+    EXPECT_EQ(levelLine(), "Robot Level : Hard");
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayedAtLevel("Hard"), 0), 1);
+    ASSERT_TRUE(
+        mHeadless->AdvanceUntil([this] { return Board()->lastGameEnd && Board()->IsOpened(); }, 900.0));
+    const bool won = mManager->gamesReported.at(0).first;
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesWon, 0), won ? 1 : 0);
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesWonAtLevel("Hard"), 0), won ? 1 : 0);
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayed, 0), 1);
+    for (const char* other : {"Easy", "Normal"}) {
+        EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayedAtLevel(other), -1), -1) << other;
+        EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesWonAtLevel(other), -1), -1) << other;
+    }
+
+    setup.robotLevel = RobotLevel::EASY;
+    StartTable(setup);
+    EXPECT_EQ(Table()->RobotsLevel(), RobotLevel::EASY);
+    EXPECT_EQ(levelLine(), "Robot Level : Easy");
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayedAtLevel("Easy"), 0), 1);
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyRobotLevel, 0), 2) << "the command line's level is not kept";
+}
+
 TEST_F(LifecycleTest, EndGameLeavesForHomeAndButtonOpensBoardWithoutStatistics) {
     TableSetup setup;
     setup.rounds = 3;
@@ -484,6 +523,7 @@ TEST_F(LifecycleTest, TheRoundInformationClosesByItsToggleOrATapElsewhere) {
         EXPECT_EQ(line("TextTotalPlayers"), "Total Players :  04");
         EXPECT_EQ(line("TextCurrentRound"), "Current Round :  01");
         EXPECT_EQ(line("TextTotalRounds"), "Total Rounds :  05");
+        EXPECT_EQ(line("TextRobotLevel"), "Robot Level : Normal");
         if (std::string(closeBy) == "elsewhere") {
             mHeadless->TapAt({-300.0f, 200.0f});  // the open felt, far from the panel
         } else {

@@ -231,6 +231,8 @@ void TableFixture::StartTable(const TableSetup& setup) {
     options.autoplay = setup.autoplay;
     options.recordFile = setup.recordFile;
     options.stackedDeal = setup.stackedDeal;
+    options.robotLevel = setup.robotLevel;
+    options.autoplayLevel = setup.autoplayLevel;
     // As a scene change does: a table started again finds nothing of the last one.
     mServices->Screens().ClearStackOnSceneChanges();
     mServices->Screens().ClearList();

@@ -115,6 +115,9 @@ struct TableSetup {
     std::string speed = "m";  // "s", "m", "f"
     bool autoPass = true;
     bool showHints = true;
+    // The levels as the command line gives them (none: the one last chosen).
+    std::optional<RobotLevel> robotLevel;
+    RobotLevel autoplayLevel = RobotLevel::NORMAL;
     // The first deal's hands by seat value (Bottom, Left, Top, Right); none to shuffle.
     std::optional<std::array<std::vector<std::string>, 4>> stackedDeal;
 };
