@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/core/MyLogger.h"
+#include "rules/RobotLevel.h"
 #include "services/AnalyticsManager.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "shell/ShellWidgets.h"
@@ -53,6 +54,13 @@ void StatisticsScreenController::OnResetStatisticsClicked() {
     Prefs::SetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed);
     Prefs::SetInt(Prefs::KeyGamesWon, Prefs::default_GamesWon);
     Prefs::SetFloat(Prefs::KeyLevel, Prefs::default_Level);
+    // The counts by robots' level go with the totals they are part of.
+    for (const auto level :
+         {Playing::RobotLevel::EASY, Playing::RobotLevel::NORMAL, Playing::RobotLevel::HARD}) {
+        const std::string name = Playing::RobotLevelExtension::GetName(level);
+        Prefs::SetInt(Prefs::KeyGamesPlayedAtLevel(name), 0);
+        Prefs::SetInt(Prefs::KeyGamesWonAtLevel(name), 0);
+    }
     AnalyticsManager::LogEvent("USER_STATISTICS", {{"event", std::string("DATA_RESET")}});
     CloseScreen();
 }

@@ -98,12 +98,16 @@ TEST_F(HomeTest, StatisticsShowTheStoredCountsFormattedAndResetWithoutConfirmati
         EXPECT_EQ(Screens().StackSize(), 0u);
     }
 
+    Prefs::SetInt(Prefs::KeyGamesPlayedAtLevel("Hard"), 7);
+    Prefs::SetInt(Prefs::KeyGamesWonAtLevel("Easy"), 3);
     ASSERT_TRUE(app.Tap("ButtonStatistics"));
     ASSERT_TRUE(app.Tap("ButtonResetStatistics"));
     EXPECT_EQ(Screens().StackSize(), 0u);  // closed at once
     EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayed, -1), 0);
     EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesWon, -1), 0);
     EXPECT_EQ(Prefs::GetFloat(Prefs::KeyLevel, -1.0f), 1.0f);
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayedAtLevel("Hard"), -1), 0);
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesWonAtLevel("Easy"), -1), 0);
     ASSERT_EQ(EventsNamed("USER_STATISTICS").size(), 1u);
     ASSERT_TRUE(app.Tap("ButtonStatistics"));
     EXPECT_EQ(TextOf("TextGamePlayed"), "00");
@@ -136,6 +140,46 @@ TEST_F(HomeTest, TheCustomTableOffersFiveRoundsAtEveryOpeningAndStartsTheChosenL
     ASSERT_TRUE(
         app.AdvanceUntil([&] { return app.App().Scenes().ActiveSceneName() == "PlayingScene"; }, 3.0));
     Playing::RoundDataModel::Instance().SetTotalRounds(Playing::TotalRounds::FIVE);
+}
+
+// The level is offered as last chosen, silently (opening is not a choice),
+// and kept only when a table is created with it.
+TEST_F(HomeTest, TheCustomTableOffersTheLevelLastChosenAndKeepsTheOneATableStartsWith) {
+    const struct {
+        int kept;  // -1: nothing kept yet
+        const char* offered;
+        Playing::RobotLevel level;
+    } cases[] = {{-1, "ToggleLevelNormal", Playing::RobotLevel::NORMAL},
+                 {0, "ToggleLevelEasy", Playing::RobotLevel::EASY},
+                 {2, "ToggleLevelHard", Playing::RobotLevel::HARD}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered);
+        if (c.kept >= 0) {
+            Prefs::SetInt(Prefs::KeyRobotLevel, c.kept);
+        }
+        LoadHome();
+        const int clicks = Clicks();
+        ASSERT_TRUE(app.Tap("ButtonCreateCustomTable"));
+        EXPECT_EQ(Clicks() - clicks, 1);  // the home button's only
+        for (const char* choice : {"ToggleLevelEasy", "ToggleLevelNormal", "ToggleLevelHard"}) {
+            EXPECT_EQ(IsOn(choice), std::string(choice) == c.offered) << choice;
+        }
+        EXPECT_EQ(TopAs<CreateCustomTableScreenController>()->RobotLevel(), c.level);
+    }
+
+    ASSERT_TRUE(app.Tap("ToggleLevelEasy"));
+    EXPECT_TRUE(IsOn("ToggleLevelEasy"));
+    EXPECT_FALSE(IsOn("ToggleLevelHard"));
+    EXPECT_EQ(TopAs<CreateCustomTableScreenController>()->RobotLevel(), Playing::RobotLevel::EASY);
+    ASSERT_TRUE(app.Tap(InHomeDialog("CustomTableDialog", "ButtonClose")));
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyRobotLevel, -1), 2) << "closing keeps nothing";
+    ASSERT_TRUE(app.Tap("ButtonCreateCustomTable"));
+    EXPECT_TRUE(IsOn("ToggleLevelHard"));
+    const int clicks = Clicks();
+    ASSERT_TRUE(app.Tap("ToggleLevelNormal"));
+    EXPECT_EQ(Clicks() - clicks, 1);
+    ASSERT_TRUE(app.Tap("ButtonCreateNow"));
+    EXPECT_EQ(Prefs::GetInt(Prefs::KeyRobotLevel, -1), 1);
 }
 
 TEST_F(HomeTest, HelpAndGameInfoOpenAndCloseThroughTheStack) {

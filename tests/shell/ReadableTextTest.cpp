@@ -1,8 +1,9 @@
 // Texts that must read against what lies under them: the custom table's round
-// choices in both states, and the house advertisement's copy, which also keeps
+// and level choices in both states, and the house advertisement's copy, which also keeps
 // off the art's fan of cards. Contrast is the ratio of relative luminances.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,21 +45,28 @@ Color TextColour(const platform::Element& element) {
     return element.GetComponent<platform::Text>()->GetColor();
 }
 
-TEST(ReadableTextTest, EveryRoundChoiceReadsSelectedOrNot) {
+TEST(ReadableTextTest, EveryRoundAndLevelChoiceReadsSelectedOrNot) {
     platform::HeadlessApp app;
     platform::Element* dialog = app.App().Layouts().Instantiate("CustomTableDialog", app.App().SceneRoot());
     ASSERT_NE(dialog, nullptr);
-    for (const char* name : {"TextTitle", "TextPrompt"}) {
+    for (const char* name : {"TextTitle", "TextPrompt", "TextLevelPrompt"}) {
         EXPECT_GE(Contrast(TextColour(*dialog->FindDescendant(name)), PANEL_BODY), LEAST_CONTRAST) << name;
     }
-    for (const char* choice : {"ToggleRound3", "ToggleRound4", "ToggleRound5"}) {
-        platform::Element* toggle = dialog->FindDescendant(choice);
+    const struct {
+        const char* toggle;
+        std::vector<const char*> texts;
+    } choices[] = {{"ToggleRound3", {"Count", "Word"}}, {"ToggleRound4", {"Count", "Word"}},
+                   {"ToggleRound5", {"Count", "Word"}}, {"ToggleLevelEasy", {"Name"}},
+                   {"ToggleLevelNormal", {"Name"}},     {"ToggleLevelHard", {"Name"}}};
+    for (const auto& choice : choices) {
+        platform::Element* toggle = dialog->FindDescendant(choice.toggle);
+        ASSERT_NE(toggle, nullptr) << choice.toggle;
         for (const char* state : {"On", "Off"}) {
             const Color fill = toggle->FindChild(state)->GetComponent<platform::Image>()->GetColor();
             const Color under = Over(fill, PANEL_BODY);
-            for (const char* text : {"Count", "Word"}) {
+            for (const char* text : choice.texts) {
                 EXPECT_GE(Contrast(TextColour(*toggle->FindChild(text)), under), LEAST_CONTRAST)
-                    << choice << " " << state << " " << text;
+                    << choice.toggle << " " << state << " " << text;
             }
         }
     }
