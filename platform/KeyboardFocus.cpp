@@ -157,7 +157,8 @@ void KeyboardFocus::HandleKey(GameKey key) {
     mRingShown = true;
     mStage.MarkChanged();
     const ElementRef scopeRef = scope->Ref();
-    if (scope->GetComponent<KeyScope>()->OfferKey(key) || scopeRef.Get() == nullptr) {
+    const KeyScope* keys = scope->GetComponent<KeyScope>();
+    if ((keys != nullptr && keys->OfferKey(key)) || scopeRef.Get() == nullptr) {
         return;
     }
     Element* focused = Focused();
@@ -201,7 +202,8 @@ void KeyboardFocus::HandleKey(GameKey key) {
 
 bool KeyboardFocus::HandleBack() {
     Element* scope = TopScope();
-    return scope != nullptr && scope->GetComponent<KeyScope>()->TakeBack();
+    const KeyScope* keys = scope != nullptr ? scope->GetComponent<KeyScope>() : nullptr;
+    return keys != nullptr && keys->TakeBack();
 }
 
 void KeyboardFocus::OnPointerPressed(const Element* target) {

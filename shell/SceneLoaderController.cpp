@@ -91,7 +91,11 @@ SceneLoaderController::SceneLoaderController(platform::Element& owner, const Tim
       mOverlay(OverlayOf(owner).Ref()),
       mAnimator(owner, *mOverlay.Get()),
       mTimers(timers) {
-    platform::Element& overlay = *mOverlay.Get();
+    platform::Element* covering = mOverlay.Get();
+    if (covering == nullptr) {
+        return;  // not reached: the reference was made from a live element just above
+    }
+    platform::Element& overlay = *covering;
     // While it covers the view, keys reach nothing below it.
     overlay.GetOrAddComponent<platform::KeyScope>();
     if (platform::Element* loader = overlay.FindDescendant("Loader")) {
