@@ -330,8 +330,10 @@ void BackendServer::Routes() {
             Refuse(response, 400, error);
             return;
         }
-        mStorage.AddCollected(batch.events, batch.crashes);
-        Json(response, 200, {{"success", true}, {"accepted", batch.events.size() + batch.crashes.size()}});
+        const auto stored = mStorage.AddCollected(batch.events, batch.crashes);
+        const auto lines = batch.events.size() + batch.crashes.size();
+        // Every line is accepted; those sent before (the same id) are not stored again.
+        Json(response, 200, {{"success", true}, {"accepted", lines}, {"duplicates", lines - stored}});
     });
 
     mHttp->Get("/api/stats", [this](const httplib::Request& request, httplib::Response& response) {

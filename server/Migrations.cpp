@@ -38,6 +38,41 @@ const std::vector<Migration>& SchemaMigrations() {
              "CREATE INDEX crash_lines_by_time ON crash_lines (received_ms)",
              "CREATE INDEX analytics_events_by_hour ON analytics_events (hour, name)",
          }},
+        // Collector lines name their sender and carry an id, stored once.
+        {2, {"ALTER TABLE analytics_events ADD COLUMN line_id TEXT"}},
+        {3, {"ALTER TABLE analytics_events ADD COLUMN device_id TEXT NOT NULL DEFAULT ''"}},
+        {4, {"ALTER TABLE analytics_events ADD COLUMN game_version TEXT NOT NULL DEFAULT ''"}},
+        {5, {"ALTER TABLE analytics_events ADD COLUMN session_id TEXT NOT NULL DEFAULT ''"}},
+        {6, {"CREATE UNIQUE INDEX analytics_events_by_line_id ON analytics_events (line_id)"}},
+        {7, {"ALTER TABLE crash_lines ADD COLUMN line_id TEXT"}},
+        {8, {"ALTER TABLE crash_lines ADD COLUMN device_id TEXT NOT NULL DEFAULT ''"}},
+        {9, {"ALTER TABLE crash_lines ADD COLUMN game_version TEXT NOT NULL DEFAULT ''"}},
+        {10, {"ALTER TABLE crash_lines ADD COLUMN session_id TEXT NOT NULL DEFAULT ''"}},
+        {11, {"CREATE UNIQUE INDEX crash_lines_by_line_id ON crash_lines (line_id)"}},
+        // The roll-ups: what the figures read, kept up to date with every write.
+        {12,
+         {"CREATE TABLE device_profiles (device_id TEXT NOT NULL PRIMARY KEY, first_ms BIGINT NOT NULL, "
+          "first_version TEXT NOT NULL, first_test INTEGER NOT NULL, game_version TEXT NOT NULL, "
+          "version_ms BIGINT NOT NULL, test INTEGER NOT NULL)"}},
+        {13,
+         {"CREATE TABLE rollup_counts (metric TEXT NOT NULL, span_kind TEXT NOT NULL, bucket BIGINT NOT "
+          "NULL, "
+          "game_version TEXT NOT NULL, test INTEGER NOT NULL, key1 TEXT NOT NULL, key2 TEXT NOT NULL, "
+          "key3 TEXT NOT NULL, amount BIGINT NOT NULL, "
+          "PRIMARY KEY (metric, span_kind, bucket, game_version, test, key1, key2, key3))"}},
+        {14,
+         {"CREATE TABLE device_sets (metric TEXT NOT NULL, set_key TEXT NOT NULL, span_kind TEXT NOT NULL, "
+          "game_version TEXT NOT NULL, test INTEGER NOT NULL, bucket BIGINT NOT NULL, device_id TEXT NOT "
+          "NULL, "
+          "PRIMARY KEY (metric, set_key, span_kind, game_version, test, bucket, device_id))"}},
+        {15,
+         {"CREATE TABLE sessions (session_id TEXT NOT NULL PRIMARY KEY, device_id TEXT NOT NULL, "
+          "game_version TEXT NOT NULL, test INTEGER NOT NULL, first_ms BIGINT NOT NULL, last_ms BIGINT NOT "
+          "NULL)"}},
+        {16,
+         {"CREATE TABLE crash_groups (fingerprint TEXT NOT NULL PRIMARY KEY, kind TEXT NOT NULL, "
+          "sample TEXT NOT NULL, sample_time TEXT NOT NULL, first_ms BIGINT NOT NULL, last_ms BIGINT NOT "
+          "NULL)"}},
     };
     return migrations;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the backend keeps: one record per accepted message, each with the time it
@@ -55,11 +56,23 @@ struct GameRecord {
     std::int64_t receivedMs = 0;
 };
 
+// Who sent a collector line and from which launch; every part may be empty
+// (older spools send none of them).
+struct LineOrigin {
+    std::string id;  // the line's own random id as 32 lower-case hexadecimal digits
+    std::string device;
+    std::string version;  // the game's version
+    std::string session;  // new each launch
+};
+
 struct AnalyticsRecord {
     std::string time;  // the device's own time stamp, as sent
     std::string name;
     std::string params;  // the parameter list as compact JSON
     std::int64_t receivedMs = 0;
+    LineOrigin origin;
+    // The parameters as name and value, an integer value in decimal.
+    std::vector<std::pair<std::string, std::string>> parameters;
 };
 
 struct CrashRecord {
@@ -67,6 +80,7 @@ struct CrashRecord {
     std::string kind;  // "log" or "exception"
     std::string text;
     std::int64_t receivedMs = 0;
+    LineOrigin origin;
 };
 
 struct CountRow {

@@ -2,15 +2,20 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
+#include "server/MetricTime.h"
+#include "server/MetricsReader.h"
 #include "server/Migrations.h"
+#include "server/RollupNames.h"
+#include "server/Rollups.h"
+#include "server/SqlText.h"
 
 namespace Server {
 
 namespace {
 
-constexpr std::int64_t MS_PER_HOUR = 3600000;
 constexpr std::int64_t SERIES_HOURS = 48;
 
 // Counts arrive as text; some engines give sums as decimals ("3" or "3.0").
@@ -24,6 +29,44 @@ std::vector<CountRow> Counted(const SqlRows& rows) {
         out.push_back({row[0], Count(row[1])});
     }
     return out;
+}
+
+template <typename Record, typename Values>
+std::vector<const Record*> StoreNew(SqlSession& session, const std::vector<Record>& records,
+                                    const std::string& insert, std::size_t idColumn, const Values& values) {
+    // A line sent again (a lost reply, a retry) has an id already stored, or
+    // one met earlier in this batch: it is stored and counted once.
+    std::vector<const Record*> candidates;
+    std::set<std::string> ids;
+    for (const auto& record : records) {
+        if (record.origin.id.empty() || ids.insert(record.origin.id).second) {
+            candidates.push_back(&record);
+        }
+    }
+    std::vector<const Record*> added;
+    for (std::size_t start = 0; start < candidates.size(); start += ROWS_PER_STATEMENT) {
+        const std::size_t end = std::min(candidates.size(), start + ROWS_PER_STATEMENT);
+        std::vector<SqlValue> params;
+        std::size_t columns = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            auto row = values(*candidates[i]);
+            columns = row.size();
+            params.insert(params.end(), row.begin(), row.end());
+        }
+        // A line without an id is stored with NULL there, which never conflicts.
+        std::set<std::string> storedIds;
+        for (const auto& row : session.Run(insert + Placeholders(end - start, columns, idColumn) +
+                                               " ON CONFLICT (line_id) DO NOTHING RETURNING line_id",
+                                           params)) {
+            storedIds.insert(row[0]);
+        }
+        for (std::size_t i = start; i < end; ++i) {
+            if (candidates[i]->origin.id.empty() || storedIds.count(candidates[i]->origin.id) > 0) {
+                added.push_back(candidates[i]);
+            }
+        }
+    }
+    return added;
 }
 
 }  // namespace
@@ -54,6 +97,10 @@ void SqlStorage::AddDevice(const DeviceRecord& r) {
             "is_mobile = excluded.is_mobile, screen_dimensions = excluded.screen_dimensions, "
             "screen_dpi = excluded.screen_dpi, last_seen_ms = excluded.last_seen_ms",
             values);
+        Rollups rollups(session);
+        rollups.Prepare({r.uid});
+        rollups.DeviceReport(r);
+        rollups.Flush();
     });
 }
 
@@ -63,6 +110,10 @@ void SqlStorage::AddNameChange(const NameRecord& r) {
                     {r.uid, r.pkg, r.userName, r.receivedMs});
         session.Run("UPDATE devices SET user_name = $1 WHERE uid = $2 AND pkg = $3",
                     {r.userName, r.uid, r.pkg});
+        Rollups rollups(session);
+        rollups.Prepare({r.uid});
+        rollups.NameChange(r);
+        rollups.Flush();
     });
 }
 
@@ -71,6 +122,10 @@ void SqlStorage::AddAdEvent(const AdEventRecord& r) {
         session.Run(
             "INSERT INTO ad_events (uid, pkg, kind, placement, received_ms) VALUES ($1, $2, $3, $4, $5)",
             {r.uid, r.pkg, r.kind, r.placement, r.receivedMs});
+        Rollups rollups(session);
+        rollups.Prepare({r.uid});
+        rollups.AdEvent(r);
+        rollups.Flush();
     });
 }
 
@@ -78,24 +133,54 @@ void SqlStorage::AddGame(const GameRecord& r) {
     mDatabase->Write([&](SqlSession& session) {
         session.Run("INSERT INTO games (uid, pkg, won, rounds, received_ms) VALUES ($1, $2, $3, $4, $5)",
                     {r.uid, r.pkg, std::int64_t{r.won ? 1 : 0}, std::int64_t{r.rounds}, r.receivedMs});
+        Rollups rollups(session);
+        rollups.Prepare({r.uid});
+        rollups.Game(r);
+        rollups.Flush();
     });
 }
 
-void SqlStorage::AddCollected(const std::vector<AnalyticsRecord>& events,
-                              const std::vector<CrashRecord>& crashes) {
+std::size_t SqlStorage::AddCollected(const std::vector<AnalyticsRecord>& events,
+                                     const std::vector<CrashRecord>& crashes) {
+    std::size_t stored = 0;
     mDatabase->Write([&](SqlSession& session) {
-        for (const auto& e : events) {
-            session.Run(
-                "INSERT INTO analytics_events (event_time, name, params, hour, received_ms) "
-                "VALUES ($1, $2, $3, $4, $5)",
-                {e.time, e.name, e.params, e.receivedMs / MS_PER_HOUR, e.receivedMs});
+        const auto newEvents = StoreNew(
+            session, events,
+            "INSERT INTO analytics_events (event_time, name, params, hour, received_ms, line_id, device_id, "
+            "game_version, session_id) VALUES ",
+            5, [](const AnalyticsRecord& e) {
+                return std::vector<SqlValue>{
+                    e.time,      e.name,          e.params,         HourOf(e.receivedMs), e.receivedMs,
+                    e.origin.id, e.origin.device, e.origin.version, e.origin.session};
+            });
+        const auto newCrashes = StoreNew(
+            session, crashes,
+            "INSERT INTO crash_lines (line_time, kind, text, received_ms, line_id, device_id, game_version, "
+            "session_id) VALUES ",
+            4, [](const CrashRecord& c) {
+                return std::vector<SqlValue>{c.time,           c.kind,          c.text,
+                                             c.receivedMs,     c.origin.id,     c.origin.device,
+                                             c.origin.version, c.origin.session};
+            });
+        std::vector<std::string> devices;
+        for (const auto* e : newEvents) {
+            devices.push_back(e->origin.device);
         }
-        for (const auto& c : crashes) {
-            session.Run(
-                "INSERT INTO crash_lines (line_time, kind, text, received_ms) VALUES ($1, $2, $3, $4)",
-                {c.time, c.kind, c.text, c.receivedMs});
+        for (const auto* c : newCrashes) {
+            devices.push_back(c->origin.device);
         }
+        Rollups rollups(session);
+        rollups.Prepare(devices);
+        for (const auto* e : newEvents) {
+            rollups.Event(*e);
+        }
+        for (const auto* c : newCrashes) {
+            rollups.Crash(*c);
+        }
+        rollups.Flush();
+        stored = newEvents.size() + newCrashes.size();
     });
+    return stored;
 }
 
 bool SqlStorage::AnswerAdQuery(const AdQueryRecord& r, bool placementOn, bool fullScreen,
@@ -117,6 +202,10 @@ bool SqlStorage::AnswerAdQuery(const AdQueryRecord& r, bool placementOn, bool fu
         session.Run(
             "INSERT INTO ad_queries (uid, pkg, placement, allowed, received_ms) VALUES ($1, $2, $3, $4, $5)",
             {r.uid, r.pkg, r.placement, std::int64_t{allowed ? 1 : 0}, r.receivedMs});
+        Rollups rollups(session);
+        rollups.Prepare({r.uid});
+        rollups.AdQuery(r, allowed);
+        rollups.Flush();
     });
     return allowed;
 }
@@ -172,23 +261,63 @@ Stats SqlStorage::ReadStats(std::size_t latestCrashes) {
              session.Run("SELECT kind, placement, COUNT(*) FROM ad_events GROUP BY kind, placement")) {
             (row[0] == "shown" ? stats.adsShown : stats.adsClicked)[row[1]] = Count(row[2]);
         }
-        for (const auto& row : session.Run("SELECT name, COUNT(*) FROM analytics_events GROUP BY name")) {
+        // The events from the roll-ups: the raw lines are pruned, and counting them is slow.
+        for (const auto& row :
+             session.Run("SELECT key1, SUM(amount) FROM rollup_counts WHERE metric = $1 AND "
+                         "span_kind = $2 GROUP BY key1",
+                         {std::string(Rollup::EVENTS), std::string(Rollup::DAY)})) {
             stats.events[row[0]] = Count(row[1]);
         }
         for (const auto& row :
-             session.Run("SELECT hour, name, COUNT(*) FROM analytics_events WHERE hour >= $1 "
-                         "GROUP BY hour, name ORDER BY hour, name",
-                         {std::int64_t{now / MS_PER_HOUR - SERIES_HOURS + 1}})) {
+             session.Run("SELECT bucket, key1, SUM(amount) FROM rollup_counts WHERE metric = $1 "
+                         "AND span_kind = $2 AND bucket >= $3 GROUP BY bucket, key1 "
+                         "ORDER BY bucket, key1",
+                         {std::string(Rollup::EVENTS), std::string(Rollup::HOUR),
+                          std::int64_t{HourOf(now) - SERIES_HOURS + 1}})) {
             stats.eventSeries.push_back({Count(row[0]), row[1], Count(row[2])});
         }
-        stats.crashLines = Count(session.Run("SELECT COUNT(*) FROM crash_lines")[0][0]);
+        stats.crashLines =
+            Count(session.Run("SELECT SUM(amount) FROM rollup_counts WHERE metric = $1 AND "
+                              "span_kind = $2",
+                              {std::string(Rollup::CRASHES), std::string(Rollup::DAY)})[0][0]);
         for (const auto& row : session.Run("SELECT line_time, kind, text, received_ms FROM crash_lines ORDER "
                                            "BY received_ms DESC LIMIT $1",
                                            {static_cast<std::int64_t>(latestCrashes)})) {
-            stats.latestCrashes.push_back({row[0], row[1], row[2], Count(row[3])});
+            stats.latestCrashes.push_back({row[0], row[1], row[2], Count(row[3]), {}});
         }
     });
     return stats;
+}
+
+Metrics SqlStorage::ReadMetrics(const MetricsRequest& request) {
+    Metrics metrics;
+    mDatabase->Read([&](SqlSession& session) { metrics = MetricsReader(session, request).Read(); });
+    return metrics;
+}
+
+bool SqlStorage::PruneRawLines(std::int64_t beforeMs) {
+    // A whole hour at a time (the oldest), through the indexes on the arrival
+    // time: small transactions that never hold up the reports for long.
+    const std::int64_t beforeHour = HourOf(beforeMs);
+    bool pruned = false;
+    mDatabase->Write([&](SqlSession& session) {
+        pruned = false;
+        const auto oldest = session.Run("SELECT MIN(hour) FROM analytics_events");
+        if (!oldest.empty() && !oldest[0][0].empty() && Count(oldest[0][0]) < beforeHour) {
+            session.Run("DELETE FROM analytics_events WHERE hour < $1",
+                        {std::min(Count(oldest[0][0]) + 1, beforeHour)});
+            pruned = true;
+        }
+    });
+    mDatabase->Write([&](SqlSession& session) {
+        const auto oldest = session.Run("SELECT MIN(received_ms) FROM crash_lines");
+        if (!oldest.empty() && !oldest[0][0].empty() && HourOf(Count(oldest[0][0])) < beforeHour) {
+            session.Run("DELETE FROM crash_lines WHERE received_ms < $1",
+                        {std::min(HourOf(Count(oldest[0][0])) + 1, beforeHour) * MS_PER_HOUR});
+            pruned = true;
+        }
+    });
+    return pruned;
 }
 
 }  // namespace Server

@@ -17,13 +17,15 @@ public:
     void AddNameChange(const NameRecord& record) override;
     void AddAdEvent(const AdEventRecord& record) override;
     void AddGame(const GameRecord& record) override;
-    void AddCollected(const std::vector<AnalyticsRecord>& events,
-                      const std::vector<CrashRecord>& crashes) override;
+    std::size_t AddCollected(const std::vector<AnalyticsRecord>& events,
+                             const std::vector<CrashRecord>& crashes) override;
     bool AnswerAdQuery(const AdQueryRecord& record, bool placementOn, bool fullScreen,
                        std::int64_t minGapMs) override;
     std::map<std::string, std::string> Settings() override;
     void SaveSettings(const std::map<std::string, std::string>& values) override;
     Stats ReadStats(std::size_t latestCrashes) override;
+    Metrics ReadMetrics(const MetricsRequest& request) override;
+    bool PruneRawLines(std::int64_t beforeMs) override;
 
 private:
     std::unique_ptr<SqlDatabase> mDatabase;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace Server {
@@ -35,22 +36,31 @@ void SqliteConnection::Fail(std::string_view what) const {
     throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(mDb));
 }
 
-sqlite3_stmt* SqliteConnection::Prepared(std::string_view sql) {
+sqlite3_stmt* SqliteConnection::Prepared(std::string_view sql, std::size_t params, bool& kept) {
     const std::string key(sql);
     if (auto found = mStatements.find(key); found != mStatements.end()) {
+        kept = true;
         return found->second;
     }
+    // Multi-row statements come in as many texts as there are batch sizes: only
+    // the small ones are kept, so the cache stays small.
+    kept = params <= KEPT_PARAMS_LIMIT && mStatements.size() < KEPT_STATEMENTS_LIMIT;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(mDb, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
-                           &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v3(mDb, key.c_str(), static_cast<int>(key.size()),
+                           kept ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr) != SQLITE_OK) {
         Fail("prepare failed");
     }
-    mStatements.emplace(key, statement);
+    if (kept) {
+        mStatements.emplace(key, statement);
+    }
     return statement;
 }
 
 SqlRows SqliteConnection::Run(std::string_view sql, const std::vector<SqlValue>& params) {
-    sqlite3_stmt* statement = Prepared(sql);
+    bool kept = false;
+    sqlite3_stmt* statement = Prepared(sql, params.size(), kept);
+    // Finalised after use unless kept; also on the way out by an exception.
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> once(kept ? nullptr : statement, sqlite3_finalize);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     for (std::size_t i = 0; i < params.size(); ++i) {

@@ -12,8 +12,9 @@ struct sqlite3_stmt;
 
 namespace Server {
 
-// One SQLite connection used by one thread at a time. Every statement is
-// prepared once and kept; values are bound, never written into the text.
+// One SQLite connection used by one thread at a time. Statements are prepared
+// once and kept (all but long multi-row ones); values are bound, never written
+// into the text.
 class SqliteConnection : public SqlSession {
 public:
     SqliteConnection(const std::string& file, bool readOnly);
@@ -24,7 +25,10 @@ public:
     SqlRows Run(std::string_view sql, const std::vector<SqlValue>& params = {}) override;
 
 private:
-    sqlite3_stmt* Prepared(std::string_view sql);
+    sqlite3_stmt* Prepared(std::string_view sql, std::size_t params, bool& kept);
+
+    static constexpr std::size_t KEPT_PARAMS_LIMIT = 64;
+    static constexpr std::size_t KEPT_STATEMENTS_LIMIT = 256;
     [[noreturn]] void Fail(std::string_view what) const;
 
     sqlite3* mDb = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/Metrics.h"
 #include "server/Records.h"
 
 namespace Server {
@@ -20,8 +21,10 @@ public:
     virtual void AddNameChange(const NameRecord& record) = 0;
     virtual void AddAdEvent(const AdEventRecord& record) = 0;
     virtual void AddGame(const GameRecord& record) = 0;
-    virtual void AddCollected(const std::vector<AnalyticsRecord>& events,
-                              const std::vector<CrashRecord>& crashes) = 0;
+    // Stores the lines not stored before (a line's id makes it one) and
+    // returns how many those were.
+    virtual std::size_t AddCollected(const std::vector<AnalyticsRecord>& events,
+                                     const std::vector<CrashRecord>& crashes) = 0;
 
     // Stores the query and decides it in the same transaction: allowed when
     // placementOn, and for a full-screen placement only when this device was
@@ -33,6 +36,12 @@ public:
     virtual void SaveSettings(const std::map<std::string, std::string>& values) = 0;
 
     virtual Stats ReadStats(std::size_t latestCrashes) = 0;
+    virtual Metrics ReadMetrics(const MetricsRequest& request) = 0;
+
+    // Deletes the oldest hour of raw collector lines (events and crash lines)
+    // received before beforeMs; the roll-ups and crash samples stay. Returns
+    // false when nothing was due.
+    virtual bool PruneRawLines(std::int64_t beforeMs) = 0;
 };
 
 }  // namespace Server

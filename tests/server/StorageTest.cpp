@@ -10,6 +10,7 @@
 #include "server/OpenStorage.h"
 #include "server/PostgresDatabase.h"
 #include "server/SqliteDatabase.h"
+#include "tests/server/CollectorLines.h"
 #include "tests/server/PostgresFixture.h"
 #include "tests/support/TestFiles.h"
 
@@ -67,10 +68,10 @@ TEST_P(StorageTest, ReportsOfEveryKindAreCountedAsTheDashboardShowsThem) {
     mStorage->AddAdEvent({"a", "com.pellmara.game", "shown", "defaultBanner", 1600});
     mStorage->AddAdEvent({"a", "com.pellmara.game", "clicked", "defaultBanner", 1700});
     mStorage->AddCollected(
-        {{"t1", "PLAYING", "[[\"event\",\"Opened\"]]", 1800},
-         {"t2", "PLAYING", "[]", 1800},
-         {"t3", "SCREEN_EVENT", "[]", 1800}},
-        {{"t4", "log", "Error on CanShowAd\nHttps Error", 1900}, {"t5", "exception", "boom", 2000}});
+        {ServerTest::Event("t1", "PLAYING", 1800, {}, {{"event", "Opened"}}),
+         ServerTest::Event("t2", "PLAYING", 1800), ServerTest::Event("t3", "SCREEN_EVENT", 1800)},
+        {ServerTest::Crash("t4", "log", "Error on CanShowAd\nHttps Error", 1900),
+         ServerTest::Crash("t5", "exception", "boom", 2000)});
 
     const auto stats = mStorage->ReadStats(10);
     EXPECT_EQ(stats.devices, 3);
@@ -101,7 +102,7 @@ TEST_P(StorageTest, ReportsOfEveryKindAreCountedAsTheDashboardShowsThem) {
 TEST_P(StorageTest, TextThatLooksLikeSqlIsStoredAsItIs) {
     const std::string name = "Robert'); DROP TABLE devices;--";
     mStorage->AddDevice(Device(name, "Android", "English"));
-    mStorage->AddCollected({}, {{"t", "log", name, 5}});
+    mStorage->AddCollected({}, {ServerTest::Crash("t", "log", name, 5)});
     const auto stats = mStorage->ReadStats(1);
     EXPECT_EQ(stats.devices, 1);
     ASSERT_EQ(stats.latestCrashes.size(), 1u);

@@ -1,0 +1,292 @@
+#include "server/MetricsReader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "server/MetricTime.h"
+#include "server/RollupNames.h"
+#include "server/SqlText.h"
+
+namespace Server {
+
+namespace {
+
+std::int64_t Number(const std::string& text) {
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+MetricsReader::MetricsReader(SqlSession& session, const MetricsRequest& request)
+    : mSession(session),
+      mRequest(request),
+      mSpan(request.hourly ? Rollup::HOUR : Rollup::DAY),
+      mFirst(request.hourly ? request.firstHour : request.firstDay),
+      mLast(request.hourly ? request.lastHour : request.lastDay),
+      mToday(DayOf(request.nowMs)) {}
+
+std::vector<MetricsReader::Sum> MetricsReader::Sums(const char* metric, const char* span, std::int64_t first,
+                                                    std::int64_t last) {
+    std::string sql =
+        "SELECT bucket, game_version, key1, key2, SUM(amount) FROM rollup_counts WHERE metric = $1 AND "
+        "span_kind = $2 AND bucket >= $3 AND bucket <= $4";
+    std::vector<SqlValue> params = {std::string(metric), std::string(span), first, last};
+    if (mRequest.version) {
+        sql += " AND game_version = $5";
+        params.emplace_back(*mRequest.version);
+    }
+    if (!mRequest.testDevices) {
+        sql += " AND test = " + std::to_string(Rollup::NOT_TEST);
+    }
+    sql += " GROUP BY bucket, game_version, key1, key2";
+    std::vector<Sum> out;
+    for (const auto& row : mSession.Run(sql, params)) {
+        out.push_back({Number(row[0]), row[1], row[2], row[3], Number(row[4])});
+    }
+    return out;
+}
+
+std::vector<BucketValue> MetricsReader::DistinctPerBucket(const char* span, std::int64_t first,
+                                                          std::int64_t last) {
+    const auto rows = mSession.Run(
+        "SELECT bucket, amount FROM rollup_counts WHERE metric = $1 AND span_kind = $2 AND bucket >= $3 AND "
+        "bucket <= $4 AND game_version = $5 AND test = $6 AND key1 = '' AND key2 = '' AND key3 = '' "
+        "ORDER BY bucket",
+        {std::string(Rollup::DEVICES), std::string(span), first, last,
+         mRequest.version.value_or(Rollup::ANY_VERSION),
+         std::int64_t{mRequest.testDevices ? Rollup::ALL_DEVICES : Rollup::NOT_TEST}});
+    std::vector<BucketValue> out;
+    for (const auto& row : rows) {
+        out.push_back({Number(row[0]), Number(row[1])});
+    }
+    return out;
+}
+
+std::int64_t MetricsReader::DistinctOverRange(const char* metric, const std::string& key,
+                                              const std::string& version) {
+    const auto rows = mSession.Run(
+        "SELECT COUNT(DISTINCT device_id) FROM device_sets WHERE metric = $1 AND set_key = $2 AND span_kind "
+        "= $3 "
+        "AND game_version = $4 AND test = $5 AND bucket >= $6 AND bucket <= $7",
+        {std::string(metric), key, std::string(mSpan), version,
+         std::int64_t{mRequest.testDevices ? Rollup::ALL_DEVICES : Rollup::NOT_TEST}, mFirst, mLast});
+    return rows.empty() ? 0 : Number(rows[0][0]);
+}
+
+Metrics MetricsReader::Read() {
+    Metrics out;
+    out.request = mRequest;
+    ReadSeries(out);
+    ReadDevices(out);
+    ReadRetention(out);
+    ReadEventParams(out);
+    return out;
+}
+
+void MetricsReader::ReadSeries(Metrics& out) {
+    const std::int64_t lastShown = mRequest.hourly ? mLast : std::min(mLast, mToday);
+    for (std::int64_t bucket = mFirst; bucket <= lastShown; ++bucket) {
+        out.series.push_back({});
+        out.series.back().bucket = bucket;
+    }
+    const auto at = [&](std::int64_t bucket) -> MetricsBucket* {
+        const auto index = bucket - mFirst;
+        return index >= 0 && index < static_cast<std::int64_t>(out.series.size())
+                   ? &out.series[static_cast<std::size_t>(index)]
+                   : nullptr;
+    };
+    for (const auto& sum : Sums(Rollup::GAMES, mSpan, mFirst, mLast)) {
+        const bool won = sum.key2 == "1";
+        auto& length = out.gamesByLength[sum.key1];
+        length.games += sum.amount;
+        length.won += won ? sum.amount : 0;
+        out.versions[sum.version].games += sum.amount;
+        if (auto* bucket = at(sum.bucket)) {
+            bucket->games += sum.amount;
+            bucket->won += won ? sum.amount : 0;
+        }
+    }
+    for (const auto& sum : Sums(Rollup::ADS, mSpan, mFirst, mLast)) {
+        auto& ad = out.ads[sum.key1];
+        auto* bucket = at(sum.bucket);
+        if (sum.key2 == "asked") {
+            ad.asked += sum.amount;
+        } else if (sum.key2 == "allowed") {
+            ad.allowed += sum.amount;
+        } else if (sum.key2 == "shown") {
+            ad.shown += sum.amount;
+            if (bucket != nullptr) {
+                bucket->adsShown += sum.amount;
+            }
+        } else if (sum.key2 == "clicked") {
+            ad.clicked += sum.amount;
+            if (bucket != nullptr) {
+                bucket->adsClicked += sum.amount;
+            }
+        }
+    }
+    for (const auto& sum : Sums(Rollup::SESSIONS, mSpan, mFirst, mLast)) {
+        out.sessionsTotal += sum.amount;
+        out.versions[sum.version].sessions += sum.amount;
+        if (auto* bucket = at(sum.bucket)) {
+            bucket->sessions += sum.amount;
+        }
+    }
+    for (const auto& sum : Sums(Rollup::SESSION_MS, mSpan, mFirst, mLast)) {
+        out.sessionMsTotal += sum.amount;
+        if (auto* bucket = at(sum.bucket)) {
+            bucket->sessionMs += sum.amount;
+        }
+    }
+    for (const auto& sum : Sums(Rollup::SESSION_LENGTH, mSpan, mFirst, mLast)) {
+        out.sessionLengths[sum.key1] += sum.amount;
+    }
+    std::map<std::string, std::int64_t> events;
+    for (const auto& sum : Sums(Rollup::EVENTS, mSpan, mFirst, mLast)) {
+        events[sum.key1] += sum.amount;
+        out.versions[sum.version].events += sum.amount;
+        if (auto* bucket = at(sum.bucket)) {
+            bucket->events += sum.amount;
+        }
+    }
+    out.events.assign(events.begin(), events.end());
+    std::stable_sort(out.events.begin(), out.events.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    const auto crashes = Sums(Rollup::CRASHES, mSpan, mFirst, mLast);
+    for (const auto& sum : crashes) {
+        out.versions[sum.version].crashes += sum.amount;
+        if (auto* bucket = at(sum.bucket)) {
+            bucket->crashes += sum.amount;
+        }
+    }
+    ReadCrashGroups(out, crashes);
+}
+
+void MetricsReader::ReadDevices(Metrics& out) {
+    const std::string version = mRequest.version.value_or(Rollup::ANY_VERSION);
+    out.activeDevices = DistinctOverRange(Rollup::DEVICES, {}, version);
+    const std::int64_t lastDay = std::min(mRequest.lastDay, mToday);
+    out.activeByDay = DistinctPerBucket(Rollup::DAY, mRequest.firstDay, lastDay);
+    out.activeByWeek = DistinctPerBucket(Rollup::WEEK, WeekOf(mRequest.firstDay), lastDay);
+    out.activeByMonth = DistinctPerBucket(Rollup::MONTH, MonthOf(mRequest.firstDay), lastDay);
+    if (mRequest.hourly) {
+        out.activeByHour = DistinctPerBucket(Rollup::HOUR, mRequest.firstHour, mRequest.lastHour);
+    }
+    // Each version seen in the range, with its own distinct devices.
+    std::string sql =
+        "SELECT DISTINCT game_version FROM rollup_counts WHERE metric = $1 AND span_kind = $2 AND bucket >= "
+        "$3 "
+        "AND bucket <= $4 AND test = $5";
+    const auto versions =
+        mSession.Run(sql, {std::string(Rollup::DEVICES), std::string(mSpan), mFirst, mLast,
+                           std::int64_t{mRequest.testDevices ? Rollup::ALL_DEVICES : Rollup::NOT_TEST}});
+    for (const auto& row : versions) {
+        if (row[0] == Rollup::ANY_VERSION || (mRequest.version && *mRequest.version != row[0])) {
+            continue;
+        }
+        out.versions[row[0]].devices =
+            mRequest.version ? out.activeDevices : DistinctOverRange(Rollup::DEVICES, {}, row[0]);
+    }
+}
+
+void MetricsReader::ReadRetention(Metrics& out) {
+    const std::int64_t lastDay = std::min(mRequest.lastDay, mToday);
+    std::map<std::int64_t, std::int64_t> cohorts;
+    for (const auto& sum : Sums(Rollup::NEW_DEVICES, Rollup::DAY, mRequest.firstDay, lastDay)) {
+        cohorts[sum.bucket] += sum.amount;
+    }
+    std::map<std::int64_t, std::array<std::int64_t, 3>> back;
+    for (const auto& sum : Sums(Rollup::RETAINED, Rollup::DAY, mRequest.firstDay, lastDay)) {
+        for (std::size_t k = 0; k < RetentionRow::AFTER.size(); ++k) {
+            if (sum.key1 == "d" + std::to_string(RetentionRow::AFTER[k])) {
+                back[sum.bucket][k] += sum.amount;
+            }
+        }
+    }
+    for (std::int64_t day = mRequest.firstDay; day <= lastDay; ++day) {
+        RetentionRow row;
+        row.day = day;
+        row.cohort = cohorts[day];
+        row.back = back[day];
+        for (std::size_t k = 0; k < RetentionRow::AFTER.size(); ++k) {
+            row.known[k] = day + RetentionRow::AFTER[k] <= mToday;
+        }
+        out.retention.push_back(row);
+        out.newByDay.push_back({day, row.cohort});
+    }
+}
+
+void MetricsReader::ReadCrashGroups(Metrics& out, const std::vector<Sum>& crashes) {
+    std::map<std::string, CrashGroupFigures> groups;
+    std::map<std::string, std::set<std::string>> versions;
+    for (const auto& sum : crashes) {
+        auto& group = groups[sum.key1];
+        group.fingerprint = sum.key1;
+        group.count += sum.amount;
+        versions[sum.key1].insert(sum.version);
+    }
+    for (auto& [fingerprint, group] : groups) {
+        group.versions.assign(versions[fingerprint].begin(), versions[fingerprint].end());
+        out.crashGroups.push_back(std::move(group));
+    }
+    std::stable_sort(out.crashGroups.begin(), out.crashGroups.end(),
+                     [](const auto& a, const auto& b) { return a.count > b.count; });
+    if (out.crashGroups.size() > Metrics::CRASH_GROUP_LIMIT) {
+        out.crashGroups.resize(Metrics::CRASH_GROUP_LIMIT);
+    }
+    if (out.crashGroups.empty()) {
+        return;
+    }
+    std::vector<SqlValue> names;
+    for (auto& group : out.crashGroups) {
+        names.emplace_back(group.fingerprint);
+        group.devices = DistinctOverRange(Rollup::CRASH_DEVICES, group.fingerprint,
+                                          mRequest.version.value_or(Rollup::ANY_VERSION));
+    }
+    std::map<std::string, SqlRow> stored;
+    for (auto& row :
+         mSession.Run("SELECT fingerprint, kind, sample, sample_time, first_ms, last_ms FROM crash_groups "
+                      "WHERE fingerprint IN (" +
+                          Placeholders(names.size(), 1) + ")",
+                      names)) {
+        stored[row[0]] = std::move(row);
+    }
+    for (auto& group : out.crashGroups) {
+        if (const auto found = stored.find(group.fingerprint); found != stored.end()) {
+            group.kind = found->second[1];
+            group.sample = found->second[2];
+            group.sampleTime = found->second[3];
+            group.firstMs = Number(found->second[4]);
+            group.lastMs = Number(found->second[5]);
+        }
+    }
+}
+
+void MetricsReader::ReadEventParams(Metrics& out) {
+    if (mRequest.event.empty()) {
+        return;
+    }
+    std::string sql =
+        "SELECT key2, key3, SUM(amount) FROM rollup_counts WHERE metric = $1 AND span_kind = $2 AND bucket "
+        ">= $3 "
+        "AND bucket <= $4 AND key1 = $5";
+    std::vector<SqlValue> params = {std::string(Rollup::PARAMS), std::string(mSpan), mFirst, mLast,
+                                    mRequest.event};
+    if (mRequest.version) {
+        sql += " AND game_version = $6";
+        params.emplace_back(*mRequest.version);
+    }
+    if (!mRequest.testDevices) {
+        sql += " AND test = " + std::to_string(Rollup::NOT_TEST);
+    }
+    sql += " GROUP BY key2, key3";
+    for (const auto& row : mSession.Run(sql, params)) {
+        out.eventParams.push_back({row[0], row[1], Number(row[2])});
+    }
+    std::stable_sort(out.eventParams.begin(), out.eventParams.end(), [](const auto& a, const auto& b) {
+        return a.param != b.param ? a.param < b.param : a.count > b.count;
+    });
+}
+
+}  // namespace Server
