@@ -11,7 +11,9 @@
 #include "server/CollectedBatch.h"
 #include "server/DashboardPage.h"
 #include "server/FormDecoder.h"
+#include "server/HttpReplies.h"
 #include "server/Messages.h"
+#include "server/MetricsRoutes.h"
 #include "server/RemoteDocument.h"
 #include "server/WebRootFiles.h"
 
@@ -31,19 +33,8 @@ constexpr const char* PROBE_PAGE =
     "<meta charset=\"utf-8\"><title>Pellmara</title></head><body><p>Pellmara backend is "
     "reachable.</p></body></html>";
 
-std::string Dumped(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void Json(httplib::Response& response, int status, const nlohmann::json& body) {
-    response.status = status;
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(Dumped(body), "application/json");
-}
-
-void Refuse(httplib::Response& response, int status, const std::string& error) {
-    Json(response, status, {{"success", false}, {"error", error}});
-}
+constexpr auto Json = JsonReply;
+constexpr auto Refuse = RefuseReply;
 
 void Html(httplib::Response& response, int status, const std::string& page) {
     response.status = status;
@@ -124,6 +115,12 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
     mHttp->set_keep_alive_max_count(1000);
     mHttp->set_tcp_nodelay(true);
     Routes();
+    mMetricsRoutes = std::make_unique<MetricsRoutes>(
+        *mHttp, mStorage,
+        [this](const httplib::Request& request, httplib::Response& response) {
+            return Allowed(request, response, false);
+        },
+        mClock);
     BrowserRoutes();
 }
 

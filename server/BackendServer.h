@@ -25,6 +25,7 @@ struct BackendSettings {
     std::vector<std::string> corsOrigins;  // other sites whose pages may call the game's routes
 };
 
+class MetricsRoutes;
 class WebRootFiles;
 
 // The HTTP side: the game's messages under /api/, the remote document, the
@@ -62,6 +63,7 @@ private:
     CrossOrigin mCrossOrigin;
     std::unique_ptr<WebRootFiles> mWebFiles;
     std::unique_ptr<httplib::Server> mHttp;
+    std::unique_ptr<MetricsRoutes> mMetricsRoutes;
     std::string mHost;
     int mPort = -1;
 };

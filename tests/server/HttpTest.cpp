@@ -259,6 +259,18 @@ TEST_F(BackendHttpTest, TheCollectorTakesWholeBatchesOfJsonLines) {
         "\n\n",
         line + "{\"time\":" + deep + "}\n",
         line + "{\"time\":\"t\",\"kind\":\"log\",\"text\":" + deep + "}\n",
+        // What names a line's sender, when present, is checked too.
+        line + "{\"time\":\"t\",\"name\":\"P\",\"params\":[],\"id\":\"0123456789abcdef\"}\n",
+        line + "{\"time\":\"t\",\"name\":\"P\",\"params\":[],\"id\":\"0123456789abcdef0123456789abcdeg\"}\n",
+        line + "{\"time\":\"t\",\"name\":\"P\",\"params\":[],\"id\":12}\n",
+        line +
+            "{\"time\":\"t\",\"kind\":\"log\",\"text\":\"x\",\"id\":\"01234567-89ab-cdef-0123-"
+            "456789abcdef0\"}\n",
+        line + "{\"time\":\"t\",\"name\":\"P\",\"params\":[],\"device\":\"\"}\n",
+        line + "{\"time\":\"t\",\"name\":\"P\",\"params\":[],\"device\":\"" + std::string(129, 'd') + "\"}\n",
+        line + "{\"time\":\"t\",\"name\":\"P\",\"params\":[],\"version\":\"0.1 beta\"}\n",
+        line + "{\"time\":\"t\",\"kind\":\"log\",\"text\":\"x\",\"version\":[1]}\n",
+        line + "{\"time\":\"t\",\"name\":\"P\",\"params\":[],\"session\":\"" + std::string(65, 's') + "\"}\n",
     };
     for (const auto& body : bad) {
         ExpectRefused(Post("/collect", body, "application/x-ndjson"), 400, body.substr(0, 120));
