@@ -10,7 +10,7 @@ const char* const BACKEND_USAGE =
     "usage: pellmara-backend [--listen HOST:PORT] [--database sqlite:FILE | --database postgresql://...]\n"
     "                        [--admin-token-file FILE] [--public-dashboard] [--public-url URL] [--threads "
     "N]\n"
-    "                        [--web-root DIR] [--cors-origin ORIGIN]...\n"
+    "                        [--web-root DIR] [--cors-origin ORIGIN]... [--keep-events-days N]\n"
     "  --listen HOST:PORT     where to listen (default 127.0.0.1:8650; port 0 picks a free one)\n"
     "  --database URL         sqlite:FILE (default sqlite:pellmara-backend.db) or postgresql://...\n"
     "  --admin-token-file F   the admin token for the dashboard (else PELLMARA_ADMIN_TOKEN)\n"
@@ -21,7 +21,9 @@ const char* const BACKEND_USAGE =
     "  --web-root DIR         serve the web game built in DIR at /play/ (for example build/web)\n"
     "  --cors-origin ORIGIN   a site whose pages may call the game's routes (/config.json, /probe,\n"
     "                         /collect, the messages under /api/), for a web game hosted there, for\n"
-    "                         example https://games.example.com; repeatable, none by default\n";
+    "                         example https://games.example.com; repeatable, none by default\n"
+    "  --keep-events-days N   keep the raw collector lines N days (default 90; 0 keeps them all); the\n"
+    "                         figures and crash samples are kept whatever N is\n";
 
 namespace {
 
@@ -44,7 +46,7 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
             out.publicDashboard = true;
         } else if (name == "--listen" || name == "--database" || name == "--admin-token-file" ||
                    name == "--public-url" || name == "--threads" || name == "--web-root" ||
-                   name == "--cors-origin") {
+                   name == "--cors-origin" || name == "--keep-events-days") {
             const std::string* text = value();
             if (text == nullptr) {
                 return name + " needs a value";
@@ -63,6 +65,11 @@ std::string ParseBackendOptions(const std::vector<std::string>& arguments, Backe
                 out.adminTokenFile = *text;
             } else if (name == "--public-url") {
                 out.publicUrl = *text;
+            } else if (name == "--keep-events-days") {
+                if (!Digits(*text) || std::stoi(*text) > 36500) {
+                    return "--keep-events-days takes a number of days from 0 (keep all) to 36500";
+                }
+                out.keepEventsDays = std::stoi(*text);
             } else if (name == "--web-root") {
                 out.webRoot = *text;
             } else if (name == "--cors-origin") {

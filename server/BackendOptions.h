@@ -17,6 +17,7 @@ struct BackendOptions {
     std::vector<std::string> corsOrigins;  // other sites' pages that may call the game's routes
     // PostgreSQL connections per process: several processes share one server's limit.
     std::size_t databaseConnections = 16;
+    int keepEventsDays = 90;  // raw collector lines; 0 keeps them all
     bool help = false;
 };
 

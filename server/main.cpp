@@ -10,6 +10,7 @@
 #include "server/BackendOptions.h"
 #include "server/BackendServer.h"
 #include "server/OpenStorage.h"
+#include "server/RawLinePruner.h"
 
 namespace {
 
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
         settings.webRoot = options.webRoot;
         settings.corsOrigins = options.corsOrigins;
         Server::BackendServer server(*storage, Server::AdminAccess(token, options.publicDashboard), settings);
+        Server::RawLinePruner pruner(*storage, options.keepEventsDays, [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        });
         const int port = server.Bind(options.host, options.port);
         if (port < 0) {
             std::cerr << "pellmara-backend: cannot listen on " << options.host << ":" << options.port << "\n";

@@ -84,7 +84,11 @@ TEST(BackendProgramTest, ABadCommandLineIsRefusedWithItsUsage) {
                                                {"--cors-origin", "games.example.com"},
                                                {"--cors-origin", "https://games.example.com/play/"},
                                                {"--cors-origin", "*"},
-                                               {"--cors-origin", "ftp://games.example.com"}}) {
+                                               {"--cors-origin", "ftp://games.example.com"},
+                                               {"--keep-events-days"},
+                                               {"--keep-events-days", "-1"},
+                                               {"--keep-events-days", "a week"},
+                                               {"--keep-events-days", "36501"}}) {
         Program program(arguments);
         ASSERT_GT(program.pid, 0);
         EXPECT_EQ(program.FirstLine(), "") << arguments[0];  // nothing printed as an address

@@ -8,6 +8,7 @@
 #include "server/MetricTime.h"
 #include "server/OpenStorage.h"
 #include "server/PostgresDatabase.h"
+#include "server/RawLinePruner.h"
 #include "server/SqliteDatabase.h"
 #include "tests/server/CollectorLines.h"
 #include "tests/server/PostgresFixture.h"
@@ -338,6 +339,20 @@ TEST_P(RollupTest, PruningTakesTheOldRawLinesAndLeavesTheFiguresAndCrashSamples)
         sampleKept = sampleKept || group.sample == "Error on SendAdShown\nx";
     }
     EXPECT_TRUE(sampleKept);
+}
+
+TEST_P(RollupTest, ThePrunerKeepsTheConfiguredDaysAndNoneWhenToldToKeepAll) {
+    mStorage->AddCollected({Line("a", "0.1.0", "s", At(0, 9)), Line("a", "0.1.0", "s", At(2, 9))}, {});
+    std::int64_t now = At(3, 12);
+    Server::RawLinePruner keepAll(
+        *mStorage, 0, [&] { return now; }, false);
+    EXPECT_EQ(keepAll.PruneDue(), 0);
+    EXPECT_EQ(RawRows("analytics_events"), 2);
+    Server::RawLinePruner keepTwo(
+        *mStorage, 2, [&] { return now; }, false);
+    EXPECT_EQ(keepTwo.PruneDue(), 1);  // the line of day 0; day 2 is within two days of day 3
+    EXPECT_EQ(RawRows("analytics_events"), 1);
+    EXPECT_EQ(keepTwo.PruneDue(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, RollupTest, ::testing::Values("sqlite", "postgresql"),
