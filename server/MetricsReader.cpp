@@ -18,6 +18,31 @@ std::int64_t Number(const std::string& text) {
 
 }  // namespace
 
+MetricsReader::DayCover MetricsReader::CoverDays(std::int64_t first, std::int64_t last) {
+    DayCover cover;
+    std::int64_t month = MonthOf(first) == first ? first : NextMonth(MonthOf(first));
+    for (; NextMonth(month) - 1 <= last; month = NextMonth(month)) {
+        cover.months.push_back(month);
+    }
+    const auto weeksAndDays = [&](std::int64_t from, std::int64_t to) {
+        for (auto day = from; day <= to;) {
+            if (WeekOf(day) == day && day + 6 <= to) {
+                cover.weeks.push_back(day);
+                day += 7;
+            } else {
+                cover.days.push_back(day++);
+            }
+        }
+    };
+    if (cover.months.empty()) {
+        weeksAndDays(first, last);
+    } else {
+        weeksAndDays(first, cover.months.front() - 1);
+        weeksAndDays(NextMonth(cover.months.back()), last);
+    }
+    return cover;
+}
+
 MetricsReader::MetricsReader(SqlSession& session, const MetricsRequest& request)
     : mSession(session),
       mRequest(request),
@@ -65,12 +90,43 @@ std::vector<BucketValue> MetricsReader::DistinctPerBucket(const char* span, std:
 
 std::int64_t MetricsReader::DistinctOverRange(const char* metric, const std::string& key,
                                               const std::string& version) {
-    const auto rows = mSession.Run(
-        "SELECT COUNT(DISTINCT device_id) FROM device_sets WHERE metric = $1 AND set_key = $2 AND span_kind "
-        "= $3 "
-        "AND game_version = $4 AND test = $5 AND bucket >= $6 AND bucket <= $7",
-        {std::string(metric), key, std::string(mSpan), version,
-         std::int64_t{mRequest.testDevices ? Rollup::ALL_DEVICES : Rollup::NOT_TEST}, mFirst, mLast});
+    // The range as whole months, whole weeks and single days (for days), so
+    // that each device is met about once per month rather than once per day.
+    std::vector<std::pair<const char*, std::vector<std::int64_t>>> parts;
+    if (mRequest.hourly || std::string(metric) != Rollup::DEVICES) {
+        std::vector<std::int64_t> buckets;
+        for (auto bucket = mFirst; bucket <= mLast; ++bucket) {
+            buckets.push_back(bucket);
+        }
+        parts.emplace_back(mSpan, buckets);
+    } else {
+        const auto cover = CoverDays(mFirst, mLast);
+        parts = {{Rollup::MONTH, cover.months}, {Rollup::WEEK, cover.weeks}, {Rollup::DAY, cover.days}};
+    }
+    std::vector<SqlValue> params = {
+        std::string(metric), key, version,
+        std::int64_t{mRequest.testDevices ? Rollup::ALL_DEVICES : Rollup::NOT_TEST}};
+    std::string sql;
+    for (const auto& [span, buckets] : parts) {
+        if (buckets.empty()) {
+            continue;
+        }
+        sql += sql.empty() ? "" : " UNION ALL ";
+        sql +=
+            "SELECT device_id FROM device_sets WHERE metric = $1 AND set_key = $2 AND game_version = $3 AND "
+            "test = $4 AND span_kind = $" +
+            std::to_string(params.size() + 1) + " AND bucket IN (";
+        params.emplace_back(std::string(span));
+        for (std::size_t i = 0; i < buckets.size(); ++i) {
+            sql += (i == 0 ? "$" : ", $") + std::to_string(params.size() + 1);
+            params.emplace_back(buckets[i]);
+        }
+        sql += ")";
+    }
+    if (sql.empty()) {
+        return 0;
+    }
+    const auto rows = mSession.Run("SELECT COUNT(DISTINCT device_id) FROM (" + sql + ") AS seen", params);
     return rows.empty() ? 0 : Number(rows[0][0]);
 }
 

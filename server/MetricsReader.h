@@ -17,6 +17,15 @@ public:
     MetricsReader(SqlSession& session, const MetricsRequest& request);
     Metrics Read();
 
+    // The days from first to last as the whole months in them, then the whole
+    // weeks (from Monday) in what is left, then the single days left over.
+    struct DayCover {
+        std::vector<std::int64_t> months;
+        std::vector<std::int64_t> weeks;
+        std::vector<std::int64_t> days;
+    };
+    static DayCover CoverDays(std::int64_t first, std::int64_t last);
+
 private:
     struct Sum {
         std::int64_t bucket = 0;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "server/MetricTime.h"
+#include "server/MetricsReader.h"
 #include "server/OpenStorage.h"
 #include "server/PostgresDatabase.h"
 #include "server/RawLinePruner.h"
@@ -202,6 +203,32 @@ TEST_P(RollupTest, TheLastDayAloneAndTheLast24HoursCountOnlyTheirOwnTime) {
     EXPECT_EQ(figures.series[21].events, 1);
     ASSERT_EQ(figures.activeByHour.size(), 2u);  // only the hours with devices
     EXPECT_EQ(figures.activeByHour[1].bucket, Server::HourOf(At(1, 9)));
+}
+
+TEST_P(RollupTest, DevicesOverALongRangeAreCountedOnceThroughItsMonthsWeeksAndDays) {
+    // Day 0 is 2026-12-01; the range below runs from 2026-10-03 to 2026-12-31.
+    const std::vector<std::pair<std::string, std::vector<int>>> seen = {
+        {"in-both-months", {-28, 19}},
+        {"in-a-week", {-15, -14}},
+        {"on-a-lone-day", {-58}},
+        {"every-part", {-59, -50, -25, 5, 30}},
+        {"before", {-60}}};
+    for (const auto& [device, days] : seen) {
+        for (int day : days) {
+            mStorage->AddGame({device, "pkg", true, 3, At(day, 12)});
+        }
+    }
+    const auto figures = mStorage->ReadMetrics(Days(-59, 30, At(31, 0)));
+    EXPECT_EQ(figures.activeDevices, 4);
+    EXPECT_EQ(figures.versions.at("").devices, 4);
+    EXPECT_EQ(mStorage->ReadMetrics(Days(-30, -1, At(31, 0))).activeDevices, 3);  // November alone
+    EXPECT_EQ(mStorage->ReadMetrics(Days(-58, -58, At(31, 0))).activeDevices, 1);
+
+    const auto cover = Server::MetricsReader::CoverDays(DAY0 - 59, DAY0 + 30);
+    EXPECT_EQ(cover.months, (std::vector<std::int64_t>{DAY0 - 30, DAY0}));
+    EXPECT_EQ(cover.weeks, (std::vector<std::int64_t>{DAY0 - 57, DAY0 - 50, DAY0 - 43}));
+    EXPECT_EQ(cover.days, (std::vector<std::int64_t>{DAY0 - 59, DAY0 - 58, DAY0 - 36, DAY0 - 35, DAY0 - 34,
+                                                     DAY0 - 33, DAY0 - 32, DAY0 - 31}));
 }
 
 TEST_P(RollupTest, EachDaysNewDevicesAreFollowedOnDayOneSevenAndThirty) {
