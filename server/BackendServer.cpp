@@ -10,6 +10,7 @@
 
 #include "server/CollectedBatch.h"
 #include "server/DashboardPage.h"
+#include "server/DashboardRoutes.h"
 #include "server/FormDecoder.h"
 #include "server/HttpReplies.h"
 #include "server/Messages.h"
@@ -41,7 +42,7 @@ void Html(httplib::Response& response, int status, const std::string& page) {
     response.set_header("Cache-Control", "no-store");
     response.set_header("X-Frame-Options", "DENY");
     response.set_header("Content-Security-Policy",
-                        "default-src 'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'; "
+                        "default-src 'none'; style-src 'unsafe-inline'; script-src 'self' 'unsafe-inline'; "
                         "form-action 'self'; frame-ancestors 'none'");
     response.set_content(page, "text/html; charset=utf-8");
 }
@@ -114,6 +115,8 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
     mHttp->set_payload_max_length(BATCH_LIMIT);
     mHttp->set_keep_alive_max_count(1000);
     mHttp->set_tcp_nodelay(true);
+    mDashboard = std::make_unique<DashboardRoutes>(*mHttp, mStorage, mClock, mWebFiles != nullptr,
+                                                   ChartLibrary(mSettings.chartLibrary));
     Routes();
     mMetricsRoutes = std::make_unique<MetricsRoutes>(
         *mHttp, mStorage,
@@ -351,9 +354,8 @@ void BackendServer::Routes() {
         }
         const bool mayEdit =
             mAccess.IsAdmin(request.get_header_value("Authorization"), request.get_header_value("Cookie"));
-        Html(response, 200,
-             DashboardPage(mStorage.ReadStats(LATEST_CRASHES), AdPolicy::FromSettings(mStorage.Settings()),
-                           mayEdit, mWebFiles != nullptr));
+        const auto [status, page] = mDashboard->Page(request, mayEdit);
+        Html(response, status, page);
     });
     mHttp->Get("/login", [](const httplib::Request&, httplib::Response& response) {
         Html(response, 200, SignInPage(""));
@@ -383,7 +385,7 @@ void BackendServer::Routes() {
             return;
         }
         mStorage.SaveSettings(policy.ToSettings());
-        SeeOther(response, "/");
+        SeeOther(response, "/?view=settings");
     });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/AdminAccess.h"
+#include "server/ChartLibrary.h"
 #include "server/CrossOrigin.h"
 #include "server/Storage.h"
 
@@ -23,8 +24,10 @@ struct BackendSettings {
     std::string publicUrl;                 // the address devices reach us at, when not the one we listen on
     std::string webRoot;                   // the web build served at /play/, or none
     std::vector<std::string> corsOrigins;  // other sites whose pages may call the game's routes
+    std::string chartLibrary = ChartLibrary::DEBIAN_FILE;  // the dashboard's charts
 };
 
+class DashboardRoutes;
 class MetricsRoutes;
 class WebRootFiles;
 
@@ -63,6 +66,7 @@ private:
     CrossOrigin mCrossOrigin;
     std::unique_ptr<WebRootFiles> mWebFiles;
     std::unique_ptr<httplib::Server> mHttp;
+    std::unique_ptr<DashboardRoutes> mDashboard;
     std::unique_ptr<MetricsRoutes> mMetricsRoutes;
     std::string mHost;
     int mPort = -1;

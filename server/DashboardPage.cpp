@@ -1,10 +1,12 @@
 #include "server/DashboardPage.h"
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <sstream>
 
+#include "server/ChartLibrary.h"
+#include "server/DashboardViews.h"
 #include "server/HtmlText.h"
+#include "server/MetricTime.h"
 
 namespace Server {
 
@@ -14,153 +16,220 @@ constexpr const char* STYLE = R"(<style>
 body{font-family:sans-serif;margin:0;background:#f4f5f7;color:#222}
 header{background:#1d5c3a;color:#fff;padding:12px 24px;display:flex;flex-wrap:wrap;
 justify-content:space-between;align-items:baseline;gap:4px 16px}h1{margin:0;font-size:22px}header a{color:#fff}
+nav{display:flex;flex-wrap:wrap;gap:4px 14px;padding:8px 24px;background:#e3ebe6}nav a{color:#1d5c3a}
+nav a.here{font-weight:bold;text-decoration:none}
+form.filters{display:flex;flex-wrap:wrap;gap:8px 14px;align-items:center;padding:10px 24px;background:#fff;
+border-bottom:1px solid #ddd}form.filters label{display:inline}
 main{display:grid;grid-template-columns:repeat(auto-fill,minmax(320px,1fr));gap:16px;padding:16px 24px}
-section{background:#fff;border-radius:6px;padding:12px 16px;box-shadow:0 1px 2px #0002}
+section{background:#fff;border-radius:6px;padding:12px 16px;box-shadow:0 1px 2px #0002;min-width:0}
 h2{font-size:16px;margin:4px 0 10px}table{border-collapse:collapse;width:100%}
-td,th{text-align:left;padding:3px 6px;border-bottom:1px solid #eee}td.n{text-align:right}
-.big{font-size:28px;font-weight:bold}pre{white-space:pre-wrap;font-size:12px;margin:0}
-label{display:block;margin:4px 0}.wide{grid-column:1/-1}
+.scroll{overflow-x:auto}td,th{text-align:left;padding:3px 6px;border-bottom:1px solid #eee;vertical-align:top}
+td.n,th.n{text-align:right}.big{font-size:28px;font-weight:bold}.tiles{display:flex;flex-wrap:wrap;gap:12px 28px}
+.tile span{display:block;font-size:12px;color:#555}pre{white-space:pre-wrap;word-break:break-word;font-size:12px;margin:0}
+label{display:block;margin:4px 0}.wide{grid-column:1/-1}.chart{position:relative;height:240px}
+.note{color:#8a5a00}.error{color:#a31515;font-weight:bold}
+@media (max-width:600px){main{padding:12px;gap:12px}header,nav,form.filters{padding-left:12px;padding-right:12px}}
 </style>)";
 
+const std::vector<std::pair<DashboardView, const char*>> VIEWS = {
+    {DashboardView::Overview, "overview"}, {DashboardView::Retention, "retention"},
+    {DashboardView::Versions, "versions"}, {DashboardView::Ads, "ads"},
+    {DashboardView::Crashes, "crashes"},   {DashboardView::Events, "events"},
+    {DashboardView::Settings, "settings"}};
+
+const char* ViewTitle(DashboardView view) {
+    switch (view) {
+        case DashboardView::Overview:
+            return "Overview";
+        case DashboardView::Retention:
+            return "Retention";
+        case DashboardView::Versions:
+            return "Versions";
+        case DashboardView::Ads:
+            return "Advertisements";
+        case DashboardView::Crashes:
+            return "Crashes";
+        case DashboardView::Events:
+            return "Events";
+        case DashboardView::Settings:
+            return "Settings";
+    }
+    return "";
+}
+
+const char* ViewName(DashboardView view) {
+    for (const auto& [each, name] : VIEWS) {
+        if (each == view) {
+            return name;
+        }
+    }
+    return "overview";
+}
+
+// The charts, drawn from the figures embedded in the page: every day (or hour)
+// of the range on the axis, no line across a day without a value (a share of
+// nothing), the legend below the chart.
 constexpr const char* CHART_SCRIPT = R"(<script>
 (function(){
-  var series=JSON.parse(document.getElementById('event-series').textContent);
-  var canvas=document.getElementById('events-chart');if(!canvas||!canvas.getContext)return;
-  var g=canvas.getContext('2d'),w=canvas.width,h=canvas.height,names={},hours=[],max=1;
-  series.forEach(function(p){(names[p.name]=names[p.name]||{})[p.hour]=p.count;
-    if(hours.indexOf(p.hour)<0)hours.push(p.hour);if(p.count>max)max=p.count;});
-  hours.sort(function(a,b){return a-b;});
-  var first=hours.length?hours[0]:0,span=Math.max(1,(hours.length?hours[hours.length-1]:0)-first);
-  var colours=['#1d5c3a','#c0392b','#2471a3','#b9770e','#7d3c98','#17a589'],i=0;
-  g.strokeStyle='#ccc';g.strokeRect(30,5,w-35,h-25);g.fillStyle='#555';g.font='10px sans-serif';
-  g.fillText(String(max),2,12);g.fillText('0',2,h-20);
-  Object.keys(names).sort().forEach(function(name){
-    var c=colours[i%colours.length];g.strokeStyle=c;g.fillStyle=c;g.beginPath();
-    hours.forEach(function(hr,k){var v=names[name][hr]||0,x=30+(w-35)*(hr-first)/span,y=h-20-(h-25)*v/max;
-      if(k===0)g.moveTo(x,y);else g.lineTo(x,y);});
-    g.stroke();g.fillText(name,35+(i%4)*150,h-6);i++;});
-  canvas.setAttribute('data-lines',String(i));
+  var figures=JSON.parse(document.getElementById('figures').textContent);
+  var canvases=document.querySelectorAll('canvas[data-chart]');
+  if(!window.Chart){canvases.forEach(function(c){c.parentNode.className='note';
+    c.parentNode.textContent='The charts need Debian\'s libjs-chart.js (tools/setup.sh installs it); the figures are in the tables.';});return;}
+  var months=['Jan','Feb','Mar','Apr','May','Jun','Jul','Aug','Sep','Oct','Nov','Dec'];
+  function label(t){var d=months[+t.substr(5,2)-1]+' '+(+t.substr(8,2));
+    return t.length<=10||t.substr(11,2)==='00'?d:t.substr(11,5);}
+  function per(rows,key){return rows.map(function(r){return r[key];});}
+  function pct(v){return v===null?null:Math.round(v*1000)/10;}
+  var hourly=figures.range.hourly,series=figures.series;
+  var when=per(series,hourly?'hour':'day').map(label);
+  var colours=['#1d5c3a','#2471a3','#c0392b','#b9770e','#7d3c98','#17a589'];
+  var makers={
+    active:function(){var rows=hourly?figures.active_devices_hourly:figures.active_devices;
+      return {labels:per(rows,hourly?'hour':'day').map(label),sets:[{label:'Active devices',data:per(rows,'devices')}]};},
+    new_devices:function(){return {type:'bar',labels:per(figures.new_devices,'day').map(label),
+      sets:[{label:'New devices',data:per(figures.new_devices,'devices')}]};},
+    games:function(){return {labels:when,sets:[{label:'Games',data:per(series,'games'),type:'bar'},
+      {label:'Win rate %',data:per(series,'win_rate').map(pct),yAxisID:'share'}]};},
+    sessions:function(){return {labels:when,sets:[{label:'Sessions',data:per(series,'sessions'),type:'bar'},
+      {label:'Average minutes',data:per(series,'average_session_seconds').map(function(s){
+        return s===null?null:Math.round(s/6)/10;}),yAxisID:'share'}]};},
+    retention:function(){var rows=figures.retention;return {labels:per(rows,'day').map(label),percent:true,
+      sets:['d1','d7','d30'].map(function(k){return {label:'Back on day '+k.substr(1)+' %',data:per(rows,k).map(pct)};})};},
+    ads:function(){return {labels:when,sets:[{label:'Shown',data:per(series,'ads_shown')},
+      {label:'Clicked',data:per(series,'ads_clicked')}]};},
+    crashes:function(){return {type:'bar',labels:when,sets:[{label:'Crash lines',data:per(series,'crashes')}]};},
+    events:function(){return {labels:when,sets:[{label:'Events',data:per(series,'events')}]};},
+    versions:function(){var names=Object.keys(figures.versions);return {type:'bar',labels:names,
+      sets:[{label:'Devices',data:names.map(function(n){return figures.versions[n].devices;})}]};}
+  };
+  canvases.forEach(function(canvas){
+    var spec=makers[canvas.getAttribute('data-chart')]();
+    var shares=spec.sets.some(function(s){return s.yAxisID==='share';});
+    var scales={x:{ticks:{autoSkip:true,autoSkipPadding:12,maxRotation:0}},y:{beginAtZero:true,ticks:{precision:0}}};
+    if(shares){scales.share={position:'right',min:0,grid:{drawOnChartArea:false}};}
+    if(spec.percent){scales.y.max=100;}
+    new Chart(canvas,{type:spec.type||'line',
+      data:{labels:spec.labels,datasets:spec.sets.map(function(s,i){
+        return Object.assign({borderColor:colours[i],backgroundColor:colours[i]+(s.type==='bar'||spec.type==='bar'?'99':''),
+          pointRadius:3,spanGaps:false,borderWidth:2},s);})},
+      options:{animation:false,responsive:true,maintainAspectRatio:false,scales:scales,
+        plugins:{legend:{position:'bottom'}},interaction:{mode:'index',intersect:false}}});
+    canvas.setAttribute('data-drawn',String(spec.sets.length));
+  });
 })();
 </script>)";
 
-void CountTable(std::ostringstream& out, const char* id, const std::vector<CountRow>& rows) {
-    out << "<table id=\"" << id << "\">";
-    for (const auto& row : rows) {
-        out << "<tr><td>" << HtmlEscaped(row.key) << "</td><td class=\"n\">" << row.count << "</td></tr>";
+std::string Query(const std::vector<std::pair<std::string, std::string>>& filters, DashboardView view) {
+    std::string out = "?view=" + std::string(ViewName(view));
+    for (const auto& [name, value] : filters) {
+        out += "&" + UrlEncoded(name) + "=" + UrlEncoded(value);
     }
-    out << "</table>";
+    return out;
 }
 
-std::string Percent(std::int64_t part, std::int64_t whole) {
-    if (whole == 0) {
-        return "–";
+std::string Value(const std::vector<std::pair<std::string, std::string>>& filters, const std::string& name) {
+    for (const auto& [key, value] : filters) {
+        if (key == name) {
+            return value;
+        }
     }
-    std::ostringstream out;
-    out.setf(std::ios::fixed);
-    out.precision(1);
-    out << 100.0 * static_cast<double>(part) / static_cast<double>(whole) << "%";
-    return out.str();
+    return {};
 }
 
-std::int64_t Of(const std::map<std::string, std::int64_t>& counts, const std::string& key) {
-    const auto found = counts.find(key);
-    return found == counts.end() ? 0 : found->second;
-}
-
-const char* Checked(bool on) {
-    return on ? " checked" : "";
+void Filters(std::ostringstream& out, const DashboardInput& input) {
+    const auto& filters = input.filters;
+    const auto range = Value(filters, "range");
+    const bool custom = !Value(filters, "from").empty();
+    const auto& request = input.metrics.request;
+    out << "<form class=\"filters\" method=\"get\" action=\"/\" id=\"filters\"><input type=\"hidden\" "
+           "name=\"view\" "
+           "value=\""
+        << ViewName(input.view) << "\"><label>Time <select name=\"range\" id=\"filter-range\">";
+    for (const auto& [value, text] :
+         std::vector<std::pair<std::string, std::string>>{{"24h", "last 24 hours"},
+                                                          {"7d", "last 7 days"},
+                                                          {"30d", "last 30 days"},
+                                                          {"90d", "last 90 days"},
+                                                          {"", "from – to"}}) {
+        const bool chosen = custom ? value.empty() : value == (range.empty() ? "7d" : range);
+        out << "<option value=\"" << value << "\"" << (chosen ? " selected" : "") << ">" << text
+            << "</option>";
+    }
+    out << "</select></label><label>from <input type=\"date\" name=\"from\" id=\"filter-from\" value=\""
+        << DayText(request.firstDay)
+        << "\"></label><label>to <input type=\"date\" name=\"to\" id=\"filter-to\" value=\""
+        << DayText(request.lastDay)
+        << "\"></label><label>Version <select name=\"version\" id=\"filter-version\">"
+        << "<option value=\"\">every version</option>";
+    auto versions = input.metrics.versionsSeen;
+    if (request.version && std::find(versions.begin(), versions.end(), *request.version) == versions.end()) {
+        versions.push_back(*request.version);
+    }
+    for (const auto& version : versions) {
+        const bool chosen = request.version && *request.version == version;
+        const auto name = version.empty() ? std::string("unknown") : version;
+        out << "<option value=\"" << HtmlEscaped(name) << "\"" << (chosen ? " selected" : "") << ">"
+            << HtmlEscaped(name) << "</option>";
+    }
+    out << "</select></label><label><input type=\"checkbox\" name=\"test_devices\" value=\"1\" "
+           "id=\"filter-test\""
+        << (request.testDevices ? " checked" : "") << "> test devices too</label>"
+        << "<button type=\"submit\" id=\"filter-apply\">Show</button></form>"
+        // The range chooser sends from and to only for "from – to".
+        << "<script>(function(){var "
+           "f=document.getElementById('filters'),r=document.getElementById('filter-range');"
+           "f.addEventListener('submit',function(){var custom=r.value==='';"
+           "['filter-from','filter-to'].forEach(function(id){document.getElementById(id).disabled=!custom;});"
+           "r.disabled=custom;var "
+           "v=document.getElementById('filter-version');v.disabled=v.value==='';});})();"
+           "</script>";
 }
 
 }  // namespace
 
-std::string DashboardPage(const Stats& stats, const AdPolicy& policy, bool mayEdit, bool webGame) {
+bool ReadDashboardView(const std::string& name, DashboardView& out) {
+    for (const auto& [view, each] : VIEWS) {
+        if (name == each) {
+            out = view;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DashboardPage(const DashboardInput& input) {
     std::ostringstream out;
-    out << "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Pellmara backend</title>"
-        << STYLE << "</head><body><header><h1>Pellmara backend</h1>";
-    if (webGame) {
+    out << "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>Pellmara backend "
+           "– "
+        << ViewTitle(input.view) << "</title>" << STYLE << "</head><body><header><h1>Pellmara backend</h1>";
+    if (input.webGame) {
         out << "<a id=\"play\" href=\"/play/\">Play in the browser</a>";
     }
-    out << "</header><main>";
-
-    out << "<section><h2>Devices</h2><div class=\"big\" id=\"devices-total\">" << stats.devices
-        << "</div><h2>By platform</h2>";
-    CountTable(out, "devices-by-platform", stats.byPlatform);
-    out << "<h2>By language</h2>";
-    CountTable(out, "devices-by-language", stats.byLanguage);
-    out << "<h2>By screen size</h2>";
-    CountTable(out, "devices-by-screen", stats.byScreen);
-    out << "</section>";
-
-    out << "<section><h2>Games finished</h2><div class=\"big\" id=\"games-total\">" << stats.gamesTotal
-        << "</div><p>Won by the player: <span id=\"games-won\">" << stats.gamesWon
-        << "</span> (<span id=\"win-rate\">" << Percent(stats.gamesWon, stats.gamesTotal)
-        << "</span>)</p><table><tr><th>Length</th><th>Games</th><th>Won</th></tr>";
-    for (const char* length : {"3", "4", "5", "-1"}) {
-        const auto games = Of(stats.gamesByLength, length);
-        out << "<tr><td>" << (std::string(length) == "-1" ? "endless" : std::string(length) + " rounds")
-            << "</td><td class=\"n\" id=\"games-" << length << "\">" << games << "</td><td class=\"n\">"
-            << Percent(Of(stats.wonByLength, length), games) << "</td></tr>";
+    out << "</header><nav>";
+    for (const auto& [view, name] : VIEWS) {
+        out << "<a id=\"view-" << name << "\" href=\"/" << HtmlEscaped(Query(input.filters, view)) << "\""
+            << (view == input.view ? " class=\"here\"" : "") << ">" << ViewTitle(view) << "</a>";
     }
-    out << "</table></section>";
-
-    out << "<section><h2>Advertisements</h2><table><tr><th>Placement</th><th>Shown</th><th>Clicked</th></tr>";
-    for (const char* placement : {"video", "scoreboardInterstitial", "defaultBanner"}) {
-        out << "<tr><td>" << placement << "</td><td class=\"n\" id=\"ads-shown-" << placement << "\">"
-            << Of(stats.adsShown, placement) << "</td><td class=\"n\" id=\"ads-clicked-" << placement << "\">"
-            << Of(stats.adsClicked, placement) << "</td></tr>";
+    out << "</nav>";
+    Filters(out, input);
+    out << "<main>";
+    if (!input.error.empty()) {
+        out << "<section class=\"wide\"><p class=\"error\" id=\"filter-error\">" << HtmlEscaped(input.error)
+            << "</p></section>";
     }
-    out << "</table></section>";
-
-    nlohmann::json series = nlohmann::json::array();
-    for (const auto& bucket : stats.eventSeries) {
-        series.push_back({{"hour", bucket.hour}, {"name", bucket.name}, {"count", bucket.count}});
-    }
+    DashboardSections(out, input);
+    out << "</main>";
     // "</" inside the embedded JSON would end the script element early.
-    auto seriesText = series.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-    for (auto at = seriesText.find("</"); at != std::string::npos; at = seriesText.find("</", at)) {
-        seriesText.replace(at, 2, "<\\/");
+    auto figures = input.figures.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    for (auto at = figures.find("</"); at != std::string::npos; at = figures.find("</", at)) {
+        figures.replace(at, 2, "<\\/");
     }
-    out << "<section class=\"wide\"><h2>Analytics events</h2>"
-        << "<canvas id=\"events-chart\" width=\"640\" height=\"180\"></canvas>"
-        << "<script type=\"application/json\" id=\"event-series\">" << seriesText
-        << "</script><table id=\"events\"><tr><th>Event</th><th>Count</th></tr>";
-    for (const auto& [name, count] : stats.events) {
-        out << "<tr data-event=\"" << HtmlEscaped(name) << "\"><td>" << HtmlEscaped(name)
-            << "</td><td class=\"n\">" << count << "</td></tr>";
+    out << "<script type=\"application/json\" id=\"figures\">" << figures << "</script>";
+    if (input.charts) {
+        out << "<script src=\"" << ChartLibrary::PATH << "\"></script>";
     }
-    out << "</table></section>";
-
-    out << "<section class=\"wide\"><h2>Crash lines (<span id=\"crash-total\">" << stats.crashLines
-        << "</span>)</h2><table id=\"crashes\">";
-    for (const auto& crash : stats.latestCrashes) {
-        out << "<tr><td>" << HtmlEscaped(crash.time) << "</td><td>" << HtmlEscaped(crash.kind)
-            << "</td><td><pre>" << HtmlEscaped(crash.text) << "</pre></td></tr>";
-    }
-    out << "</table></section>";
-
-    const char* disabled = mayEdit ? "" : " disabled";
-    out << "<section class=\"wide\"><h2>Advertising policy and remote values</h2>"
-        << "<form method=\"post\" action=\"/admin/settings\" id=\"policy\">"
-        << "<label><input type=\"checkbox\" name=\"show_ads\" id=\"show_ads\"" << Checked(policy.showAds)
-        << disabled << "> show_ads (the game's master switch)</label>"
-        << "<label>Game id <input name=\"game_id\" id=\"game_id\" value=\"" << HtmlEscaped(policy.gameId)
-        << "\"" << disabled << "></label>"
-        << "<label><input type=\"checkbox\" name=\"ad_video\" id=\"ad_video\"" << Checked(policy.video)
-        << disabled << "> video</label>"
-        << "<label><input type=\"checkbox\" name=\"ad_scoreboardInterstitial\" "
-           "id=\"ad_scoreboardInterstitial\""
-        << Checked(policy.scoreboardInterstitial) << disabled << "> scoreboardInterstitial</label>"
-        << "<label><input type=\"checkbox\" name=\"ad_defaultBanner\" id=\"ad_defaultBanner\""
-        << Checked(policy.defaultBanner) << disabled << "> defaultBanner</label>"
-        << "<label>At most one full-screen advertisement per device every <input type=\"number\" min=\"0\" "
-           "max=\"1440\" name=\"interstitial_gap_minutes\" id=\"interstitial_gap_minutes\" value=\""
-        << policy.interstitialGapMinutes << "\"" << disabled << "> minutes</label>";
-    if (mayEdit) {
-        out << "<button type=\"submit\" id=\"save\">Save</button>";
-    } else {
-        out << "<p><a href=\"/login\">Sign in</a> with the admin token to change these.</p>";
-    }
-    out << "</form></section></main>" << CHART_SCRIPT << "</body></html>";
+    out << CHART_SCRIPT << "</body></html>";
     return out.str();
 }
 

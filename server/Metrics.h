@@ -106,6 +106,7 @@ struct Metrics {
     std::vector<CrashGroupFigures> crashGroups;                // most frequent first
     std::vector<std::pair<std::string, std::int64_t>> events;  // name, count; most first
     std::vector<ParamCount> eventParams;
+    std::vector<std::string> versionsSeen;  // every version ever seen, for choosing one
 
     static constexpr std::size_t CRASH_GROUP_LIMIT = 50;
 };

@@ -137,6 +137,15 @@ Metrics MetricsReader::Read() {
     ReadDevices(out);
     ReadRetention(out);
     ReadEventParams(out);
+    // The month rows are the fewest that name every version.
+    for (const auto& row :
+         mSession.Run("SELECT DISTINCT game_version FROM rollup_counts WHERE metric = $1 AND "
+                      "span_kind = $2 ORDER BY game_version",
+                      {std::string(Rollup::DEVICES), std::string(Rollup::MONTH)})) {
+        if (row[0] != Rollup::ANY_VERSION) {
+            out.versionsSeen.push_back(row[0]);
+        }
+    }
     return out;
 }
 

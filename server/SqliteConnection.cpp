@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace Server {
 
@@ -36,8 +37,50 @@ void SqliteConnection::Fail(std::string_view what) const {
     throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(mDb));
 }
 
+namespace {
+
+// "$1" is a named parameter to SQLite, and even "?1" is looked up among the
+// numbers met so far, which costs a multi-row statement the square of its
+// values. Parameters used once each, in order, become plain "?"; others "?N".
+std::string NumberedParameters(std::string_view sql) {
+    struct Use {
+        std::size_t at;
+        std::size_t length;
+        unsigned long number;
+    };
+    std::vector<Use> uses;
+    bool quoted = false;
+    bool inOrder = true;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        if (sql[i] == '\'') {
+            quoted = !quoted;
+        } else if (!quoted && sql[i] == '$' && i + 1 < sql.size() && sql[i + 1] >= '0' && sql[i + 1] <= '9') {
+            std::size_t end = i + 1;
+            while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9') {
+                ++end;
+            }
+            const auto number = std::stoul(std::string(sql.substr(i + 1, end - i - 1)));
+            inOrder = inOrder && number == uses.size() + 1;
+            uses.push_back({i, end - i, number});
+            i = end - 1;
+        }
+    }
+    std::string out;
+    out.reserve(sql.size());
+    std::size_t copied = 0;
+    for (const auto& use : uses) {
+        out.append(sql.substr(copied, use.at - copied));
+        out += inOrder ? std::string("?") : "?" + std::to_string(use.number);
+        copied = use.at + use.length;
+    }
+    out.append(sql.substr(copied));
+    return out;
+}
+
+}  // namespace
+
 sqlite3_stmt* SqliteConnection::Prepared(std::string_view sql, std::size_t params, bool& kept) {
-    const std::string key(sql);
+    const std::string key = NumberedParameters(sql);
     if (auto found = mStatements.find(key); found != mStatements.end()) {
         kept = true;
         return found->second;

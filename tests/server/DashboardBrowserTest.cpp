@@ -10,87 +10,224 @@
 #include <thread>
 
 #include "server/BackendServer.h"
+#include "server/MetricTime.h"
 #include "server/OpenStorage.h"
 #include "tests/server/DevToolsPipe.h"
+#include "tests/server/PostgresFixture.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
-std::string RenderedDom(const std::string& url, const std::string& profile) {
-    const std::string command =
-        "timeout 40 chromium --headless --no-sandbox --disable-gpu --no-first-run "
-        "--user-data-dir=" +
-        profile + " --dump-dom '" + url + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()) != nullptr) {
-        out += buffer.data();
-    }
-    return out;
+constexpr std::int64_t NOW =
+    20811 * Server::MS_PER_DAY + 10 * Server::MS_PER_HOUR + 40 * 60000;  // 2026-12-24 10:40
+
+std::string DeviceForm(const std::string& uid, const std::string& mode) {
+    return "uid=" + uid + "&pkg=p&plateform=Android&install_source=&install_mode=" + mode +
+           "&device_model=M&device_name=N&device_type=Handheld&language=English&is_mobile=True"
+           "&screen_dimensions=1080X2340&screen_dpi=420";
 }
 
-std::string Cell(const std::string& dom, const std::string& id) {
-    const auto at = dom.find("id=\"" + id + "\"");
-    if (at == std::string::npos) {
-        return "(no " + id + ")";
-    }
-    const auto open = dom.find('>', at) + 1;
-    return dom.substr(open, dom.find('<', open) - open);
+std::string Line(int id, const std::string& device, std::int64_t ms, const std::string& rest) {
+    char hex[33];
+    std::snprintf(hex, sizeof hex, "%032x", id);
+    return "{\"time\":\"" + Server::TimeText(ms) + "\",\"id\":\"" + hex + "\",\"device\":\"" + device +
+           "\",\"version\":\"0.1.0\",\"session\":\"" + device + "-1\"," + rest + "}\n";
 }
 
-TEST(DashboardBrowserTest, ChromiumShowsTheFiguresThatWereSent) {
-    if (!std::filesystem::exists("/usr/bin/chromium")) {
-        GTEST_SKIP() << "Chromium is not installed (tools/setup.sh installs it)";
+// A backend with one hour of play (three devices, one a development build),
+// its dashboard open in Chromium.
+class DashboardBrowserTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("/usr/bin/chromium")) {
+            GTEST_SKIP() << "Chromium is not installed (tools/setup.sh installs it)";
+        }
+        std::string url = "sqlite:" + mFolder.File("backend.db");
+        if (GetParam() == "postgresql") {
+            auto& postgres = ServerTest::SharedPostgres();
+            if (postgres.Url().empty()) {
+                GTEST_SKIP() << "no PostgreSQL server for this test: " << postgres.Why();
+            }
+            url = postgres.NewDatabase();
+        }
+        mStorage = Server::OpenStorage(url, 4);
+        Server::BackendSettings settings;
+        settings.threads = 8;
+        settings.webRoot = mFolder.Path();  // the header then links to the web game
+        mServer = std::make_unique<Server::BackendServer>(*mStorage, Server::AdminAccess("token", true),
+                                                          settings, [] { return NOW; });
+        const int port = mServer->Bind("127.0.0.1", 0);
+        ASSERT_GT(port, 0);
+        mThread = std::thread([this] { mServer->Run(); });
+        mBase = "http://127.0.0.1:" + std::to_string(port);
+        mClient = std::make_unique<httplib::Client>("127.0.0.1", port);
+        for (int i = 0; i < 100 && !mClient->Get("/probe"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        PlayAnHour();
     }
-    TestSupport::TempFolder folder;
-    auto storage = Server::OpenStorage("sqlite:" + folder.File("backend.db"), 4);
-    Server::BackendSettings settings;
-    settings.threads = 8;
-    settings.webRoot = folder.Path();  // the header then links to the web game
-    Server::BackendServer server(*storage, Server::AdminAccess("token", true), settings);
-    const int port = server.Bind("127.0.0.1", 0);
-    ASSERT_GT(port, 0);
-    std::thread serving([&] { server.Run(); });
+    void TearDown() override {
+        if (mServer) {
+            mServer->Stop();
+            mThread.join();
+        }
+    }
 
-    httplib::Client client("127.0.0.1", port);
-    const char* form = "application/x-www-form-urlencoded";
-    for (const char* uid : {"a", "b"}) {
+    void Send(const std::string& path, const std::string& body, const char* type = FORM) {
+        auto result = mClient->Post(path.c_str(), body, type);
+        ASSERT_TRUE(result && result->status == 200) << path << (result ? result->body : "");
+    }
+    void PlayAnHour() {
+        Send("/api/send_user_data", DeviceForm("a", "Store"));
+        Send("/api/send_user_data", DeviceForm("b", "Store"));
+        Send("/api/send_user_data", DeviceForm("dev", "DeveloperBuild"));
+        const std::int64_t start = NOW - 35 * 60000;
+        Send(
+            "/collect",
+            Line(1, "a", start, R"("name":"PLAYING","params":[["event","Opened"]])") +
+                Line(2, "a", start + 20 * 60000, R"("name":"PLAYING","params":[["event","Started"]])") +
+                Line(3, "b", start + 5 * 60000,
+                     R"("name":"SCREEN_EVENT","params":[["screen_name","Home"]])") +
+                Line(4, "a", start + 21 * 60000,
+                     R"("kind":"exception","text":"<img src=x onerror=alert(1)> after 1500 ms\nat 0x7ffd")") +
+                Line(5, "b", start + 22 * 60000,
+                     R"("kind":"exception","text":"<img src=x onerror=alert(1)> after 20 ms\nat 0x11")") +
+                Line(6, "dev", start, R"("name":"PLAYING","params":[["event","Opened"]])"),
+            "application/x-ndjson");
+        Send("/api/game_played_event", "uid=a&pkg=p&won=True&round=3");
+        Send("/api/game_played_event", "uid=a&pkg=p&won=False&round=4");
+        Send("/api/game_played_event", "uid=b&pkg=p&won=True&round=3");
+        Send("/api/game_played_event", "uid=dev&pkg=p&won=True&round=3");
+        Send("/api/ads_shown", "uid=a&pkg=p&placement_name=scoreboardInterstitial");
+        Send("/api/ads_clicked", "uid=a&pkg=p&placement_name=scoreboardInterstitial");
+    }
+    nlohmann::json Figures(const std::string& query) {
+        auto result = mClient->Get(("/api/metrics?" + query).c_str());
+        EXPECT_TRUE(result && result->status == 200);
+        return result ? nlohmann::json::parse(result->body) : nlohmann::json();
+    }
+    // Opens a view and waits until its script has drawn every chart.
+    void Show(ServerTest::DevToolsPipe& browser, const std::string& query) {
+        browser.Evaluate("window.stale = true; location.href = '" + mBase + "/?" + query + "'; true");
         ASSERT_TRUE(
-            client.Post("/api/send_user_data",
-                        std::string("uid=") + uid +
-                            "&pkg=p&plateform=Android&install_source=&install_mode=Store&device_model=M"
-                            "&device_name=N&device_type=Handheld&language=English&is_mobile=True"
-                            "&screen_dimensions=1080X2340&screen_dpi=420",
-                        form));
+            browser.WaitFor("!window.stale && document.readyState === 'complete' && "
+                            "document.querySelectorAll('canvas[data-chart]').length === "
+                            "document.querySelectorAll('canvas[data-drawn]').length"))
+            << query;
     }
-    ASSERT_TRUE(client.Post("/api/game_played_event", "uid=a&pkg=p&won=True&round=3", form));
-    ASSERT_TRUE(client.Post("/api/game_played_event", "uid=a&pkg=p&won=False&round=4", form));
-    ASSERT_TRUE(client.Post("/api/game_played_event", "uid=b&pkg=p&won=True&round=3", form));
-    ASSERT_TRUE(client.Post("/api/ads_shown", "uid=a&pkg=p&placement_name=scoreboardInterstitial", form));
-    ASSERT_TRUE(client.Post("/collect",
-                            "{\"time\":\"t\",\"name\":\"PLAYING\",\"params\":[[\"event\",\"Opened\"]]}\n"
-                            "{\"time\":\"t\",\"name\":\"SCREEN_EVENT\",\"params\":[]}\n"
-                            "{\"time\":\"t\",\"kind\":\"log\",\"text\":\"Error on CanShowAd\"}\n",
-                            "application/x-ndjson"));
+    std::string Text(ServerTest::DevToolsPipe& browser, const std::string& id) {
+        const auto text = browser.Evaluate("(document.getElementById('" + id + "') || {}).textContent");
+        return text.is_string() ? text.get<std::string>() : "(no " + id + ")";
+    }
+    nlohmann::json ChartData(ServerTest::DevToolsPipe& browser, const std::string& id, int set) {
+        return browser.Evaluate("Chart.getChart(document.getElementById('" + id + "')).data.datasets[" +
+                                std::to_string(set) + "].data");
+    }
+    // Where the screenshots go: PELLMARA_SCREENSHOT_DIR to keep them, else the test's own folder.
+    std::string Shot(const std::string& name) {
+        const char* folder = std::getenv("PELLMARA_SCREENSHOT_DIR");
+        return (folder != nullptr ? std::string(folder) + "/" : mFolder.Path()) + name + "-" + GetParam() +
+               ".png";
+    }
 
-    const auto dom = RenderedDom("http://127.0.0.1:" + std::to_string(port) + "/", folder.File("profile"));
-    server.Stop();
-    serving.join();
+    static constexpr const char* FORM = "application/x-www-form-urlencoded";
+    TestSupport::TempFolder mFolder;
+    std::unique_ptr<Server::Storage> mStorage;
+    std::unique_ptr<Server::BackendServer> mServer;
+    std::unique_ptr<httplib::Client> mClient;
+    std::thread mThread;
+    std::string mBase;
+};
 
-    ASSERT_FALSE(dom.empty()) << "Chromium rendered nothing";
-    EXPECT_EQ(Cell(dom, "devices-total"), "2");
-    EXPECT_EQ(Cell(dom, "games-total"), "3");
-    EXPECT_EQ(Cell(dom, "games-won"), "2");
-    EXPECT_EQ(Cell(dom, "win-rate"), "66.7%");
-    EXPECT_EQ(Cell(dom, "games-3"), "2");
-    EXPECT_EQ(Cell(dom, "games-4"), "1");
-    EXPECT_EQ(Cell(dom, "ads-shown-scoreboardInterstitial"), "1");
-    EXPECT_EQ(Cell(dom, "ads-clicked-defaultBanner"), "0");
-    EXPECT_EQ(Cell(dom, "crash-total"), "1");
-    EXPECT_NE(dom.find("data-lines=\"2\""), std::string::npos) << "the chart script did not draw both events";
-    EXPECT_EQ(Cell(dom, "play"), "Play in the browser");
+TEST_P(DashboardBrowserTest, ThePageShowsTheFiguresOfApiMetricsInItsTablesAndCharts) {
+    ServerTest::DevToolsPipe browser(mFolder.File("profile"));
+    ASSERT_TRUE(browser.Started());
+    ASSERT_TRUE(browser.Open(mBase + "/probe"));
+    ASSERT_TRUE(browser.WaitFor("document.readyState === 'complete'"));
+
+    const auto day = Figures("range=24h");
+    Show(browser, "view=overview&range=24h");
+    EXPECT_EQ(Text(browser, "total-active-devices"),
+              std::to_string(day["totals"]["active_devices"].get<int>()));
+    EXPECT_EQ(Text(browser, "total-active-devices"), "2");  // the development build is left out
+    EXPECT_EQ(Text(browser, "total-games"), std::to_string(day["games"]["total"].get<int>()));
+    EXPECT_EQ(Text(browser, "win-rate"), "66.7%");
+    EXPECT_EQ(Text(browser, "total-sessions"), std::to_string(day["sessions"]["total"].get<int>()));
+    EXPECT_EQ(Text(browser, "play"), "Play in the browser");
+    // The chart holds the hours of /api/metrics: 24 of them, the last with both devices.
+    nlohmann::json hourly = nlohmann::json::array();
+    for (const auto& hour : day["active_devices_hourly"]) {
+        hourly.push_back(hour["devices"]);
+    }
+    EXPECT_EQ(ChartData(browser, "chart-active", 0), hourly);
+    const auto labels =
+        browser.Evaluate("Chart.getChart(document.getElementById('chart-active')).data.labels");
+    ASSERT_EQ(labels.size(), 24u);
+    EXPECT_EQ(labels[23], "10:00") << labels.dump();
+    EXPECT_EQ(labels[13], "Dec 24") << labels.dump();  // midnight names its day
+    // The win rate of an hour without games is a gap, not a zero.
+    const auto winRates = ChartData(browser, "chart-games", 1);
+    ASSERT_EQ(winRates.size(), 24u);
+    EXPECT_TRUE(winRates[0].is_null());
+    EXPECT_EQ(winRates[23], 66.7);
+    EXPECT_TRUE(browser.Screenshot(Shot("overview-24h-1280"), 1280));
+    EXPECT_TRUE(browser.Screenshot(Shot("overview-24h-390"), 390));
+
+    const auto week = Figures("range=7d&test_devices=1");
+    Show(browser, "view=overview&range=7d&test_devices=1");
+    EXPECT_EQ(Text(browser, "total-active-devices"), "3");
+    nlohmann::json daily = nlohmann::json::array();
+    for (const auto& each : week["active_devices"]) {
+        daily.push_back(each["devices"]);
+    }
+    EXPECT_EQ(ChartData(browser, "chart-active", 0), daily);
+    EXPECT_TRUE(browser.Screenshot(Shot("overview-7d-1280"), 1280));
+
+    Show(browser, "view=ads&range=7d");
+    const auto ads = Figures("range=7d")["ads"]["scoreboardInterstitial"];
+    EXPECT_EQ(Text(browser, "ads-shown-scoreboardInterstitial"), std::to_string(ads["shown"].get<int>()));
+    EXPECT_EQ(Text(browser, "ads-clicked-scoreboardInterstitial"), std::to_string(ads["clicked"].get<int>()));
+    EXPECT_EQ(Text(browser, "ads-ctr-scoreboardInterstitial"), "100.0%");
+
+    // The crash groups with their samples, shown as the text the devices sent.
+    const auto groups = Figures("range=7d")["crash_groups"];
+    Show(browser, "view=crashes&range=7d");
+    ASSERT_EQ(browser.Evaluate("document.querySelectorAll('#table-crashes tr.crash-group').length"),
+              groups.size());
+    EXPECT_EQ(browser.Evaluate("document.querySelector('#table-crashes .fingerprint').textContent"),
+              groups[0]["fingerprint"]);
+    EXPECT_EQ(browser.Evaluate("document.querySelector('#table-crashes .count').textContent"),
+              std::to_string(groups[0]["count"].get<int>()));
+    EXPECT_EQ(browser.Evaluate("document.querySelector('#table-crashes .devices').textContent"), "2");
+    EXPECT_EQ(browser.Evaluate("document.querySelector('#table-crashes .sample').textContent"),
+              groups[0]["sample"]);
+    EXPECT_EQ(browser.Evaluate("document.querySelectorAll('main img').length"), 0);
+    EXPECT_TRUE(browser.Screenshot(Shot("crashes-1280"), 1280));
+    EXPECT_TRUE(browser.Screenshot(Shot("crashes-390"), 390));
+
+    // Every view has the same filters; the retention view lists each day of the range.
+    for (const char* view : {"overview", "retention", "versions", "ads", "crashes", "events", "settings"}) {
+        Show(browser, std::string("view=") + view + "&range=7d&version=0.1.0");
+        EXPECT_EQ(browser.Evaluate("!!document.getElementById('filter-range') && "
+                                   "document.getElementById('filter-version').value === '0.1.0' && "
+                                   "!!document.getElementById('filter-test')"),
+                  true)
+            << view;
+    }
+    Show(browser, "view=retention&range=7d");
+    EXPECT_EQ(browser.Evaluate("document.querySelectorAll('#table-retention tr[data-day]').length"), 7);
+    // The filters form leads where it says: the 30 days with test devices.
+    browser.Evaluate(
+        "document.getElementById('filter-range').value = '30d'; "
+        "document.getElementById('filter-test').checked = "
+        "true; window.stale = true; document.getElementById('filter-apply').click(); true");
+    ASSERT_TRUE(browser.WaitFor("!window.stale && document.readyState === 'complete'"));
+    EXPECT_EQ(browser.Evaluate("document.querySelectorAll('#table-retention tr[data-day]').length"), 30);
+    EXPECT_EQ(browser.Evaluate("location.search"), "?view=retention&range=30d&test_devices=1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, DashboardBrowserTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
 }  // namespace
 
@@ -119,6 +256,10 @@ TEST(DashboardBrowserTest, ChromiumSignsInAndChangesThePolicyThroughTheForm) {
         browser.Evaluate(
             "document.getElementById('token').value = 'browser-token';"
             "window.stale = true; document.getElementById('sign-in').click(); true");
+        ASSERT_TRUE(
+            browser.WaitFor("!window.stale && document.readyState === 'complete' && "
+                            "!!document.getElementById('view-settings')"));
+        browser.Evaluate("window.stale = true; document.getElementById('view-settings').click(); true");
         ASSERT_TRUE(
             browser.WaitFor("!window.stale && document.readyState === 'complete' && "
                             "!!document.getElementById('save')"));

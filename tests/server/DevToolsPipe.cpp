@@ -1,5 +1,8 @@
 #include "tests/server/DevToolsPipe.h"
 
+#include <algorithm>
+#include <fstream>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -137,6 +140,60 @@ bool DevToolsPipe::WaitFor(const std::string& expression, int milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+namespace {
+
+std::string FromBase64(const std::string& text) {
+    std::string out;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (char c : text) {
+        int value = -1;
+        if (c >= 'A' && c <= 'Z') {
+            value = c - 'A';
+        } else if (c >= 'a' && c <= 'z') {
+            value = c - 'a' + 26;
+        } else if (c >= '0' && c <= '9') {
+            value = c - '0' + 52;
+        } else if (c == '+') {
+            value = 62;
+        } else if (c == '/') {
+            value = 63;
+        }
+        if (value < 0) {
+            continue;
+        }
+        buffer = (buffer << 6) | static_cast<unsigned>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool DevToolsPipe::Screenshot(const std::string& file, int width) {
+    const auto metrics = [&](int height) {
+        return Call("Emulation.setDeviceMetricsOverride",
+                    {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", width < 600}},
+                    true);
+    };
+    metrics(800);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // charts follow their new width
+    const auto height = Evaluate("document.documentElement.scrollHeight");
+    metrics(height.is_number() ? std::min(height.get<int>(), 8000) : 800);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto shot = Call("Page.captureScreenshot", {{"format", "png"}}, true);
+    if (!shot.is_object() || !shot.contains("data")) {
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary);
+    out << FromBase64(shot["data"].get<std::string>());
+    return static_cast<bool>(out);
 }
 
 }  // namespace ServerTest

@@ -24,6 +24,8 @@ public:
     nlohmann::json Evaluate(const std::string& expression);
     // Evaluates until the expression is true or the time runs out.
     bool WaitFor(const std::string& expression, int milliseconds = 10000);
+    // Lays the page out `width` CSS pixels wide and writes the whole page as a PNG.
+    bool Screenshot(const std::string& file, int width);
 
 private:
     nlohmann::json Call(const std::string& method, const nlohmann::json& params, bool inPage);

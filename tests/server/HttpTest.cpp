@@ -369,13 +369,25 @@ TEST_F(BackendHttpTest, TheDashboardEscapesWhatDevicesSent) {
                          "{\"time\":\"t\",\"name\":\"</script><b>\",\"params\":[]}\n",
                      "application/x-ndjson"));
     httplib::Headers headers = {{"Authorization", std::string("Bearer ") + TOKEN}};
-    auto page = mClient->Get("/", headers);
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->status, 200);
-    EXPECT_EQ(page->body.find(evil), std::string::npos);
-    EXPECT_NE(page->body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
-    EXPECT_EQ(page->body.find("</script><b>"), std::string::npos);
-    EXPECT_EQ(page->body.find("/play/"), std::string::npos);  // no web game served, no link to it
+    for (const char* view : {"crashes", "events", "overview"}) {
+        auto page = mClient->Get((std::string("/?view=") + view).c_str(), headers);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_EQ(page->body.find(evil), std::string::npos) << view;
+        EXPECT_EQ(page->body.find("</script><b>"), std::string::npos)
+            << view;                                              // nor in the figures for the charts
+        EXPECT_EQ(page->body.find("/play/"), std::string::npos);  // no web game served, no link to it
+    }
+    auto crashes = mClient->Get("/?view=crashes", headers);
+    EXPECT_NE(crashes->body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    auto events = mClient->Get("/?view=events", headers);
+    EXPECT_NE(events->body.find("&lt;/script&gt;&lt;b&gt;"), std::string::npos);
+    // Filters that are not understood are said, and the page shows the defaults.
+    auto refused = mClient->Get("/?view=overview&range=2w&version=%3Ci%3E", headers);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("id=\"filter-error\""), std::string::npos);
+    EXPECT_EQ(refused->body.find("<i>"), std::string::npos);
 }
 
 TEST_F(BackendHttpTest, OnlyTheGameRoutesAnswerOtherOriginsAndOnlyTheAllowedOnes) {
