@@ -9,6 +9,7 @@
 
 #include "server/BackendOptions.h"
 #include "server/BackendServer.h"
+#include "server/ChartLibrary.h"
 #include "server/OpenStorage.h"
 #include "server/RawLinePruner.h"
 
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
         std::cout << "http://" << options.host << ":" << port << std::endl;
         if (!options.webRoot.empty()) {
             std::cerr << "pellmara-backend: the web game from " << options.webRoot << " is at /play/\n";
+        }
+        if (!std::filesystem::is_regular_file(Server::ChartLibrary::DEBIAN_FILE)) {
+            std::cerr << "pellmara-backend: no " << Server::ChartLibrary::DEBIAN_FILE
+                      << " (Debian's libjs-chart.js): the dashboard shows its figures without charts\n";
         }
         if (token.empty()) {
             std::cerr << "pellmara-backend: no admin token (--admin-token-file or PELLMARA_ADMIN_TOKEN): "
