@@ -289,6 +289,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         Build(*storage, options.events);
+        const auto started = SteadyClock::now();
+        std::size_t folded = 0;
+        for (std::size_t batch = storage->FoldRollups(50000); batch > 0;
+             batch = storage->FoldRollups(50000)) {
+            folded += batch;
+        }
+        std::printf("folded %zu sums in %.1f s\n", folded,
+                    std::chrono::duration<double>(SteadyClock::now() - started).count());
         storage->SaveSettings({{"bench.events", std::to_string(options.events)}});
     } else {
         std::printf("using %s as built before (%ld lines)\n", options.database.c_str(), options.events);

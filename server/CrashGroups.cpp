@@ -23,15 +23,11 @@ void CrashGroups::Flush(SqlSession& session) {
         if (rows == 0) {
             return;
         }
-        // The sample stays the first one stored; the times widen.
+        // The first line of a group stays its sample and its first time; the row is
+        // not updated afterwards (the last time comes from the hourly sums).
         session.Run(
             "INSERT INTO crash_groups (fingerprint, kind, sample, sample_time, first_ms, last_ms) VALUES " +
-                Placeholders(rows, 6) +
-                " ON CONFLICT (fingerprint) DO UPDATE SET "
-                "first_ms = CASE WHEN excluded.first_ms < crash_groups.first_ms "
-                "THEN excluded.first_ms ELSE crash_groups.first_ms END, "
-                "last_ms = CASE WHEN excluded.last_ms > crash_groups.last_ms "
-                "THEN excluded.last_ms ELSE crash_groups.last_ms END",
+                Placeholders(rows, 6) + " ON CONFLICT (fingerprint) DO NOTHING",
             values);
         values.clear();
         rows = 0;

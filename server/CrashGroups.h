@@ -8,8 +8,8 @@
 
 namespace Server {
 
-// The crash groups (crash_groups): per fingerprint its first and last time and
-// the first line that made it, kept when the raw lines are pruned.
+// The crash groups (crash_groups): per fingerprint the first line that made it
+// and its time, kept when the raw lines are pruned.
 class CrashGroups {
 public:
     void Add(const std::string& fingerprint, const std::string& kind, const std::string& text,

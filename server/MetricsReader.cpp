@@ -5,6 +5,7 @@
 #include <set>
 
 #include "server/MetricTime.h"
+#include "server/RollupCounter.h"
 #include "server/RollupNames.h"
 #include "server/SqlText.h"
 
@@ -53,20 +54,21 @@ MetricsReader::MetricsReader(SqlSession& session, const MetricsRequest& request)
 
 std::vector<MetricsReader::Sum> MetricsReader::Sums(const char* metric, const char* span, std::int64_t first,
                                                     std::int64_t last) {
-    std::string sql =
-        "SELECT bucket, game_version, key1, key2, SUM(amount) FROM rollup_counts WHERE metric = $1 AND "
-        "span_kind = $2 AND bucket >= $3 AND bucket <= $4";
+    std::string where = "metric = $1 AND span_kind = $2 AND bucket >= $3 AND bucket <= $4";
     std::vector<SqlValue> params = {std::string(metric), std::string(span), first, last};
     if (mRequest.version) {
-        sql += " AND game_version = $5";
+        where += " AND game_version = $5";
         params.emplace_back(*mRequest.version);
     }
     if (!mRequest.testDevices) {
-        sql += " AND test = " + std::to_string(Rollup::NOT_TEST);
+        where += " AND test = " + std::to_string(Rollup::NOT_TEST);
     }
-    sql += " GROUP BY bucket, game_version, key1, key2";
     std::vector<Sum> out;
-    for (const auto& row : mSession.Run(sql, params)) {
+    for (const auto& row :
+         mSession.Run("SELECT bucket, game_version, key1, key2, SUM(amount) FROM " +
+                          RollupCounter::Sums("bucket, game_version, key1, key2, amount", where) +
+                          " GROUP BY bucket, game_version, key1, key2",
+                      params)) {
         out.push_back({Number(row[0]), row[1], row[2], row[3], Number(row[4])});
     }
     return out;
@@ -75,9 +77,11 @@ std::vector<MetricsReader::Sum> MetricsReader::Sums(const char* metric, const ch
 std::vector<BucketValue> MetricsReader::DistinctPerBucket(const char* span, std::int64_t first,
                                                           std::int64_t last) {
     const auto rows = mSession.Run(
-        "SELECT bucket, amount FROM rollup_counts WHERE metric = $1 AND span_kind = $2 AND bucket >= $3 AND "
-        "bucket <= $4 AND game_version = $5 AND test = $6 AND key1 = '' AND key2 = '' AND key3 = '' "
-        "ORDER BY bucket",
+        "SELECT bucket, SUM(amount) FROM " +
+            RollupCounter::Sums("bucket, amount",
+                                "metric = $1 AND span_kind = $2 AND bucket >= $3 AND bucket <= $4 AND "
+                                "game_version = $5 AND test = $6 AND key1 = '' AND key2 = '' AND key3 = ''") +
+            " GROUP BY bucket ORDER BY bucket",
         {std::string(Rollup::DEVICES), std::string(span), first, last,
          mRequest.version.value_or(Rollup::ANY_VERSION),
          std::int64_t{mRequest.testDevices ? Rollup::ALL_DEVICES : Rollup::NOT_TEST}});
@@ -139,8 +143,9 @@ Metrics MetricsReader::Read() {
     ReadEventParams(out);
     // The month rows are the fewest that name every version.
     for (const auto& row :
-         mSession.Run("SELECT DISTINCT game_version FROM rollup_counts WHERE metric = $1 AND "
-                      "span_kind = $2 ORDER BY game_version",
+         mSession.Run("SELECT DISTINCT game_version FROM " +
+                          RollupCounter::Sums("game_version", "metric = $1 AND span_kind = $2") +
+                          " ORDER BY game_version",
                       {std::string(Rollup::DEVICES), std::string(Rollup::MONTH)})) {
         if (row[0] != Rollup::ANY_VERSION) {
             out.versionsSeen.push_back(row[0]);
@@ -239,10 +244,10 @@ void MetricsReader::ReadDevices(Metrics& out) {
         out.activeByHour = DistinctPerBucket(Rollup::HOUR, mRequest.firstHour, mRequest.lastHour);
     }
     // Each version seen in the range, with its own distinct devices.
-    std::string sql =
-        "SELECT DISTINCT game_version FROM rollup_counts WHERE metric = $1 AND span_kind = $2 AND bucket >= "
-        "$3 "
-        "AND bucket <= $4 AND test = $5";
+    const std::string sql =
+        "SELECT DISTINCT game_version FROM " +
+        RollupCounter::Sums("game_version",
+                            "metric = $1 AND span_kind = $2 AND bucket >= $3 AND bucket <= $4 AND test = $5");
     const auto versions =
         mSession.Run(sql, {std::string(Rollup::DEVICES), std::string(mSpan), mFirst, mLast,
                            std::int64_t{mRequest.testDevices ? Rollup::ALL_DEVICES : Rollup::NOT_TEST}});
@@ -317,14 +322,24 @@ void MetricsReader::ReadCrashGroups(Metrics& out, const std::vector<Sum>& crashe
                       names)) {
         stored[row[0]] = std::move(row);
     }
+    // The last hour of the range with a line of the group: a group's row is
+    // never updated after it is made, so that a burst of one crash from many
+    // devices does not make their reports fail each other.
+    std::map<std::string, std::int64_t> lastHour;
+    for (const auto& sum : Sums(Rollup::CRASHES, Rollup::HOUR, mRequest.firstHour, mRequest.lastHour)) {
+        if (sum.amount > 0) {
+            auto& last = lastHour[sum.key1];
+            last = std::max(last, sum.bucket);
+        }
+    }
     for (auto& group : out.crashGroups) {
         if (const auto found = stored.find(group.fingerprint); found != stored.end()) {
             group.kind = found->second[1];
             group.sample = found->second[2];
             group.sampleTime = found->second[3];
             group.firstMs = Number(found->second[4]);
-            group.lastMs = Number(found->second[5]);
         }
+        group.lastMs = std::max(group.firstMs, lastHour[group.fingerprint] * MS_PER_HOUR);
     }
 }
 
@@ -332,21 +347,20 @@ void MetricsReader::ReadEventParams(Metrics& out) {
     if (mRequest.event.empty()) {
         return;
     }
-    std::string sql =
-        "SELECT key2, key3, SUM(amount) FROM rollup_counts WHERE metric = $1 AND span_kind = $2 AND bucket "
-        ">= $3 "
-        "AND bucket <= $4 AND key1 = $5";
+    std::string where = "metric = $1 AND span_kind = $2 AND bucket >= $3 AND bucket <= $4 AND key1 = $5";
     std::vector<SqlValue> params = {std::string(Rollup::PARAMS), std::string(mSpan), mFirst, mLast,
                                     mRequest.event};
     if (mRequest.version) {
-        sql += " AND game_version = $6";
+        where += " AND game_version = $6";
         params.emplace_back(*mRequest.version);
     }
     if (!mRequest.testDevices) {
-        sql += " AND test = " + std::to_string(Rollup::NOT_TEST);
+        where += " AND test = " + std::to_string(Rollup::NOT_TEST);
     }
-    sql += " GROUP BY key2, key3";
-    for (const auto& row : mSession.Run(sql, params)) {
+    for (const auto& row :
+         mSession.Run("SELECT key2, key3, SUM(amount) FROM " +
+                          RollupCounter::Sums("key2, key3, amount", where) + " GROUP BY key2, key3",
+                      params)) {
         out.eventParams.push_back({row[0], row[1], Number(row[2])});
     }
     std::stable_sort(out.eventParams.begin(), out.eventParams.end(), [](const auto& a, const auto& b) {

@@ -73,6 +73,14 @@ const std::vector<Migration>& SchemaMigrations() {
          {"CREATE TABLE crash_groups (fingerprint TEXT NOT NULL PRIMARY KEY, kind TEXT NOT NULL, "
           "sample TEXT NOT NULL, sample_time TEXT NOT NULL, first_ms BIGINT NOT NULL, last_ms BIGINT NOT "
           "NULL)"}},
+        // Writes add their sums here, where they never meet another write's row;
+        // a background fold moves them into rollup_counts.
+        {17,
+         {"CREATE TABLE rollup_deltas (delta_id BIGINT NOT NULL PRIMARY KEY, metric TEXT NOT NULL, "
+          "span_kind TEXT NOT NULL, bucket BIGINT NOT NULL, game_version TEXT NOT NULL, test INTEGER NOT "
+          "NULL, "
+          "key1 TEXT NOT NULL, key2 TEXT NOT NULL, key3 TEXT NOT NULL, amount BIGINT NOT NULL)"}},
+        {18, {"CREATE INDEX rollup_deltas_by_bucket ON rollup_deltas (metric, span_kind, bucket)"}},
     };
     return migrations;
 }

@@ -1,5 +1,7 @@
 #include "server/RollupCounter.h"
 
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "server/MetricTime.h"
@@ -20,7 +22,15 @@ void RollupCounter::AddTo(const Key& key, std::int64_t n) {
     mSums[key] += n;
 }
 
-void RollupCounter::Flush(SqlSession& session) {
+namespace {
+
+// Delta rows are named by random numbers: writes on several backends share the table.
+std::int64_t NewDeltaId() {
+    thread_local std::mt19937_64 random(std::random_device{}());
+    return static_cast<std::int64_t>(random() >> 1);
+}
+
+void Upsert(SqlSession& session, const std::map<RollupCounter::Key, std::int64_t>& sums) {
     std::vector<SqlValue> values;
     std::size_t rows = 0;
     const auto write = [&] {
@@ -37,9 +47,9 @@ void RollupCounter::Flush(SqlSession& session) {
         values.clear();
         rows = 0;
     };
-    for (const auto& [key, sum] : mSums) {
+    for (const auto& [key, sum] : sums) {
         if (sum == 0) {
-            continue;  // moved out and back within the transaction
+            continue;
         }
         values.insert(values.end(), {key.metric, key.span, key.bucket, key.version, std::int64_t{key.test},
                                      key.key1, key.key2, key.key3, sum});
@@ -48,7 +58,56 @@ void RollupCounter::Flush(SqlSession& session) {
         }
     }
     write();
+}
+
+}  // namespace
+
+void RollupCounter::Flush(SqlSession& session) {
+    std::vector<SqlValue> values;
+    std::size_t rows = 0;
+    const auto write = [&] {
+        if (rows == 0) {
+            return;
+        }
+        session.Run(
+            "INSERT INTO rollup_deltas (delta_id, metric, span_kind, bucket, game_version, test, key1, key2, "
+            "key3, amount) VALUES " +
+                Placeholders(rows, 10),
+            values);
+        values.clear();
+        rows = 0;
+    };
+    for (const auto& [key, sum] : mSums) {
+        if (sum == 0) {
+            continue;  // moved out and back within the transaction
+        }
+        values.insert(values.end(), {NewDeltaId(), key.metric, key.span, key.bucket, key.version,
+                                     std::int64_t{key.test}, key.key1, key.key2, key.key3, sum});
+        if (++rows == ROWS_PER_STATEMENT) {
+            write();
+        }
+    }
+    write();
     mSums.clear();
+}
+
+std::size_t RollupCounter::Fold(SqlSession& session, std::size_t limit) {
+    const auto taken = session.Run(
+        "DELETE FROM rollup_deltas WHERE delta_id IN (SELECT delta_id FROM rollup_deltas ORDER BY delta_id "
+        "LIMIT $1) RETURNING metric, span_kind, bucket, game_version, test, key1, key2, key3, amount",
+        {static_cast<std::int64_t>(limit)});
+    std::map<Key, std::int64_t> sums;
+    for (const auto& row : taken) {
+        sums[{row[0], row[1], std::strtoll(row[2].c_str(), nullptr, 10), row[3], std::atoi(row[4].c_str()),
+              row[5], row[6], row[7]}] += std::strtoll(row[8].c_str(), nullptr, 10);
+    }
+    Upsert(session, sums);
+    return taken.size();
+}
+
+std::string RollupCounter::Sums(const std::string& columns, const std::string& where) {
+    return "(SELECT " + columns + " FROM rollup_counts WHERE " + where + " UNION ALL SELECT " + columns +
+           " FROM rollup_deltas WHERE " + where + ") AS sums";
 }
 
 }  // namespace Server

@@ -9,8 +9,11 @@
 
 namespace Server {
 
-// The sums one transaction adds to rollup_counts, gathered first so that each
-// row is written once, by one multi-row upsert.
+// The sums one transaction adds to the roll-ups, gathered first and written by
+// one multi-row insert into rollup_deltas: new rows of their own, so that
+// concurrent writes never update the same row (under PostgreSQL's serializable
+// transactions they would fail each other). Fold moves them into rollup_counts;
+// readers take both (Sums).
 class RollupCounter {
 public:
     struct Key {
@@ -31,6 +34,13 @@ public:
              std::int64_t n = 1);
     void AddTo(const Key& key, std::int64_t n);
     void Flush(SqlSession& session);
+
+    // Moves up to `limit` of the deltas into rollup_counts; returns how many.
+    static std::size_t Fold(SqlSession& session, std::size_t limit);
+
+    // "(SELECT columns FROM rollup_counts WHERE where UNION ALL … rollup_deltas …) AS sums":
+    // every sum, folded or not, to select from.
+    static std::string Sums(const std::string& columns, const std::string& where);
 
 private:
     std::map<Key, std::int64_t> mSums;

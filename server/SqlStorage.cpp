@@ -8,6 +8,7 @@
 #include "server/MetricTime.h"
 #include "server/MetricsReader.h"
 #include "server/Migrations.h"
+#include "server/RollupCounter.h"
 #include "server/RollupNames.h"
 #include "server/Rollups.h"
 #include "server/SqlText.h"
@@ -262,24 +263,24 @@ Stats SqlStorage::ReadStats(std::size_t latestCrashes) {
             (row[0] == "shown" ? stats.adsShown : stats.adsClicked)[row[1]] = Count(row[2]);
         }
         // The events from the roll-ups: the raw lines are pruned, and counting them is slow.
-        for (const auto& row :
-             session.Run("SELECT key1, SUM(amount) FROM rollup_counts WHERE metric = $1 AND "
-                         "span_kind = $2 GROUP BY key1",
-                         {std::string(Rollup::EVENTS), std::string(Rollup::DAY)})) {
+        for (const auto& row : session.Run(
+                 "SELECT key1, SUM(amount) FROM " +
+                     RollupCounter::Sums("key1, amount", "metric = $1 AND span_kind = $2") + " GROUP BY key1",
+                 {std::string(Rollup::EVENTS), std::string(Rollup::DAY)})) {
             stats.events[row[0]] = Count(row[1]);
         }
         for (const auto& row :
-             session.Run("SELECT bucket, key1, SUM(amount) FROM rollup_counts WHERE metric = $1 "
-                         "AND span_kind = $2 AND bucket >= $3 GROUP BY bucket, key1 "
-                         "ORDER BY bucket, key1",
+             session.Run("SELECT bucket, key1, SUM(amount) FROM " +
+                             RollupCounter::Sums("bucket, key1, amount",
+                                                 "metric = $1 AND span_kind = $2 AND bucket >= $3") +
+                             " GROUP BY bucket, key1 ORDER BY bucket, key1",
                          {std::string(Rollup::EVENTS), std::string(Rollup::HOUR),
                           std::int64_t{HourOf(now) - SERIES_HOURS + 1}})) {
             stats.eventSeries.push_back({Count(row[0]), row[1], Count(row[2])});
         }
-        stats.crashLines =
-            Count(session.Run("SELECT SUM(amount) FROM rollup_counts WHERE metric = $1 AND "
-                              "span_kind = $2",
-                              {std::string(Rollup::CRASHES), std::string(Rollup::DAY)})[0][0]);
+        stats.crashLines = Count(session.Run(
+            "SELECT SUM(amount) FROM " + RollupCounter::Sums("amount", "metric = $1 AND span_kind = $2"),
+            {std::string(Rollup::CRASHES), std::string(Rollup::DAY)})[0][0]);
         for (const auto& row : session.Run("SELECT line_time, kind, text, received_ms FROM crash_lines ORDER "
                                            "BY received_ms DESC LIMIT $1",
                                            {static_cast<std::int64_t>(latestCrashes)})) {
@@ -318,6 +319,12 @@ bool SqlStorage::PruneRawLines(std::int64_t beforeMs) {
         }
     });
     return pruned;
+}
+
+std::size_t SqlStorage::FoldRollups(std::size_t limit) {
+    std::size_t folded = 0;
+    mDatabase->Write([&](SqlSession& session) { folded = RollupCounter::Fold(session, limit); });
+    return folded;
 }
 
 }  // namespace Server

@@ -26,6 +26,7 @@ public:
     Stats ReadStats(std::size_t latestCrashes) override;
     Metrics ReadMetrics(const MetricsRequest& request) override;
     bool PruneRawLines(std::int64_t beforeMs) override;
+    std::size_t FoldRollups(std::size_t limit) override;
 
 private:
     std::unique_ptr<SqlDatabase> mDatabase;

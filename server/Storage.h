@@ -42,6 +42,10 @@ public:
     // received before beforeMs; the roll-ups and crash samples stay. Returns
     // false when nothing was due.
     virtual bool PruneRawLines(std::int64_t beforeMs) = 0;
+
+    // Moves up to `limit` of the sums the writes left aside into the roll-ups
+    // proper (the figures are the same before and after); returns how many.
+    virtual std::size_t FoldRollups(std::size_t limit) = 0;
 };
 
 }  // namespace Server

@@ -12,6 +12,7 @@
 #include "server/ChartLibrary.h"
 #include "server/OpenStorage.h"
 #include "server/RawLinePruner.h"
+#include "server/RollupFolder.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         settings.webRoot = options.webRoot;
         settings.corsOrigins = options.corsOrigins;
         Server::BackendServer server(*storage, Server::AdminAccess(token, options.publicDashboard), settings);
+        Server::RollupFolder folder(*storage);
         Server::RawLinePruner pruner(*storage, options.keepEventsDays, [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())

@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "server/MetricTime.h"
+#include "server/MetricsJson.h"
 #include "server/MetricsReader.h"
 #include "server/OpenStorage.h"
 #include "server/PostgresDatabase.h"
 #include "server/RawLinePruner.h"
+#include "server/RollupFolder.h"
 #include "server/SqliteDatabase.h"
 #include "tests/server/CollectorLines.h"
 #include "tests/server/PostgresFixture.h"
@@ -183,6 +185,26 @@ TEST_P(RollupTest, DevicesGamesAdsAndSessionsAreCountedPerDayAndVersionWithoutTe
     EXPECT_EQ(oneVersion.series[0].games, 1);
     EXPECT_EQ(oneVersion.sessionsTotal, 2);
     EXPECT_EQ(oneVersion.versions.size(), 1u);
+}
+
+TEST_P(RollupTest, FoldingTheWritesSumsChangesNoFigure) {
+    PlayTwoDays();
+    auto request = Days(0, 1, At(1, 23));
+    request.event = "PLAYING";
+    const auto before = Server::MetricsJson(mStorage->ReadMetrics(request));
+    const auto stats = mStorage->ReadStats(5);
+    EXPECT_GT(RawRows("rollup_deltas"), 0);
+    Server::RollupFolder folder(*mStorage, false);
+    EXPECT_GT(folder.FoldAll(), 0u);
+    EXPECT_EQ(RawRows("rollup_deltas"), 0);
+    EXPECT_GT(RawRows("rollup_counts"), 0);
+    EXPECT_EQ(Server::MetricsJson(mStorage->ReadMetrics(request)), before);
+    EXPECT_EQ(mStorage->ReadStats(5).events, stats.events);
+    // Later writes add to the folded sums.
+    mStorage->AddGame({"a", "pkg", true, 3, At(1, 20)});
+    EXPECT_EQ(mStorage->ReadMetrics(request).series[1].games, 1);
+    folder.FoldAll();
+    EXPECT_EQ(mStorage->ReadMetrics(request).series[1].games, 1);
 }
 
 TEST_P(RollupTest, TheLastDayAloneAndTheLast24HoursCountOnlyTheirOwnTime) {
