@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include "server/SqlText.h"
 
@@ -20,7 +21,8 @@ void DeviceProfiles::Load(SqlSession& session, const std::vector<std::string>& d
                                                               wanted.size(), start + ROWS_PER_STATEMENT)));
         auto list = Placeholders(part.size(), 1);
         const auto rows = session.Run(
-            "SELECT device_id, first_ms, first_version, first_test, game_version, version_ms, test "
+            "SELECT device_id, first_ms, first_version, first_test, game_version, version_ms, test, "
+            "device_no "
             "FROM device_profiles WHERE device_id IN (" +
                 list + ")",
             part);
@@ -32,6 +34,7 @@ void DeviceProfiles::Load(SqlSession& session, const std::vector<std::string>& d
             profile.version = row[4];
             profile.versionMs = std::strtoll(row[5].c_str(), nullptr, 10);
             profile.test = row[6] == "1";
+            profile.number = std::strtoll(row[7].c_str(), nullptr, 10);
         }
     }
 }
@@ -39,6 +42,8 @@ void DeviceProfiles::Load(SqlSession& session, const std::vector<std::string>& d
 DeviceProfile& DeviceProfiles::Sighted(const std::string& device, std::int64_t ms) {
     const auto [at, made] = mProfiles.try_emplace(device);
     if (made) {
+        thread_local std::mt19937_64 random(std::random_device{}());
+        at->second.number = static_cast<std::int64_t>(random() >> 1);
         at->second.firstMs = ms;
         at->second.isNew = true;
         at->second.changed = true;
@@ -84,9 +89,9 @@ void DeviceProfiles::Save(SqlSession& session) {
             return;
         }
         session.Run(
-            "INSERT INTO device_profiles (device_id, first_ms, first_version, first_test, game_version, "
-            "version_ms, test) VALUES " +
-                Placeholders(rows, 7) +
+            "INSERT INTO device_profiles (device_id, device_no, first_ms, first_version, first_test, "
+            "game_version, version_ms, test) VALUES " +
+                Placeholders(rows, 8) +
                 " ON CONFLICT (device_id) DO UPDATE SET first_version = excluded.first_version, "
                 "game_version = excluded.game_version, version_ms = excluded.version_ms, "
                 "test = excluded.test",
@@ -98,9 +103,9 @@ void DeviceProfiles::Save(SqlSession& session) {
         if (!profile.changed) {
             continue;
         }
-        values.insert(values.end(),
-                      {device, profile.firstMs, profile.firstVersion, std::int64_t{profile.firstTest ? 1 : 0},
-                       profile.version, profile.versionMs, std::int64_t{profile.test ? 1 : 0}});
+        values.insert(values.end(), {device, profile.number, profile.firstMs, profile.firstVersion,
+                                     std::int64_t{profile.firstTest ? 1 : 0}, profile.version,
+                                     profile.versionMs, std::int64_t{profile.test ? 1 : 0}});
         profile.changed = false;
         profile.isNew = false;
         if (++rows == ROWS_PER_STATEMENT) {

@@ -15,6 +15,7 @@ namespace Server {
 // device now. The messages carry no version, so they count for the version
 // the device's collector lines named last.
 struct DeviceProfile {
+    std::int64_t number = 0;  // random, made with the profile
     std::int64_t firstMs = 0;
     std::string firstVersion;
     bool firstTest = false;

@@ -13,6 +13,7 @@ void DeviceSets::Add(const std::string& metric, const std::string& key, std::int
     if (who.device.empty()) {
         return;
     }
+    mDevices[who.deviceNumber] = who.device;
     const std::int64_t day = DayOf(ms);
     std::vector<std::pair<const char*, std::int64_t>> buckets = {{Rollup::HOUR, HourOf(ms)},
                                                                  {Rollup::DAY, day}};
@@ -22,9 +23,9 @@ void DeviceSets::Add(const std::string& metric, const std::string& key, std::int
     }
     for (const auto& [span, bucket] : buckets) {
         for (const std::string& version : {std::string(Rollup::ANY_VERSION), who.version}) {
-            mRows.insert({metric, key, span, version, Rollup::ALL_DEVICES, bucket, who.device});
+            mRows.insert({metric, key, span, version, Rollup::ALL_DEVICES, bucket, who.deviceNumber});
             if (!who.test) {
-                mRows.insert({metric, key, span, version, Rollup::NOT_TEST, bucket, who.device});
+                mRows.insert({metric, key, span, version, Rollup::NOT_TEST, bucket, who.deviceNumber});
             }
         }
     }
@@ -39,15 +40,16 @@ std::vector<DeviceSets::Row> DeviceSets::Flush(SqlSession& session) {
             return;
         }
         const auto stored = session.Run(
-            "INSERT INTO device_sets (metric, set_key, span_kind, game_version, test, bucket, device_id) "
+            "INSERT INTO device_sets (metric, set_key, span_kind, game_version, test, bucket, device_no) "
             "VALUES " +
                 Placeholders(rows, 7) +
-                " ON CONFLICT (metric, set_key, span_kind, game_version, test, bucket, device_id) DO NOTHING "
-                "RETURNING metric, set_key, span_kind, game_version, test, bucket, device_id",
+                " ON CONFLICT (metric, set_key, span_kind, game_version, test, bucket, device_no) DO NOTHING "
+                "RETURNING metric, set_key, span_kind, game_version, test, bucket, device_no",
             values);
         for (const auto& row : stored) {
             added.push_back({row[0], row[1], row[2], row[3], std::atoi(row[4].c_str()),
-                             std::strtoll(row[5].c_str(), nullptr, 10), row[6]});
+                             std::strtoll(row[5].c_str(), nullptr, 10),
+                             std::strtoll(row[6].c_str(), nullptr, 10)});
         }
         values.clear();
         rows = 0;

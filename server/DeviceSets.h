@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ public:
         std::string version;
         int test = 0;
         std::int64_t bucket = 0;
-        std::string device;
+        std::int64_t device = 0;  // its number
         auto operator<=>(const Row&) const = default;
     };
 
@@ -35,8 +36,12 @@ public:
     // Writes the rows; returns those that were not stored before.
     std::vector<Row> Flush(SqlSession& session);
 
+    // The device a number stands for, among those added.
+    const std::string& Device(std::int64_t number) const { return mDevices.at(number); }
+
 private:
     std::set<Row> mRows;
+    std::map<std::int64_t, std::string> mDevices;
 };
 
 }  // namespace Server

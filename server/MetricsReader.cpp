@@ -117,7 +117,7 @@ std::int64_t MetricsReader::DistinctOverRange(const char* metric, const std::str
         }
         sql += sql.empty() ? "" : " UNION ALL ";
         sql +=
-            "SELECT device_id FROM device_sets WHERE metric = $1 AND set_key = $2 AND game_version = $3 AND "
+            "SELECT device_no FROM device_sets WHERE metric = $1 AND set_key = $2 AND game_version = $3 AND "
             "test = $4 AND span_kind = $" +
             std::to_string(params.size() + 1) + " AND bucket IN (";
         params.emplace_back(std::string(span));
@@ -130,7 +130,7 @@ std::int64_t MetricsReader::DistinctOverRange(const char* metric, const std::str
     if (sql.empty()) {
         return 0;
     }
-    const auto rows = mSession.Run("SELECT COUNT(DISTINCT device_id) FROM (" + sql + ") AS seen", params);
+    const auto rows = mSession.Run("SELECT COUNT(DISTINCT device_no) FROM (" + sql + ") AS seen", params);
     return rows.empty() ? 0 : Number(rows[0][0]);
 }
 
@@ -325,11 +325,30 @@ void MetricsReader::ReadCrashGroups(Metrics& out, const std::vector<Sum>& crashe
     // The last hour of the range with a line of the group: a group's row is
     // never updated after it is made, so that a burst of one crash from many
     // devices does not make their reports fail each other.
-    std::map<std::string, std::int64_t> lastHour;
-    for (const auto& sum : Sums(Rollup::CRASHES, Rollup::HOUR, mRequest.firstHour, mRequest.lastHour)) {
+    // The hours are read only for the last day (or hour) each group was seen on.
+    std::map<std::string, std::int64_t> lastBucket;
+    for (const auto& sum : crashes) {
         if (sum.amount > 0) {
-            auto& last = lastHour[sum.key1];
+            auto& last = lastBucket[sum.key1];
             last = std::max(last, sum.bucket);
+        }
+    }
+    std::map<std::string, std::int64_t> lastHour;
+    std::set<std::int64_t> lastDays;
+    for (const auto& [fingerprint, bucket] : lastBucket) {
+        if (mRequest.hourly) {
+            lastHour[fingerprint] = bucket;
+        } else {
+            lastDays.insert(bucket);
+        }
+    }
+    for (const auto day : lastDays) {
+        for (const auto& sum :
+             Sums(Rollup::CRASHES, Rollup::HOUR, day * HOURS_PER_DAY, day * HOURS_PER_DAY + 23)) {
+            if (sum.amount > 0 && lastBucket[sum.key1] == day) {
+                auto& last = lastHour[sum.key1];
+                last = std::max(last, sum.bucket);
+            }
         }
     }
     for (auto& group : out.crashGroups) {

@@ -51,9 +51,9 @@ const std::vector<Migration>& SchemaMigrations() {
         {11, {"CREATE UNIQUE INDEX crash_lines_by_line_id ON crash_lines (line_id)"}},
         // The roll-ups: what the figures read, kept up to date with every write.
         {12,
-         {"CREATE TABLE device_profiles (device_id TEXT NOT NULL PRIMARY KEY, first_ms BIGINT NOT NULL, "
-          "first_version TEXT NOT NULL, first_test INTEGER NOT NULL, game_version TEXT NOT NULL, "
-          "version_ms BIGINT NOT NULL, test INTEGER NOT NULL)"}},
+         {"CREATE TABLE device_profiles (device_id TEXT NOT NULL PRIMARY KEY, device_no BIGINT NOT NULL, "
+          "first_ms BIGINT NOT NULL, first_version TEXT NOT NULL, first_test INTEGER NOT NULL, "
+          "game_version TEXT NOT NULL, version_ms BIGINT NOT NULL, test INTEGER NOT NULL)"}},
         {13,
          {"CREATE TABLE rollup_counts (metric TEXT NOT NULL, span_kind TEXT NOT NULL, bucket BIGINT NOT "
           "NULL, "
@@ -62,9 +62,8 @@ const std::vector<Migration>& SchemaMigrations() {
           "PRIMARY KEY (metric, span_kind, bucket, game_version, test, key1, key2, key3))"}},
         {14,
          {"CREATE TABLE device_sets (metric TEXT NOT NULL, set_key TEXT NOT NULL, span_kind TEXT NOT NULL, "
-          "game_version TEXT NOT NULL, test INTEGER NOT NULL, bucket BIGINT NOT NULL, device_id TEXT NOT "
-          "NULL, "
-          "PRIMARY KEY (metric, set_key, span_kind, game_version, test, bucket, device_id))"}},
+          "game_version TEXT NOT NULL, test INTEGER NOT NULL, bucket BIGINT NOT NULL, device_no BIGINT NOT "
+          "NULL, PRIMARY KEY (metric, set_key, span_kind, game_version, test, bucket, device_no))"}},
         {15,
          {"CREATE TABLE sessions (session_id TEXT NOT NULL PRIMARY KEY, device_id TEXT NOT NULL, "
           "game_version TEXT NOT NULL, test INTEGER NOT NULL, first_ms BIGINT NOT NULL, last_ms BIGINT NOT "

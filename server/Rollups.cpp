@@ -30,7 +30,7 @@ void Rollups::Prepare(const std::vector<std::string>& devices) {
 Attribution Rollups::Seen(const std::string& device, const std::string& lineVersion, std::int64_t ms,
                           std::optional<bool> test) {
     if (device.empty()) {
-        return {{}, lineVersion, false};
+        return {{}, 0, lineVersion, false};
     }
     auto& profile = mProfiles.Sighted(device, ms);
     if (test) {
@@ -44,7 +44,8 @@ Attribution Rollups::Seen(const std::string& device, const std::string& lineVers
             mCounter.Add(Rollup::NEW_DEVICES, profile.firstMs, lineVersion, profile.firstTest);
         }
     }
-    Attribution who{device, lineVersion.empty() ? profile.version : lineVersion, profile.test};
+    Attribution who{device, profile.number, lineVersion.empty() ? profile.version : lineVersion,
+                    profile.test};
     mSets.Add(Rollup::DEVICES, {}, ms, who, true);
     return who;
 }
@@ -122,7 +123,7 @@ void Rollups::CountReturningDevices(const std::vector<DeviceSets::Row>& added) {
             row.test != Rollup::ALL_DEVICES) {
             continue;
         }
-        const auto* profile = mProfiles.Find(row.device);
+        const auto* profile = mProfiles.Find(mSets.Device(row.device));
         if (profile == nullptr) {
             continue;
         }

@@ -61,10 +61,10 @@ void SessionSpans::Flush(SqlSession& session, RollupCounter& counter) {
             part);
         for (const auto& row : rows) {
             // A session keeps the device, version and test flag it started with.
-            const Span stored{{row[1], row[2], row[3] == "1"},
+            auto& span = mSpans.at(row[0]);
+            const Span stored{{row[1], span.who.deviceNumber, row[2], row[3] == "1"},
                               std::strtoll(row[4].c_str(), nullptr, 10),
                               std::strtoll(row[5].c_str(), nullptr, 10)};
-            auto& span = mSpans.at(row[0]);
             Count(stored, counter, -1);
             span.who = stored.who;
             span.firstMs = std::min(span.firstMs, stored.firstMs);

@@ -18,6 +18,9 @@ SqliteConnection::SqliteConnection(const std::string& file, bool readOnly) {
         throw std::runtime_error("cannot open " + file + ": " + message);
     }
     sqlite3_busy_timeout(mDb, 10000);
+    // The figures read their roll-ups again at every page: keep them in memory
+    // rather than reading them from the file each time.
+    Run(readOnly ? "PRAGMA cache_size = -16384" : "PRAGMA cache_size = -32768");
     if (!readOnly) {
         // WAL lets the dashboard read while reports are written; FULL makes a
         // commit survive a power cut, so an acknowledged report is on disk.

@@ -109,10 +109,11 @@ protected:
     // Opens a view and waits until its script has drawn every chart.
     void Show(ServerTest::DevToolsPipe& browser, const std::string& query) {
         browser.Evaluate("window.stale = true; location.href = '" + mBase + "/?" + query + "'; true");
-        ASSERT_TRUE(
-            browser.WaitFor("!window.stale && document.readyState === 'complete' && "
-                            "document.querySelectorAll('canvas[data-chart]').length === "
-                            "document.querySelectorAll('canvas[data-drawn]').length"))
+        // The address too: a page still arriving from before may be the one that is complete.
+        ASSERT_TRUE(browser.WaitFor("location.search === '?" + query +
+                                    "' && !window.stale && document.readyState === 'complete' && "
+                                    "document.querySelectorAll('canvas[data-chart]').length === "
+                                    "document.querySelectorAll('canvas[data-drawn]').length"))
             << query;
     }
     std::string Text(ServerTest::DevToolsPipe& browser, const std::string& id) {
@@ -143,7 +144,7 @@ TEST_P(DashboardBrowserTest, ThePageShowsTheFiguresOfApiMetricsInItsTablesAndCha
     ServerTest::DevToolsPipe browser(mFolder.File("profile"));
     ASSERT_TRUE(browser.Started());
     ASSERT_TRUE(browser.Open(mBase + "/probe"));
-    ASSERT_TRUE(browser.WaitFor("document.readyState === 'complete'"));
+    ASSERT_TRUE(browser.WaitFor("location.pathname === '/probe' && document.readyState === 'complete'"));
 
     const auto day = Figures("range=24h");
     Show(browser, "view=overview&range=24h");
