@@ -85,6 +85,12 @@ std::string ReadOrigin(const nlohmann::json& line, LineOrigin& out) {
         }
         out.version = version.get<std::string>();
     }
+    if (const auto& test = Member(line, "test"); !test.is_null()) {
+        if (!test.is_boolean()) {
+            return "\"test\" must be true or false";
+        }
+        out.test = test.get<bool>();
+    }
     if (const auto& session = Member(line, "session"); !session.is_null()) {
         if (!ShortText(session, SESSION_LIMIT)) {
             return "\"session\" must be a text of 1 to 64 bytes";

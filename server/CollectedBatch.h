@@ -11,8 +11,8 @@ namespace Server {
 // One upload to the collector: JSON lines, each an analytics event
 // {"time","name","params":[[name, text or integer], …]} or a crash line
 // {"time","kind":"log"|"exception","text"}, either with the optional "id" (its
-// random 128-bit id), "device", "version" and "session". A batch is taken whole
-// or not at all.
+// random 128-bit id), "device", "version", "session" and "test" (true from a
+// development build). A batch is taken whole or not at all.
 struct CollectedBatch {
     std::vector<AnalyticsRecord> events;
     std::vector<CrashRecord> crashes;

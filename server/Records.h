@@ -63,6 +63,7 @@ struct LineOrigin {
     std::string device;
     std::string version;  // the game's version
     std::string session;  // new each launch
+    bool test = false;    // sent by a development build
 };
 
 struct AnalyticsRecord {

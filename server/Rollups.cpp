@@ -30,7 +30,7 @@ void Rollups::Prepare(const std::vector<std::string>& devices) {
 Attribution Rollups::Seen(const std::string& device, const std::string& lineVersion, std::int64_t ms,
                           std::optional<bool> test) {
     if (device.empty()) {
-        return {{}, 0, lineVersion, false};
+        return {{}, 0, lineVersion, test.value_or(false)};
     }
     auto& profile = mProfiles.Sighted(device, ms);
     if (test) {
@@ -80,11 +80,15 @@ void Rollups::Game(const GameRecord& record) {
 void Rollups::Event(const AnalyticsRecord& record) {
     const auto ms = CountedTime(record.time, record.receivedMs);
     // The first run's "Device Data" event names the install mode as the device report does.
+    // A development build marks its lines; without the mark the device's report says.
     std::optional<bool> test;
+    if (record.origin.test) {
+        test = true;
+    }
     if (record.name == "Device Data") {
         for (const auto& [name, value] : record.parameters) {
             if (name == "InstallMode") {
-                test = value == DEVELOPER_BUILD;
+                test = test.value_or(false) || value == DEVELOPER_BUILD;
             }
         }
     }
@@ -101,7 +105,8 @@ void Rollups::Event(const AnalyticsRecord& record) {
 
 void Rollups::Crash(const CrashRecord& record) {
     const auto ms = CountedTime(record.time, record.receivedMs);
-    const auto who = Seen(record.origin.device, record.origin.version, ms);
+    const auto who = Seen(record.origin.device, record.origin.version, ms,
+                          record.origin.test ? std::optional<bool>(true) : std::nullopt);
     const auto fingerprint = CrashFingerprint(record.text);
     mCounter.Add(Rollup::CRASHES, ms, who.version, who.test, fingerprint);
     mSets.Add(Rollup::CRASH_DEVICES, fingerprint, ms, who, false);

@@ -195,6 +195,22 @@ TEST(BackendProgramTest, TheRealGamePlaysThreeGamesAgainstItAndTheFiguresCountTh
     const auto page = client.Get("/");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
+
+    // The game's lines name its device, version and launch: the figures follow them.
+    const auto metrics = client.Get("/api/metrics?range=24h");
+    ASSERT_TRUE(metrics);
+    ASSERT_EQ(metrics->status, 200) << metrics->body;
+    const auto figures = nlohmann::json::parse(metrics->body);
+    EXPECT_EQ(figures["totals"]["active_devices"], 1) << metrics->body;
+    EXPECT_EQ(figures["totals"]["new_devices"], 1) << metrics->body;
+    EXPECT_EQ(figures["games"]["total"], 3) << metrics->body;
+    EXPECT_EQ(figures["sessions"]["total"], 1) << metrics->body;  // one launch
+    ASSERT_EQ(figures["versions"].size(), 1u) << metrics->body;
+    const auto& version = figures["versions"].begin().value();
+    EXPECT_NE(figures["versions"].begin().key(), "unknown");
+    EXPECT_EQ(version["devices"], 1);
+    EXPECT_EQ(version["games"], 3);
+    EXPECT_GT(version["events"].get<int>(), 0);
 }
 
 }  // namespace

@@ -271,6 +271,7 @@ TEST_F(BackendHttpTest, TheCollectorTakesWholeBatchesOfJsonLines) {
         line + "{\"time\":\"t\",\"name\":\"P\",\"params\":[],\"version\":\"0.1 beta\"}\n",
         line + "{\"time\":\"t\",\"kind\":\"log\",\"text\":\"x\",\"version\":[1]}\n",
         line + "{\"time\":\"t\",\"name\":\"P\",\"params\":[],\"session\":\"" + std::string(65, 's') + "\"}\n",
+        line + "{\"time\":\"t\",\"name\":\"P\",\"params\":[],\"test\":\"yes\"}\n",
     };
     for (const auto& body : bad) {
         ExpectRefused(Post("/collect", body, "application/x-ndjson"), 400, body.substr(0, 120));

@@ -258,6 +258,32 @@ TEST_P(MetricsHttpTest, TheCollectorTakesABatchSentTwiceOnce) {
               json::parse(R"([{"name":"PLAYING","count":3}])"));  // one with id, two older ones
 }
 
+TEST_P(MetricsHttpTest, LinesMarkedAsFromATestDeviceCountOnlyWhenAskedFor) {
+    mNow = At(0, 10);
+    // As the game's spool writes them with --dev, before its device report has come.
+    Send("/collect",
+         "{\"time\":\"" + Server::TimeText(At(0, 9)) +
+             "\",\"name\":\"PLAYING\",\"params\":[],\"id\":\"000000000000000000000000000000f1\","
+             "\"device\":\"dev\",\"version\":\"0.1.0\",\"session\":\"s\",\"test\":true}\n"
+             "{\"time\":\"" +
+             Server::TimeText(At(0, 9)) +
+             "\",\"kind\":\"log\",\"text\":\"boom\",\"id\":\"000000000000000000000000000000f2\","
+             "\"device\":\"dev\",\"version\":\"0.1.0\",\"session\":\"s\",\"test\":true}\n",
+         LINES);
+    Send("/api/game_played_event",
+         "uid=dev&pkg=p&won=True&round=3");  // the device is known as a test device now
+    const auto without = Figures("range=7d");
+    EXPECT_EQ(without["totals"]["active_devices"], 0);
+    EXPECT_EQ(without["events"].size(), 0u);
+    EXPECT_EQ(without["crash_groups"].size(), 0u);
+    EXPECT_EQ(without["games"]["total"], 0);
+    const auto with = Figures("range=7d&test_devices=1");
+    EXPECT_EQ(with["totals"]["active_devices"], 1);
+    EXPECT_EQ(with["events"][0]["count"], 1);
+    EXPECT_EQ(with["crash_groups"][0]["devices"], 1);
+    EXPECT_EQ(with["games"]["total"], 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, MetricsHttpTest, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
 
