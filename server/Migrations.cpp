@@ -80,6 +80,17 @@ const std::vector<Migration>& SchemaMigrations() {
           "NULL, "
           "key1 TEXT NOT NULL, key2 TEXT NOT NULL, key3 TEXT NOT NULL, amount BIGINT NOT NULL)"}},
         {18, {"CREATE INDEX rollup_deltas_by_bucket ON rollup_deltas (metric, span_kind, bucket)"}},
+        // The events stored before the roll-ups, counted by the hour and day they arrived.
+        {19,
+         {"INSERT INTO rollup_counts (metric, span_kind, bucket, game_version, test, key1, key2, key3, "
+          "amount) "
+          "SELECT 'events', 'h', hour, '', 0, name, '', '', COUNT(*) FROM analytics_events GROUP BY hour, "
+          "name"}},
+        {20,
+         {"INSERT INTO rollup_counts (metric, span_kind, bucket, game_version, test, key1, key2, key3, "
+          "amount) "
+          "SELECT 'events', 'd', hour / 24, '', 0, name, '', '', COUNT(*) FROM analytics_events "
+          "GROUP BY hour / 24, name"}},
     };
     return migrations;
 }

@@ -278,9 +278,7 @@ Stats SqlStorage::ReadStats(std::size_t latestCrashes) {
                           std::int64_t{HourOf(now) - SERIES_HOURS + 1}})) {
             stats.eventSeries.push_back({Count(row[0]), row[1], Count(row[2])});
         }
-        stats.crashLines = Count(session.Run(
-            "SELECT SUM(amount) FROM " + RollupCounter::Sums("amount", "metric = $1 AND span_kind = $2"),
-            {std::string(Rollup::CRASHES), std::string(Rollup::DAY)})[0][0]);
+        stats.crashLines = Count(session.Run("SELECT COUNT(*) FROM crash_lines")[0][0]);  // as kept
         for (const auto& row : session.Run("SELECT line_time, kind, text, received_ms FROM crash_lines ORDER "
                                            "BY received_ms DESC LIMIT $1",
                                            {static_cast<std::int64_t>(latestCrashes)})) {

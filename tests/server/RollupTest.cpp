@@ -8,6 +8,7 @@
 #include "server/MetricTime.h"
 #include "server/MetricsJson.h"
 #include "server/MetricsReader.h"
+#include "server/Migrations.h"
 #include "server/OpenStorage.h"
 #include "server/PostgresDatabase.h"
 #include "server/RawLinePruner.h"
@@ -402,6 +403,42 @@ TEST_P(RollupTest, ThePrunerKeepsTheConfiguredDaysAndNoneWhenToldToKeepAll) {
     EXPECT_EQ(keepTwo.PruneDue(), 1);  // the line of day 0; day 2 is within two days of day 3
     EXPECT_EQ(RawRows("analytics_events"), 1);
     EXPECT_EQ(keepTwo.PruneDue(), 0);
+}
+
+TEST_P(RollupTest, EventsStoredBeforeTheRollupsAreCountedAfterTheUpgrade) {
+    // A database of the first schema, with events in it, opened by this version.
+    mStorage.reset();
+    std::string url = GetParam() == "sqlite" ? "sqlite:" + mFolder.File("older.db")
+                                             : ServerTest::SharedPostgres().NewDatabase();
+    {
+        std::unique_ptr<Server::SqlDatabase> older;
+        if (GetParam() == "sqlite") {
+            older = std::make_unique<Server::SqliteDatabase>(url.substr(7));
+        } else {
+            older = std::make_unique<Server::PostgresDatabase>(url, 1);
+        }
+        Server::ApplyMigrations(*older, {Server::SchemaMigrations().front()});
+        older->Write([](Server::SqlSession& s) {
+            for (const auto& [name, hour] :
+                 std::vector<std::pair<std::string, std::int64_t>>{{"PLAYING", DAY0 * 24 + 9},
+                                                                   {"PLAYING", DAY0 * 24 + 9},
+                                                                   {"SCREEN_EVENT", (DAY0 + 1) * 24}}) {
+                s.Run(
+                    "INSERT INTO analytics_events (event_time, name, params, hour, received_ms) "
+                    "VALUES ($1, $2, '[]', $3, $4)",
+                    {std::string("t"), name, hour, hour * MS_PER_HOUR});
+            }
+        });
+    }
+    mStorage = Server::OpenStorage(url, 2);
+    const auto figures = mStorage->ReadMetrics(Days(0, 1, At(1, 23)));
+    ASSERT_EQ(figures.series.size(), 2u);
+    EXPECT_EQ(figures.series[0].events, 2);
+    EXPECT_EQ(figures.series[1].events, 1);
+    EXPECT_EQ(mStorage->ReadStats(1).events.at("PLAYING"), 2);
+    // And new lines add to them.
+    mStorage->AddCollected({Line("a", "0.1.0", "s", At(0, 9))}, {});
+    EXPECT_EQ(mStorage->ReadMetrics(Days(0, 1, At(1, 23))).series[0].events, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, RollupTest, ::testing::Values("sqlite", "postgresql"),
