@@ -42,6 +42,9 @@ protected:
         if (!std::filesystem::exists("/usr/bin/chromium")) {
             GTEST_SKIP() << "Chromium is not installed (tools/setup.sh installs it)";
         }
+        if (!std::filesystem::exists(Server::ChartLibrary::DEBIAN_FILE)) {
+            GTEST_SKIP() << "Debian's libjs-chart.js is not installed (tools/setup.sh installs it)";
+        }
         std::string url = "sqlite:" + mFolder.File("backend.db");
         if (GetParam() == "postgresql") {
             auto& postgres = ServerTest::SharedPostgres();
