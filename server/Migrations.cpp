@@ -89,8 +89,9 @@ const std::vector<Migration>& SchemaMigrations() {
         {20,
          {"INSERT INTO rollup_counts (metric, span_kind, bucket, game_version, test, key1, key2, key3, "
           "amount) "
-          "SELECT 'events', 'd', hour / 24, '', 0, name, '', '', COUNT(*) FROM analytics_events "
-          "GROUP BY hour / 24, name"}},
+          // The day as an exact whole number on every engine (some divide integers into decimals).
+          "SELECT 'events', 'd', CAST((hour - hour % 24) / 24 AS BIGINT), '', 0, name, '', '', COUNT(*) "
+          "FROM analytics_events GROUP BY CAST((hour - hour % 24) / 24 AS BIGINT), name"}},
     };
     return migrations;
 }
