@@ -154,12 +154,26 @@ void Text::Draw(DrawContext& context) const {
     if (pixelSize <= 0) {
         return;
     }
-    for (const TextRun& run : layout.runs) {
+    // A run after another on its line starts where the one before ends as drawn:
+    // glyphs at this pixel size are not exactly the laid-out widths scaled, and
+    // a space between two runs must not be eaten by the difference.
+    std::optional<PixelPoint> next;
+    for (std::size_t i = 0; i < layout.runs.size(); ++i) {
+        const TextRun& run = layout.runs[i];
         const bool bold = mSettings.bold || run.style.bold;
         const FontInfo font =
             context.GetResources().GetFont(pixelSize, bold ? FontStyle::Bold : FontStyle::Regular);
         if (!font.handle.IsValid()) {
             return;
+        }
+        const PixelPoint topLeft = next.value_or(view.ToPixels(context.world.Apply(run.topLeft)));
+        const bool lineGoesOn = i + 1 < layout.runs.size() && layout.runs[i + 1].topLeft.y == run.topLeft.y;
+        const float drawnWidth = lineGoesOn || run.style.underline
+                                     ? context.GetBackend().MeasureText(font.handle, run.text).x
+                                     : 0.0f;
+        next.reset();
+        if (lineGoesOn) {
+            next = PixelPoint{topLeft.x + drawnWidth, topLeft.y};
         }
         const Color base = run.style.color.value_or(mColor);
         const Color color = context.tint * base;
@@ -167,13 +181,12 @@ void Text::Draw(DrawContext& context) const {
         if (alpha <= 0.0f) {
             continue;
         }
-        const PixelPoint topLeft = view.ToPixels(context.world.Apply(run.topLeft));
         const Color drawn{color.r, color.g, color.b, alpha};
         context.GetBackend().DrawText({font.handle, run.text, topLeft, drawn});
         if (run.style.underline) {
             const float thickness = std::max(1.0f, static_cast<float>(pixelSize) / 16.0f);
             const float y = topLeft.y + font.ascent + thickness;
-            context.GetBackend().FillRect({{topLeft.x, y}, {run.width * unitsToPixels, thickness}, drawn});
+            context.GetBackend().FillRect({{topLeft.x, y}, {drawnWidth, thickness}, drawn});
         }
     }
 }
