@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
@@ -268,9 +269,15 @@ void ScoreScreenHandler::InitButtonEvents() {
 }
 
 void ScoreScreenHandler::OnChoice(const char* logLine, std::optional<SCORE_BUTTON_EVENTS> choice) {
+    if (!IsOpened()) {
+        // The second click of a double click, after the first closed the board:
+        // its choice is made, and the screen on top now is another's to close.
+        Game::MyLogger::LogWarning(this, std::string(logLine) + " while the board is closed: ignored");
+        return;
+    }
     Game::MyLogger::Log(this, logLine);
-    // Kept before closing: the choice is raised after the board is gone.
-    const auto event = ActionButtonClickEvent;
+    // Taken before closing: the choice is raised once per showing, after the board is gone.
+    const auto event = std::exchange(ActionButtonClickEvent, nullptr);
     CloseScreen();
     if (choice && event) {
         event(*choice);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "StackFixture.h"
+#include "platform/Button.h"
 #include "platform/Text.h"
 #include "presentation/ScoreScreenHandler.h"
 #include "settings/ColorManger.h"
@@ -214,6 +215,28 @@ TEST_F(ScoreBoard, AChoiceIsRaisedAfterTheBoardClosed) {
         EXPECT_EQ(choices[0].event, c.expected);
         EXPECT_FALSE(choices[0].boardOpenWhenRaised);
         EXPECT_EQ(screens->StackSize(), 0u);
+    }
+}
+
+// A double click on a choice: the first click closes the board and raises the
+// choice; the second, reaching the button after it (a double click, or an
+// Enter queued behind the click), raises nothing and leaves the dialog that
+// the board covered open.
+TEST_F(ScoreBoard, ADoubleClickOnAChoiceRaisesItOnce) {
+    auto& below = AddDialog<StackTest::CountingDialog>("Below", Game::Screen::EnumDialogs::StatisticsDialog);
+    screens->OpenDialog(&below);
+    for (const char* button : {"ButtonNewRound", "ButtonEndGame"}) {
+        SCOPED_TRACE(button);
+        choices.clear();
+        ScoreBoardDataContainer data;
+        data.AddScore(ScoreItem(1, 1, 2, 3, 4));
+        Show(data, false, true);
+        ASSERT_TRUE(app.Tap(button));
+        Find(button)->GetComponent<platform::Button>()->Click();
+        app.RunFrames(1);
+        EXPECT_EQ(choices.size(), 1u);
+        EXPECT_TRUE(below.IsOpened());
+        EXPECT_EQ(screens->StackSize(), 1u);
     }
 }
 
