@@ -47,6 +47,18 @@ void PlayingSnackbarNotificationHandler::Show(const std::string& message) {
     }
     mSounds.VibrateDevice();
     mSounds.PlaySound(Game::Sounds::ESound::WrongMoveNotification);
+    Display(message);
+}
+
+void PlayingSnackbarNotificationHandler::ShowCue(const std::string& message) {
+    if (mTextMessage == nullptr) {
+        Hide();
+        return;
+    }
+    Display(message);
+}
+
+void PlayingSnackbarNotificationHandler::Display(const std::string& message) {
     mTextMessage->SetText(message);
     FitPillToText(Owner(), *mTextMessage, {40.0f, CLOSE_ROOM, 360.0f, false});
     if (platform::Element* close = Owner().FindDescendant("CloseButton")) {

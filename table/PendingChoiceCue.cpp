@@ -44,7 +44,7 @@ void PendingChoiceCue::Show() {
         mPulse = trophy->StartRoutine(Pulse(mTrophy, &mClock));
     }
     if (PlayingSnackbarNotificationHandler* snackbar = Snackbar()) {
-        snackbar->Show(MESSAGE);
+        snackbar->ShowCue(MESSAGE);
     }
 }
 

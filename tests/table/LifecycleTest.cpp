@@ -106,11 +106,13 @@ void LifecycleTest::ClosesTheRoundEndBoardAndComesBack(bool byEnter) {
     ASSERT_TRUE(UntilRoundOver());
     ASSERT_TRUE(UntilScoreBoardOpen(10.0));
     EXPECT_FALSE(Board()->lastFromButton);
+    const WrongMoveAlerts before = WrongMoveAlertsSoFar();
     mHeadless->PressBack();
     mHeadless->RunFrames(2);
     ASSERT_FALSE(Board()->IsOpened());
     EXPECT_TRUE(Table()->Snackbar()->IsShown());
     EXPECT_EQ(Table()->Snackbar()->Message(), "Press the trophy to go on");
+    EXPECT_EQ(WrongMoveAlertsSoFar(), before) << "a cue is no wrong move: no buzz, no wrong-move sound";
     platform::Element* trophy = mHeadless->Find("ButtonScoreBoard");
     float largest = 0.0f;
     for (int frame = 0; frame < 60; ++frame) {

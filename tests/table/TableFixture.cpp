@@ -334,6 +334,14 @@ void TableFixture::ExpectAllCardsAccounted() {
     EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), 52u);
 }
 
+TableFixture::WrongMoveAlerts TableFixture::WrongMoveAlertsSoFar() const {
+    const auto& sounds = mHeadless->Backend().Sounds();
+    return {mHeadless->Backend().Vibrations().size(),
+            static_cast<std::size_t>(std::count_if(sounds.begin(), sounds.end(), [](const auto& sound) {
+                return sound.clipPath.find("WrongMoveNotification") != std::string::npos;
+            }))};
+}
+
 std::vector<Game::AnalyticsEvent> TableFixture::PlayingEvents() const {
     std::vector<Game::AnalyticsEvent> events;
     for (const auto& event : Game::AnalyticsManager::Recorded()) {

@@ -153,6 +153,13 @@ protected:
     // Every card accounted for: 52 distinct, in hands or piles, none lost.
     void ExpectAllCardsAccounted();
     std::vector<Game::AnalyticsEvent> PlayingEvents() const;
+    // What told the player of a wrong move so far: the device's buzzes and the wrong-move sound's plays.
+    struct WrongMoveAlerts {
+        std::size_t buzzes = 0;
+        std::size_t sounds = 0;
+        friend bool operator==(const WrongMoveAlerts&, const WrongMoveAlerts&) = default;
+    };
+    WrongMoveAlerts WrongMoveAlertsSoFar() const;
 
     std::unique_ptr<platform::HeadlessApp> mHeadless;
     std::unique_ptr<Game::GameServices> mServices;

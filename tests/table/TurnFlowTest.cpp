@@ -98,9 +98,12 @@ TEST_F(TurnFlowTest, RefusalsKeepHandTableAndTurn) {
     ASSERT_TRUE(StartWithBottomOpening());
     // Before the player's turn any card is refused as out of turn.
     ASSERT_FALSE(RoundDataModel::Instance().IsBottomTurn());
+    const WrongMoveAlerts before = WrongMoveAlertsSoFar();
     DoubleTapCard("H-7");
     mHeadless->RunFrames(1);
     EXPECT_EQ(SnackbarText(), "It's not your turn. Please wait for turn!");
+    // The bar buzzes and plays the wrong-move sound, and the turn buzzes once more.
+    EXPECT_EQ(WrongMoveAlertsSoFar(), (WrongMoveAlerts{before.buzzes + 2, before.sounds + 1}));
     EXPECT_EQ(Panel(SeatIndex::BottomSeatIndex)->TotalCards(), 13);
     EXPECT_TRUE(RoundDataModel::Instance().IsFirstTurn());
     // A second message within 3 s restarts the full 3 s.
