@@ -75,6 +75,7 @@ void Application::RunFrame() {
     mStage.RunFixedSteps();
     mStage.RunFrameRoutines();
     SyncTextInput();
+    mStage.Keys().SyncOwnFocus();
     if ((mStage.TakeChanged() || mRedrawWanted) && mOptions.drawing) {
         Render();
     }

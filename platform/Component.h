@@ -62,6 +62,9 @@ public:
     virtual void OnFocusChanged(bool /*focused*/) {}
     // Whether the component shows the focus itself; the engine then draws no ring.
     virtual bool ShowsOwnFocus() const { return false; }
+    // For a component that shows the focus itself: its element's focus is to be
+    // seen (held, in the screen on top) or not (lost, or a screen opened over it).
+    virtual void OnFocusShown(bool /*shown*/) {}
 
 protected:
     void MarkChanged() const;

@@ -64,6 +64,21 @@ void TellFocus(Element* element, bool focused) {
     }
 }
 
+bool ShowsOwnFocus(const Element& element) {
+    return std::any_of(element.Components().begin(), element.Components().end(),
+                       [](const auto& component) { return component->ShowsOwnFocus(); });
+}
+
+void TellShown(Element* element, bool shown) {
+    if (element == nullptr) {
+        return;
+    }
+    const ElementRef alive = element->Ref();
+    for (std::size_t i = 0; alive.Get() != nullptr && i < element->Components().size(); ++i) {
+        element->Components()[i]->OnFocusShown(shown);
+    }
+}
+
 // An element's rectangle on the stage (unturned), for the arrows.
 struct Box {
     Game::Vector2 centre;
@@ -119,6 +134,23 @@ Element* KeyboardFocus::Focused() const {
     return ScopeOf(*focused) == TopScope() ? focused : nullptr;
 }
 
+void KeyboardFocus::SyncOwnFocus() {
+    Element* holder = mFocused.Get();
+    Element* shown = mOwnFocusShown.Get();
+    const bool ownFocus = holder != nullptr && ShowsOwnFocus(*holder);
+    if (!ownFocus && shown == nullptr) {
+        return;  // nothing to look for: no walk of the tree
+    }
+    Element* wanted = ownFocus && Focused() == holder ? holder : nullptr;
+    if (wanted == shown) {
+        return;
+    }
+    mOwnFocusShown = wanted != nullptr ? wanted->Ref() : ElementRef();
+    TellShown(shown, false);
+    TellShown(wanted, true);
+    mStage.MarkChanged();
+}
+
 void KeyboardFocus::SetFocus(Element* element) {
     Element* previous = mFocused.Get();
     if (previous == element) {
@@ -141,9 +173,7 @@ std::vector<Element*> KeyboardFocus::Stops(const Element& scope) const {
 
 Element* KeyboardFocus::RingTarget() const {
     const Element* holder = mFocused.Get();
-    if (!mRingShown || holder == nullptr ||
-        std::any_of(holder->Components().begin(), holder->Components().end(),
-                    [](const auto& component) { return component->ShowsOwnFocus(); })) {
+    if (!mRingShown || holder == nullptr || ShowsOwnFocus(*holder)) {
         return nullptr;  // (checked first: a card of the hand needs no look for the screen on top)
     }
     return Focused();

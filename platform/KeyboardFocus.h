@@ -31,7 +31,9 @@ class Stage;
 // The focus ring is drawn around the focused element after a key, until the
 // pointer is pressed; a press also takes the focus away (onto a text input
 // when it is the one pressed). An element losing the focus, or hidden with
-// it, hears of it (Component::OnFocusChanged). Main thread only.
+// it, hears of it (Component::OnFocusChanged). An element that shows its own
+// focus (a card) is told when it is to be seen, held in the screen on top, and
+// when not (SyncOwnFocus): a dialog opened over it hides it. Main thread only.
 class KeyboardFocus {
 public:
     explicit KeyboardFocus(Stage& stage) : mStage(stage) {}
@@ -49,6 +51,10 @@ public:
     std::vector<Element*> Stops(const Element& scope) const;
     // What the ring is drawn around now: the focus after a key, unless it shows its own.
     Element* RingTarget() const;
+    // Tells an element that shows its own focus (a card) when that focus is to
+    // be seen: only while it is held in the screen on top, so a dialog opened
+    // over it hides it. Once a frame, before drawing.
+    void SyncOwnFocus();
 
     // Input, as the application routes it.
     void HandleKey(GameKey key);
@@ -68,6 +74,7 @@ private:
 
     Stage& mStage;
     ElementRef mFocused;
+    ElementRef mOwnFocusShown;  // the element last told its own focus shows
     bool mRingShown = false;
     std::vector<std::pair<ElementRef, ElementRef>> mRemembered;  // a scope and its last focus
 };

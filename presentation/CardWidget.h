@@ -72,7 +72,7 @@ public:
     // with it (it turns with the card) rather than the engine's ring.
     void SetKeyboardFocus(bool shown);
     bool HasKeyboardFocus() const;
-    void OnFocusChanged(bool focused) override { SetKeyboardFocus(focused); }
+    void OnFocusShown(bool shown) override { SetKeyboardFocus(shown); }
     bool ShowsOwnFocus() const override { return FocusOutline != nullptr; }
     // The card's index in the human's hand for both touch parts, and whether they listen.
     void SetBottomAnimationListener(int posIndex, bool activate);

@@ -137,7 +137,7 @@ void KeyboardPlayController::LayFocusedCard() {
 }
 
 void KeyboardPlayController::FocusCard(CardWidget* card) {
-    // The card shows the focus with its own ring (CardWidget::OnFocusChanged).
+    // The card shows the focus with its own ring (CardWidget::OnFocusShown).
     Focus().SetFocus(card != nullptr ? &card->Owner() : nullptr);
 }
 

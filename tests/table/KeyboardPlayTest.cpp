@@ -10,6 +10,7 @@
 #include "platform/Stage.h"
 #include "platform/Toggle.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
+#include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "table/KeyboardPlayController.h"
 #include "tests/table/TableFixture.h"
@@ -145,6 +146,27 @@ TEST_F(KeyboardPlayTest, TabAndEnterPressTheButtonsOfAnOpenDialog) {
     mHeadless->PressGameKey(GameKey::Right);
     ASSERT_NE(Focused(), nullptr);
     EXPECT_TRUE(Focused()->HasKeyboardFocus());
+}
+
+// A card's own focus ring shows only while the table is the screen on top: a
+// dialog opened over it (the menu by Escape, the round's board by the game)
+// hides it at once, and it is back when the table is on top again.
+TEST_F(KeyboardPlayTest, TheCardsFocusRingHidesUnderADialog) {
+    Start(FOUR_SEVENS, true);
+    mHeadless->PressGameKey(GameKey::Right);
+    ASSERT_NE(Focused(), nullptr);
+    CardWidget* card = Focused();
+    ASSERT_TRUE(card->HasKeyboardFocus());
+    mHeadless->PressBack();
+    ASSERT_TRUE(Menu()->IsOpened());
+    EXPECT_FALSE(card->HasKeyboardFocus()) << "under the menu";
+    mHeadless->PressBack();
+    mHeadless->RunFrames(1);
+    ASSERT_FALSE(Menu()->IsOpened());
+    EXPECT_TRUE(card->HasKeyboardFocus()) << "the table is on top again";
+    Game::Screen::ScreenController::Instance()->OpenDialog(Board());
+    mHeadless->RunFrames(1);
+    EXPECT_FALSE(card->HasKeyboardFocus()) << "under a dialog the game opened";
 }
 
 TEST_F(KeyboardPlayTest, TabReachesTheMenusSwitchesAndEnterFlipsThem) {
