@@ -1,5 +1,6 @@
 #include "shell/OrientationLayout.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "common/core/MyLogger.h"
@@ -38,39 +39,68 @@ void OrientationLayout::AttachTo(platform::Element& sceneRoot, platform::Stage& 
 }
 
 OrientationLayout::OrientationLayout(platform::Element& sceneRoot) : platform::Component(sceneRoot) {
-    Collect(sceneRoot);
+    Collect(sceneRoot, false);
 }
 
-void OrientationLayout::Collect(platform::Element& element) {
+void OrientationLayout::Collect(platform::Element& element, bool insidePlaced) {
+    Placement placement;
+    placement.element = element.Ref();
+    placement.outermost = !insidePlaced;
+    placement.landscape = element.Position();
+    placement.landscapeScale = element.Scale();
+    placement.landscapeSize = element.Size();
     const std::string place = element.GetProperty(PROPERTY);
     if (!place.empty()) {
         std::istringstream values(place);
-        Placement placement{element.Ref(), element.Position(), element.Scale(), {}, 1.0f};
-        if (values >> placement.portrait.x >> placement.portrait.y) {
+        Vector2 portrait;
+        if (values >> portrait.x >> portrait.y) {
+            placement.portrait = portrait;
             values >> placement.portraitScale;  // optional
-            mPlacements.push_back(placement);
         } else {
             MyLogger::LogError(this,
                                "portrait place of " + element.Name() + " is not \"x y [scale]\": " + place);
         }
     }
+    const std::string size = element.GetProperty(SIZE_PROPERTY);
+    if (!size.empty()) {
+        std::istringstream values(size);
+        Vector2 portraitSize;
+        if (values >> portraitSize.x >> portraitSize.y) {
+            placement.portraitSize = portraitSize;
+        } else {
+            MyLogger::LogError(this, "portrait size of " + element.Name() + " is not \"w h\": " + size);
+        }
+    }
+    if (placement.portrait || placement.portraitSize) {
+        mPlacements.push_back(placement);
+    }
     for (const auto& child : element.Children()) {
-        Collect(*child);
+        Collect(*child, insidePlaced || placement.portrait);
     }
 }
 
 void OrientationLayout::Apply() {
     const Vector2 size = Owner().Size();
-    const bool portrait = size.y > size.x;
-    if (mPortrait == portrait) {
+    if (mArrangedFor == size) {
         return;
     }
-    mPortrait = portrait;
+    mArrangedFor = size;
+    const bool portrait = size.y > size.x;
+    const float zoom = portrait ? std::min(1.0f, size.y / DESIGN_HEIGHT) : 1.0f;
     for (const Placement& placement : mPlacements) {
-        if (platform::Element* element = placement.element.Get()) {
-            element->SetPosition(portrait ? placement.portrait : placement.landscape);
-            element->SetScale(portrait ? placement.portraitScale : placement.landscapeScale);
+        platform::Element* element = placement.element.Get();
+        if (element == nullptr) {
+            continue;
         }
+        if (placement.portraitSize) {
+            element->SetSize(portrait ? *placement.portraitSize : placement.landscapeSize);
+        }
+        if (!placement.portrait) {
+            continue;  // its place is someone else's (a scroll area's content)
+        }
+        const float outerZoom = portrait && placement.outermost ? zoom : 1.0f;
+        element->SetPosition(portrait ? *placement.portrait * outerZoom : placement.landscape);
+        element->SetScale((portrait ? placement.portraitScale : placement.landscapeScale) * outerZoom);
     }
 }
 

@@ -13,12 +13,17 @@ namespace Game {
 // A second arrangement of a scene for windows taller than wide (a phone held
 // upright): an element whose layout gives the property "portrait" as "x y" or
 // "x y scale" takes that place and scale while the scene is taller than wide,
-// and its own place otherwise. Checked when the scene starts and whenever the
-// window's shape changes, so a resized window re-arranges at once and a still
-// one costs nothing.
+// and its own place otherwise; with "portraitSize" ("w h") it also takes that
+// size (alone, it changes only the size: the place may be another's to keep). Upright places are drawn for a
+// 9:16 canvas (DESIGN_HEIGHT units high; the canvas is always 1920 wide upright): in a less tall window (3:4,
+// a square) the outermost placed elements are zoomed towards the centre until that design fits, and a taller
+// one (9:21) keeps them as drawn, centred. Checked when the scene starts and whenever the window's shape
+// changes, so a resized window re-arranges at once and a still one costs nothing.
 class OrientationLayout : public platform::Component {
 public:
     static constexpr const char* PROPERTY = "portrait";
+    static constexpr const char* SIZE_PROPERTY = "portraitSize";
+    static constexpr float DESIGN_HEIGHT = 1920.0f * 16.0f / 9.0f;
 
     // Adds the component when some element of the scene names a portrait
     // place, arranged for the scene's shape now and after every change of `stage`'s view.
@@ -32,15 +37,18 @@ public:
 private:
     struct Placement {
         platform::ElementRef element;
+        bool outermost = true;  // no placed element above it: the zoom applies
         Vector2 landscape;
         float landscapeScale = 1.0f;
-        Vector2 portrait;
+        Vector2 landscapeSize;
+        std::optional<Vector2> portrait;  // none: only the size changes
         float portraitScale = 1.0f;
+        std::optional<Vector2> portraitSize;
     };
-    void Collect(platform::Element& element);
+    void Collect(platform::Element& element, bool insidePlaced);
 
     std::vector<Placement> mPlacements;
-    std::optional<bool> mPortrait;
+    std::optional<Vector2> mArrangedFor;  // the scene's size last arranged for
 };
 
 }  // namespace Game
