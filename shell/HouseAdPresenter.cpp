@@ -1,5 +1,7 @@
 #include "shell/HouseAdPresenter.h"
 
+#include <algorithm>
+
 #include "common/core/MyLogger.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
@@ -10,6 +12,7 @@
 #include "platform/Stage.h"
 #include "presentation/GameServices.h"
 #include "services/OpenHyperlinks.h"
+#include "shell/OrientationLayout.h"
 #include "shell/RatingController.h"
 #include "shell/ShellWidgets.h"
 #include "table/AutoPlayer.h"
@@ -22,6 +25,21 @@ using ShowResult = platform::HouseAds::ShowResult;
 
 constexpr const char* INTERSTITIAL_LAYOUT = "HouseAdInterstitial";
 constexpr const char* BANNER_LAYOUT = "HouseAdBanner";
+
+// The banner keeps to the window's top right corner, BANNER_MARGIN units off
+// both edges, whatever the window's shape. Upright its line would read small
+// (the canvas is 1920 units wide on a phone's few pixels), so it is larger there,
+// zoomed as the dialogs are in a less tall window.
+void PlaceBanner(platform::Element& banner, Vector2 canvas) {
+    constexpr float BANNER_MARGIN = 20.0f;
+    constexpr float BANNER_UPRIGHT_SCALE = 2.3f;  // a phone's usual banner: most of the width, a finger high
+    const float scale = canvas.y > canvas.x ? BANNER_UPRIGHT_SCALE *
+                                                  std::min(1.0f, canvas.y / OrientationLayout::DESIGN_HEIGHT)
+                                            : 1.0f;
+    banner.SetScale(scale);
+    const Vector2 half = banner.Size() * (scale / 2.0f);
+    banner.SetPosition({canvas.x / 2.0f - half.x - BANNER_MARGIN, canvas.y / 2.0f - half.y - BANNER_MARGIN});
+}
 
 }  // namespace
 
@@ -145,13 +163,20 @@ void HouseAdPresenter::PresentBanner(const std::string& placementId, bool testMo
                                      platform::HouseAds::BannerPosition,
                                      const platform::HouseAds::BannerCallbacks& callbacks) {
     RemoveBanner();
-    // The layout places the banner at the top right, where the menu leaves room.
+    // At the top right, where the menu leaves room.
     platform::Element* banner = Build(BANNER_LAYOUT, testMode);
     if (banner == nullptr) {
         MyLogger::LogError(this, "PresentBanner=>the banner for [" + placementId + "] did not build");
         return;
     }
     mBanner = banner->Ref();
+    platform::Stage& stage = mServices.App().GetStage();
+    PlaceBanner(*banner, stage.CanvasSize());
+    stage.AddViewListener(mBanner, [shown = mBanner, &stage] {
+        if (platform::Element* element = shown.Get()) {
+            PlaceBanner(*element, stage.CanvasSize());
+        }
+    });
     mBannerHidden = callbacks.hidden;
     ShellWidgets::BindClick(*banner, "ButtonBanner", [this, clicked = callbacks.clicked] {
         // On the next frame: the click takes the banner away.
