@@ -161,6 +161,13 @@ TEST_P(TableShapesTest, TheWholeTableFitsTheWindowAndReadsWell) {
         for (const auto& text : texts) {
             EXPECT_GE(static_cast<float>(text.pixelSize), least - 0.5f) << text.text;
         }
+        // The table's buttons are a finger's size: 44 pixels of a phone 390 pixels wide.
+        const float finger = 44.0f * width / 390.0f;
+        for (const char* button : {"ButtonBack", "ButtonScoreBoard", "ToggleRoundInfo", "ButtonPass"}) {
+            const platform::PixelBox box = mHeadless->PixelBoundsOf(*mHeadless->Find(button));
+            EXPECT_GE(box.Height(), finger) << button;
+            EXPECT_GE(box.Width(), finger) << button;
+        }
     }
     ExpectAllCardsAccounted();
 }
