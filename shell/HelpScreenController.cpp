@@ -3,12 +3,39 @@
 #include <algorithm>
 
 #include "common/core/MyLogger.h"
+#include "platform/Application.h"
 #include "platform/Element.h"
+#include "platform/Routine.h"
 #include "platform/ScrollArea.h"
+#include "platform/Stage.h"
 #include "platform/Text.h"
+#include "presentation/GameServices.h"
 #include "shell/ShellWidgets.h"
 
 namespace Game::Dialog {
+
+namespace {
+
+// After the other listeners of the new view have arranged the dialog for it.
+platform::Routine FitNextFrame(platform::ElementRef help) {
+    co_await platform::NextFrame();
+    if (platform::Element* element = help.Get()) {
+        if (auto* controller = element->GetComponent<HelpScreenController>()) {
+            controller->FitRulesToTheirText();
+        }
+    }
+}
+
+}  // namespace
+
+HelpScreenController::HelpScreenController(platform::Element& owner, GameServices& services)
+    : ShownDialog(owner, EnumDialogs::HelpDialog, services) {
+    services.App().GetStage().AddViewListener(owner.Ref(), [help = owner.Ref()] {
+        if (platform::Element* element = help.Get(); element != nullptr && element->IsActiveInHierarchy()) {
+            element->StartRoutine(FitNextFrame(help));
+        }
+    });
+}
 
 void HelpScreenController::SetButtonClickEvent() {
     ShellWidgets::BindClick(Owner(), "ButtonClose", [this] { OnCloseButtonClicked(); });
