@@ -9,7 +9,9 @@
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "platform/Element.h"
+#include "platform/Routine.h"
 #include "platform/ScrollArea.h"
+#include "platform/Stage.h"
 #include "platform/Text.h"
 #include "presentation/ButtonPointerHandlerEventListener.h"
 #include "presentation/ScoreBoardUserProfileController.h"
@@ -43,6 +45,15 @@ std::optional<SeatIndex> SeatOf(const platform::Element& panel) {
     return std::nullopt;
 }
 
+platform::Routine PlaceNewRoundNextFrame(platform::ElementRef board) {
+    co_await platform::NextFrame();
+    if (platform::Element* element = board.Get()) {
+        if (auto* handler = element->GetComponent<ScoreScreenHandler>()) {
+            handler->PlaceNewRound();
+        }
+    }
+}
+
 }  // namespace
 
 ScoreScreenHandler::ScoreScreenHandler(platform::Element& owner, platform::Application& app)
@@ -65,6 +76,13 @@ ScoreScreenHandler::ScoreScreenHandler(platform::Element& owner, platform::Appli
     if (ButtonNewRound != nullptr) {
         mNewRoundPairedPosition = ButtonNewRound->Owner().Position();
     }
+    // A window that changes shape under the board moves its other buttons: "New
+    // Round" follows once they are in place.
+    app.GetStage().AddViewListener(owner.Ref(), [board = owner.Ref()] {
+        if (platform::Element* element = board.Get(); element != nullptr && element->IsActiveInHierarchy()) {
+            element->StartRoutine(PlaceNewRoundNextFrame(board));
+        }
+    });
     if (platform::Element* panels = owner.FindDescendant("UserPanels")) {
         for (const auto& panel : panels->Children()) {
             if (auto seat = SeatOf(*panel)) {
@@ -232,11 +250,23 @@ void ScoreScreenHandler::HandleButtonsVisibilty(bool IsFromButtonClicked, bool i
         show(ButtonEndGame, false, nullptr);
         show(ButtonNewRound, true, "New Round");
     }
-    if (ButtonNewRound != nullptr) {
-        const bool alone = !IsFromButtonClicked && !isGameEnd && ButtonClose != nullptr;
-        ButtonNewRound->Owner().SetPosition(alone ? ButtonClose->Owner().Position()
-                                                  : mNewRoundPairedPosition);
+    mNewRoundAlone = !IsFromButtonClicked && !isGameEnd;
+    PlaceNewRound();
+}
+
+void ScoreScreenHandler::PlaceNewRound() {
+    if (ButtonNewRound == nullptr) {
+        return;
     }
+    // Paired, it mirrors "Leave Playing" (placed for the window's shape by the
+    // arrangement); alone, it takes the close button's centred place.
+    Game::Vector2 place = mNewRoundPairedPosition;
+    if (mNewRoundAlone && ButtonClose != nullptr) {
+        place = ButtonClose->Owner().Position();
+    } else if (ButtonEndGame != nullptr) {
+        place = {-ButtonEndGame->Owner().Position().x, ButtonEndGame->Owner().Position().y};
+    }
+    ButtonNewRound->Owner().SetPosition(place);
 }
 
 void ScoreScreenHandler::InitButtonEvents() {

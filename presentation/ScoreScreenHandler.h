@@ -52,6 +52,8 @@ public:
     void InitButtonEvents();
     // Closes the top of the screen stack, which is this board.
     void CloseScreen();
+    // Puts "New Round" beside "Leave Playing", or alone where the close button is.
+    void PlaceNewRound();
 
     // The line above the totals at a game's end, with the lead over the
     // runner-up: "You win with 38, 4 ahead of TOP!" for the player,
@@ -85,6 +87,7 @@ private:
     // Where the layout puts "New Round" beside "Leave Playing"; alone, it takes
     // the centred place of the close button.
     Game::Vector2 mNewRoundPairedPosition;
+    bool mNewRoundAlone = false;
     std::vector<ScoreUserDataPanels> UserPanels;
     std::function<void(SCORE_BUTTON_EVENTS)> ActionButtonClickEvent;
     std::function<void()> mClosedListener;

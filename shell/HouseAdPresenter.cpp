@@ -69,6 +69,8 @@ platform::Element* HouseAdPresenter::Build(const char* layout, bool testMode) {
     if (platform::Element* mark = root->FindDescendant("TestMark")) {
         mark->SetActive(testMode);
     }
+    // Outside every scene, so arranged for an upright window by itself.
+    OrientationLayout::AttachTo(*root, app.GetStage());
     return root;
 }
 

@@ -109,10 +109,35 @@ protected:
             LoadHome(0, false);
             return Shown("UserNameEntryDialog");
         }
-        if (name == "Menu" || name == "RoundInfo" || name == "Banner") {
+        if (name == "Menu" || name == "RoundInfo" || name == "Banner" || name == "ScoreBoard" ||
+            name == "GameEndBoard" || name == "Advertisement") {
             Load("PlayingScene");
             if (name == "RoundInfo") {
                 return app.Tap("ToggleRoundInfo") && Shown("RoundInfoPanel");
+            }
+            if (name == "GameEndBoard") {
+                // A long game's end: the winner's line, many rounds, "New Game" beside "Leave Playing".
+                auto* board =
+                    app.Find("PlayingScene/ScoreBoardDialog")->GetComponent<Playing::ScoreScreenHandler>();
+                Playing::ScoreBoardDataContainer data;
+                for (int round = 1; round <= 12; ++round) {
+                    data.AddScore(Playing::ScoreItem(round, 10, 20, 30, 40));
+                }
+                board->SetUserScoresData(data, {}, false, true,
+                                         {"Bartholomew Maximili", "LEFT", "TOP", "RIGHT"});
+                Screens().OpenDialog(board);
+                app.RunFrames(2);
+                return Shown("PlayingScene/ScoreBoardDialog") && Shown("ButtonEndGame");
+            }
+            if (name == "ScoreBoard") {
+                return app.Tap("ButtonScoreBoard") &&
+                       app.AdvanceUntil([&] { return Shown("PlayingScene/ScoreBoardDialog"); }, 1.0);
+            }
+            if (name == "Advertisement") {
+                presenter = std::make_unique<Game::HouseAdPresenter>(Services(), false);
+                presenter->PresentFullScreen("scoreboardInterstitial", false, {});
+                app.Advance(Game::HouseAdPresenter::CLOSE_AFTER_SECONDS + 0.1);  // its close button shows
+                return presenter->FullScreen() != nullptr;
             }
             app.PressBack();
             app.RunFrames(2);
@@ -146,6 +171,9 @@ protected:
     Element* RootOf(const Screen& case_) {
         if (std::string(case_.name) == "Banner") {
             return presenter->BannerElement();
+        }
+        if (std::string(case_.name) == "Advertisement") {
+            return presenter->FullScreen();
         }
         return app.Find(case_.root);
     }
@@ -311,7 +339,10 @@ const std::vector<Screen>& AllScreens() {
         {"Name", "MainScene/UserNameEntryDialog", "UserNameEntryDialog", BODY, {}},
         {"Menu", "PlayingScene/PlayingBackMenuDialog", "PlayingBackMenuDialog", BODY, {}},
         {"RoundInfo", "PlayingScene/RoundInfoPanel", nullptr, BODY, {"ToggleRoundInfo"}},
+        {"ScoreBoard", "PlayingScene/ScoreBoardDialog", "ScoreBoardDialog", BODY, {}},
+        {"GameEndBoard", "PlayingScene/ScoreBoardDialog", "ScoreBoardDialog", BODY, {}},
         {"Banner", "", nullptr, SCREEN, {}},
+        {"Advertisement", "", nullptr, SCREEN, {}},
     };
     return screens;
 }
