@@ -1,5 +1,6 @@
 #include "table/AutoPlayer.h"
 
+#include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "rules/RoundDataModel.h"
@@ -11,36 +12,52 @@ namespace {
 
 // Everything the routines need is looked up again after each wait: the table
 // may have moved on (or gone) meanwhile.
-platform::Routine PlayTurn(platform::Application* app, platform::ElementRef table) {
-    co_await platform::WaitSeconds(AutoPlayer::THINK_TIME);
-    platform::Element* root = table.Get();
-    auto* controller = root ? root->GetComponent<PlayingController>() : nullptr;
-    if (controller == nullptr || !RoundDataModel::Instance().IsBottomTurn()) {
-        co_return;
-    }
-    if (platform::Button* pass = controller->PassButton(); pass && pass->Owner().IsActiveInHierarchy()) {
-        AutoPlayer::TapAt(*app, pass->Owner().WorldPosition());
-        co_return;
-    }
-    UserPanelController* bottom = controller->mUserList(SeatIndex::BottomSeatIndex);
-    if (bottom == nullptr) {
-        co_return;
-    }
-    const std::optional<Card> choice = controller->ChoiceFor(SeatIndex::BottomSeatIndex);
-    CardWidget* widget = choice ? controller->WidgetOf(*choice) : nullptr;
-    if (widget == nullptr) {
-        co_return;
-    }
-    const platform::ElementRef card = widget->Element().Ref();
+
+// Two taps on a card of the bottom hand, a short gap apart, while the turn lasts.
+platform::Routine DoubleTap(platform::Application* app, platform::ElementRef card, Game::TimerHelper timers) {
     for (int tap = 0; tap < 2; ++tap) {
         if (tap == 1) {
-            co_await platform::WaitSeconds(AutoPlayer::TAP_GAP);
+            platform::RoutineWaitAwaiter gap = timers.WaitFor(AutoPlayer::TAP_GAP);
+            co_await gap;
         }
         platform::Element* element = card.Get();
         if (element == nullptr || !RoundDataModel::Instance().IsBottomTurn()) {
             co_return;
         }
         AutoPlayer::TapAt(*app, AutoPlayer::TouchPointOfCard(*element));
+    }
+}
+
+// The player's move: a moment's thought, then the pass button or a double tap
+// on the chosen card. The waits count on the table's time, so nothing is
+// tapped while a dialog covers the table (the tap would land on the dialog);
+// and a move that did not take (a cover came between the two taps, which
+// then are no double tap) is made again: the turn never waits for ever.
+platform::Routine PlayTurn(platform::Application* app, platform::ElementRef table, Game::TimerHelper timers) {
+    while (true) {
+        platform::RoutineWaitAwaiter think = timers.WaitFor(AutoPlayer::THINK_TIME);
+        co_await think;
+        platform::Element* root = table.Get();
+        auto* controller = root ? root->GetComponent<PlayingController>() : nullptr;
+        if (controller == nullptr || !RoundDataModel::Instance().IsBottomTurn()) {
+            co_return;
+        }
+        if (platform::Button* pass = controller->PassButton(); pass && pass->Owner().IsActiveInHierarchy()) {
+            AutoPlayer::TapAt(*app, pass->Owner().WorldPosition());
+        } else {
+            const std::optional<Card> choice = controller->mUserList(SeatIndex::BottomSeatIndex) != nullptr
+                                                   ? controller->ChoiceFor(SeatIndex::BottomSeatIndex)
+                                                   : std::nullopt;
+            CardWidget* widget = choice ? controller->WidgetOf(*choice) : nullptr;
+            if (widget == nullptr) {
+                co_return;
+            }
+            platform::Routine taps = DoubleTap(app, widget->Element().Ref(), timers);
+            co_await taps;
+        }
+        if (!RoundDataModel::Instance().IsBottomTurn()) {
+            co_return;  // the move took
+        }
     }
 }
 
@@ -78,7 +95,7 @@ void AutoPlayer::TapAt(platform::Application& app, Game::Vector2 point) {
 }
 
 void AutoPlayer::OnBottomTurn() {
-    mTable.Owner().StartRoutine(PlayTurn(&mApp, mTable.Owner().Ref()));
+    mTable.Owner().StartRoutine(PlayTurn(&mApp, mTable.Owner().Ref(), mTable.Clock().Timers()));
 }
 
 void AutoPlayer::OnScoreBoardOpened() {

@@ -20,7 +20,7 @@ class PlayingController;
 // soak runs.
 class AutoPlayer {
 public:
-    static constexpr double THINK_TIME = 0.3;  // game seconds before acting
+    static constexpr double THINK_TIME = 0.3;  // seconds before acting (the table's at the table)
     static constexpr double TAP_GAP = 0.1;     // between the two taps of a double tap
 
     static constexpr int LEAVE_EVERY_GAMES = 5;
