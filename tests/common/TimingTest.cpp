@@ -1,8 +1,10 @@
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/timing/TimerHelper.h"
+#include "platform/Timeline.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace Game {
@@ -91,6 +93,59 @@ TEST_F(TimingTest, DelayedCallWaitsAFramePlusItsDurationAndSurvivesTheScene) {
     ASSERT_GE(ranAt, 0.0) << "never ran";
     EXPECT_GE(ranAt, askedAt + 2.0);
     EXPECT_GE(ranInFrame, askedInFrame + 2) << "one frame, then the duration";
+}
+
+// A delayed call counted on a time line, however a pause falls around it: it
+// runs once, its frame and its duration of the line's time after it was asked
+// (a pause's part of a fixed step may be kept: at most a step later), and
+// never while the line stands still.
+TEST_F(TimingTest, ADelayedCallOnATimeLineWaitsItsTimeOnTheLineWhereverAPauseFalls) {
+    const struct {
+        const char* name;
+        bool askedWhilePaused;
+        int framesBeforePause;  // after the asking (when it was not asked while paused)
+        int pausedFrames;       // 0: paused and resumed between two frames
+    } cases[] = {
+        {"asked while paused, resumed in the same frame", true, 0, 0},
+        {"asked while paused, resumed a second later", true, 0, 60},
+        {"paused and resumed between two frames while it waits its frame", false, 0, 0},
+        {"paused for its first frame", false, 0, 1},
+        {"paused and resumed between two frames in its wait", false, 30, 0},
+        {"paused in its wait for a second", false, 30, 60},
+        {"paused over its end", false, 58, 90},
+    };
+    constexpr float DELAY = 1.0f;
+    const double frame = 1.0 / 60.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.RunFrames(1);
+        auto line = std::make_shared<platform::Timeline>(clock);
+        const TimerHelper onLine = timers.OnTimeline(line);
+        int runs = 0;
+        bool ranWhilePaused = false;
+        double ranAtLineTime = -1.0;
+        if (c.askedWhilePaused) {
+            line->Pause();
+        }
+        const double askedAt = line->Time();
+        onLine.CallAfterDelay(DELAY, [&] {
+            ++runs;
+            ranWhilePaused = line->IsPaused();
+            ranAtLineTime = line->Time();
+        });
+        if (!c.askedWhilePaused) {
+            app.RunFrames(c.framesBeforePause);
+            line->Pause();
+        }
+        app.RunFrames(c.pausedFrames);
+        EXPECT_EQ(runs, 0) << "ran while the line stood still";
+        line->Resume();
+        app.Advance(3.0);
+        EXPECT_EQ(runs, 1);
+        EXPECT_FALSE(ranWhilePaused);
+        EXPECT_GE(ranAtLineTime, askedAt + DELAY - 1e-9);
+        EXPECT_LE(ranAtLineTime, askedAt + DELAY + 2.0 * frame + clock.FixedStep() + 1e-9);
+    }
 }
 
 TEST_F(TimingTest, NoPersistentHostMeansNothingIsScheduled) {
