@@ -15,11 +15,13 @@
 
 #include "backend/OnlineServices.h"
 #include "backend/OnlineStartupServices.h"
+#include "common/core/RandomSource.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/services/AnalyticsSpool.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/GameServices.h"
 #include "presentation/ScoreScreenHandler.h"
+#include "presentation/UserPanelController.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "services/ReminderServices.h"
@@ -239,8 +241,12 @@ TEST_F(MessageTest, TheMenuShowsTheBannerWhenTheBackendAllowsItAndAClickOpensThe
 }
 
 // The advertisement after the round-end board covers the table like a dialog:
-// the table stands still until it is closed, then the next round is dealt.
+// the table stands still until it is closed, then the next round is dealt and
+// played on to the player's move. The deal is seeded: with this one the
+// player's first turn of the second round comes fourth and has nothing to lay,
+// so it is passed by itself in the moment it opens.
 TEST_F(MessageTest, TheTableStandsStillWhileTheAdvertisementAfterItsBoardIsShown) {
+    Game::RandomSource::Seed(15);
     Reply(R"({"success":true,"canShow":true})");
     platform::Application& app = online->app.App();
     app.Scenes().LoadSceneAsync("SplashScene");
@@ -281,8 +287,15 @@ TEST_F(MessageTest, TheTableStandsStillWhileTheAdvertisementAfterItsBoardIsShown
     EXPECT_EQ(presenter.FullScreen(), nullptr);
     EXPECT_FALSE(table()->Clock().IsPaused());
     EXPECT_EQ(Playing::RoundDataModel::Instance().GetCurrentRound(), 2);
-    ASSERT_TRUE(
-        online->app.AdvanceUntil([&] { return Playing::RoundDataModel::Instance().IsBottomTurn(); }, 30.0));
+    // The player's move: a card gone from the hand, or the pass that stays
+    // marked on the seat (an automatic one never leaves the turn open for a frame).
+    const auto bottomHasActed = [&] {
+        const Playing::TableModel& model = table()->Model();
+        const Playing::UserPanelController* bottom = table()->mUserList(Playing::SeatIndex::BottomSeatIndex);
+        return model.IsPlaying() && (model.HandOf(Playing::SeatIndex::BottomSeatIndex).size() < 13 ||
+                                     (bottom != nullptr && bottom->HasPassedMark()));
+    };
+    ASSERT_TRUE(online->app.AdvanceUntil(bottomHasActed, 30.0));
     services.HouseAds().SetPresenter(nullptr);
 }
 
