@@ -157,7 +157,8 @@ void Text::Draw(DrawContext& context) const {
     // A run after another on its line starts where the one before ends as drawn:
     // glyphs at this pixel size are not exactly the laid-out widths scaled, and
     // a space between two runs must not be eaten by the difference.
-    std::optional<PixelPoint> next;
+    PixelPoint next{};
+    bool followsRun = false;
     for (std::size_t i = 0; i < layout.runs.size(); ++i) {
         const TextRun& run = layout.runs[i];
         const bool bold = mSettings.bold || run.style.bold;
@@ -166,12 +167,12 @@ void Text::Draw(DrawContext& context) const {
         if (!font.handle.IsValid()) {
             return;
         }
-        const PixelPoint topLeft = next.value_or(view.ToPixels(context.world.Apply(run.topLeft)));
+        const PixelPoint topLeft = followsRun ? next : view.ToPixels(context.world.Apply(run.topLeft));
         const bool lineGoesOn = i + 1 < layout.runs.size() && layout.runs[i + 1].topLeft.y == run.topLeft.y;
         const float drawnWidth = lineGoesOn || run.style.underline
                                      ? context.GetBackend().MeasureText(font.handle, run.text).x
                                      : 0.0f;
-        next.reset();
+        followsRun = lineGoesOn;
         if (lineGoesOn) {
             next = PixelPoint{topLeft.x + drawnWidth, topLeft.y};
         }
