@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/FileUtil.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessFramePacer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "settings/AppDataManager.h"
 
@@ -42,15 +45,22 @@ std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, st
 
 // Runs frames until `seconds` of game time passed (or for ever when none) or
 // the game quits. Headless, the clock moves one fixed frame per frame, as fast
-// as the machine allows.
+// as the machine allows, passing over the frames that would only sample
+// animations.
 void RunFor(Game::GameBoot& game, platform::HeadlessBackend* headless, std::optional<double> seconds) {
     const double start = game.App().GetClock().FrameTime();
+    std::optional<platform::HeadlessFramePacer> pacer;
+    if (headless) {
+        pacer.emplace(game.App(), *headless, HEADLESS_FRAME_SECONDS);
+    }
+    const double deadline = seconds ? start + *seconds : std::numeric_limits<double>::infinity();
     while (!game.App().QuitRequested() &&
            (!seconds || game.App().GetClock().FrameTime() - start < *seconds)) {
-        if (headless) {
-            headless->AdvanceTime(HEADLESS_FRAME_SECONDS);
+        if (pacer) {
+            pacer->RunNextFrame(deadline);
+        } else {
+            game.App().RunFrame();
         }
-        game.App().RunFrame();
     }
 }
 

@@ -16,58 +16,14 @@
 #include "rules/HandOrder.h"
 #include "rules/RobotCardLogic.h"
 
+#include "bench/RobotRound.h"
+
 namespace {
 
 using namespace Playing;
-
-constexpr std::size_t DECK_SIZE = 52;
-
-std::array<Card, DECK_SIZE> ShuffledDeck() {
-    static const std::array<Card, DECK_SIZE> deck = [] {
-        std::array<Card, DECK_SIZE> cards;
-        const auto& ids = CardGenerator::GetInstance().CardStringList;
-        for (std::size_t i = 0; i < DECK_SIZE; ++i) {
-            cards[i] = Card::FromString(ids[i]);
-        }
-        return cards;
-    }();
-    auto copy = deck;
-    Game::ListExtensions::Shuffle(copy);
-    return copy;
-}
-
-// Plays one round: the holder of the seven of hearts opens, then every seat lays
-// its robot choice or passes. Returns the number of turns taken.
-int PlayRound(StandardTable<Card>& table, std::array<std::vector<Card>, 4>& hands) {
-    table.ClearDataNewRound();
-    const auto deck = ShuffledDeck();
-    for (auto& hand : hands) {
-        hand.clear();
-    }
-    for (std::size_t i = 0; i < deck.size(); ++i) {
-        hands[i % 4].push_back(deck[i]);
-    }
-    std::size_t seat = 0;
-    for (std::size_t s = 0; s < 4; ++s) {
-        if (RobotCardLogic::Get7thHeartCardFromList(hands[s]) != -1) {
-            seat = s;
-        }
-    }
-    int turns = 0;
-    for (;; seat = (seat + 1) % 4, ++turns) {
-        auto& hand = hands[seat];
-        const int position = RobotCardLogic::GetBestCardToThrow(&table.map, hand);
-        if (position == -1) {
-            continue;
-        }
-        const Card card = hand[static_cast<std::size_t>(position)];
-        table.Pile(card.Suit).Record(CardsExtension::GetCardType(card.Rank), card);
-        hand.erase(hand.begin() + position);
-        if (hand.empty()) {
-            return turns + 1;
-        }
-    }
-}
+using Bench::DECK_SIZE;
+using Bench::PlayRound;
+using Bench::ShuffledDeck;
 
 void BM_RobotDecision(benchmark::State& state) {
     Game::RandomSource::Seed(1);

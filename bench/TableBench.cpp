@@ -1,9 +1,11 @@
 // The table as a player runs it, through the program's own boot (shell, score
 // board, menu, table): whole autoplayed games per second as `pellmara
 // --headless --autoplay` plays them (every delay and animation honoured in
-// game time, the clock advanced one fixed step a frame, nothing drawn), and the
-// cost of one frame while all 52 cards gather to the centre, drawn by the
-// software renderer offscreen.
+// game time, the frames that would only sample animations left out), the same
+// with every frame run, and beside them the floor: five rounds of four robots
+// by the rules alone (bench/RobotRound.h). Then the cost of one frame while
+// all 52 cards gather to the centre, drawn by the software renderer offscreen.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,11 @@
 
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
+#include "bench/RobotRound.h"
+#include "common/core/RandomSource.h"
 #include "platform/Clock.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessFramePacer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "table/PlayingController.h"
@@ -32,10 +37,29 @@ std::unique_ptr<Game::GameBoot> Boot(std::unique_ptr<platform::Backend> backend,
     return std::make_unique<Game::GameBoot>(std::move(backend), *line);
 }
 
-// Complete five-round games, the bottom seat autoplayed, one program for all.
+// The floor: a game's five rounds, four robots, the rules alone.
+void BM_RulesOnlyGames(benchmark::State& state) {
+    Game::RandomSource::Seed(11);
+    StandardTable<Card> table;
+    std::array<std::vector<Card>, 4> hands;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            benchmark::DoNotOptimize(Bench::PlayRound(table, hands));
+        }
+    }
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RulesOnlyGames)->Unit(benchmark::kMicrosecond);
+
+// Complete five-round games, the bottom seat autoplayed, one program for all;
+// the argument: 1 leaves out the frames that would only sample (as the
+// program does), 0 runs every frame.
 void BM_HeadlessFullGames(benchmark::State& state) {
+    const bool leaveFramesOut = state.range(0) != 0;
     auto backend = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend* headless = backend.get();
+    headless->SetRecording(false);
     auto game = Boot(std::move(backend), {"--headless", "--autoplay", "--seed", "11"});
     if (!game) {
         state.SkipWithError("the command line was refused");
@@ -43,13 +67,17 @@ void BM_HeadlessFullGames(benchmark::State& state) {
     }
     constexpr double STEP = platform::Clock::DEFAULT_FIXED_STEP;
     constexpr double LONGEST_GAME_SECONDS = 3600.0;
+    platform::HeadlessFramePacer pacer(game->App(), *headless, STEP);
     for (auto _ : state) {
         const int target = game->GamesFinished() + 1;
-        double played = 0.0;
-        while (game->GamesFinished() < target && played < LONGEST_GAME_SECONDS) {
-            headless->AdvanceTime(STEP);
-            game->App().RunFrame();
-            played += STEP;
+        const double until = game->App().GetClock().FrameTime() + LONGEST_GAME_SECONDS;
+        while (game->GamesFinished() < target && game->App().GetClock().FrameTime() < until) {
+            if (leaveFramesOut) {
+                pacer.RunNextFrame();
+            } else {
+                headless->AdvanceTime(STEP);
+                game->App().RunFrame();
+            }
         }
         if (game->GamesFinished() < target) {
             state.SkipWithError("a game did not finish");
@@ -59,7 +87,7 @@ void BM_HeadlessFullGames(benchmark::State& state) {
     state.counters["games/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HeadlessFullGames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessFullGames)->Arg(1)->Arg(0)->ArgName("leave_frames_out")->Unit(benchmark::kMillisecond);
 
 // One frame (input, routines, drawing the whole table) while the 52 cards gather.
 void BM_GatherFrame(benchmark::State& state) {

@@ -108,6 +108,14 @@ double Application::IdleWaitSeconds() const {
     return wait;
 }
 
+QuietSpan Application::Quiet() const {
+    if (mOptions.drawing || mScenes.IsLoading() || !mQueue.IsEmpty() || mPointer.IsPressed() ||
+        mHttp.InFlight() > 0) {
+        return QuietSpan::Never(mStage.GetClock());
+    }
+    return mStage.Routines().Quiet();
+}
+
 void Application::HandleInput() {
     mEvents.clear();
     mBackend->PollEvents(mEvents);

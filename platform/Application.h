@@ -114,6 +114,14 @@ public:
     // interval while something moves or the backend wants a redraw, else until
     // the next timed wait (at most maxIdleWait).
     double IdleWaitSeconds() const;
+    // For a run that draws nothing (drawing off) and gets no input: the frames
+    // and fixed steps to come that would only sample animations, which later
+    // ones sample again (RoutineScheduler::Quiet), with nothing posted,
+    // loading, pressed or in flight; a virtual clock may leave them out
+    // (platform/headless/HeadlessFramePacer.h). None while drawing.
+    QuietSpan Quiet() const;
+    // The game time a frame started now would have.
+    double Now() const;
 
     // Draws the stage now and saves it as a PNG.
     bool SaveScreenshot(const std::string& path);
@@ -124,7 +132,6 @@ private:
     void UpdateView();
     void SyncTextInput();
     void Render();
-    double Now() const;
 
     std::unique_ptr<Backend> mBackend;
     ApplicationOptions mOptions;

@@ -16,11 +16,21 @@ void Clock::BeginFrame(double seconds) {
     ++mFrameCount;
 }
 
-int Clock::RunFixedSteps(const std::function<void()>& step) {
+std::uint64_t Clock::StepReachedAt(double seconds) const {
     // A tiny tolerance keeps a step whose time equals the frame's time (up to
     // rounding) from slipping to the next frame.
-    const double reached = std::floor(mFrameTime / mFixedStep + 1e-9);
-    const auto target = static_cast<std::uint64_t>(std::max(0.0, reached));
+    const double reached = std::floor(seconds / mFixedStep + 1e-9);
+    return static_cast<std::uint64_t>(std::max(0.0, reached));
+}
+
+void Clock::PassOverStepsBefore(std::uint64_t step) {
+    if (step > 0) {
+        mFixedStepCount = std::max(mFixedStepCount, step - 1);
+    }
+}
+
+int Clock::RunFixedSteps(const std::function<void()>& step) {
+    const std::uint64_t target = StepReachedAt(mFrameTime);
     if (target <= mFixedStepCount) {
         return 0;
     }

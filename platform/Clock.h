@@ -24,6 +24,12 @@ public:
     // Runs `step` once for every fixed step due in this frame (see above);
     // inside `step`, Time() is that step's time. Returns how many ran.
     int RunFixedSteps(const std::function<void()>& step);
+    // The number of the last fixed step a frame at `seconds` reaches.
+    std::uint64_t StepReachedAt(double seconds) const;
+    // Takes every fixed step numbered below `step` as run, as the catch-up cap
+    // does with a backlog: for a virtual clock that passes over frames whose
+    // steps would only sample animations (platform/headless/HeadlessFramePacer.h).
+    void PassOverStepsBefore(std::uint64_t step);
 
     // The current game time: the running fixed step's time inside a fixed step,
     // the frame's time otherwise.

@@ -66,31 +66,58 @@ void RoutineWaitAwaiter::await_suspend(Routine::Handle waiting) noexcept {
     run->untilTime = (timeline ? timeline->Time() : clock.Time()) + seconds;
     run->until = std::move(until);
     run->timeline = timeline;
+    run->samplesUntil = samplesUntil;
 }
 
 RoutineWaitAwaiter NextFrame() {
-    return {RoutineWait::NextFrame, 0.0, {}, {}};
+    return {RoutineWait::NextFrame, 0.0, {}, {}, {}};
 }
 RoutineWaitAwaiter NextInputFrame() {
-    return {RoutineWait::NextInput, 0.0, {}, {}};
+    return {RoutineWait::NextInput, 0.0, {}, {}, {}};
 }
 RoutineWaitAwaiter NextFixedStep() {
-    return {RoutineWait::NextFixedStep, 0.0, {}, {}};
+    return {RoutineWait::NextFixedStep, 0.0, {}, {}, {}};
 }
 RoutineWaitAwaiter WaitSeconds(double seconds) {
-    return {RoutineWait::Seconds, seconds, {}, {}};
+    return {RoutineWait::Seconds, seconds, {}, {}, {}};
 }
 RoutineWaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {RoutineWait::Until, 0.0, std::move(condition), {}};
+    return {RoutineWait::Until, 0.0, std::move(condition), {}, {}};
 }
 RoutineWaitAwaiter NextFrame(std::shared_ptr<const Timeline> line) {
-    return {RoutineWait::NextFrame, 0.0, {}, std::move(line)};
+    return {RoutineWait::NextFrame, 0.0, {}, std::move(line), {}};
 }
 RoutineWaitAwaiter NextFixedStep(std::shared_ptr<const Timeline> line) {
-    return {RoutineWait::NextFixedStep, 0.0, {}, std::move(line)};
+    return {RoutineWait::NextFixedStep, 0.0, {}, std::move(line), {}};
 }
 RoutineWaitAwaiter WaitSeconds(double seconds, std::shared_ptr<const Timeline> line) {
-    return {RoutineWait::Seconds, seconds, {}, std::move(line)};
+    return {RoutineWait::Seconds, seconds, {}, std::move(line), {}};
+}
+SamplingScope::~SamplingScope() {
+    if (mRun != nullptr) {
+        mRun->scopeUntil.reset();
+        mRun->scopeLine = nullptr;
+    }
+}
+
+bool SamplingScopeAwaiter::await_suspend(Routine::Handle routine) noexcept {
+    run = routine.promise().run;
+    if (run != nullptr) {
+        run->scopeUntil = endTime;
+        run->scopeLine = line;
+    }
+    return false;
+}
+
+SamplingScopeAwaiter SampleOnlyUntil(double endTime, std::shared_ptr<const Timeline> line) {
+    return {endTime, std::move(line), nullptr};
+}
+
+RoutineWaitAwaiter NextAnimationStep(double endTime, std::shared_ptr<const Timeline> line) {
+    return {RoutineWait::NextFixedStep, 0.0, {}, std::move(line), endTime};
+}
+RoutineWaitAwaiter NextAnimationFrame(double endTime, std::shared_ptr<const Timeline> line) {
+    return {RoutineWait::NextFrame, 0.0, {}, std::move(line), endTime};
 }
 
 }  // namespace platform

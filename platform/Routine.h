@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -60,6 +61,13 @@ struct RoutineRun {
     double untilTime = 0.0;        // Seconds: the time to wait for (on the time line when one is set)
     std::function<bool()> until;   // Until: checked once per frame
     std::shared_ptr<const Timeline> timeline;  // the wait is counted on it; none: on the clock
+    // NextFrame / NextFixedStep of an animation: until this time (on the line) the routine only
+    // samples the time, so a run that draws nothing may leave its frames and steps out.
+    std::optional<double> samplesUntil;
+    // A SamplingScope: until this time (on its line) the animation waits of the run sample only,
+    // the ends and starts of its moves included.
+    std::optional<double> scopeUntil;
+    std::shared_ptr<const Timeline> scopeLine;
 };
 
 class Routine {
@@ -123,6 +131,7 @@ struct RoutineWaitAwaiter {
     double seconds = 0.0;
     std::function<bool()> until;
     std::shared_ptr<const Timeline> timeline;
+    std::optional<double> samplesUntil;
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle waiting) noexcept;
@@ -148,5 +157,53 @@ RoutineWaitAwaiter WaitUntil(std::function<bool()> condition);
 RoutineWaitAwaiter NextFrame(std::shared_ptr<const Timeline> line);
 RoutineWaitAwaiter NextFixedStep(std::shared_ptr<const Timeline> line);
 RoutineWaitAwaiter WaitSeconds(double seconds, std::shared_ptr<const Timeline> line);
+
+// The waits of an animation that, until `endTime` (on `line`; a null line is
+// the clock), does nothing but set what the time gives it (a pose from the
+// elapsed fraction), so that whatever it set last is all that counts. They
+// resume as NextFixedStep and NextFrame do; a run that draws nothing may leave
+// out the frames and steps before `endTime` in which nothing else is due
+// (Application::Quiet), and then the animation sees only the later ones.
+RoutineWaitAwaiter NextAnimationStep(double endTime, std::shared_ptr<const Timeline> line = nullptr);
+RoutineWaitAwaiter NextAnimationFrame(double endTime, std::shared_ptr<const Timeline> line = nullptr);
+
+// A sequence of moves that samples only (a hand laid out one card after the
+// other), from its start to its scope's end:
+//
+//   platform::SamplingScopeAwaiter samples = platform::SampleOnlyUntil(lastStart, line);
+//   platform::SamplingScope scope = co_await samples;
+//
+// Until `endTime` (on `line`; a null line is the clock), the routine with what
+// it awaits does nothing but move elements that nothing else writes meanwhile
+// (each move reads where its element stands as it starts) through animation
+// waits. Then the end of one move and the start of the next are samples too:
+// a run that draws nothing may leave them out and let the routine catch up in
+// one step, before anything else is due. The scope ends with `scope` or at
+// `endTime`, whichever comes first; it never suspends.
+class SamplingScope {
+public:
+    SamplingScope() = default;
+    explicit SamplingScope(RoutineRun* run) : mRun(run) {}
+    SamplingScope(SamplingScope&& other) noexcept : mRun(other.mRun) { other.mRun = nullptr; }
+    SamplingScope& operator=(SamplingScope&&) = delete;
+    SamplingScope(const SamplingScope&) = delete;
+    SamplingScope& operator=(const SamplingScope&) = delete;
+    ~SamplingScope();
+
+private:
+    RoutineRun* mRun = nullptr;  // the scheduler's, alive while the routine's frame is
+};
+
+struct SamplingScopeAwaiter {
+    double endTime = 0.0;
+    std::shared_ptr<const Timeline> line;
+    RoutineRun* run = nullptr;
+
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle routine) noexcept;  // never suspends
+    SamplingScope await_resume() const noexcept { return SamplingScope(run); }
+};
+
+SamplingScopeAwaiter SampleOnlyUntil(double endTime, std::shared_ptr<const Timeline> line = nullptr);
 
 }  // namespace platform

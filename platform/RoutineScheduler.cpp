@@ -1,6 +1,8 @@
 #include "platform/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/Clock.h"
 #include "platform/Element.h"
@@ -12,6 +14,28 @@ namespace {
 // Absorbs rounding when a frame lands exactly on a wait's end.
 constexpr double TIME_TOLERANCE = 1e-9;
 }  // namespace
+
+QuietSpan QuietSpan::Always() {
+    return {std::numeric_limits<double>::infinity(), std::numeric_limits<std::uint64_t>::max()};
+}
+
+QuietSpan QuietSpan::Never(const Clock& clock) {
+    return {clock.FrameTime(), clock.FixedStepCount() + 1};
+}
+
+void QuietSpan::LimitFrames(double time) {
+    // Far above the rounding of a wait's end (and its 1e-9 s tolerance).
+    constexpr double MARGIN = 1e-6;
+    beforeTime = std::min(beforeTime, time - MARGIN);
+}
+
+void QuietSpan::LimitSteps(const Clock& clock, double time) {
+    // Step k has the time k x step: the first step at or after `time` is not
+    // numbered below this, whatever the rounding of either.
+    constexpr double MARGIN_IN_STEPS = 1e-6;
+    const double step = std::ceil(time / clock.FixedStep() - MARGIN_IN_STEPS);
+    beforeStep = std::min(beforeStep, static_cast<std::uint64_t>(std::max(0.0, step)));
+}
 
 RoutineScheduler::RoutineScheduler(const Clock& clock, const Stage* stage) : mClock(clock), mStage(stage) {}
 
@@ -133,6 +157,53 @@ std::optional<double> RoutineScheduler::NextTimedWake() const {
     return earliest;
 }
 
+QuietSpan RoutineScheduler::Quiet() const {
+    QuietSpan quiet = QuietSpan::Always();
+    for (const auto& entry : mEntries) {
+        const RoutineRun& run = entry->run;
+        if (entry->stopped || IsOnPausedLine(run)) {
+            continue;
+        }
+        if (HostIsGone(*entry)) {
+            return QuietSpan::Never(mClock);
+        }
+        const auto onClock = [&run](double time) {
+            return run.timeline ? run.timeline->ClockTimeAt(time) : time;
+        };
+        switch (run.wait) {
+            case RoutineWait::Seconds:
+                quiet.LimitFrames(onClock(run.untilTime));
+                break;
+            case RoutineWait::NextFrame:
+                if (!run.samplesUntil) {
+                    return QuietSpan::Never(mClock);
+                }
+                quiet.LimitFrames(onClock(*run.samplesUntil));
+                break;
+            case RoutineWait::NextFixedStep:
+                if (!run.samplesUntil) {
+                    return QuietSpan::Never(mClock);
+                }
+                quiet.LimitSteps(mClock, std::max(onClock(*run.samplesUntil), ScopeEnd(run)));
+                quiet.catchUp = quiet.catchUp || ScopeEnd(run) > onClock(*run.samplesUntil);
+                break;
+            case RoutineWait::Until:
+                return QuietSpan::Never(mClock);
+            case RoutineWait::NextInput:
+            case RoutineWait::None:
+                break;
+        }
+    }
+    return quiet;
+}
+
+double RoutineScheduler::ScopeEnd(const RoutineRun& run) {
+    if (!run.scopeUntil) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    return run.scopeLine ? run.scopeLine->ClockTimeAt(*run.scopeUntil) : *run.scopeUntil;
+}
+
 bool RoutineScheduler::IsOnPausedLine(const RoutineRun& run) {
     return run.timeline && run.timeline->IsPaused();
 }
@@ -174,6 +245,7 @@ void RoutineScheduler::Resume(Entry& entry) {
     entry.run.wait = RoutineWait::None;
     entry.run.until = nullptr;
     entry.run.timeline = nullptr;
+    entry.run.samplesUntil.reset();
     entry.run.resumePoint.resume();
     entry.running = false;
     if (entry.routine.IsDone() || entry.stopped) {

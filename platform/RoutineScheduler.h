@@ -17,6 +17,26 @@ class Stage;
 
 using RoutineId = std::uint64_t;  // 0 means "not started"
 
+// Frames and fixed steps that would only sample animations: a frame earlier
+// than `beforeTime` (game time) whose fixed steps are all numbered below
+// `beforeStep` (step k belongs to the time k x step) may be left out.
+struct QuietSpan {
+    double beforeTime = 0.0;
+    std::uint64_t beforeStep = 0;
+    // Some routine inside a SamplingScope may start moves in the steps left
+    // out: the last of them must run before the next step with work.
+    bool catchUp = false;
+
+    // Nothing waits on time: every frame may be left out.
+    static QuietSpan Always();
+    // The next frame (and fixed step) has work.
+    static QuietSpan Never(const Clock& clock);
+    // A wait that ends at the first frame at or after `time`.
+    void LimitFrames(double time);
+    // A wait that ends at the first fixed step at or after `time`.
+    void LimitSteps(const Clock& clock, double time);
+};
+
 // Owns every started routine and resumes each one when what it waits for has
 // come. A routine has a host element (or none, for scheduler-level tests); it
 // is stopped as soon as the host is destroyed, hidden or taken off the stage.
@@ -49,6 +69,12 @@ public:
     // fixed step (or polls a condition), and the earliest time a timed wait ends.
     bool WantsNextFrame() const;
     std::optional<double> NextTimedWake() const;
+    // For a run that draws nothing: which coming frames and fixed steps would
+    // only resume routines that sample an animation (NextAnimationStep), up to
+    // the first timed wait or animation end. None while some routine wants
+    // the very next frame or fixed step for more than that, polls a condition
+    // or has lost its host (it is stopped in the next pass).
+    QuietSpan Quiet() const;
     // The frame loop says that the current frame handled input (NextInputFrame waits for it).
     void NoteInputThisFrame();
 
@@ -68,6 +94,8 @@ private:
     bool HostIsGone(const Entry& entry) const;
     // A wait counted on a paused time line is not due and keeps no frame coming.
     static bool IsOnPausedLine(const RoutineRun& run);
+    // The clock time a run's SamplingScope ends at; -infinity without one.
+    static double ScopeEnd(const RoutineRun& run);
     bool IsDue(const Entry& entry, bool fixedPass) const;
     void Resume(Entry& entry);
     void StopEntry(Entry& entry);

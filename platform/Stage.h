@@ -34,6 +34,7 @@ public:
     Clock& GetClock() { return mClock; }
     const Clock& GetClock() const { return mClock; }
     RoutineScheduler& Routines() { return mRoutines; }
+    const RoutineScheduler& Routines() const { return mRoutines; }
     Element& SceneRoot() { return *mSceneRoot; }
     Element& PersistentRoot() { return *mPersistentRoot; }
 

@@ -111,14 +111,28 @@ struct HandEndOnCut {
     }
 };
 
+// `movesAlone`: nothing but this lay-out writes the cards meanwhile (a robot's
+// hand: no pointer feedback on them). With no card raised either (raising
+// reorders the table's cards as each move starts), one card's move ending and
+// the next one's start are then only samples (platform::SampleOnlyUntil).
 platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<CardClaim> claims,
                                    std::vector<Game::Vector2> slots, float targetScale, bool newIsFirstTime,
-                                   bool faceUp, float stepTime, std::function<void()> actionListener) {
+                                   bool faceUp, bool movesAlone, float stepTime,
+                                   std::function<void()> actionListener) {
     const HandEnd end{claims, slots, targetScale, faceUp, std::nullopt};
     HandEndOnCut endOnCut{end};
     // Each move starts at the previous one's planned end, so the chain keeps
     // its total time whichever fixed step each move ends on.
     double startTime = timer.Now();
+    // Up to the last card's start (reckoned as the loop below reckons it); a
+    // scope that ends now is none.
+    double lastStart = startTime;
+    for (std::size_t i = 1; i < claims.size(); ++i) {
+        lastStart += static_cast<double>(stepTime);
+    }
+    const bool samplesOnly = movesAlone && !newIsFirstTime;
+    platform::SamplingScopeAwaiter samples = timer.SampleOnlyUntil(samplesOnly ? lastStart : startTime);
+    const platform::SamplingScope scope = co_await samples;
     for (std::size_t i = 0; i < claims.size(); ++i) {
         if (CardWidget* widget = claims[i].HeldWidget()) {
             widget->ClearColorFilter();
@@ -369,7 +383,7 @@ void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& posit
     ResetClickListeners();
     const float targetScale = IsBottomUser() ? CardWidget::FLOAT_BOTTOM_SCALE : CardWidget::FLOAT_ROBOT_SCALE;
     Owner().StartRoutine(RearrangeRoutine(Timers(), ClaimAll(CardRefs()), positionsList, targetScale,
-                                          newIsFirstTime, IsBottomUser(), Paced(ANIM_TIME),
+                                          newIsFirstTime, IsBottomUser(), !IsBottomUser(), Paced(ANIM_TIME),
                                           std::move(actionListener)));
 }
 
@@ -383,7 +397,8 @@ void UserPanelController::RevealCards(const std::vector<Game::Vector2>& position
     SortHand(Cards);
     ResetClickListeners();
     Owner().StartRoutine(RearrangeRoutine(Timers(), ClaimAll(CardRefs()), positionsList, REVEAL_SCALE, false,
-                                          true, Paced(ANIM_TIME), std::move(actionListener)));
+                                          true, !IsBottomUser(), Paced(ANIM_TIME),
+                                          std::move(actionListener)));
 }
 
 void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,

@@ -22,7 +22,7 @@ platform::Routine Fade(platform::ElementRef overlay, float from, float to, doubl
     const double start = element->GetStage()->GetClock().FrameTime();
     element->SetOpacity(from);
     while (true) {
-        co_await platform::NextFrame();
+        co_await platform::NextAnimationFrame(start + duration);  // until its end it only sets the opacity
         element = overlay.Get();
         if (element == nullptr || element->GetStage() == nullptr) {
             co_return;

@@ -34,7 +34,8 @@ platform::Routine TickTimer(const platform::Clock* clock, std::shared_ptr<const 
             const double fraction = (TimeOf(clock, line) - startTime) / static_cast<double>(duration);
             onTick(std::clamp(static_cast<float>(fraction), 0.0f, BELOW_ONE));
         }
-        platform::RoutineWaitAwaiter step = platform::NextFixedStep(line);
+        // Until its end the timer only reports the fraction of its time.
+        platform::RoutineWaitAwaiter step = platform::NextAnimationStep(endTime - SAME_TIME, line);
         co_await step;
     }
     if (onTick) {
@@ -120,6 +121,10 @@ double TimerHelper::Now() const {
 
 platform::RoutineWaitAwaiter TimerHelper::WaitFor(double seconds) const {
     return platform::WaitSeconds(seconds, mLine);
+}
+
+platform::SamplingScopeAwaiter TimerHelper::SampleOnlyUntil(double time) const {
+    return platform::SampleOnlyUntil(time, mLine);
 }
 
 void TimerHelper::CallAfterDelay(float duration, std::function<void()> OnFinish) const {

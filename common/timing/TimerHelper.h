@@ -28,7 +28,9 @@ public:
     // A tick timer: reports 0 (twice in its first step), then the elapsed
     // fraction at every fixed step while time remains, then exactly 1, then
     // calls OnEventEnd. It finishes at the first fixed step at or after its end
-    // and does nothing until a host runs it or a routine awaits it.
+    // and does nothing until a host runs it or a routine awaits it. OnTick sets
+    // what the fraction gives (a pose), so that only its last report counts: a
+    // run that draws nothing may leave out the steps before the end.
     platform::Routine Timer(float duration, std::function<void(float)> OnTick,
                             std::function<void()> OnEventEnd = {}) const;
     // The same timer counted from `startTime` (at or before now): a chain of
@@ -42,6 +44,9 @@ public:
     // A wait of `seconds` on this helper's time; keep it in a named local
     // before co_await (see the compiler rule in Routine.h).
     platform::RoutineWaitAwaiter WaitFor(double seconds) const;
+    // A sampling scope up to `time` on this helper's time (see
+    // platform::SampleOnlyUntil); keep it in a named local before co_await.
+    platform::SamplingScopeAwaiter SampleOnlyUntil(double time) const;
 
     // Runs OnFinish once, one frame plus `duration` seconds from now, on the
     // persistent host: it survives scene changes and cannot be cancelled.
