@@ -180,10 +180,18 @@ std::string ScalarText(const json& value) {
 }  // namespace
 
 std::unique_ptr<Element> LayoutBuilder::Build(const json& root) {
+    return Build(Compile(root));
+}
+
+std::unique_ptr<Element> LayoutBuilder::Build(const ElementBlueprint& blueprint) {
     mLinks.clear();
-    std::unique_ptr<Element> tree = BuildElement(root, std::string(), 0, 0);
+    std::unique_ptr<Element> tree = BuildElement(blueprint);
     ResolveLinks(*tree);
     return tree;
+}
+
+ElementBlueprint LayoutBuilder::Compile(const json& root) const {
+    return CompileElement(root, std::string(), 0, 0);
 }
 
 json LayoutBuilder::ExpandTemplate(const json& node, const std::string& path) const {
@@ -203,8 +211,8 @@ json LayoutBuilder::ExpandTemplate(const json& node, const std::string& path) co
     return expanded;
 }
 
-std::unique_ptr<Element> LayoutBuilder::BuildElement(const json& node, const std::string& parentPath,
-                                                     int depth, int level) {
+ElementBlueprint LayoutBuilder::CompileElement(const json& node, const std::string& parentPath, int depth,
+                                               int level) const {
     const std::string here = parentPath.empty() ? std::string("(root)") : parentPath + "/(unnamed)";
     if (level >= MAX_NESTING_DEPTH) {
         throw LayoutError(here, "elements nested more than " + std::to_string(MAX_NESTING_DEPTH) + " deep");
@@ -216,45 +224,45 @@ std::unique_ptr<Element> LayoutBuilder::BuildElement(const json& node, const std
         if (depth >= MAX_TEMPLATE_DEPTH) {
             throw LayoutError(here, "templates nested too deep (does a template contain itself?)");
         }
-        return BuildElement(ExpandTemplate(node, here), parentPath, depth + 1, level);
+        return CompileElement(ExpandTemplate(node, here), parentPath, depth + 1, level);
     }
     const Fields fields(node, here, "");
-    const std::string name = fields.String("name");
-    if (name.empty() || name.find('/') != std::string::npos) {
+    ElementBlueprint element;
+    element.name = fields.String("name");
+    if (element.name.empty() || element.name.find('/') != std::string::npos) {
         fields.Fail("\"name\" must be a non-empty text without '/'");
     }
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    element.path = parentPath.empty() ? element.name : parentPath + "/" + element.name;
     for (const auto& item : node.items()) {
         if (!ELEMENT_KEYS.contains(item.key())) {
-            throw LayoutError(path, "unknown key \"" + item.key() + "\"");
+            throw LayoutError(element.path, "unknown key \"" + item.key() + "\"");
         }
     }
-
-    auto element = std::make_unique<Element>(name);
-    ApplyGeometry(*element, node, path);
-    AddComponents(*element, node, path);
+    CompileGeometry(element, node);
+    CompileComponents(element, node);
     if (node.contains("children")) {
         const json& children = node.at("children");
         if (!children.is_array()) {
-            throw LayoutError(path, "\"children\" must be an array");
+            throw LayoutError(element.path, "\"children\" must be an array");
         }
         for (const json& child : children) {
-            element->AddChild(BuildElement(child, path, depth, level + 1));
+            element.children.push_back(CompileElement(child, element.path, depth, level + 1));
         }
     }
-    // Activity last, so hidden elements are complete when shown later.
-    element->SetActive(Fields(node, path, "").Bool("active", true));
+    element.active = Fields(node, element.path, "").Bool("active", true);
     return element;
 }
 
-void LayoutBuilder::ApplyGeometry(Element& element, const json& node, const std::string& path) const {
-    const Fields fields(node, path, "");
-    element.SetPosition(fields.Pair("position", {0.0f, 0.0f}));
-    element.SetSize(fields.Pair("size", element.Size()));
-    element.SetStretch(fields.Bool("stretch", false));
-    element.SetScale(fields.Number("scale", 1.0f));
-    element.SetOpacity(fields.Number("opacity", 1.0f));
-    element.SetTint(fields.ColorValue("tint", Color{}));
+void LayoutBuilder::CompileGeometry(ElementBlueprint& element, const json& node) const {
+    const Fields fields(node, element.path, "");
+    element.position = fields.Pair("position", {0.0f, 0.0f});
+    if (fields.Has("size")) {
+        element.size = fields.Pair("size", {});
+    }
+    element.stretch = fields.Bool("stretch", false);
+    element.scale = fields.Number("scale", 1.0f);
+    element.opacity = fields.Number("opacity", 1.0f);
+    element.tint = fields.ColorValue("tint", Color{});
     if (node.contains("rotation")) {
         const json& rotation = node.at("rotation");
         const bool triple = rotation.is_array() && rotation.size() == 3;
@@ -262,9 +270,9 @@ void LayoutBuilder::ApplyGeometry(Element& element, const json& node, const std:
         const auto y = triple ? FloatOf(rotation[1]) : std::nullopt;
         const auto z = triple ? FloatOf(rotation[2]) : FloatOf(rotation);
         if (!triple && z) {
-            element.SetRotationZ(*z);
+            element.rotationZ = *z;
         } else if (x && y && z) {
-            element.SetRotation({*x, *y, *z});
+            element.rotation = Rotation{*x, *y, *z};
         } else {
             fields.Fail("\"rotation\" must be a number (z) or an array [x, y, z]");
         }
@@ -278,39 +286,33 @@ void LayoutBuilder::ApplyGeometry(Element& element, const json& node, const std:
             if (!item.value().is_primitive() || item.value().is_null()) {
                 fields.Fail("property \"" + item.key() + "\" must be a text, number or true/false");
             }
-            element.SetProperty(item.key(), ScalarText(item.value()));
+            element.properties.emplace_back(item.key(), ScalarText(item.value()));
         }
     }
 }
 
-void LayoutBuilder::AddComponents(Element& element, const json& node, const std::string& path) {
+void LayoutBuilder::CompileComponents(ElementBlueprint& element, const json& node) const {
+    const std::string& path = element.path;
     if (node.contains("image")) {
         const Fields f(node.at("image"), path, "image");
         f.OnlyKeys({"sprite", "color", "nativeSize"});
-        Image& image = element.AddComponent<Image>();
+        ElementBlueprint::ImageSpec& image = element.image.emplace();
         if (f.Has("sprite")) {
-            const std::string sprite = f.String("sprite");
-            Sprite loaded = mResources.LoadSprite(sprite);
-            if (!loaded.IsValid()) {
-                f.Fail("sprite \"" + sprite + "\" cannot be loaded from " + mResources.PathOf(sprite));
-            }
-            image.SetSprite(std::move(loaded));
+            image.sprite = f.String("sprite");
         }
-        image.SetColor(f.ColorValue("color", Color{}));
-        if (f.Bool("nativeSize", false)) {
-            image.SetNativeSize();
-        }
+        image.color = f.ColorValue("color", Color{});
+        image.nativeSize = f.Bool("nativeSize", false);
     }
     if (node.contains("text")) {
         const Fields f(node.at("text"), path, "text");
         f.OnlyKeys({"text", "fontSize", "color", "bold", "wrap", "align", "valign", "rich", "fit"});
-        Text& text = element.AddComponent<Text>();
-        text.SetRichTextEnabled(f.Bool("rich", true));
-        text.SetText(f.String("text"));
-        text.SetFontSize(f.Number("fontSize", Text::DEFAULT_FONT_SIZE));
-        text.SetColor(f.ColorValue("color", Color{}));
-        text.SetBold(f.Bool("bold", false));
-        text.SetWrap(f.Bool("wrap", true));
+        ElementBlueprint::TextSpec& text = element.text.emplace();
+        text.rich = f.Bool("rich", true);
+        text.text = f.String("text");
+        text.fontSize = f.Number("fontSize", Text::DEFAULT_FONT_SIZE);
+        text.color = f.ColorValue("color", Color{});
+        text.bold = f.Bool("bold", false);
+        text.wrap = f.Bool("wrap", true);
         constexpr std::array<std::pair<const char*, HorizontalAlign>, 3> H{
             {{"left", HorizontalAlign::Left},
              {"center", HorizontalAlign::Center},
@@ -318,82 +320,161 @@ void LayoutBuilder::AddComponents(Element& element, const json& node, const std:
         constexpr std::array<std::pair<const char*, VerticalAlign>, 3> V{{{"top", VerticalAlign::Top},
                                                                           {"middle", VerticalAlign::Middle},
                                                                           {"bottom", VerticalAlign::Bottom}}};
-        text.SetAlignment(f.Choice("align", HorizontalAlign::Center, H),
-                          f.Choice("valign", VerticalAlign::Middle, V));
+        text.horizontal = f.Choice("align", HorizontalAlign::Center, H);
+        text.vertical = f.Choice("valign", VerticalAlign::Middle, V);
         constexpr std::array<std::pair<const char*, TextFit>, 3> FIT{
             {{"overflow", TextFit::Overflow}, {"shrink", TextFit::Shrink}, {"ellipsis", TextFit::Ellipsis}}};
-        text.SetFit(f.Choice("fit", TextFit::Overflow, FIT));
+        text.fit = f.Choice("fit", TextFit::Overflow, FIT);
     }
     if (node.contains("button")) {
         const Fields f(node.at("button"), path, "button");
         f.OnlyKeys({"interactable"});
-        element.AddComponent<Button>().SetInteractable(f.Bool("interactable", true));
+        element.button = f.Bool("interactable", true);
     }
     if (node.contains("toggleGroup")) {
         const Fields f(node.at("toggleGroup"), path, "toggleGroup");
         f.OnlyKeys({"allowSwitchOff"});
-        element.AddComponent<ToggleGroup>().SetAllowSwitchOff(f.Bool("allowSwitchOff", false));
+        element.toggleGroup = f.Bool("allowSwitchOff", false);
     }
     if (node.contains("toggle")) {
         const Fields f(node.at("toggle"), path, "toggle");
         f.OnlyKeys({"isOn", "group", "onGraphic", "offGraphic", "interactable"});
-        Toggle& toggle = element.AddComponent<Toggle>();
-        toggle.SetIsOnWithoutNotify(f.Bool("isOn", false));
-        toggle.SetInteractable(f.Bool("interactable", true));
+        element.toggle = ElementBlueprint::ToggleSpec{f.Bool("isOn", false), f.Bool("interactable", true)};
         if (f.Has("group")) {
-            mLinks.push_back({&element, path, "group", f.String("group")});
+            element.links.push_back({"group", f.String("group")});
         }
         for (const char* key : {"onGraphic", "offGraphic"}) {
             if (f.Has(key)) {
-                mLinks.push_back({&element, path, key, f.String(key)});
+                element.links.push_back({key, f.String(key)});
             }
         }
     }
     if (node.contains("textInput")) {
         const Fields f(node.at("textInput"), path, "textInput");
         f.OnlyKeys({"characterLimit", "text", "textElement", "placeholder", "interactable"});
-        TextInput& input = element.AddComponent<TextInput>();
         const float limit = f.Number("characterLimit", 0.0f);
         if (limit < 0.0f || limit > MAX_CHARACTER_LIMIT || limit != std::floor(limit)) {
             f.Fail("\"characterLimit\" must be a whole number from 0 to 10000");
         }
-        input.SetCharacterLimit(static_cast<std::size_t>(limit));
-        input.SetTextWithoutNotify(f.String("text"));
-        input.SetInteractable(f.Bool("interactable", true));
+        element.textInput = ElementBlueprint::TextInputSpec{static_cast<std::size_t>(limit), f.String("text"),
+                                                            f.Bool("interactable", true)};
         for (const char* key : {"textElement", "placeholder"}) {
             if (f.Has(key)) {
-                mLinks.push_back({&element, path, key, f.String(key)});
+                element.links.push_back({key, f.String(key)});
             }
         }
     }
     if (node.contains("pointerHandlers")) {
         const Fields f(node.at("pointerHandlers"), path, "pointerHandlers");
         f.OnlyKeys({"enabled"});
-        element.AddComponent<PointerHandlers>().SetEnabled(f.Bool("enabled", true));
+        element.pointerHandlers = f.Bool("enabled", true);
     }
     if (node.contains("inputBlocker")) {
         const Fields f(node.at("inputBlocker"), path, "inputBlocker");
         f.OnlyKeys({"blocking"});
-        element.AddComponent<InputBlocker>().SetBlocking(f.Bool("blocking", true));
+        element.inputBlocker = f.Bool("blocking", true);
     }
     if (node.contains("scrollArea")) {
         const Fields f(node.at("scrollArea"), path, "scrollArea");
         f.OnlyKeys({"content", "wheelStep", "bar", "moreBelow"});
-        ScrollArea& area = element.AddComponent<ScrollArea>();
         const float step = f.Number("wheelStep", ScrollArea::DEFAULT_WHEEL_STEP);
         if (step <= 0.0f) {
             f.Fail("\"wheelStep\" must be positive");
         }
-        area.SetWheelStep(step);
+        element.scrollArea = step;
         if (!f.Has("content")) {
             f.Fail("\"content\" is required: the child that scrolls");
         }
-        mLinks.push_back({&element, path, "content", f.String("content")});
+        element.links.push_back({"content", f.String("content")});
         for (const char* cue : {"bar", "moreBelow"}) {
             if (f.Has(cue)) {
-                mLinks.push_back({&element, path, cue, f.String(cue)});
+                element.links.push_back({cue, f.String(cue)});
             }
         }
+    }
+}
+
+std::unique_ptr<Element> LayoutBuilder::BuildElement(const ElementBlueprint& blueprint) {
+    auto element = std::make_unique<Element>(blueprint.name);
+    element->SetPosition(blueprint.position);
+    element->SetSize(blueprint.size.value_or(element->Size()));
+    element->SetStretch(blueprint.stretch);
+    element->SetScale(blueprint.scale);
+    element->SetOpacity(blueprint.opacity);
+    element->SetTint(blueprint.tint);
+    if (blueprint.rotationZ) {
+        element->SetRotationZ(*blueprint.rotationZ);
+    } else if (blueprint.rotation) {
+        element->SetRotation(*blueprint.rotation);
+    }
+    for (const auto& [key, value] : blueprint.properties) {
+        element->SetProperty(key, value);
+    }
+    AddComponents(*element, blueprint);
+    for (const ElementBlueprint& child : blueprint.children) {
+        element->AddChild(BuildElement(child));
+    }
+    // Activity last, so hidden elements are complete when shown later.
+    element->SetActive(blueprint.active);
+    return element;
+}
+
+void LayoutBuilder::AddComponents(Element& element, const ElementBlueprint& blueprint) {
+    if (const auto& spec = blueprint.image) {
+        Image& image = element.AddComponent<Image>();
+        if (spec->sprite) {
+            Sprite loaded = mResources.LoadSprite(*spec->sprite);
+            if (!loaded.IsValid()) {
+                throw LayoutError(blueprint.path, "image: sprite \"" + *spec->sprite +
+                                                      "\" cannot be loaded from " +
+                                                      mResources.PathOf(*spec->sprite));
+            }
+            image.SetSprite(std::move(loaded));
+        }
+        image.SetColor(spec->color);
+        if (spec->nativeSize) {
+            image.SetNativeSize();
+        }
+    }
+    if (const auto& spec = blueprint.text) {
+        Text& text = element.AddComponent<Text>();
+        text.SetRichTextEnabled(spec->rich);
+        text.SetText(spec->text);
+        text.SetFontSize(spec->fontSize);
+        text.SetColor(spec->color);
+        text.SetBold(spec->bold);
+        text.SetWrap(spec->wrap);
+        text.SetAlignment(spec->horizontal, spec->vertical);
+        text.SetFit(spec->fit);
+    }
+    if (blueprint.button) {
+        element.AddComponent<Button>().SetInteractable(*blueprint.button);
+    }
+    if (blueprint.toggleGroup) {
+        element.AddComponent<ToggleGroup>().SetAllowSwitchOff(*blueprint.toggleGroup);
+    }
+    if (const auto& spec = blueprint.toggle) {
+        Toggle& toggle = element.AddComponent<Toggle>();
+        toggle.SetIsOnWithoutNotify(spec->isOn);
+        toggle.SetInteractable(spec->interactable);
+    }
+    if (const auto& spec = blueprint.textInput) {
+        TextInput& input = element.AddComponent<TextInput>();
+        input.SetCharacterLimit(spec->characterLimit);
+        input.SetTextWithoutNotify(spec->text);
+        input.SetInteractable(spec->interactable);
+    }
+    if (blueprint.pointerHandlers) {
+        element.AddComponent<PointerHandlers>().SetEnabled(*blueprint.pointerHandlers);
+    }
+    if (blueprint.inputBlocker) {
+        element.AddComponent<InputBlocker>().SetBlocking(*blueprint.inputBlocker);
+    }
+    if (blueprint.scrollArea) {
+        element.AddComponent<ScrollArea>().SetWheelStep(*blueprint.scrollArea);
+    }
+    for (const ElementBlueprint::Link& link : blueprint.links) {
+        mLinks.push_back({&element, blueprint.path, link.key, link.target});
     }
 }
 

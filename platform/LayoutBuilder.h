@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Element.h"
+#include "platform/LayoutBlueprint.h"
 
 namespace platform {
 
@@ -25,8 +26,9 @@ private:
     std::string mElementPath;
 };
 
-// Builds one element tree from one layout's JSON (see LayoutLoader.h for the
-// format). Throws LayoutError; the loader turns that into its result.
+// Reads one layout's JSON into a blueprint, checking it (see LayoutLoader.h
+// for the format), and builds element trees from blueprints. Throws
+// LayoutError; the loader turns that into its result.
 class LayoutBuilder {
 public:
     // Elements are built recursively: a bound on nesting keeps a hostile or broken
@@ -35,13 +37,16 @@ public:
 
     LayoutBuilder(LayoutLoader& loader, Resources& resources) : mLoader(loader), mResources(resources) {}
 
+    // The blueprint of a layout's "root" element, templates expanded.
+    ElementBlueprint Compile(const nlohmann::json& root) const;
+    // A tree as the blueprint says: its images are loaded now (a missing one
+    // fails) and its references between elements resolved.
+    std::unique_ptr<Element> Build(const ElementBlueprint& blueprint);
     std::unique_ptr<Element> Build(const nlohmann::json& root);
 
 private:
-    // A reference from one element to another by name or path, resolved when
-    // the whole tree exists: "group" (a toggle's group, by name anywhere in the
-    // file) or "onGraphic", "offGraphic", "textElement", "placeholder" (paths
-    // relative to the owner).
+    // A blueprint's reference in a tree being built, resolved when the whole
+    // tree exists.
     struct Link {
         Element* owner;
         std::string ownerPath;
@@ -50,11 +55,13 @@ private:
     };
 
     // `depth` counts templates inside templates, `level` elements inside elements.
-    std::unique_ptr<Element> BuildElement(const nlohmann::json& node, const std::string& parentPath,
-                                          int depth, int level);
+    ElementBlueprint CompileElement(const nlohmann::json& node, const std::string& parentPath, int depth,
+                                    int level) const;
     nlohmann::json ExpandTemplate(const nlohmann::json& node, const std::string& path) const;
-    void ApplyGeometry(Element& element, const nlohmann::json& node, const std::string& path) const;
-    void AddComponents(Element& element, const nlohmann::json& node, const std::string& path);
+    void CompileGeometry(ElementBlueprint& element, const nlohmann::json& node) const;
+    void CompileComponents(ElementBlueprint& element, const nlohmann::json& node) const;
+    std::unique_ptr<Element> BuildElement(const ElementBlueprint& blueprint);
+    void AddComponents(Element& element, const ElementBlueprint& blueprint);
     void ResolveLinks(Element& root);
 
     LayoutLoader& mLoader;

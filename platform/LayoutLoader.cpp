@@ -42,7 +42,19 @@ LayoutResult LayoutLoader::Load(const std::string& name) {
     const std::string file = FileOf(name);
     LayoutResult result;
     try {
-        result = BuildFrom(Document(name), file);
+        auto compiled = mBlueprints.find(name);
+        if (compiled == mBlueprints.end()) {
+            std::string error;
+            auto blueprint = Compile(Document(name), file, error);
+            if (blueprint) {
+                compiled = mBlueprints.emplace(name, std::move(*blueprint)).first;
+            } else {
+                result.error = error;
+            }
+        }
+        if (compiled != mBlueprints.end()) {
+            result = BuildFrom(compiled->second, file);
+        }
     } catch (const std::exception& exception) {
         result = Failed(file, "", exception.what());
     }
@@ -54,25 +66,47 @@ LayoutResult LayoutLoader::Load(const std::string& name) {
 
 LayoutResult LayoutLoader::Parse(std::string_view json, const std::string& fileLabel) {
     try {
-        return BuildFrom(nlohmann::json::parse(json), fileLabel);
+        std::string error;
+        const auto blueprint = Compile(nlohmann::json::parse(json), fileLabel, error);
+        if (!blueprint) {
+            LayoutResult result;
+            result.error = error;
+            return result;
+        }
+        return BuildFrom(*blueprint, fileLabel);
     } catch (const std::exception& exception) {
         return Failed(fileLabel, "", exception.what());
     }
 }
 
-LayoutResult LayoutLoader::BuildFrom(const nlohmann::json& document, const std::string& fileLabel) {
+std::optional<ElementBlueprint> LayoutLoader::Compile(const nlohmann::json& document,
+                                                      const std::string& fileLabel, std::string& error) {
+    const auto fail = [&](const std::string& elementPath, const std::string& what) {
+        error = Failed(fileLabel, elementPath, what).error;
+        return std::nullopt;
+    };
     if (!document.is_object() || !document.contains("root")) {
-        return Failed(fileLabel, "", "the file has no \"root\" element");
+        return fail("", "the file has no \"root\" element");
     }
     for (const auto& item : document.items()) {
         if (item.key() != "root" && item.key() != "comment") {
-            return Failed(fileLabel, "", "unknown key \"" + item.key() + "\"");
+            return fail("", "unknown key \"" + item.key() + "\"");
         }
     }
     try {
+        return LayoutBuilder(*this, mResources).Compile(document.at("root"));
+    } catch (const LayoutError& layoutError) {
+        return fail(layoutError.ElementPath(), layoutError.what());
+    } catch (const std::exception& exception) {
+        return fail("", exception.what());
+    }
+}
+
+LayoutResult LayoutLoader::BuildFrom(const ElementBlueprint& blueprint, const std::string& fileLabel) {
+    try {
         LayoutBuilder builder(*this, mResources);
         LayoutResult result;
-        result.root = builder.Build(document.at("root"));
+        result.root = builder.Build(blueprint);
         return result;
     } catch (const LayoutError& error) {
         return Failed(fileLabel, error.ElementPath(), error.what());

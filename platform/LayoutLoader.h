@@ -45,6 +45,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Element.h"
+#include "platform/LayoutBlueprint.h"
 
 namespace platform {
 
@@ -95,7 +97,10 @@ public:
     // cannot be read. Read before the engine starts, to decode them early.
     static std::vector<std::string> SpritesNamedIn(const std::string& root, const std::string& name);
     // Forgets the parsed files (they are re-read at the next use).
-    void ClearCache() { mDocuments.clear(); }
+    void ClearCache() {
+        mDocuments.clear();
+        mBlueprints.clear();
+    }
 
     static std::string FileOf(const std::string& name) { return std::string(LAYOUT_FOLDER) + name + ".json"; }
 
@@ -103,11 +108,16 @@ private:
     friend class LayoutBuilder;
     // The parsed file; throws a message on failure.
     const nlohmann::json& Document(const std::string& name);
-    LayoutResult BuildFrom(const nlohmann::json& document, const std::string& fileLabel);
+    // A file's blueprint; none (with the message in `error`, logged) when it is not a layout.
+    std::optional<ElementBlueprint> Compile(const nlohmann::json& document, const std::string& fileLabel,
+                                            std::string& error);
+    LayoutResult BuildFrom(const ElementBlueprint& blueprint, const std::string& fileLabel);
 
     Resources& mResources;
     FailureHandler mOnFailure;
     std::map<std::string, nlohmann::json, std::less<>> mDocuments;
+    // Each file is read and checked once; a tree is built from its blueprint every time.
+    std::map<std::string, ElementBlueprint, std::less<>> mBlueprints;
 };
 
 }  // namespace platform
