@@ -211,6 +211,7 @@ void Element::SetActive(bool active) {
 void Element::SetPosition(Vector2 position) {
     if (!(mPosition == position)) {
         mPosition = position;
+        mLocalKnown = false;
         MarkChanged();
     }
 }
@@ -236,6 +237,7 @@ void Element::SetStretch(bool stretch) {
 void Element::SetScale(float scale) {
     if (mScale != scale) {
         mScale = scale;
+        mLocalKnown = false;
         MarkChanged();
     }
 }
@@ -243,6 +245,7 @@ void Element::SetScale(float scale) {
 void Element::SetRotation(Rotation rotation) {
     if (!(mRotation == rotation)) {
         mRotation = rotation;
+        mLocalKnown = false;
         MarkChanged();
     }
 }
@@ -267,9 +270,13 @@ void Element::SetTint(const Color& tint) {
 }
 
 Transform2D Element::LocalTransform() const {
-    const float squashX = std::cos(mRotation.y * DEGREES_TO_RADIANS);
-    const float squashY = std::cos(mRotation.x * DEGREES_TO_RADIANS);
-    return Transform2D::FromParts(mPosition, mRotation.z, {mScale * squashX, mScale * squashY});
+    if (!mLocalKnown) {
+        const float squashX = std::cos(mRotation.y * DEGREES_TO_RADIANS);
+        const float squashY = std::cos(mRotation.x * DEGREES_TO_RADIANS);
+        mLocal = Transform2D::FromParts(mPosition, mRotation.z, {mScale * squashX, mScale * squashY});
+        mLocalKnown = true;
+    }
+    return mLocal;
 }
 
 Transform2D Element::WorldTransform() const {
@@ -332,12 +339,12 @@ bool Element::HasProperty(const std::string& key) const {
     return mProperties.contains(key);
 }
 
-bool Element::ReceivesPointer() const {
+bool Element::AnyPartReceivesPointer() const {
     return std::any_of(mComponents.begin(), mComponents.end(),
                        [](const auto& component) { return component->ReceivesPointer(); });
 }
 
-bool Element::ClipsChildren() const {
+bool Element::AnyPartClips() const {
     return std::any_of(mComponents.begin(), mComponents.end(),
                        [](const auto& component) { return component->ClipsChildren(); });
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -134,13 +135,23 @@ public:
         auto component = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T& added = *component;
         mComponents.push_back(std::move(component));
+        // A component that keeps Component's own answer never takes the pointer or clips:
+        // the element need not ask it.
+        using Answer = bool (Component::*)() const;
+        mPointerParts += std::is_same_v<decltype(&T::ReceivesPointer), Answer> ? 0 : 1;
+        mClippingParts += std::is_same_v<decltype(&T::ClipsChildren), Answer> ? 0 : 1;
         MarkChanged();
         return added;
     }
     template <class T>
     T* GetComponent() const {
         for (const auto& component : mComponents) {
-            if (auto* found = dynamic_cast<T*>(component.get())) {
+            if constexpr (std::is_final_v<T>) {
+                // Only T itself is a T: comparing types is much cheaper than a failed cast.
+                if (typeid(*component) == typeid(T)) {
+                    return static_cast<T*>(component.get());
+                }
+            } else if (auto* found = dynamic_cast<T*>(component.get())) {
                 return found;
             }
         }
@@ -155,10 +166,10 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
     // Whether some component takes pointer input right now.
-    bool ReceivesPointer() const;
+    bool ReceivesPointer() const { return mPointerParts > 0 && AnyPartReceivesPointer(); }
     // Whether some component cuts this element's drawing (and its children's)
     // to its rectangle.
-    bool ClipsChildren() const;
+    bool ClipsChildren() const { return mClippingParts > 0 && AnyPartClips(); }
 
     // ------------------------------------------------------- composition
     // An element that composes its children has them drawn once into an image
@@ -187,6 +198,8 @@ public:
 
 private:
     void AttachTo(Stage* stage);
+    bool AnyPartReceivesPointer() const;
+    bool AnyPartClips() const;
     void ForEachInSubtree(const auto& action);
 
     std::string mName;
@@ -200,12 +213,17 @@ private:
     Vector2 mSize{100.0f, 100.0f};
     float mScale = 1.0f;
     Rotation mRotation;
+    // LocalTransform, kept until the position, scale or rotation changes.
+    mutable Transform2D mLocal;
+    mutable bool mLocalKnown = false;
     float mOpacity = 1.0f;
     Color mTint;
     std::map<std::string, std::string, std::less<>> mProperties;
     // Components before children: children die first, so a child's component
     // may still talk to an ancestor's component while it is destroyed.
     std::vector<std::unique_ptr<Component>> mComponents;
+    int mPointerParts = 0;   // components with an answer of their own to ReceivesPointer
+    int mClippingParts = 0;  // and to ClipsChildren
     std::vector<std::unique_ptr<Element>> mChildren;
     std::shared_ptr<const void> mLifetime;
 

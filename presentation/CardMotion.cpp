@@ -33,8 +33,9 @@ CardClaim CardClaim::Take(platform::ElementRef card) {
     CardClaim claim;
     claim.mCard = std::move(card);
     if (platform::Element* element = claim.mCard.Get()) {
-        if (auto* widget = element->GetComponent<CardWidget>()) {
-            claim.mSerial = widget->TakeMotionClaim();
+        claim.mWidget = element->GetComponent<CardWidget>();
+        if (claim.mWidget != nullptr) {
+            claim.mSerial = claim.mWidget->TakeMotionClaim();
         }
     }
     return claim;
@@ -45,13 +46,11 @@ platform::Element* CardClaim::Held() const {
     if (element == nullptr) {
         return nullptr;
     }
-    const auto* widget = element->GetComponent<CardWidget>();
-    return widget == nullptr || widget->LatestMotionClaim() == mSerial ? element : nullptr;
+    return mWidget == nullptr || mWidget->LatestMotionClaim() == mSerial ? element : nullptr;
 }
 
 CardWidget* CardClaim::HeldWidget() const {
-    platform::Element* element = Held();
-    return element ? element->GetComponent<CardWidget>() : nullptr;
+    return Held() != nullptr ? mWidget : nullptr;
 }
 
 void PlaceCard(platform::Element& card, const CardPose& pose) {

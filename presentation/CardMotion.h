@@ -45,6 +45,7 @@ public:
 
 private:
     platform::ElementRef mCard;
+    CardWidget* mWidget = nullptr;  // the card's own, alive while the card is
     std::uint64_t mSerial = 0;
 };
 

@@ -12,8 +12,8 @@ std::function<bool()>& PrintSwitch() {
 }  // namespace
 
 std::string MyLoggerExtension::GetLogWithTitle(const LogTitle& activity, const std::string& message) {
-    const std::string& name = activity.name.empty() ? std::string("Static") : activity.name;
-    return "[" + name + "]\n" + message;
+    const std::string name = activity.Name();
+    return "[" + (name.empty() ? std::string("Static") : name) + "]\n" + message;
 }
 
 bool MyLogger::Print() {

@@ -13,22 +13,28 @@
 namespace Game {
 
 // The title of a log line: the simple class name of the writing object, or
-// none for static code ("[Static]").
-struct LogTitle {
-    std::string name;  // empty for static code
-
+// none for static code ("[Static]"). The name is only spelt out for a line
+// that is printed: most lines are not, and a title is made for every one.
+class LogTitle {
+public:
     LogTitle() = default;
     LogTitle(std::nullptr_t) {}
     template <class T>
     LogTitle(const T* activity) {
         if (activity) {
             if constexpr (std::is_polymorphic_v<T>) {
-                name = SimpleTypeName(typeid(*activity));
+                mType = &typeid(*activity);
             } else {
-                name = SimpleTypeName(typeid(T));
+                mType = &typeid(T);
             }
         }
     }
+
+    // Empty for static code.
+    std::string Name() const { return mType != nullptr ? SimpleTypeName(*mType) : std::string(); }
+
+private:
+    const std::type_info* mType = nullptr;
 };
 
 class MyLoggerExtension {
