@@ -21,6 +21,7 @@
 #include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlTurnedCopy.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/CardWidget.h"
 #include "rules/CardGenerator.h"
@@ -143,8 +144,9 @@ BENCHMARK(BM_FrameWith52MovingCards)
     ->Unit(benchmark::kMillisecond);
 
 // The floor of the same frame on the same software renderer: the frame copied
-// whole without blending, then one pre-composed card texture at its on-screen
-// size copied 52 times (turned, with range(0) = 1), blended for its corners.
+// whole without blending, then one pre-composed card at its on-screen size
+// copied 52 times, blended for its corners; turned (range(0) = 1) from its
+// pixels in memory by the turning copy the backend uses (SdlTurnedCopy).
 void BM_FrameFloor(benchmark::State& state) {
     const bool turning = state.range(0) != 0;
     const int width = static_cast<int>(state.range(1));
@@ -180,7 +182,18 @@ void BM_FrameFloor(benchmark::State& state) {
                 width / 2 + static_cast<int>(std::cos(phase) * 700.0f * pixelsPerUnit) - cardW / 2,
                 height / 2 + static_cast<int>(std::sin(phase * 1.3f) * 350.0f * pixelsPerUnit) - cardH / 2,
                 cardW, cardH};
-            if (turning) {
+            const platform::TurnedDraw turned{
+                {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+                 static_cast<float>(at.h)},
+                {static_cast<float>(cardW) / 2.0f, static_cast<float>(cardH) / 2.0f},
+                static_cast<double>((frame + i) % 360),
+                {255, 255, 255, 255},
+                false};
+            if (turning && platform::SdlTurnedCopy::Takes(surface, {cardW, cardH}, turned)) {
+                SDL_RenderFlush(renderer);
+                platform::SdlTurnedCopy::Draw(surface, {0, 0, width, height}, {pixels.data(), cardW, cardH},
+                                              turned);
+            } else if (turning) {
                 SDL_RenderCopyEx(renderer, card, nullptr, &at, (frame + i) % 360, nullptr, SDL_FLIP_NONE);
             } else {
                 SDL_RenderCopy(renderer, card, nullptr, &at);

@@ -75,7 +75,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibr
       mWindow(std::move(window)),
       mImages(mWindow->Renderer(), std::move(prefetch)),
       mTextCache(mWindow->Renderer(), mFonts),
-      mPainter(mWindow->Renderer(), mImages, mTextCache),
+      mPainter(mWindow->Renderer(), mImages, mTextCache,
+               [window = mWindow.get()] { return window->FrameSurface(); }),
       mAudioDevice(!options.audio                 ? SdlAudioDevice::Opening::Never
                    : options.audioAfterFirstFrame ? SdlAudioDevice::Opening::Later
                                                   : SdlAudioDevice::Opening::Now),

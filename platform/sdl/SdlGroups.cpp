@@ -100,6 +100,22 @@ SDL_Texture* SdlGroups::Find(std::uint64_t key, PixelPoint& anchor, SDL_Rect& ar
     return found->second.texture.get();
 }
 
+bool SdlGroups::ReadPixels(std::uint64_t key, std::vector<std::uint32_t>& pixels, PixelSize& size) const {
+    const auto found = mGroups.find(key);
+    if (found == mGroups.end() || !found->second.texture) {
+        return false;
+    }
+    size = found->second.size;
+    pixels.resize(static_cast<std::size_t>(Area(size)));
+    SDL_Texture* outer = SDL_GetRenderTarget(mRenderer);
+    const SDL_Rect area{0, 0, size.width, size.height};
+    const bool read =
+        SDL_SetRenderTarget(mRenderer, found->second.texture.get()) == 0 &&
+        SDL_RenderReadPixels(mRenderer, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), size.width * 4) == 0;
+    SDL_SetRenderTarget(mRenderer, outer);
+    return read;
+}
+
 bool SdlGroups::NoteTurn(std::uint64_t key, float degrees) {
     const auto found = mGroups.find(key);
     if (found == mGroups.end()) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/BackendTypes.h"
 #include "platform/sdl/SdlDeleters.h"
@@ -34,6 +35,10 @@ public:
     // The group's current image, its anchor and the part of the image the
     // group covers (the whole image but a spare row); null when there is none.
     SDL_Texture* Find(std::uint64_t key, PixelPoint& anchor, SDL_Rect& area) const;
+    // Reads the group's image (but its spare row) into `pixels` as ARGB8888,
+    // `size` to match; the renderer's target is the same again afterwards.
+    // False when there is no image.
+    bool ReadPixels(std::uint64_t key, std::vector<std::uint32_t>& pixels, PixelSize& size) const;
     // Notes the turn the group is drawn at; true when it differs from the
     // last frame's (the group is spinning); false on its first draw.
     bool NoteTurn(std::uint64_t key, float degrees);

@@ -1,18 +1,22 @@
 #include "platform/sdl/SdlPainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sdl/SdlColor.h"
 #include "platform/sdl/SdlRendererKind.h"
+#include "platform/sdl/SdlTurnedCopy.h"
 
 namespace platform {
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlImages& images, SdlTextCache& texts)
+SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlImages& images, SdlTextCache& texts,
+                       std::function<SDL_Surface*()> frameSurface)
     : mRenderer(renderer),
       mImages(images),
       mTexts(texts),
       mScaledCopies(renderer),
       mGroups(renderer, RendersInSoftware(renderer)),
+      mFrameSurface(RendersInSoftware(renderer) ? std::move(frameSurface) : nullptr),
       mScalesOnce(RendersInSoftware(renderer)) {}
 
 void SdlPainter::BeginFrame(const Color& clear, PixelSize size) {
@@ -86,13 +90,37 @@ void SdlPainter::DrawGroup(const GroupDraw& draw) {
     // parts were.
     const bool spinning = mGroups.NoteTurn(draw.key, draw.rotationDegrees);
     mDrewUnsmoothed = mDrewUnsmoothed || spinning;
+    const SDL_FPoint pivot{anchor.x, anchor.y};
+    if (DrawTurnedGroup(draw.key, target, pivot, draw.rotationDegrees, color, !spinning)) {
+        return;
+    }
     SDL_SetTextureScaleMode(texture, spinning ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
-    const SDL_FPoint pivot{anchor.x, anchor.y};
     SDL_RenderCopyExF(mRenderer, texture, &area, &target, draw.rotationDegrees, &pivot, SDL_FLIP_NONE);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+}
+
+bool SdlPainter::DrawTurnedGroup(std::uint64_t key, const SDL_FRect& target, const SDL_FPoint& pivot,
+                                 double degrees, SDL_Color color, bool smooth) {
+    SDL_Surface* surface =
+        mFrameSurface && SDL_GetRenderTarget(mRenderer) == nullptr ? mFrameSurface() : nullptr;
+    const TurnedDraw draw{target, pivot, degrees, color, smooth};
+    if (!SdlTurnedCopy::Takes(surface, {static_cast<int>(target.w), static_cast<int>(target.h)}, draw)) {
+        return false;
+    }
+    PixelSize size;
+    if (!mGroups.ReadPixels(key, mTurnedPixels, size)) {
+        return false;
+    }
+    // What the renderer has queued lands first (reading the image drew it).
+    SDL_RenderFlush(mRenderer);
+    const SDL_Rect clip =
+        mClip ? SDL_Rect{mClip->x, mClip->y, std::max(0, mClip->width), std::max(0, mClip->height)}
+              : SDL_Rect{0, 0, surface->w, surface->h};
+    SdlTurnedCopy::Draw(surface, clip, {mTurnedPixels.data(), size.width, size.height}, draw);
+    return true;
 }
 
 void SdlPainter::ClearIfPending() {

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/BackendTypes.h"
 #include "platform/sdl/SdlGroups.h"
@@ -18,7 +20,11 @@ namespace platform {
 // and invisible draws do nothing.
 class SdlPainter {
 public:
-    SdlPainter(SDL_Renderer* renderer, SdlImages& images, SdlTextCache& texts);
+    // `frameSurface` answers the surface a software renderer draws a frame
+    // into (its window's framebuffer, or the offscreen surface); null where
+    // there is none, as on a GPU.
+    SdlPainter(SDL_Renderer* renderer, SdlImages& images, SdlTextCache& texts,
+               std::function<SDL_Surface*()> frameSurface = {});
 
     // A frame of `size` pixels starts; it is cleared to `clear` before its first
     // draw, unless that draw is an opaque image over the whole frame.
@@ -46,6 +52,10 @@ public:
 
 private:
     void ClearIfPending();
+    // A turned group drawn by SdlTurnedCopy into the frame's surface; false
+    // when that cannot be (a GPU, a group inside a group's image).
+    bool DrawTurnedGroup(std::uint64_t key, const SDL_FRect& target, const SDL_FPoint& pivot, double degrees,
+                         SDL_Color color, bool smooth);
     // An opaque image drawn whole, untinted, unturned and unclipped at whole
     // pixels: copied without blending, from a copy scaled once when it is large.
     bool DrawOpaque(const SdlImages::Image& image, const ImageDraw& draw, const SDL_FRect& target,
@@ -66,6 +76,8 @@ private:
     SdlTextCache& mTexts;
     SdlScaledCopies mScaledCopies;
     SdlGroups mGroups;
+    std::function<SDL_Surface*()> mFrameSurface;
+    std::vector<std::uint32_t> mTurnedPixels;  // the group being turned, read from its image
     PixelSize mFrameSize;
     std::optional<Color> mPendingClear;
     std::optional<PixelRect> mClip;

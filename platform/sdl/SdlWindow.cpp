@@ -102,6 +102,16 @@ SdlWindow::SdlWindow(WindowPtr window, SurfacePtr surface, RendererPtr renderer)
     mUsesFrameTarget = mWindow && !IsSoftwareRenderer();
 }
 
+SDL_Surface* SdlWindow::FrameSurface() const {
+    if (mSurface) {
+        return mSurface.get();
+    }
+    if (!mWindow || mUsesFrameTarget || !IsSoftwareRenderer()) {
+        return nullptr;
+    }
+    return SDL_GetWindowSurface(mWindow.get());
+}
+
 bool SdlWindow::IsSoftwareRenderer() const {
     return RendersInSoftware(mRenderer.get());
 }

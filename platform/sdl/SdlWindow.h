@@ -39,6 +39,9 @@ public:
     SDL_Window* Window() const { return mWindow.get(); }
     // The surface an offscreen renderer draws into; null with a window.
     SDL_Surface* OffscreenSurface() const { return mSurface.get(); }
+    // The surface a software renderer draws frames into: the offscreen one,
+    // or the window's framebuffer; null on a GPU or while frames go to a texture.
+    SDL_Surface* FrameSurface() const;
     bool IsSoftwareRenderer() const;
 
     // What draw calls address, in pixels.
