@@ -67,6 +67,11 @@ AppShell::~AppShell() {
     LocalDataPreferenceManager::SetStore(nullptr);
 }
 
+platform::Routine AppShell::StartUpNextFrame(GameManager* manager) {
+    co_await platform::NextFrame();
+    manager->StartUp();
+}
+
 void AppShell::RegisterControllers() {
     ControllerRegistry& controllers = mServices->Controllers();
     controllers.Register("LoginScreenController", EntryFactory<Screen::LoginScreenController>());
@@ -97,7 +102,12 @@ void AppShell::OnSceneStarted(const std::string& sceneName, platform::Element& s
     mServices->Controllers().AttachAll(sceneRoot, *mServices);
     OrientationLayout::AttachTo(sceneRoot, mApp.GetStage());
     if (sceneName == IGameManager::SceneSplash) {
-        mManager->StartUp();  // the app manager's first activation in the first scene
+        // The app manager's first activation in the first scene. It begins
+        // with the next frame, once the splash is on screen: what the start-up
+        // does before the login screen opens (files written, the login
+        // screen's texts laid out in their fonts) need not hold the first
+        // frame, just as an online start-up's answers do not.
+        sceneRoot.StartRoutine(StartUpNextFrame(mManager.get()));
     }
     AppAutoPlayer::OnSceneStarted(sceneName, sceneRoot, *mServices);
     if (mObserver) {

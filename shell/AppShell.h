@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Routine.h"
+
 namespace platform {
 class Application;
 class Element;
@@ -46,6 +48,9 @@ public:
 private:
     // The controllers of the shell's screens and dialogs, by the names the layouts give.
     void RegisterControllers();
+    // The app manager's start-up, a frame later (the routine outlives no manager: the shell stops
+    // every routine before the manager goes).
+    static platform::Routine StartUpNextFrame(GameManager* manager);
     void OnSceneStarted(const std::string& sceneName, platform::Element& sceneRoot);
 
     platform::Application& mApp;

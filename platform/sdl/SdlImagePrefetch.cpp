@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlImagePrefetch.h"
 
 #include <SDL_image.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <thread>
@@ -11,11 +12,25 @@ namespace platform {
 
 namespace {
 
-// Strips of one felt decoded at once: a few cores' worth, each strip's decoder
-// holding about 1 MB while it runs.
+// The processors this process may run on (a container or `taskset` may allow
+// fewer than the machine has).
+int ProcessorsToRunOn() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        return std::max(1, CPU_COUNT(&allowed));
+    }
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Strips of one felt decoded at once: a few processors' worth, each strip's
+// decoder holding about 1 MB while it runs, and one processor left to the main
+// thread, which opens the window meanwhile.
 int FeltThreads() {
-    constexpr unsigned MOST = 4;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, MOST));
+    constexpr int MOST = 4;
+    return std::clamp(ProcessorsToRunOn() - 1, 1, MOST);
 }
 
 }  // namespace
