@@ -91,6 +91,23 @@ TEST(StartupOrderTest, EveryStepRunsInOrderAndTheLoginScreenOpensWhateverTheServ
     }
 }
 
+// The first frame is the splash alone: the start-up (its files, the login
+// screen and its texts) begins with the next frame, so nothing of it holds the
+// first picture.
+TEST(StartupOrderTest, TheStartUpBeginsWithTheFrameAfterTheSplashIsDrawn) {
+    platform::HeadlessApp fresh;
+    Game::AppShell freshShell(fresh.App());
+    std::vector<std::string> calls;
+    freshShell.Services().SetStartupServices(
+        std::make_unique<RecordingStartup>(calls, freshShell.Services().Timers(), true, true));
+    fresh.App().Scenes().LoadSceneAsync("SplashScene");
+    ASSERT_TRUE(fresh.AdvanceUntil([&] { return fresh.Find("SplashScene") != nullptr; }, 1.0));
+    EXPECT_EQ(fresh.App().RenderedFrames(), 1u);
+    EXPECT_TRUE(calls.empty());
+    fresh.RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"probe", "reminders", "check"}));
+}
+
 TEST_F(StartupTest, AnOfflineDeviceLogsTheProbeAndEndsOnTheLoginScreenOnALaterFrame) {
     platform::LogRecorder log;
     Load("SplashScene");
