@@ -35,8 +35,8 @@ using ProgramRun = TestSupport::CommandRun;
 using TestSupport::RunCommand;
 
 // Runs the program with `arguments` (already quoted where needed).
-ProgramRun RunProgram(const std::string& arguments) {
-    return RunCommand(std::string("'") + PELLMARA_PROGRAM + "' " + arguments);
+ProgramRun RunProgram(const std::string& arguments, int timeoutSeconds = 120) {
+    return RunCommand(std::string("'") + PELLMARA_PROGRAM + "' " + arguments, timeoutSeconds);
 }
 
 TEST(ProgramTest, VersionHelpAndBadOptions) {
@@ -607,8 +607,10 @@ namespace {
 std::string HandHistoryDigestOfTwoHundredGames(const std::string& options) {
     TestSupport::TempFolder folder;
     const std::string record = folder / "games.jsonl";
+    // Two hundred games under the sanitizers on two busy cores take minutes.
     const ProgramRun run = RunProgram("--headless --autoplay --games 200 --seed 1 --data-dir '" +
-                                      folder.Path() + "' --record '" + record + "'" + options);
+                                          folder.Path() + "' --record '" + record + "'" + options,
+                                      900);
     EXPECT_EQ(run.status, 0) << run.output;
     FILE* pipe = popen(("sha256sum '" + record + "'").c_str(), "r");
     if (pipe == nullptr) {

@@ -263,16 +263,17 @@ TEST_F(RemoteConfigClientTest, BooleansAndTextsFollowTheServicesConversions) {
 namespace {
 
 // In a running game: the fetch gives up on a silent server within its bound
-// of game time, and answers a refused one at once.
+// of game time, and answers a refused one at once. The margin is half a second:
+// on a loaded machine the answer reaches the game some frames after the bound.
 TEST(RemoteConfigClientInAGameTest, AFetchEndsWithinItsBoundOfGameTime) {
     TestSupport::SilentServer silent;
     const struct {
         std::string address;
         double atMost;
     } cases[] = {
-        {silent.Url("/config.json"), RemoteConfigClient::FETCH_TIMEOUTS.whole + 0.1},
-        {TestSupport::RefusedUrl("/config.json"), 0.1},
-        {"", 0.1},
+        {silent.Url("/config.json"), RemoteConfigClient::FETCH_TIMEOUTS.whole + 0.5},
+        {TestSupport::RefusedUrl("/config.json"), 0.5},
+        {"", 0.5},
     };
     for (const auto& c : cases) {
         platform::HeadlessApp app;

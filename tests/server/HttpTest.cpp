@@ -35,6 +35,9 @@ protected:
         ASSERT_GT(mPort, 0);
         mThread = std::thread([this] { mServer->Run(); });
         mClient = std::make_unique<httplib::Client>("127.0.0.1", mPort);
+        // A half-megabyte batch takes the sanitizer build on two busy cores longer
+        // than the client's default five seconds to store.
+        mClient->set_read_timeout(60, 0);
         for (int i = 0; i < 100 && !mClient->Get("/probe"); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
