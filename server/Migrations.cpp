@@ -1,6 +1,5 @@
 #include "server/Migrations.h"
 
-#include <chrono>
 #include <string>
 
 namespace Server {
@@ -94,36 +93,6 @@ const std::vector<Migration>& SchemaMigrations() {
           "FROM analytics_events GROUP BY CAST((hour - hour % 24) / 24 AS BIGINT), name"}},
     };
     return migrations;
-}
-
-int ApplyMigrations(SqlDatabase& database, const std::vector<Migration>& migrations) {
-    database.Write([](SqlSession& session) {
-        session.Run(
-            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER NOT NULL PRIMARY KEY, "
-            "applied_ms BIGINT NOT NULL)");
-    });
-    int newest = 0;
-    for (const auto& migration : migrations) {
-        // Two processes starting together may race here; the loser's insert of
-        // the version fails, its transaction rolls back and it finds the row.
-        database.Write([&](SqlSession& session) {
-            const auto applied = session.Run("SELECT version FROM schema_migrations WHERE version = $1",
-                                             {std::int64_t{migration.version}});
-            if (!applied.empty()) {
-                return;
-            }
-            for (const auto& statement : migration.statements) {
-                session.Run(statement);
-            }
-            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
-            session.Run("INSERT INTO schema_migrations (version, applied_ms) VALUES ($1, $2)",
-                        {std::int64_t{migration.version}, std::int64_t{now}});
-        });
-        newest = migration.version;
-    }
-    return newest;
 }
 
 }  // namespace Server

@@ -17,7 +17,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   xvfb xdotool imagemagick
   desktop-file-utils appstream webp
-  libsqlite3-dev libpqxx-dev postgresql chromium zlib1g-dev libbrotli-dev libjs-chart.js
+  libsqlite3-dev libpqxx-dev postgresql chromium zlib1g-dev libbrotli-dev libjs-chart.js libssl-dev
 )
 
 missing=()

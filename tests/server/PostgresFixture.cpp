@@ -49,14 +49,23 @@ PostgresFixture::PostgresFixture() {
         mWhy = error;
         return;
     }
-    if (auto error = Run(BIN + "pg_ctl -D " + mFolder + "/data -w -l " + mFolder + "/server.log -o \"-k " +
-                         mFolder + " -p " + std::to_string(PORT) +
-                         " -c listen_addresses='' -c fsync=off -c max_connections=200\" start");
+    if (auto error = Run(BIN + "pg_ctl -D " + mFolder + "/data -w -l " + mFolder + "/server.log -o \"" +
+                         ServerOptions() + "\" start");
         !error.empty()) {
         mWhy = error;
         return;
     }
     mUrl = "postgresql://pellmara@/postgres?host=" + mFolder + "&port=" + std::to_string(PORT);
+}
+
+std::string PostgresFixture::ServerOptions() const {
+    return "-k " + mFolder + " -p " + std::to_string(PORT) +
+           " -c listen_addresses='' -c fsync=off -c max_connections=200";
+}
+
+std::string PostgresFixture::Restart() {
+    return Run(BIN + "pg_ctl -D " + mFolder + "/data -w -m fast -l " + mFolder + "/server.log -o \"" +
+               ServerOptions() + "\" restart");
 }
 
 PostgresFixture::~PostgresFixture() {

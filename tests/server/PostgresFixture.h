@@ -20,9 +20,13 @@ public:
 
     // A fresh empty database on the server, for one test.
     std::string NewDatabase();
+    // pg_ctl restart in fast mode: every connection is cut, and the server is
+    // back when this returns. Empty, or what failed.
+    std::string Restart();
 
 private:
     std::string Run(const std::string& command) const;
+    std::string ServerOptions() const;
 
     std::string mFolder;
     std::string mUrl;

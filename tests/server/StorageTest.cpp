@@ -9,6 +9,7 @@
 #include "server/Migrations.h"
 #include "server/OpenStorage.h"
 #include "server/PostgresDatabase.h"
+#include "server/SchemaLock.h"
 #include "server/SqliteDatabase.h"
 #include "tests/server/CollectorLines.h"
 #include "tests/server/PostgresFixture.h"
@@ -200,8 +201,9 @@ TEST(SqliteDatabaseTest, AFailingWriteRollsBackAloneInItsBatch) {
 
 namespace {
 
-// Migrations on both databases: each is applied once, and one that fails
-// leaves nothing of itself behind, so the next start applies it whole.
+// Migrations on both databases: each step is applied once, in a transaction
+// of its own; one that fails leaves nothing of itself behind, and the next
+// start goes on from it. Any number of processes may start at once.
 class MigrationTest : public ::testing::TestWithParam<std::string> {
 protected:
     std::unique_ptr<Server::SqlDatabase> Open() {
@@ -227,7 +229,7 @@ protected:
     std::string mUrl;
 };
 
-TEST_P(MigrationTest, EachMigrationIsAppliedOnceAndAFailedOneLeavesNothing) {
+TEST_P(MigrationTest, EachStepIsAppliedOnceAndAFailedStepIsTakenUpAgainNextTime) {
     auto database = Open();
     if (!database) {
         GTEST_SKIP() << "no PostgreSQL server for this test: " << ServerTest::SharedPostgres().Why();
@@ -239,19 +241,98 @@ TEST_P(MigrationTest, EachMigrationIsAppliedOnceAndAFailedOneLeavesNothing) {
     EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM a"), "1");  // not run twice
 
     auto broken = first;
-    broken.push_back(
-        {2, {"CREATE TABLE b (v INTEGER NOT NULL)", "INSERT INTO no_such_table (v) VALUES (1)"}});
+    broken.push_back({2,
+                      {"CREATE TABLE b (v INTEGER NOT NULL)", "INSERT INTO b (v) VALUES (2)",
+                       "INSERT INTO no_such_table (v) VALUES (1)"}});
     EXPECT_THROW(Server::ApplyMigrations(*database, broken), std::exception);
-    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_migrations"), "1");
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_migrations"), "1");  // 2 is not applied
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM b"), "1");                  // its first two steps are
 
-    auto mended = first;
-    mended.push_back({2, {"CREATE TABLE b (v INTEGER NOT NULL)", "INSERT INTO b (v) VALUES (2)"}});
+    auto mended = broken;
+    mended[1].statements[2] = "INSERT INTO b (v) VALUES (3)";
     database.reset();
     database = Open();  // a later start
-    EXPECT_EQ(Server::ApplyMigrations(*database, mended),
-              2);  // table b was rolled back, so it can be made now
-    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM b"), "1");
+    EXPECT_EQ(Server::ApplyMigrations(*database, mended), 2);
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM b"), "2");  // the steps done were not done again
+    EXPECT_EQ(Count(*database, "SELECT SUM(v) FROM b"), "5");
     EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_migrations"), "2");
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_lock"), "0");  // the lock was given back
+}
+
+TEST_P(MigrationTest, ManyStartingTogetherOnAnEmptyDatabaseApplyEachStepOnce) {
+    if (!Open()) {
+        GTEST_SKIP() << "no PostgreSQL server for this test: " << ServerTest::SharedPostgres().Why();
+    }
+    const std::vector<Server::Migration> migrations = {
+        {1, {"CREATE TABLE a (v INTEGER NOT NULL)", "INSERT INTO a (v) VALUES (1)"}},
+        {2, {"CREATE TABLE b (v INTEGER NOT NULL)", "INSERT INTO a (v) VALUES (2)"}},
+        {3, {"CREATE INDEX b_by_v ON b (v)"}}};
+    constexpr int STARTS = 8;
+    std::atomic<int> finished{0};
+    std::vector<std::string> failures(STARTS);
+    std::vector<std::thread> starts;
+    for (int i = 0; i < STARTS; ++i) {
+        starts.emplace_back([&, i] {
+            try {
+                auto database = Open();  // a connection of its own, as a process of its own has
+                if (Server::ApplyMigrations(*database, migrations) == 3) {
+                    ++finished;
+                }
+            } catch (const std::exception& e) {
+                failures[static_cast<std::size_t>(i)] = e.what();
+            }
+        });
+    }
+    for (auto& start : starts) {
+        start.join();
+    }
+    for (const auto& failure : failures) {
+        EXPECT_EQ(failure, "");
+    }
+    EXPECT_EQ(finished, STARTS);
+    auto database = Open();
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM a"), "2");
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_migrations"), "3");
+}
+
+// While another process holds the lock the migrations wait; a process that
+// died holding it leaves a lease that runs out, and the lock is taken over.
+TEST_P(MigrationTest, TheLockMakesOthersWaitUntilGivenBackOrItsLeaseRunsOut) {
+    auto database = Open();
+    if (!database) {
+        GTEST_SKIP() << "no PostgreSQL server for this test: " << ServerTest::SharedPostgres().Why();
+    }
+    {
+        Server::SchemaLock made(*database, [] { return false; });
+    }  // its table exists now
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    const auto holdLock = [&](const std::string& holder, std::int64_t expiresMs) {
+        database->Write([&](Server::SqlSession& s) {
+            s.Run("INSERT INTO schema_lock (name, holder, expires_ms) VALUES ('schema', $1, $2)",
+                  {holder, expiresMs});
+        });
+    };
+
+    holdLock("alive", now + 600000);
+    std::atomic<bool> applied{false};
+    std::thread waiting([&] {
+        auto own = Open();
+        Server::ApplyMigrations(*own, {{1, {"CREATE TABLE a (v INTEGER NOT NULL)"}}});
+        applied = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(applied);  // still waiting for the holder
+    database->Write([](Server::SqlSession& s) { s.Run("DELETE FROM schema_lock WHERE holder = 'alive'"); });
+    waiting.join();
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM a"), "0");
+
+    holdLock("dead", now - 1);
+    Server::ApplyMigrations(*database, {{1, {"CREATE TABLE a (v INTEGER NOT NULL)"}},
+                                        {2, {"CREATE TABLE b (v INTEGER NOT NULL)"}}});
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM b"), "0");
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_lock"), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, MigrationTest, ::testing::Values("sqlite", "postgresql"),

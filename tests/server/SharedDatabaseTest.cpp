@@ -1,0 +1,70 @@
+// Several backends on one PostgreSQL database: started together on an empty
+// database they all come up, and a restart of the database under load answers
+// every request and keeps every report it acknowledged.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "server/BackendServer.h"
+#include "server/OpenStorage.h"
+#include "tests/server/BackendProcess.h"
+#include "tests/server/PostgresFixture.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+using ServerTest::BackendProcess;
+
+constexpr const char* FORM = "application/x-www-form-urlencoded";
+
+std::string Text(const std::string& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string NewDatabaseOrSkip() {
+    auto& postgres = ServerTest::SharedPostgres();
+    return postgres.Url().empty() ? std::string() : postgres.NewDatabase();
+}
+
+TEST(SharedDatabaseTest, FourInstancesStartedTogetherOnAnEmptyDatabaseAllServe) {
+    const auto url = NewDatabaseOrSkip();
+    if (url.empty()) {
+        GTEST_SKIP() << "no PostgreSQL server for this test: " << ServerTest::SharedPostgres().Why();
+    }
+    TestSupport::TempFolder folder;
+    std::vector<std::unique_ptr<BackendProcess>> instances;
+    for (int i = 0; i < 4; ++i) {
+        instances.push_back(std::make_unique<BackendProcess>(
+            PELLMARA_BACKEND, std::vector<std::string>{"--listen", "127.0.0.1:0", "--database", url},
+            folder.File("instance" + std::to_string(i) + ".log")));
+        ASSERT_TRUE(instances.back()->Started());
+    }
+    std::vector<int> ports;
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        ports.push_back(BackendProcess::PortOf(instances[i]->NextLine()));
+        EXPECT_GT(ports.back(), 0) << "instance " << i << " did not come up: "
+                                   << Text(folder.File("instance" + std::to_string(i) + ".log"));
+    }
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        if (ports[i] <= 0) {
+            continue;
+        }
+        httplib::Client client("127.0.0.1", ports[i]);
+        const auto body = "uid=d" + std::to_string(i) + "&pkg=p&won=True&round=3";
+        const auto reply = client.Post("/api/game_played_event", body, FORM);
+        ASSERT_TRUE(reply) << "instance " << i;
+        EXPECT_EQ(reply->status, 200) << "instance " << i << ": " << reply->body;
+    }
+    EXPECT_EQ(Server::OpenStorage(url, 1)->ReadStats(0).gamesTotal, 4);
+}
+
+}  // namespace
