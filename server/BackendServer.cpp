@@ -220,14 +220,24 @@ void BackendServer::Routes() {
     mHttp->set_exception_handler(
         [](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
             std::string what = "unknown failure";
+            bool unavailable = false;
             try {
                 std::rethrow_exception(error);
+            } catch (const DatabaseUnavailable& e) {
+                what = e.what();
+                unavailable = true;
             } catch (const std::exception& e) {
                 what = e.what();
             } catch (...) {
             }
             std::cerr << "pellmara-backend: " << request.method << " " << request.path << " failed: " << what
                       << "\n";
+            if (unavailable) {
+                // Nothing was stored, or it is unknown whether it was: the sender may try again.
+                response.set_header("Retry-After", "5");
+                Refuse(response, 503, "the database is not reachable just now");
+                return;
+            }
             Refuse(response, 500, "the backend could not store the request");
         });
     mHttp->set_error_handler([](const httplib::Request&, httplib::Response& response) {

@@ -2,6 +2,7 @@
 
 #include <pqxx/pqxx>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -12,7 +13,10 @@ namespace Server {
 
 namespace {
 
-constexpr int MAX_ATTEMPTS = 20;
+constexpr int MAX_CONFLICT_ATTEMPTS = 20;
+constexpr auto RECONNECT_PAUSE = std::chrono::milliseconds(100);
+
+using SteadyClock = std::chrono::steady_clock;
 
 class PostgresSession : public SqlSession {
 public:
@@ -46,15 +50,25 @@ private:
     pqxx::transaction_base& mTransaction;
 };
 
+// SQLSTATE classes 08 (connection exception) and 57P (the server shutting
+// down, crashed or not yet accepting): the session is gone, not the request wrong.
+bool IsConnectionLoss(const std::string& state) {
+    return state.rfind("08", 0) == 0 || state.rfind("57P", 0) == 0;
+}
+
+bool IsConflict(const std::string& state) {
+    return state == "40001" || state == "40P01";
+}
+
 }  // namespace
 
 // The connections, each lent for one transaction and returned afterwards; a
-// broken one is dropped and replaced by a fresh connection next time.
+// broken one is dropped and its place filled by a new connection next time.
 class PostgresDatabase::Pool {
 public:
-    Pool(std::string url, std::size_t connections) : mUrl(std::move(url)) {
-        // The first connection is opened now, so a wrong address fails at start-up.
+    Pool(std::string url, std::size_t connections) : mLimit(connections), mUrl(std::move(url)) {
         mIdle.push_back(std::make_unique<pqxx::connection>(mUrl));
+        ++mOpen;
         for (std::size_t i = 1; i < connections; ++i) {
             mIdle.push_back(nullptr);
         }
@@ -62,17 +76,22 @@ public:
 
     class Lease {
     public:
-        explicit Lease(Pool& pool) : mPool(pool) {
-            std::unique_lock lock(pool.mMutex);
-            pool.mFree.wait(lock, [&] { return !pool.mIdle.empty(); });
-            mConnection = std::move(pool.mIdle.back());
-            pool.mIdle.pop_back();
-            lock.unlock();
-            if (!mConnection || !mConnection->is_open()) {
+        // A place in the pool, and an open connection in it: the pooled one, or a
+        // new one when there is none or `fresh` asks for one.
+        Lease(Pool& pool, bool fresh) : mPool(pool) {
+            {
+                std::unique_lock lock(pool.mMutex);
+                pool.mFree.wait(lock, [&] { return !pool.mIdle.empty(); });
+                mConnection = std::move(pool.mIdle.back());
+                pool.mIdle.pop_back();
+                ++pool.mBusy;
+            }
+            if (fresh || !mConnection || !mConnection->is_open()) {
+                Discard();
                 try {
-                    mConnection = std::make_unique<pqxx::connection>(pool.mUrl);
+                    mConnection = pool.Connect();
                 } catch (...) {
-                    pool.Return(nullptr);
+                    mPool.Return(nullptr);
                     throw;
                 }
             }
@@ -82,17 +101,54 @@ public:
         Lease& operator=(const Lease&) = delete;
 
         pqxx::connection& Connection() { return *mConnection; }
+        void Discard() {
+            if (mConnection) {
+                mConnection.reset();
+                --mPool.mOpen;
+            }
+        }
 
     private:
         Pool& mPool;
         std::unique_ptr<pqxx::connection> mConnection;
     };
 
+    std::atomic<std::int64_t> mTransactions{0};
+    std::atomic<std::int64_t> mFailed{0};
+    std::atomic<std::int64_t> mConflicts{0};
+    std::atomic<std::int64_t> mReconnects{0};
+    std::atomic<std::int64_t> mOpen{0};
+    std::atomic<std::int64_t> mBusy{0};
+    std::atomic<std::int64_t> mTransactionMicros{0};
+    const std::size_t mLimit;
+
 private:
+    // While the database restarts it refuses connections for a moment: keep asking.
+    std::unique_ptr<pqxx::connection> Connect() {
+        const auto deadline = SteadyClock::now() + std::chrono::milliseconds(RECONNECT_WAIT_MS);
+        for (;;) {
+            try {
+                auto connection = std::make_unique<pqxx::connection>(mUrl);
+                ++mOpen;
+                return connection;
+            } catch (const pqxx::broken_connection& e) {
+                if (SteadyClock::now() + RECONNECT_PAUSE > deadline) {
+                    throw DatabaseUnavailable(std::string("cannot connect to the database: ") + e.what());
+                }
+            }
+            std::this_thread::sleep_for(RECONNECT_PAUSE);
+        }
+    }
+
     void Return(std::unique_ptr<pqxx::connection> connection) {
+        if (connection && !connection->is_open()) {
+            connection.reset();
+            --mOpen;
+        }
         {
             std::lock_guard lock(mMutex);
             mIdle.push_back(std::move(connection));
+            --mBusy;
         }
         mFree.notify_one();
     }
@@ -109,33 +165,100 @@ PostgresDatabase::PostgresDatabase(const std::string& url, std::size_t connectio
 PostgresDatabase::~PostgresDatabase() = default;
 
 void PostgresDatabase::Write(const std::function<void(SqlSession&)>& work) {
-    for (int attempt = 1;; ++attempt) {
-        Pool::Lease lease(*mPool);
-        try {
-            pqxx::transaction<pqxx::serializable> transaction(lease.Connection());
-            PostgresSession session(transaction);
-            work(session);
-            transaction.commit();
-            return;
-        } catch (const pqxx::serialization_failure&) {
-            if (attempt == MAX_ATTEMPTS) {
-                throw;
-            }
-        } catch (const pqxx::deadlock_detected&) {
-            if (attempt == MAX_ATTEMPTS) {
-                throw;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
-    }
+    Run(true, work);
 }
 
 void PostgresDatabase::Read(const std::function<void(SqlSession&)>& work) {
-    Pool::Lease lease(*mPool);
-    pqxx::read_transaction transaction(lease.Connection());
-    PostgresSession session(transaction);
-    work(session);
-    transaction.commit();
+    Run(false, work);
+}
+
+void PostgresDatabase::Run(bool write, const std::function<void(SqlSession&)>& work) {
+    bool reconnected = false;
+    int conflicts = 0;
+    const auto started = SteadyClock::now();
+    const auto finished = [&](bool committed) {
+        ++(committed ? mPool->mTransactions : mPool->mFailed);
+        mPool->mTransactionMicros +=
+            std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - started).count();
+    };
+    for (;;) {
+        // Each failure below either returns to this loop or leaves it by a throw.
+        bool lost = false;
+        bool conflict = false;
+        std::string why;
+        try {
+            Pool::Lease lease(*mPool, reconnected);
+            try {
+                if (write) {
+                    pqxx::transaction<pqxx::serializable> transaction(lease.Connection());
+                    PostgresSession session(transaction);
+                    work(session);
+                    transaction.commit();
+                } else {
+                    pqxx::read_transaction transaction(lease.Connection());
+                    PostgresSession session(transaction);
+                    work(session);
+                    transaction.commit();
+                }
+                finished(true);
+                return;
+            } catch (const pqxx::in_doubt_error& e) {
+                lease.Discard();
+                throw DatabaseUnavailable(std::string("the connection broke while committing: ") + e.what());
+            } catch (const pqxx::broken_connection& e) {
+                lease.Discard();
+                lost = true;
+                why = e.what();
+            } catch (const pqxx::serialization_failure&) {
+                conflict = true;
+            } catch (const pqxx::deadlock_detected&) {
+                conflict = true;
+            } catch (const pqxx::sql_error& e) {
+                lost = IsConnectionLoss(e.sqlstate());
+                conflict = IsConflict(e.sqlstate());
+                if (!lost && !conflict) {
+                    throw;
+                }
+                if (lost) {
+                    lease.Discard();
+                    why = e.what();
+                }
+            }
+        } catch (...) {
+            finished(false);
+            throw;
+        }
+        if (lost) {
+            ++mPool->mReconnects;
+            if (reconnected) {
+                finished(false);
+                throw DatabaseUnavailable("the database dropped a new connection too: " + why);
+            }
+            reconnected = true;
+            continue;
+        }
+        ++mPool->mConflicts;
+        if (++conflicts == MAX_CONFLICT_ATTEMPTS) {
+            finished(false);
+            throw DatabaseUnavailable("the database refused the transaction for conflicts " +
+                                      std::to_string(conflicts) + " times");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(conflicts));
+    }
+}
+
+DatabaseFigures PostgresDatabase::Figures() const {
+    DatabaseFigures figures;
+    figures.engine = "postgresql";
+    figures.transactions = mPool->mTransactions;
+    figures.failedTransactions = mPool->mFailed;
+    figures.conflictRetries = mPool->mConflicts;
+    figures.reconnects = mPool->mReconnects;
+    figures.connectionsOpen = mPool->mOpen;
+    figures.connectionsBusy = mPool->mBusy;
+    figures.connectionLimit = static_cast<std::int64_t>(mPool->mLimit);
+    figures.transactionSeconds = static_cast<double>(mPool->mTransactionMicros) / 1e6;
+    return figures;
 }
 
 }  // namespace Server

@@ -8,10 +8,16 @@
 namespace Server {
 
 // PostgreSQL (or an engine speaking its protocol) through a small pool of
-// connections. Writes run serializable and are retried when the database
-// reports a serialization failure, as distributed engines do under contention.
+// connections. Writes run serializable; reads and writes are run again when the
+// database refuses them for a serialization failure or a deadlock, as
+// distributed engines do under contention. A connection the database dropped
+// (a restart, a fail-over) is discarded and the work run once more on a new
+// connection, which waits up to RECONNECT_WAIT_MS for the database to be back.
 class PostgresDatabase : public SqlDatabase {
 public:
+    static constexpr int RECONNECT_WAIT_MS = 10000;
+
+    // Opens the first connection at once, so that a wrong address fails here.
     PostgresDatabase(const std::string& url, std::size_t connections);
     ~PostgresDatabase() override;
     PostgresDatabase(const PostgresDatabase&) = delete;
@@ -19,9 +25,12 @@ public:
 
     void Write(const std::function<void(SqlSession&)>& work) override;
     void Read(const std::function<void(SqlSession&)>& work) override;
+    DatabaseFigures Figures() const override;
 
 private:
     class Pool;
+    void Run(bool write, const std::function<void(SqlSession&)>& work);
+
     std::unique_ptr<Pool> mPool;
 };
 

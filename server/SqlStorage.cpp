@@ -325,4 +325,12 @@ std::size_t SqlStorage::FoldRollups(std::size_t limit) {
     return folded;
 }
 
+void SqlStorage::CheckDatabase() {
+    mDatabase->Read([](SqlSession& session) { session.Run("SELECT COUNT(*) FROM schema_migrations"); });
+}
+
+DatabaseFigures SqlStorage::Figures() {
+    return mDatabase->Figures();
+}
+
 }  // namespace Server

@@ -27,6 +27,8 @@ public:
     Metrics ReadMetrics(const MetricsRequest& request) override;
     bool PruneRawLines(std::int64_t beforeMs) override;
     std::size_t FoldRollups(std::size_t limit) override;
+    void CheckDatabase() override;
+    DatabaseFigures Figures() override;
 
 private:
     std::unique_ptr<SqlDatabase> mDatabase;

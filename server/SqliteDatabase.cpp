@@ -1,12 +1,32 @@
 #include "server/SqliteDatabase.h"
 
+#include <chrono>
 #include <utility>
 
 namespace Server {
 
 namespace {
+
 constexpr std::size_t MAX_BATCH = 512;
-}
+
+// Adds the time since it was made to a sum of microseconds when it goes.
+class Timed {
+public:
+    explicit Timed(std::atomic<std::int64_t>& micros) : mMicros(micros) {}
+    ~Timed() {
+        mMicros +=
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - mStart)
+                .count();
+    }
+    Timed(const Timed&) = delete;
+    Timed& operator=(const Timed&) = delete;
+
+private:
+    std::atomic<std::int64_t>& mMicros;
+    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+};
+
+}  // namespace
 
 SqliteDatabase::SqliteDatabase(std::string file)
     : mFile(std::move(file)), mWriter(mFile, false), mCommitter([this] { CommitLoop(); }) {}
@@ -55,6 +75,8 @@ void SqliteDatabase::CommitLoop() {
 }
 
 void SqliteDatabase::CommitBatch(std::vector<Job*>& batch) {
+    const Timed timed(mTransactionMicros);
+    ++mBusy;
     try {
         mWriter.Run("BEGIN IMMEDIATE");
         for (Job* job : batch) {
@@ -82,6 +104,10 @@ void SqliteDatabase::CommitBatch(std::vector<Job*>& batch) {
             }
         }
     }
+    for (const Job* job : batch) {
+        ++(job->error ? mFailed : mCommitted);
+    }
+    --mBusy;
 }
 
 void SqliteDatabase::Read(const std::function<void(SqlSession&)>& work) {
@@ -95,17 +121,38 @@ void SqliteDatabase::Read(const std::function<void(SqlSession&)>& work) {
     }
     if (!connection) {
         connection = std::make_unique<SqliteConnection>(mFile, true);
+        ++mReadersOpen;
     }
-    connection->Run("BEGIN");
-    try {
-        work(*connection);
-        connection->Run("COMMIT");
-    } catch (...) {
-        connection->Run("ROLLBACK");
-        throw;
+    {
+        const Timed timed(mTransactionMicros);
+        ++mBusy;
+        connection->Run("BEGIN");
+        try {
+            work(*connection);
+            connection->Run("COMMIT");
+        } catch (...) {
+            --mBusy;
+            ++mFailed;
+            --mReadersOpen;  // dropped with its transaction
+            connection->Run("ROLLBACK");
+            throw;
+        }
+        --mBusy;
+        ++mCommitted;
     }
     std::lock_guard lock(mReadersMutex);
     mReaders.push_back(std::move(connection));
+}
+
+DatabaseFigures SqliteDatabase::Figures() const {
+    DatabaseFigures figures;
+    figures.engine = "sqlite";
+    figures.transactions = mCommitted;
+    figures.failedTransactions = mFailed;
+    figures.connectionsOpen = mReadersOpen + 1;  // and the one writer
+    figures.connectionsBusy = mBusy;
+    figures.transactionSeconds = static_cast<double>(mTransactionMicros) / 1e6;
+    return figures;
 }
 
 }  // namespace Server

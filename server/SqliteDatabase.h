@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -27,6 +28,7 @@ public:
 
     void Write(const std::function<void(SqlSession&)>& work) override;
     void Read(const std::function<void(SqlSession&)>& work) override;
+    DatabaseFigures Figures() const override;
 
 private:
     struct Job {
@@ -50,6 +52,12 @@ private:
 
     std::mutex mReadersMutex;
     std::vector<std::unique_ptr<SqliteConnection>> mReaders;
+
+    std::atomic<std::int64_t> mCommitted{0};
+    std::atomic<std::int64_t> mFailed{0};
+    std::atomic<std::int64_t> mReadersOpen{0};
+    std::atomic<std::int64_t> mBusy{0};
+    std::atomic<std::int64_t> mTransactionMicros{0};
 };
 
 }  // namespace Server

@@ -7,6 +7,7 @@
 
 #include "server/Metrics.h"
 #include "server/Records.h"
+#include "server/SqlDatabase.h"
 
 namespace Server {
 
@@ -46,6 +47,11 @@ public:
     // Moves up to `limit` of the sums the writes left aside into the roll-ups
     // proper (the figures are the same before and after); returns how many.
     virtual std::size_t FoldRollups(std::size_t limit) = 0;
+
+    // For the operator: a cheap read that throws when the database does not
+    // answer, and what the database has done so far.
+    virtual void CheckDatabase() = 0;
+    virtual DatabaseFigures Figures() = 0;
 };
 
 }  // namespace Server

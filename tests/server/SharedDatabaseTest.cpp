@@ -67,4 +67,65 @@ TEST(SharedDatabaseTest, FourInstancesStartedTogetherOnAnEmptyDatabaseAllServe) 
     EXPECT_EQ(Server::OpenStorage(url, 1)->ReadStats(0).gamesTotal, 4);
 }
 
+// The backend in this process on the shared server, with many devices
+// reporting while the server restarts: every request is answered 200, and
+// every report answered is stored.
+TEST(SharedDatabaseTest, ARestartOfTheDatabaseUnderLoadAnswersEveryRequestAndLosesNothing) {
+    const auto url = NewDatabaseOrSkip();
+    if (url.empty()) {
+        GTEST_SKIP() << "no PostgreSQL server for this test: " << ServerTest::SharedPostgres().Why();
+    }
+    auto storage = Server::OpenStorage(url, 8);
+    Server::BackendSettings settings;
+    settings.threads = 16;
+    Server::BackendServer server(*storage, Server::AdminAccess("", false), settings);
+    const int port = server.Bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.Run(); });
+
+    std::atomic<bool> stop{false};
+    std::atomic<long> acknowledged{0};
+    std::atomic<long> answers{0};
+    std::mutex failuresMutex;
+    std::vector<std::string> failures;
+    std::vector<std::thread> devices;
+    for (int d = 0; d < 12; ++d) {
+        devices.emplace_back([&, d] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_keep_alive(true);
+            client.set_read_timeout(30, 0);
+            const std::string body = "uid=d" + std::to_string(d) + "&pkg=p&placement_name=defaultBanner";
+            while (!stop) {
+                const auto reply = client.Post("/api/ads_shown", body, FORM);
+                ++answers;
+                if (reply && reply->status == 200) {
+                    ++acknowledged;
+                    continue;
+                }
+                std::lock_guard lock(failuresMutex);
+                failures.push_back(reply ? std::to_string(reply->status) + " " + reply->body
+                                         : "no answer: " + httplib::to_string(reply.error()));
+            }
+        });
+    }
+    const auto waitForAnswers = [&](long count) {
+        const long until = answers + count;
+        while (answers < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    waitForAnswers(200);
+    EXPECT_EQ(ServerTest::SharedPostgres().Restart(), "");
+    waitForAnswers(400);  // well after the restart, every pooled connection has been used again
+    stop = true;
+    for (auto& device : devices) {
+        device.join();
+    }
+    server.Stop();
+    serving.join();
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failed, the first: " << failures.front();
+    EXPECT_EQ(storage->ReadStats(0).adsShown["defaultBanner"], acknowledged.load());
+    EXPECT_GT(storage->Figures().reconnects, 0);  // the restart did cut the pool's connections
+}
+
 }  // namespace
