@@ -1,6 +1,6 @@
 // Any bytes as the body of a request to the backend, read both ways the
 // backend reads bodies. As a form: decoding is refused with a message or gives
-// named fields, and a form the game encodes from those fields decodes to the
+// named fields of UTF-8 text without NUL, and a form the game encodes from those fields decodes to the
 // very same fields. As a collected batch: refused with a message naming a line
 // (or saying there was none), or taken whole: one event or crash per line that
 // is not blank, each within its documented bounds and stamped with the time
@@ -15,6 +15,7 @@
 #include "backend/OrderedTextMap.h"
 #include "server/CollectedBatch.h"
 #include "server/FormDecoder.h"
+#include "server/StoredText.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ void CheckForm(std::string_view body) {
     for (const auto& [key, value] : form) {
         if (key.empty() || !fields.Add(key, value)) {
             std::abort();  // every field is named once
+        }
+        if (!Server::IsStoredText(key) || !Server::IsStoredText(value)) {
+            std::abort();  // only UTF-8 without NUL is taken
         }
     }
     Server::Form again;
@@ -104,13 +108,15 @@ void CheckBatch(std::string_view body) {
     }
     for (const auto& event : batch.events) {
         if (!Within(event.time, 1, 64) || !Within(event.name, 1, 100) || !GoodParams(event.params) ||
-            event.receivedMs != RECEIVED_MS) {
+            event.receivedMs != RECEIVED_MS || !Server::IsStoredText(event.time) ||
+            !Server::IsStoredText(event.name) || !Server::IsStoredText(event.params)) {
             std::abort();
         }
     }
     for (const auto& crash : batch.crashes) {
         if (!Within(crash.time, 1, 64) || (crash.kind != "log" && crash.kind != "exception") ||
-            crash.text.size() > 16384 || crash.receivedMs != RECEIVED_MS) {
+            crash.text.size() > 16384 || crash.receivedMs != RECEIVED_MS ||
+            !Server::IsStoredText(crash.time) || !Server::IsStoredText(crash.text)) {
             std::abort();
         }
     }

@@ -16,6 +16,7 @@
 #include "server/Messages.h"
 #include "server/MetricsRoutes.h"
 #include "server/RemoteDocument.h"
+#include "server/StoredText.h"
 #include "server/WebRootFiles.h"
 
 namespace Server {
@@ -62,6 +63,9 @@ bool IsHostText(const std::string& host) {
 std::string QueryForm(const httplib::Request& request, Form& form) {
     form.clear();
     for (const auto& [key, value] : request.params) {
+        if (!IsStoredText(key) || !IsStoredText(value)) {
+            return "a query field is not UTF-8 text, or holds a NUL";
+        }
         if (!form.emplace(key, value).second) {
             return "field \"" + key + "\" given twice";
         }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/StoredText.h"
+
 namespace Server {
 
 namespace {
@@ -23,9 +25,12 @@ const nlohmann::json& Member(const nlohmann::json& line, const char* key) {
     return found == line.end() ? NONE : *found;
 }
 
+// A JSON text of at most `limit` bytes that may be stored (a JSON line may
+// spell a NUL as \u0000).
 bool ShortText(const nlohmann::json& value, std::size_t limit, bool mayBeEmpty = false) {
     return value.is_string() && value.get_ref<const std::string&>().size() <= limit &&
-           (mayBeEmpty || !value.get_ref<const std::string&>().empty());
+           (mayBeEmpty || !value.get_ref<const std::string&>().empty()) &&
+           IsStoredText(value.get_ref<const std::string&>());
 }
 
 bool IsHex(char c) {
@@ -103,7 +108,7 @@ std::string ReadOrigin(const nlohmann::json& line, LineOrigin& out) {
 std::string ReadEvent(const nlohmann::json& line, std::int64_t receivedMs, CollectedBatch& out) {
     const auto params = line.find("params");
     if (!ShortText(line["name"], NAME_LIMIT)) {
-        return "\"name\" must be a text of 1 to 100 bytes";
+        return "\"name\" must be a text of 1 to 100 bytes, without NUL";
     }
     if (params == line.end() || !params->is_array() || params->size() > MAX_PARAMS) {
         return "\"params\" must be a list of at most 25 pairs";
@@ -111,7 +116,7 @@ std::string ReadEvent(const nlohmann::json& line, std::int64_t receivedMs, Colle
     for (const auto& pair : *params) {
         if (!pair.is_array() || pair.size() != 2 || !ShortText(pair[0], NAME_LIMIT) ||
             !(ShortText(pair[1], VALUE_LIMIT, true) || pair[1].is_number_integer())) {
-            return "each parameter must be [name, text or integer]";
+            return "each parameter must be [name, text or integer], its texts without NUL";
         }
     }
     AnalyticsRecord record{line["time"].get<std::string>(),
@@ -138,7 +143,7 @@ std::string ReadCrash(const nlohmann::json& line, std::int64_t receivedMs, Colle
     }
     const auto& text = Member(line, "text");
     if (!ShortText(text, CRASH_TEXT_LIMIT, true)) {
-        return "\"text\" must be a text of at most 16384 bytes";
+        return "\"text\" must be a text of at most 16384 bytes, without NUL";
     }
     CrashRecord record{
         line["time"].get<std::string>(), kind.get<std::string>(), text.get<std::string>(), receivedMs, {}};
@@ -175,7 +180,7 @@ std::string ReadCollectedBatch(std::string_view body, std::int64_t receivedMs, C
             return where + "not a JSON object";
         }
         if (!ShortText(Member(line, "time"), TIME_LIMIT)) {
-            return where + "\"time\" must be a text of 1 to 64 bytes";
+            return where + "\"time\" must be a text of 1 to 64 bytes, without NUL";
         }
         std::string error;
         if (line.contains("name")) {

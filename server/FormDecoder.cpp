@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "server/StoredText.h"
+
 namespace Server {
 
 namespace {
@@ -67,6 +69,9 @@ std::string DecodeForm(std::string_view body, Form& out) {
             }
             if (key->empty()) {
                 return "a form field has no name";
+            }
+            if (!IsStoredText(*key) || !IsStoredText(*value)) {
+                return "a form field is not UTF-8 text, or holds a NUL";
             }
             if (out.size() == MAX_FIELDS) {
                 return "too many form fields";
