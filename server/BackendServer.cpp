@@ -12,10 +12,12 @@
 #include "server/DashboardPage.h"
 #include "server/DashboardRoutes.h"
 #include "server/FormDecoder.h"
+#include "server/HttpFront.h"
 #include "server/HttpReplies.h"
 #include "server/Messages.h"
 #include "server/MetricsRoutes.h"
 #include "server/RemoteDocument.h"
+#include "server/RequestRouter.h"
 #include "server/StoredText.h"
 #include "server/WebRootFiles.h"
 
@@ -106,7 +108,7 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
       mClock(std::move(clock)),
       mCrossOrigin(mSettings.corsOrigins, GAME_PATHS),
       mWebFiles(mSettings.webRoot.empty() ? nullptr : std::make_unique<WebRootFiles>(mSettings.webRoot)),
-      mHttp(std::make_unique<httplib::Server>()) {
+      mHttp(std::make_unique<RequestRouter>()) {
     if (!mClock) {
         mClock = [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -114,11 +116,16 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
                 .count();
         };
     }
-    const std::size_t threads = std::max<std::size_t>(2, mSettings.threads);
-    mHttp->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    FrontSettings front;
+    front.threads = std::max<std::size_t>(2, mSettings.threads);
+    front.connectionsPerAddress = mSettings.connectionsPerAddress;
+    front.uncapped = mSettings.trustedProxies;
+    front.bodyLimit = BATCH_LIMIT;
+    mFront =
+        std::make_unique<HttpFront>(front, [this](FrontRequest&& request) { return mHttp->Serve(request); });
     mHttp->set_payload_max_length(BATCH_LIMIT);
-    mHttp->set_keep_alive_max_count(1000);
-    mHttp->set_tcp_nodelay(true);
+    mHttp->set_keep_alive_max_count(front.requestsPerConnection);
+    mHttp->set_keep_alive_timeout(front.idleSeconds);
     mDashboard = std::make_unique<DashboardRoutes>(*mHttp, mStorage, mClock, mWebFiles != nullptr,
                                                    ChartLibrary(mSettings.chartLibrary));
     Routes();
@@ -135,16 +142,16 @@ BackendServer::~BackendServer() = default;
 
 int BackendServer::Bind(const std::string& host, int port) {
     mHost = host;
-    mPort = port == 0 ? mHttp->bind_to_any_port(host) : (mHttp->bind_to_port(host, port) ? port : -1);
+    mPort = mFront->Bind(host, port, mBindError);
     return mPort;
 }
 
 void BackendServer::Run() {
-    mHttp->listen_after_bind();
+    mFront->Run();
 }
 
 void BackendServer::Stop() {
-    mHttp->stop();
+    mFront->Stop();
 }
 
 std::string BackendServer::BaseUrl(const httplib::Request& request) const {

@@ -12,7 +12,6 @@
 #include "server/Storage.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -21,6 +20,8 @@ namespace Server {
 
 struct BackendSettings {
     std::size_t threads = 64;
+    std::size_t connectionsPerAddress = 64;   // 0: no cap
+    std::vector<std::string> trustedProxies;  // reverse proxies in front of us, by address
     std::string publicUrl;                 // the address devices reach us at, when not the one we listen on
     std::string webRoot;                   // the web build served at /play/, or none
     std::vector<std::string> corsOrigins;  // other sites whose pages may call the game's routes
@@ -28,7 +29,9 @@ struct BackendSettings {
 };
 
 class DashboardRoutes;
+class HttpFront;
 class MetricsRoutes;
+class RequestRouter;
 class WebRootFiles;
 
 // The HTTP side: the game's messages under /api/, the remote document, the
@@ -43,8 +46,9 @@ public:
     BackendServer(const BackendServer&) = delete;
     BackendServer& operator=(const BackendServer&) = delete;
 
-    // Binds; port 0 picks a free one. Returns the bound port, or -1.
+    // Binds; port 0 picks a free one. Returns the bound port, or -1 (BindError says why).
     int Bind(const std::string& host, int port);
+    const std::string& BindError() const { return mBindError; }
     // Serves until Stop; requests in flight are finished first.
     void Run();
     void Stop();
@@ -65,11 +69,13 @@ private:
     Clock mClock;
     CrossOrigin mCrossOrigin;
     std::unique_ptr<WebRootFiles> mWebFiles;
-    std::unique_ptr<httplib::Server> mHttp;
+    std::unique_ptr<RequestRouter> mHttp;
+    std::unique_ptr<HttpFront> mFront;
     std::unique_ptr<DashboardRoutes> mDashboard;
     std::unique_ptr<MetricsRoutes> mMetricsRoutes;
     std::string mHost;
     int mPort = -1;
+    std::string mBindError;
 };
 
 }  // namespace Server
