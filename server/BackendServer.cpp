@@ -55,11 +55,27 @@ void SeeOther(httplib::Response& response, const std::string& where) {
     response.set_header("Location", where);
 }
 
-bool IsHostText(const std::string& host) {
-    return !host.empty() && host.size() <= 255 && std::all_of(host.begin(), host.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-               c == '-' || c == ':' || c == '[' || c == ']';
-    });
+bool IsEveryAddress(const std::string& host) {
+    return host.empty() || host == "0.0.0.0" || host == "::" || host == "[::]";
+}
+
+// An address as a URL names it: IPv6 in brackets.
+std::string UrlHost(const std::string& host) {
+    return host.find(':') != std::string::npos && host.front() != '[' ? "[" + host + "]" : host;
+}
+
+// What every answer says to browsers, whatever the route: no guessing of types,
+// no address of ours passed on, and (unless the route says how long) nothing kept.
+void MarkSafe(httplib::Response& response) {
+    if (!response.has_header("X-Content-Type-Options")) {
+        response.set_header("X-Content-Type-Options", "nosniff");
+    }
+    if (!response.has_header("Referrer-Policy")) {
+        response.set_header("Referrer-Policy", "no-referrer");
+    }
+    if (!response.has_header("Cache-Control")) {
+        response.set_header("Cache-Control", "no-store");
+    }
 }
 
 std::string QueryForm(const httplib::Request& request, Form& form) {
@@ -162,11 +178,10 @@ std::string BackendServer::BaseUrl(const httplib::Request& request) const {
         }
         return url;
     }
-    const auto host = request.get_header_value("Host");
-    if (IsHostText(host)) {
-        return "http://" + host;
-    }
-    return "http://" + mHost + ":" + std::to_string(mPort);
+    // Not the Host header: anyone can write one, and the game would follow it.
+    // Listening on every address, the one this connection reached is ours.
+    const auto host = IsEveryAddress(mHost) ? request.local_addr : mHost;
+    return "http://" + UrlHost(host) + ":" + std::to_string(mPort);
 }
 
 bool BackendServer::Allowed(const httplib::Request& request, httplib::Response& response, bool edit) const {
@@ -197,6 +212,7 @@ void BackendServer::Report(const char* path,
 void BackendServer::BrowserRoutes() {
     mHttp->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         mCrossOrigin.Mark(request, response);
+        MarkSafe(response);
     });
     mHttp->Options(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         mCrossOrigin.AnswerPreflight(request, response);

@@ -31,7 +31,7 @@ protected:
         mServer = std::make_unique<Server::BackendServer>(
             *mStorage, Server::AdminAccess(std::move(token), publicDashboard), mSettings,
             [this] { return mNow.load(); });
-        mPort = mServer->Bind("127.0.0.1", 0);
+        mPort = mServer->Bind(mListenHost, 0);
         ASSERT_GT(mPort, 0);
         mThread = std::thread([this] { mServer->Run(); });
         mClient = std::make_unique<httplib::Client>("127.0.0.1", mPort);
@@ -77,6 +77,7 @@ protected:
     }
 
     TestSupport::TempFolder mFolder;
+    std::string mListenHost = "127.0.0.1";
     Server::BackendSettings mSettings;
     std::atomic<std::int64_t> mNow{1'000'000'000'000};
     std::unique_ptr<Server::Storage> mStorage;
@@ -227,6 +228,59 @@ TEST_F(BackendHttpTest, TheRemoteDocumentLeadsTheGameBackHere) {
                                   .c_str());
     ASSERT_TRUE(query);
     EXPECT_EQ(query->status, 200);
+}
+
+// The game is sent wherever the remote document says: its addresses are the
+// public address given, or the one this backend listens on (the one the
+// connection reached, when it listens on every address), never a Host header.
+TEST_F(BackendHttpTest, TheRemoteDocumentNamesNoAddressAClientMadeUp) {
+    const auto baseUrl = [&] {
+        const auto reply = mClient->Get("/config.json", {{"Host", "evil.example"}});
+        EXPECT_TRUE(reply && reply->status == 200);
+        const auto document = json::parse(reply ? reply->body : "{}");
+        return json::parse(document.value("sever_data", "{}")).value("base_url", "");
+    };
+    const auto here = "http://127.0.0.1:" + std::to_string(mPort);
+    EXPECT_EQ(baseUrl(), here + "/api/");
+
+    mListenHost = "0.0.0.0";
+    Restart(false, TOKEN);
+    EXPECT_EQ(baseUrl(), "http://127.0.0.1:" + std::to_string(mPort) + "/api/");
+
+    mSettings.publicUrl = "https://games.example.com/";
+    Restart(false, TOKEN);
+    EXPECT_EQ(baseUrl(), "https://games.example.com/api/");
+}
+
+// Whatever the route and whatever the answer, browsers are told not to guess
+// types, not to pass our addresses on, and whether to keep the answer.
+TEST_F(BackendHttpTest, EveryAnswerCarriesTheSafetyHeaders) {
+    httplib::Headers admin = {{"Authorization", std::string("Bearer ") + TOKEN}};
+    const std::vector<std::pair<std::string, httplib::Result>> answers = [&] {
+        std::vector<std::pair<std::string, httplib::Result>> out;
+        for (const char* path : {"/", "/login", "/config.json", "/probe", "/api/stats", "/no/such/page",
+                                 "/api/can_show_ads?uid=a&pkg=p&placement_name=video", "/api/can_show_ads"}) {
+            out.emplace_back(std::string("GET ") + path, mClient->Get(path, admin));
+            out.emplace_back(std::string("GET ") + path + " without the token", mClient->Get(path));
+        }
+        out.emplace_back("POST a report", Post("/api/game_played_event", "uid=a&pkg=p&won=True&round=3"));
+        out.emplace_back("POST a bad report", Post("/api/game_played_event", "uid=a"));
+        out.emplace_back("POST a report too large", Post("/api/ads_shown", std::string(20000, 'x')));
+        out.emplace_back(
+            "POST a batch",
+            Post("/collect", "{\"time\":\"t\",\"kind\":\"log\",\"text\":\"x\"}\n", "application/x-ndjson"));
+        out.emplace_back("POST a wrong token", Post("/login", "token=wrong"));
+        out.emplace_back("POST the settings", mClient->Post("/admin/settings", admin, "x=1", FORM));
+        out.emplace_back("OPTIONS", mClient->Options("/collect"));
+        return out;
+    }();
+    for (const auto& [what, answer] : answers) {
+        ASSERT_TRUE(answer) << what;
+        EXPECT_EQ(answer->get_header_value("X-Content-Type-Options"), "nosniff") << what;
+        EXPECT_EQ(answer->get_header_value("Referrer-Policy"), "no-referrer") << what;
+        EXPECT_FALSE(answer->get_header_value("Cache-Control").empty()) << what;
+        EXPECT_EQ(answer->get_header_value_count("Cache-Control"), 1u) << what;
+    }
 }
 
 TEST_F(BackendHttpTest, TheProbePageCarriesItsMarkerEarly) {
