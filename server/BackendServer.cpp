@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "server/AdminGate.h"
+#include "server/Answers.h"
 #include "server/CollectedBatch.h"
 #include "server/DashboardPage.h"
 #include "server/DashboardRoutes.h"
 #include "server/FormDecoder.h"
 #include "server/HttpFront.h"
-#include "server/HttpReplies.h"
 #include "server/Messages.h"
 #include "server/MetricsRoutes.h"
 #include "server/RemoteDocument.h"
@@ -37,22 +38,9 @@ constexpr const char* PROBE_PAGE =
     "<meta charset=\"utf-8\"><title>Pellmara</title></head><body><p>Pellmara backend is "
     "reachable.</p></body></html>";
 
-constexpr auto Json = JsonReply;
-constexpr auto Refuse = RefuseReply;
-
-void Html(httplib::Response& response, int status, const std::string& page) {
-    response.status = status;
-    response.set_header("Cache-Control", "no-store");
-    response.set_header("X-Frame-Options", "DENY");
-    response.set_header("Content-Security-Policy",
-                        "default-src 'none'; style-src 'unsafe-inline'; script-src 'self' 'unsafe-inline'; "
-                        "form-action 'self'; frame-ancestors 'none'");
-    response.set_content(page, "text/html; charset=utf-8");
-}
-
-void SeeOther(httplib::Response& response, const std::string& where) {
-    response.status = 303;
-    response.set_header("Location", where);
+// Why an admin route was refused: `normal`, or the wait after too many wrong tokens.
+std::string Refusal(int status, const std::string& normal) {
+    return status == 429 ? "too many wrong admin tokens from this address: try again later" : normal;
 }
 
 bool IsEveryAddress(const std::string& host) {
@@ -119,7 +107,6 @@ nlohmann::json StatsJson(const Stats& stats) {
 
 BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettings settings, Clock clock)
     : mStorage(storage),
-      mAccess(std::move(access)),
       mSettings(std::move(settings)),
       mClock(std::move(clock)),
       mCrossOrigin(mSettings.corsOrigins, GAME_PATHS),
@@ -132,6 +119,8 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
                 .count();
         };
     }
+    mGate = std::make_unique<AdminGate>(std::move(access), mSettings.publicUrl, mSettings.trustedProxies,
+                                        [this] { return mClock(); });
     FrontSettings front;
     front.threads = std::max<std::size_t>(2, mSettings.threads);
     front.connectionsPerAddress = mSettings.connectionsPerAddress;
@@ -148,7 +137,7 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
     mMetricsRoutes = std::make_unique<MetricsRoutes>(
         *mHttp, mStorage,
         [this](const httplib::Request& request, httplib::Response& response) {
-            return Allowed(request, response, false);
+            return mGate->Allowed(request, response, false);
         },
         mClock);
     BrowserRoutes();
@@ -182,16 +171,6 @@ std::string BackendServer::BaseUrl(const httplib::Request& request) const {
     // Listening on every address, the one this connection reached is ours.
     const auto host = IsEveryAddress(mHost) ? request.local_addr : mHost;
     return "http://" + UrlHost(host) + ":" + std::to_string(mPort);
-}
-
-bool BackendServer::Allowed(const httplib::Request& request, httplib::Response& response, bool edit) const {
-    const auto authorization = request.get_header_value("Authorization");
-    const auto cookies = request.get_header_value("Cookie");
-    if (edit ? mAccess.IsAdmin(authorization, cookies) : mAccess.MayRead(authorization, cookies)) {
-        return true;
-    }
-    response.status = mAccess.HasToken() ? 401 : 403;
-    return false;
 }
 
 void BackendServer::Report(const char* path,
@@ -374,41 +353,30 @@ void BackendServer::Routes() {
     });
 
     mHttp->Get("/api/stats", [this](const httplib::Request& request, httplib::Response& response) {
-        if (!Allowed(request, response, false)) {
-            Refuse(response, response.status, "the figures need the admin token");
+        if (!mGate->Allowed(request, response, false)) {
+            Refuse(response, response.status, Refusal(response.status, "the figures need the admin token"));
             return;
         }
         Json(response, 200, StatsJson(mStorage.ReadStats(LATEST_CRASHES)));
     });
     mHttp->Get("/", [this](const httplib::Request& request, httplib::Response& response) {
-        if (!Allowed(request, response, false)) {
+        if (!mGate->Allowed(request, response, false)) {
             Html(response, response.status,
-                 mAccess.HasToken() ? SignInPage("")
-                                    : RefusedPage("This dashboard is closed: start the backend with "
-                                                  "--admin-token-file or PELLMARA_ADMIN_TOKEN, or with "
-                                                  "--public-dashboard."));
+                 !mGate->HasToken()
+                     ? RefusedPage("This dashboard is closed: start the backend with "
+                                   "--admin-token-file or PELLMARA_ADMIN_TOKEN, or with "
+                                   "--public-dashboard.")
+                     : (response.status == 429 ? RefusedPage(Refusal(429, "")) : SignInPage("")));
             return;
         }
-        const bool mayEdit =
-            mAccess.IsAdmin(request.get_header_value("Authorization"), request.get_header_value("Cookie"));
-        const auto [status, page] = mDashboard->Page(request, mayEdit);
+        const auto [status, page] = mDashboard->Page(request, mGate->IsAdmin(request));
         Html(response, status, page);
     });
-    mHttp->Get("/login", [](const httplib::Request&, httplib::Response& response) {
-        Html(response, 200, SignInPage(""));
-    });
-    mHttp->Post("/login", [this](const httplib::Request& request, httplib::Response& response) {
-        Form form;
-        if (DecodeForm(request.body, form).empty() && mAccess.Matches(form["token"])) {
-            response.set_header("Set-Cookie", mAccess.SessionCookie());
-            SeeOther(response, "/");
-            return;
-        }
-        Html(response, 401, SignInPage("That is not the admin token."));
-    });
+    mGate->AddRoutes(*mHttp);
     mHttp->Post("/admin/settings", [this](const httplib::Request& request, httplib::Response& response) {
-        if (!Allowed(request, response, true)) {
-            Html(response, response.status, RefusedPage("Changing the settings needs the admin token."));
+        if (!mGate->Allowed(request, response, true)) {
+            Html(response, response.status,
+                 RefusedPage(Refusal(response.status, "Changing the settings needs the admin token.")));
             return;
         }
         Form form;

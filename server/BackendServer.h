@@ -28,6 +28,7 @@ struct BackendSettings {
     std::string chartLibrary = ChartLibrary::DEBIAN_FILE;  // the dashboard's charts
 };
 
+class AdminGate;
 class DashboardRoutes;
 class HttpFront;
 class MetricsRoutes;
@@ -60,11 +61,10 @@ private:
     void Routes();
     void BrowserRoutes();
     void Report(const char* path, const std::function<std::string(const httplib::Request&)>& handle);
-    bool Allowed(const httplib::Request& request, httplib::Response& response, bool edit) const;
     std::string BaseUrl(const httplib::Request& request) const;
 
     Storage& mStorage;
-    AdminAccess mAccess;
+    std::unique_ptr<AdminGate> mGate;
     BackendSettings mSettings;
     Clock mClock;
     CrossOrigin mCrossOrigin;

@@ -1,14 +1,48 @@
 #include "server/SqliteConnection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace Server {
 
+namespace {
+
+// The database holds every device's id and name: a new file is its owner's
+// alone (SQLite gives its -wal and -shm files the same mode). A file that is
+// there already keeps its mode, with a word when others may read it.
+void CreatePrivately(const std::string& file) {
+    if (file.empty() || file.front() == ':' || file.rfind("file:", 0) == 0) {
+        return;  // in memory, or a URI naming its own mode
+    }
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        close(fd);
+        return;
+    }
+    struct stat status {};
+    if (errno == EEXIST && stat(file.c_str(), &status) == 0 && (status.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        std::cerr << "pellmara-backend: " << file << " may be read by others (mode " << mode
+                  << "); chmod 600 it and its -wal and -shm files to keep it private\n";
+    }
+}
+
+}  // namespace
+
 SqliteConnection::SqliteConnection(const std::string& file, bool readOnly) {
+    if (!readOnly) {
+        CreatePrivately(file);
+    }
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) |
                       SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {

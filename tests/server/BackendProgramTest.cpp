@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -16,60 +13,22 @@
 #include <thread>
 
 #include "server/OpenStorage.h"
+#include "tests/server/BackendProcess.h"
 #include "tests/support/TestFiles.h"
-
-extern char** environ;
 
 namespace {
 
 // A running pellmara-backend with its standard output read through a pipe.
-struct Program {
-    pid_t pid = -1;
-    FILE* out = nullptr;
-
-    explicit Program(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), PELLMARA_BACKEND);
-        std::vector<char*> argv;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        if (posix_spawn(&pid, PELLMARA_BACKEND, &actions, nullptr, argv.data(), environ) != 0) {
-            pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out = fdopen(fds[0], "r");
-    }
-    ~Program() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            Wait();
-        }
-        if (out != nullptr) {
-            fclose(out);
-        }
-    }
-    std::string FirstLine() const {
-        char line[256] = {};
-        return out != nullptr && std::fgets(line, sizeof line, out) != nullptr ? std::string(line)
-                                                                               : std::string();
-    }
-    int Wait() {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+struct Program : ServerTest::BackendProcess {
+    explicit Program(std::vector<std::string> arguments, const std::string& errorFile = "")
+        : BackendProcess(PELLMARA_BACKEND, std::move(arguments), errorFile) {}
+    std::string FirstLine() const { return NextLine(); }
 };
+
+std::string Text(const std::string& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 TEST(BackendProgramTest, ABadCommandLineIsRefusedWithItsUsage) {
     for (const auto& arguments :
@@ -90,17 +49,41 @@ TEST(BackendProgramTest, ABadCommandLineIsRefusedWithItsUsage) {
                                                {"--keep-events-days", "a week"},
                                                {"--keep-events-days", "36501"}}) {
         Program program(arguments);
-        ASSERT_GT(program.pid, 0);
+        ASSERT_TRUE(program.Started());
         EXPECT_EQ(program.FirstLine(), "") << arguments[0];  // nothing printed as an address
         EXPECT_NE(program.Wait(), 0) << arguments[0];
     }
+}
+
+// Like ssh with its keys: a token file others may read is refused, with the way out.
+TEST(BackendProgramTest, ATokenFileOthersMayReadIsRefused) {
+    TestSupport::TempFolder folder;
+    const auto token = folder.File("admin.token");
+    std::ofstream(token) << "s3cret-token\n";
+    for (const int mode : {0644, 0640, 0604, 0660}) {
+        std::filesystem::permissions(token, static_cast<std::filesystem::perms>(mode));
+        const auto errors = folder.File("errors" + std::to_string(mode));
+        Program program({"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder.File("backend.db"),
+                         "--admin-token-file", token},
+                        errors);
+        if (!program.FirstLine().empty()) {
+            ADD_FAILURE() << "started with a token file of mode " << std::oct << mode;
+            program.Signal(SIGTERM);
+        }
+        EXPECT_EQ(program.Wait(), 1) << mode;
+        EXPECT_NE(Text(errors).find("chmod 600 " + token), std::string::npos) << Text(errors);
+    }
+    std::filesystem::permissions(token, static_cast<std::filesystem::perms>(0600));
+    Program program({"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder.File("backend.db"),
+                     "--admin-token-file", token});
+    EXPECT_EQ(program.FirstLine().rfind("http://127.0.0.1:", 0), 0u);
 }
 
 TEST(BackendProgramTest, SigtermLosesNoAcknowledgedReport) {
     TestSupport::TempFolder folder;
     const std::string database = "sqlite:" + folder.File("backend.db");
     Program program({"--listen", "127.0.0.1:0", "--database", database});
-    ASSERT_GT(program.pid, 0);
+    ASSERT_TRUE(program.Started());
     const std::string address = program.FirstLine();
     ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
     const int port = std::stoi(address.substr(address.rfind(':') + 1));
@@ -127,7 +110,7 @@ TEST(BackendProgramTest, SigtermLosesNoAcknowledgedReport) {
     while (acknowledged < 200) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    kill(program.pid, SIGTERM);
+    program.Signal(SIGTERM);
     EXPECT_EQ(program.Wait(), 0);
     stop = true;
     for (auto& device : devices) {
@@ -144,7 +127,7 @@ TEST(BackendProgramTest, TheWebRootGivenIsServedAtPlay) {
     std::ofstream(folder.File("web/index.html")) << "<!DOCTYPE html><title>Pellmara</title>";
     Program program({"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder.File("backend.db"),
                      "--web-root", folder.File("web"), "--cors-origin", "https://Games.Example.com/"});
-    ASSERT_GT(program.pid, 0);
+    ASSERT_TRUE(program.Started());
     const std::string address = program.FirstLine();
     ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
     httplib::Client client("127.0.0.1", std::stoi(address.substr(address.rfind(':') + 1)));
@@ -165,7 +148,7 @@ TEST(BackendProgramTest, TheRealGamePlaysThreeGamesAgainstItAndTheFiguresCountTh
     TestSupport::TempFolder folder;
     Program backend({"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder.File("backend.db"),
                      "--public-dashboard"});
-    ASSERT_GT(backend.pid, 0);
+    ASSERT_TRUE(backend.Started());
     std::string address = backend.FirstLine();
     while (!address.empty() && (address.back() == '\n' || address.back() == '/')) {
         address.pop_back();

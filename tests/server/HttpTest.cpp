@@ -11,6 +11,7 @@
 #include "platform/services/AnalyticsSpool.h"
 #include "server/BackendServer.h"
 #include "server/OpenStorage.h"
+#include "server/SignInLimit.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -399,7 +400,12 @@ TEST_F(BackendHttpTest, SigningInLetsTheFormChangeThePolicy) {
     const auto cookie = signIn->get_header_value("Set-Cookie");
     EXPECT_NE(cookie.find("HttpOnly"), std::string::npos);
     EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
+    EXPECT_EQ(cookie.find(TOKEN), std::string::npos);  // a session, not the token
     httplib::Headers session = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+    httplib::Headers tokenAsCookie = {{"Cookie", std::string("pellmara_admin=") + TOKEN}};
+    auto notASession = mClient->Post("/admin/settings", tokenAsCookie, "interstitial_gap_minutes=3", FORM);
+    ASSERT_TRUE(notASession);
+    EXPECT_EQ(notASession->status, 401);
 
     auto refused = mClient->Post("/admin/settings", session, "game_id=12&interstitial_gap_minutes=3", FORM);
     ASSERT_TRUE(refused);
@@ -417,6 +423,61 @@ TEST_F(BackendHttpTest, SigningInLetsTheFormChangeThePolicy) {
     auto document = json::parse(mClient->Get("/config.json")->body);
     EXPECT_EQ(document["show_ads"], false);
     EXPECT_EQ(document["gameid_android"], "6711002");
+}
+
+// The session ends after its time, and is sent only over https when the
+// backend is reached that way.
+TEST_F(BackendHttpTest, ASessionRunsOutAndIsHttpsOnlyBehindHttps) {
+    const auto signIn = [&](const httplib::Headers& headers = {}) {
+        auto reply = mClient->Post("/login", headers, std::string("token=") + TOKEN, FORM);
+        EXPECT_TRUE(reply && reply->status == 303);
+        return reply ? reply->get_header_value("Set-Cookie") : std::string();
+    };
+    const auto cookie = signIn();
+    EXPECT_EQ(cookie.find("Secure"), std::string::npos);
+    httplib::Headers session = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+    EXPECT_EQ(mClient->Get("/api/stats", session)->status, 200);
+    mNow += Server::AdminAccess::SESSION_SECONDS * 1000;
+    EXPECT_EQ(mClient->Get("/api/stats", session)->status, 401);
+
+    // Behind a proxy that says the client came over https.
+    mSettings.trustedProxies = {"127.0.0.1"};
+    Restart(false, TOKEN);
+    EXPECT_NE(signIn({{"X-Forwarded-Proto", "https"}}).find("; Secure"), std::string::npos);
+    EXPECT_EQ(signIn().find("Secure"), std::string::npos);
+    mSettings.trustedProxies.clear();
+    mSettings.publicUrl = "https://games.example.com";
+    Restart(false, TOKEN);
+    EXPECT_NE(signIn().find("; Secure"), std::string::npos);
+}
+
+// Wrong tokens are counted per client address, in the form and in the
+// Authorization header alike; behind a trusted proxy the address is the one
+// the proxy saw.
+TEST_F(BackendHttpTest, AnAddressSendingWrongTokensIsHeldOff) {
+    mSettings.trustedProxies = {"127.0.0.1"};
+    Restart(false, TOKEN);
+    const auto from = [](const char* address) { return httplib::Headers{{"X-Forwarded-For", address}}; };
+    for (int i = 0; i < 4; ++i) {
+        auto wrong = mClient->Post("/login", from("203.0.113.5"), "token=guess" + std::to_string(i), FORM);
+        ASSERT_TRUE(wrong);
+        EXPECT_EQ(wrong->status, 401);
+    }
+    auto headers =
+        from("198.51.100.1, 203.0.113.5");  // what came before the proxy's own entry is the client's
+    headers.emplace("Authorization", "Bearer guess");
+    EXPECT_EQ(mClient->Get("/api/stats", headers)->status, 401);
+    auto held = mClient->Post("/login", from("203.0.113.5"), std::string("token=") + TOKEN, FORM);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->status, 429);  // even the right token, until the wait is over
+    EXPECT_EQ(held->get_header_value("Retry-After"), "60");
+    headers = from("203.0.113.5");
+    headers.emplace("Authorization", std::string("Bearer ") + TOKEN);
+    EXPECT_EQ(mClient->Get("/api/stats", headers)->status, 429);
+    EXPECT_EQ(mClient->Post("/login", from("203.0.113.6"), std::string("token=") + TOKEN, FORM)->status, 303);
+
+    mNow += Server::SignInLimit::REFILL_MS;
+    EXPECT_EQ(mClient->Get("/api/stats", headers)->status, 200);
 }
 
 TEST_F(BackendHttpTest, TheDashboardEscapesWhatDevicesSent) {

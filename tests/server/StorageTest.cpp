@@ -1,6 +1,7 @@
 // The storage against both databases: the same cases run on SQLite and on a
 // PostgreSQL server the test program starts for itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -165,6 +166,23 @@ TEST_P(StorageTest, ConcurrentWritersLoseNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Databases, StorageTest, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& param) { return param.param; });
+
+// The database holds every device's id and name: its files are its owner's alone.
+TEST(SqliteDatabaseTest, ItsFilesAreCreatedReadableByTheirOwnerOnly) {
+    TestSupport::TempFolder folder;
+    const auto mask = umask(022);
+    {
+        auto storage = Server::OpenStorage("sqlite:" + folder.File("private.db"), 1);
+        storage->AddGame({"a", "pkg", true, 3, 1});
+        storage->ReadStats(0);
+        for (const char* name : {"private.db", "private.db-wal", "private.db-shm"}) {
+            struct stat status {};
+            ASSERT_EQ(stat(folder.File(name).c_str(), &status), 0) << name;
+            EXPECT_EQ(status.st_mode & 0777, 0600u) << name;
+        }
+    }
+    umask(mask);
+}
 
 // Group commit: a job that fails is rolled back alone; the jobs sharing its
 // transaction are committed and their writers told so.
