@@ -17,7 +17,9 @@
 #include "server/HttpFront.h"
 #include "server/Messages.h"
 #include "server/MetricsRoutes.h"
+#include "server/OperationsRoutes.h"
 #include "server/RemoteDocument.h"
+#include "server/RequestLog.h"
 #include "server/RequestRouter.h"
 #include "server/StoredText.h"
 #include "server/WebRootFiles.h"
@@ -111,6 +113,8 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
       mClock(std::move(clock)),
       mCrossOrigin(mSettings.corsOrigins, GAME_PATHS),
       mWebFiles(mSettings.webRoot.empty() ? nullptr : std::make_unique<WebRootFiles>(mSettings.webRoot)),
+      mLog(std::make_unique<RequestLog>(mSettings.accessLog ? RequestLog::Sink(RequestLog::ToStandardError)
+                                                            : RequestLog::Sink())),
       mHttp(std::make_unique<RequestRouter>()) {
     if (!mClock) {
         mClock = [] {
@@ -126,8 +130,18 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
     front.connectionsPerAddress = mSettings.connectionsPerAddress;
     front.uncapped = mSettings.trustedProxies;
     front.bodyLimit = BATCH_LIMIT;
-    mFront =
-        std::make_unique<HttpFront>(front, [this](FrontRequest&& request) { return mHttp->Serve(request); });
+    mFront = std::make_unique<HttpFront>(
+        front, [this](FrontRequest&& request) { return mHttp->Serve(request); },
+        [this](int status, const std::string& method, const std::string& path) {
+            mLog->Answered(method, path, status, 0);
+        });
+    mHttp->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                           RequestRouter::StartOfThisRequest())
+                                 .count();
+        mLog->Answered(request.method, request.target, response.status, seconds);
+    });
+    mOperations = std::make_unique<OperationsRoutes>(mStorage, *mGate, *mLog, *mFront);
     mHttp->set_payload_max_length(BATCH_LIMIT);
     mHttp->set_keep_alive_max_count(front.requestsPerConnection);
     mHttp->set_keep_alive_timeout(front.idleSeconds);
@@ -373,6 +387,7 @@ void BackendServer::Routes() {
         Html(response, status, page);
     });
     mGate->AddRoutes(*mHttp);
+    mOperations->AddTo(*mHttp);
     mHttp->Post("/admin/settings", [this](const httplib::Request& request, httplib::Response& response) {
         if (!mGate->Allowed(request, response, true)) {
             Html(response, response.status,

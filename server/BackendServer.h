@@ -22,6 +22,7 @@ struct BackendSettings {
     std::size_t threads = 64;
     std::size_t connectionsPerAddress = 64;   // 0: no cap
     std::vector<std::string> trustedProxies;  // reverse proxies in front of us, by address
+    bool accessLog = false;                   // a line per request on standard error
     std::string publicUrl;                 // the address devices reach us at, when not the one we listen on
     std::string webRoot;                   // the web build served at /play/, or none
     std::vector<std::string> corsOrigins;  // other sites whose pages may call the game's routes
@@ -32,6 +33,8 @@ class AdminGate;
 class DashboardRoutes;
 class HttpFront;
 class MetricsRoutes;
+class OperationsRoutes;
+class RequestLog;
 class RequestRouter;
 class WebRootFiles;
 
@@ -69,10 +72,12 @@ private:
     Clock mClock;
     CrossOrigin mCrossOrigin;
     std::unique_ptr<WebRootFiles> mWebFiles;
+    std::unique_ptr<RequestLog> mLog;
     std::unique_ptr<RequestRouter> mHttp;
     std::unique_ptr<HttpFront> mFront;
     std::unique_ptr<DashboardRoutes> mDashboard;
     std::unique_ptr<MetricsRoutes> mMetricsRoutes;
+    std::unique_ptr<OperationsRoutes> mOperations;
     std::string mHost;
     int mPort = -1;
     std::string mBindError;

@@ -77,8 +77,9 @@ public:
     class Lease {
     public:
         // A place in the pool, and an open connection in it: the pooled one, or a
-        // new one when there is none or `fresh` asks for one.
-        Lease(Pool& pool, bool fresh) : mPool(pool) {
+        // new one when there is none or `fresh` asks for one (waiting for the
+        // database to take it when `wait`).
+        Lease(Pool& pool, bool fresh, bool wait) : mPool(pool) {
             {
                 std::unique_lock lock(pool.mMutex);
                 pool.mFree.wait(lock, [&] { return !pool.mIdle.empty(); });
@@ -89,7 +90,7 @@ public:
             if (fresh || !mConnection || !mConnection->is_open()) {
                 Discard();
                 try {
-                    mConnection = pool.Connect();
+                    mConnection = pool.Connect(wait ? RECONNECT_WAIT_MS : 0);
                 } catch (...) {
                     mPool.Return(nullptr);
                     throw;
@@ -124,8 +125,8 @@ public:
 
 private:
     // While the database restarts it refuses connections for a moment: keep asking.
-    std::unique_ptr<pqxx::connection> Connect() {
-        const auto deadline = SteadyClock::now() + std::chrono::milliseconds(RECONNECT_WAIT_MS);
+    std::unique_ptr<pqxx::connection> Connect(int waitMs) {
+        const auto deadline = SteadyClock::now() + std::chrono::milliseconds(waitMs);
         for (;;) {
             try {
                 auto connection = std::make_unique<pqxx::connection>(mUrl);
@@ -172,7 +173,11 @@ void PostgresDatabase::Read(const std::function<void(SqlSession&)>& work) {
     Run(false, work);
 }
 
-void PostgresDatabase::Run(bool write, const std::function<void(SqlSession&)>& work) {
+void PostgresDatabase::Check(const std::function<void(SqlSession&)>& work) {
+    Run(false, work, false);
+}
+
+void PostgresDatabase::Run(bool write, const std::function<void(SqlSession&)>& work, bool waitForDatabase) {
     bool reconnected = false;
     int conflicts = 0;
     const auto started = SteadyClock::now();
@@ -187,7 +192,7 @@ void PostgresDatabase::Run(bool write, const std::function<void(SqlSession&)>& w
         bool conflict = false;
         std::string why;
         try {
-            Pool::Lease lease(*mPool, reconnected);
+            Pool::Lease lease(*mPool, reconnected, waitForDatabase);
             try {
                 if (write) {
                     pqxx::transaction<pqxx::serializable> transaction(lease.Connection());

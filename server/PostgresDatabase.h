@@ -25,11 +25,12 @@ public:
 
     void Write(const std::function<void(SqlSession&)>& work) override;
     void Read(const std::function<void(SqlSession&)>& work) override;
+    void Check(const std::function<void(SqlSession&)>& work) override;
     DatabaseFigures Figures() const override;
 
 private:
     class Pool;
-    void Run(bool write, const std::function<void(SqlSession&)>& work);
+    void Run(bool write, const std::function<void(SqlSession&)>& work, bool waitForDatabase = true);
 
     std::unique_ptr<Pool> mPool;
 };

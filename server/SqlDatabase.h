@@ -54,6 +54,9 @@ public:
     virtual ~SqlDatabase() = default;
     virtual void Write(const std::function<void(SqlSession&)>& work) = 0;
     virtual void Read(const std::function<void(SqlSession&)>& work) = 0;
+    // A read that does not wait for a database out of reach: for a health check,
+    // which must answer at once.
+    virtual void Check(const std::function<void(SqlSession&)>& work) { Read(work); }
     virtual DatabaseFigures Figures() const = 0;
 };
 

@@ -326,7 +326,7 @@ std::size_t SqlStorage::FoldRollups(std::size_t limit) {
 }
 
 void SqlStorage::CheckDatabase() {
-    mDatabase->Read([](SqlSession& session) { session.Run("SELECT COUNT(*) FROM schema_migrations"); });
+    mDatabase->Check([](SqlSession& session) { session.Run("SELECT COUNT(*) FROM schema_migrations"); });
 }
 
 DatabaseFigures SqlStorage::Figures() {

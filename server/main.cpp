@@ -10,6 +10,7 @@
 #include "server/BackendOptions.h"
 #include "server/BackendServer.h"
 #include "server/ChartLibrary.h"
+#include "server/HttpFront.h"
 #include "server/OpenStorage.h"
 #include "server/RawLinePruner.h"
 #include "server/RollupFolder.h"
@@ -27,12 +28,17 @@ extern "C" void RequestStop(int) {
 int main(int argc, char** argv) {
     Server::BackendOptions options;
     const auto error = Server::ParseBackendOptions(std::vector<std::string>(argv + 1, argv + argc), options);
-    if (!error.empty() || options.help) {
-        if (!error.empty()) {
-            std::cerr << "pellmara-backend: " << error << "\n";
-        }
-        std::cerr << Server::BACKEND_USAGE;
-        return error.empty() ? 0 : 2;
+    if (!error.empty()) {
+        std::cerr << "pellmara-backend: " << error << "\n" << Server::BACKEND_USAGE;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << Server::BACKEND_USAGE;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "pellmara-backend " << Server::BACKEND_VERSION << "\n";
+        return 0;
     }
     try {
         const auto token = Server::LoadAdminToken(options.adminTokenFile);
@@ -47,8 +53,12 @@ int main(int argc, char** argv) {
             }
         }
         auto storage = Server::OpenStorage(options.database, options.databaseConnections);
+        Server::RaiseOpenFileLimit();  // thousands of clients may be connected at once
         Server::BackendSettings settings;
         settings.threads = options.threads;
+        settings.connectionsPerAddress = options.connectionsPerAddress;
+        settings.trustedProxies = options.trustedProxies;
+        settings.accessLog = options.accessLog;
         settings.publicUrl = options.publicUrl;
         settings.webRoot = options.webRoot;
         settings.corsOrigins = options.corsOrigins;
@@ -60,11 +70,14 @@ int main(int argc, char** argv) {
                 .count();
         });
         const int port = server.Bind(options.host, options.port);
+        const auto host =
+            options.host.find(':') != std::string::npos ? "[" + options.host + "]" : options.host;
         if (port < 0) {
-            std::cerr << "pellmara-backend: cannot listen on " << options.host << ":" << options.port << "\n";
+            std::cerr << "pellmara-backend: cannot listen on " << host << ":" << options.port << ": "
+                      << server.BindError() << "\n";
             return 1;
         }
-        std::cout << "http://" << options.host << ":" << port << std::endl;
+        std::cout << "http://" << host << ":" << port << std::endl;
         if (!options.webRoot.empty()) {
             std::cerr << "pellmara-backend: the web game from " << options.webRoot << " is at /play/\n";
         }

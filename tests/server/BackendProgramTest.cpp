@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "server/OpenStorage.h"
@@ -47,7 +48,12 @@ TEST(BackendProgramTest, ABadCommandLineIsRefusedWithItsUsage) {
                                                {"--keep-events-days"},
                                                {"--keep-events-days", "-1"},
                                                {"--keep-events-days", "a week"},
-                                               {"--keep-events-days", "36501"}}) {
+                                               {"--keep-events-days", "36501"},
+                                               {"--public-url", "games.example.com"},
+                                               {"--public-url", "ftp://games.example.com"},
+                                               {"--trusted-proxy", "proxy.example.com"},
+                                               {"--connections-per-address", "-1"},
+                                               {"--database-connections", "0"}}) {
         Program program(arguments);
         ASSERT_TRUE(program.Started());
         EXPECT_EQ(program.FirstLine(), "") << arguments[0];  // nothing printed as an address
@@ -77,6 +83,64 @@ TEST(BackendProgramTest, ATokenFileOthersMayReadIsRefused) {
     Program program({"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder.File("backend.db"),
                      "--admin-token-file", token});
     EXPECT_EQ(program.FirstLine().rfind("http://127.0.0.1:", 0), 0u);
+}
+
+TEST(BackendProgramTest, TheVersionAndTheHelpAreWrittenToStandardOutput) {
+    TestSupport::TempFolder folder;
+    for (const char* option : {"--version", "--help"}) {
+        Program program({option}, folder.File("errors"));
+        const auto first = program.FirstLine();
+        EXPECT_EQ(program.Wait(), 0) << option;
+        EXPECT_EQ(first.rfind(std::string(option) == "--version" ? "pellmara-backend 0.1.0" : "usage: ", 0),
+                  0u)
+            << option << ": " << first;
+    }
+    EXPECT_EQ(Text(folder.File("errors")), "");
+}
+
+// One line per request on standard error: its time, method, path, status and
+// duration, and never the query (it may carry ids) nor a token.
+TEST(BackendProgramTest, EveryRequestIsLoggedWithoutItsQueryOrAToken) {
+    TestSupport::TempFolder folder;
+    const std::string token = "logged-never-token";
+    std::ofstream(folder.File("token")) << token;
+    std::filesystem::permissions(folder.File("token"), std::filesystem::perms::owner_read);
+    for (const bool logged : {true, false}) {
+        const auto log = folder.File(logged ? "on.log" : "off.log");
+        std::vector<std::string> arguments = {"--listen",           "127.0.0.1:0",
+                                              "--database",         "sqlite:" + folder.File("backend.db"),
+                                              "--admin-token-file", folder.File("token")};
+        if (!logged) {
+            arguments.push_back("--no-access-log");
+        }
+        Program program(arguments, log);
+        const int port = ServerTest::BackendProcess::PortOf(program.FirstLine());
+        ASSERT_GT(port, 0);
+        httplib::Client client("127.0.0.1", port);
+        ASSERT_TRUE(client.Get("/api/can_show_ads?uid=secret-device-id&pkg=p&placement_name=video"));
+        ASSERT_TRUE(client.Post("/login", "token=" + token, "application/x-www-form-urlencoded"));
+        ASSERT_TRUE(client.Get("/api/stats", {{"Authorization", "Bearer " + token}}));
+        ASSERT_TRUE(client.Get("/line%0Abreak"));
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Wait(), 0);
+        const auto text = Text(log);
+        EXPECT_EQ(text.find("secret-device-id"), std::string::npos) << text;
+        EXPECT_EQ(text.find(token), std::string::npos) << text;
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();) {
+            const auto end = text.find('\n', start);
+            const auto line = text.substr(start, end - start);
+            if (std::regex_match(
+                    line,
+                    std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z \S+ \S+ \d{3} \d+\.\d{3}ms)"))) {
+                lines.push_back(line.substr(line.find(' ') + 1, line.rfind(' ') - line.find(' ') - 1));
+            }
+            start = end == std::string::npos ? text.size() : end + 1;
+        }
+        const std::vector<std::string> expected = {"GET /api/can_show_ads 200", "POST /login 303",
+                                                   "GET /api/stats 200", "GET /line%0Abreak 404"};
+        EXPECT_EQ(lines, logged ? expected : std::vector<std::string>{}) << text;
+    }
 }
 
 TEST(BackendProgramTest, SigtermLosesNoAcknowledgedReport) {

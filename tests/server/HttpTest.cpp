@@ -480,6 +480,43 @@ TEST_F(BackendHttpTest, AnAddressSendingWrongTokensIsHeldOff) {
     EXPECT_EQ(mClient->Get("/api/stats", headers)->status, 200);
 }
 
+TEST_F(BackendHttpTest, TheHealthCheckIsOpenAndTheFiguresNeedTheToken) {
+    const auto health = mClient->Get("/healthz");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(json::parse(health->body)["status"], "ok");
+    ASSERT_TRUE(Post("/api/game_played_event", "uid=a&pkg=p&won=True&round=3"));
+    ASSERT_TRUE(Post("/api/game_played_event", "uid=a"));
+    ASSERT_TRUE(mClient->Get("/made/up/path"));
+    ASSERT_TRUE(mClient->Get("/api/can_show_ads?uid=a&pkg=p&placement_name=video"));
+
+    ExpectRefused(mClient->Get("/metrics"), 401, "the figures without the token");
+    Restart(true, TOKEN);  // a public dashboard does not open them either
+    ExpectRefused(mClient->Get("/metrics"), 401, "the figures of a public dashboard without the token");
+    Restart(false, TOKEN);
+    ASSERT_TRUE(Post("/api/game_played_event", "uid=a&pkg=p&won=True&round=3"));
+    ASSERT_TRUE(Post("/api/game_played_event", "uid=a"));
+    ASSERT_TRUE(mClient->Get("/made/up/path"));
+    ASSERT_TRUE(mClient->Get("/another/made/up/path"));
+    const auto figures = mClient->Get("/metrics", {{"Authorization", std::string("Bearer ") + TOKEN}});
+    ASSERT_TRUE(figures);
+    EXPECT_EQ(figures->status, 200);
+    EXPECT_EQ(figures->get_header_value("Content-Type"), "text/plain; version=0.0.4; charset=utf-8");
+    for (const char* line :
+         {"pellmara_backend_info{version=\"0.1.0\"} 1\n",
+          "pellmara_http_requests_total{route=\"/api/game_played_event\",status=\"200\"} 1\n",
+          "pellmara_http_requests_total{route=\"/api/game_played_event\",status=\"400\"} 1\n",
+          "pellmara_http_requests_total{route=\"other\",status=\"404\"} 2\n",
+          "pellmara_http_request_duration_seconds_count{route=\"/api/game_played_event\"} 2\n",
+          "pellmara_http_request_duration_seconds_bucket{route=\"other\",le=\"+Inf\"} 2\n",
+          "# TYPE pellmara_database_transactions_total counter\n", "pellmara_http_open_connections 1\n"}) {
+        EXPECT_NE(figures->body.find(line), std::string::npos) << line << figures->body;
+    }
+    EXPECT_NE(figures->body.find("pellmara_database_transactions_total{engine=\"sqlite\"} "),
+              std::string::npos);
+    EXPECT_EQ(figures->body.find("made/up"), std::string::npos);  // made-up paths grow no series
+}
+
 TEST_F(BackendHttpTest, TheDashboardEscapesWhatDevicesSent) {
     const std::string evil = "<script>alert(1)</script>";
     ASSERT_TRUE(Post("/collect",

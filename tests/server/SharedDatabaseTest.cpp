@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
+#include <pqxx/pqxx>
 
 #include <atomic>
 #include <fstream>
@@ -126,6 +127,41 @@ TEST(SharedDatabaseTest, ARestartOfTheDatabaseUnderLoadAnswersEveryRequestAndLos
     EXPECT_TRUE(failures.empty()) << failures.size() << " failed, the first: " << failures.front();
     EXPECT_EQ(storage->ReadStats(0).adsShown["defaultBanner"], acknowledged.load());
     EXPECT_GT(storage->Figures().reconnects, 0);  // the restart did cut the pool's connections
+}
+
+// The health check asks the database itself: a database that refuses every
+// connection makes it answer 503, and it answers 200 again once the database does.
+TEST(SharedDatabaseTest, TheHealthCheckFollowsTheDatabase) {
+    const auto url = NewDatabaseOrSkip();
+    if (url.empty()) {
+        GTEST_SKIP() << "no PostgreSQL server for this test: " << ServerTest::SharedPostgres().Why();
+    }
+    auto storage = Server::OpenStorage(url, 2);
+    Server::BackendServer server(*storage, Server::AdminAccess("", false), Server::BackendSettings{});
+    const int port = server.Bind("127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.Run(); });
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60, 0);
+    const auto health = [&] {
+        const auto reply = client.Get("/healthz");
+        return reply ? reply->status : 0;
+    };
+    EXPECT_EQ(health(), 200);
+
+    const auto name = url.substr(url.find("@/") + 2, url.find('?') - url.find("@/") - 2);
+    const auto admin = [&](const std::string& sql) {
+        pqxx::connection connection(ServerTest::SharedPostgres().Url());
+        pqxx::nontransaction work(connection);
+        work.exec(sql);
+    };
+    admin("ALTER DATABASE " + name + " ALLOW_CONNECTIONS false");
+    admin("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name + "'");
+    EXPECT_EQ(health(), 503);
+    admin("ALTER DATABASE " + name + " ALLOW_CONNECTIONS true");
+    EXPECT_EQ(health(), 200);
+    server.Stop();
+    serving.join();
 }
 
 }  // namespace
