@@ -111,7 +111,36 @@ list(JOIN PELLMARA_RUNTIME_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 list(JOIN PELLMARA_RUNTIME_RECOMMENDS ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 include(CPack)
 
+# The makers' backend beside the game: the program, its system service and the
+# manual pages of both. The service names the program where it is installed, so
+# it is written at install time, for the prefix installed to.
+install(FILES "${PROJECT_SOURCE_DIR}/docs/man/pellmara.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+if(TARGET pellmara-backend)
+  install(TARGETS pellmara-backend RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(FILES "${PROJECT_SOURCE_DIR}/docs/man/pellmara-backend.8" DESTINATION "${CMAKE_INSTALL_MANDIR}/man8")
+  set(PELLMARA_UNIT_DIR "lib/systemd/system")
+  install(CODE "
+    set(PELLMARA_INSTALLED_BACKEND \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/pellmara-backend\")
+    set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PELLMARA_UNIT_DIR}/pellmara-backend.service\")
+    message(STATUS \"Installing: \${unit}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/cmake/install/pellmara-backend.service.in\" \"\${unit}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")")
+endif()
+
 if(PELLMARA_BUILD_TESTS)
+  # Each manual page renders without a warning and names every option its program's --help lists.
+  find_program(PELLMARA_MAN man)
+  if(PELLMARA_MAN)
+    add_test(NAME install_man_page_of_the_game_lists_every_option
+             COMMAND ${CMAKE_COMMAND} -DMAN=${PELLMARA_MAN} -DPROGRAM=$<TARGET_FILE:pellmara>
+                     -DPAGE=${PROJECT_SOURCE_DIR}/docs/man/pellmara.6 -P ${PROJECT_SOURCE_DIR}/cmake/ManPageCheck.cmake)
+    if(TARGET pellmara-backend)
+      add_test(NAME install_man_page_of_the_backend_lists_every_option
+               COMMAND ${CMAKE_COMMAND} -DMAN=${PELLMARA_MAN} -DPROGRAM=$<TARGET_FILE:pellmara-backend>
+                       -DPAGE=${PROJECT_SOURCE_DIR}/docs/man/pellmara-backend.8
+                       -P ${PROJECT_SOURCE_DIR}/cmake/ManPageCheck.cmake)
+    endif()
+  endif()
   find_program(PELLMARA_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
   find_program(PELLMARA_APPSTREAMCLI appstreamcli REQUIRED)
   add_test(NAME install_desktop_file_is_valid COMMAND "${PELLMARA_DESKTOP_FILE_VALIDATE}" "${desktop_file}")
@@ -140,5 +169,6 @@ if(PELLMARA_BUILD_TESTS)
            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSCRATCH=${CMAKE_BINARY_DIR}/install-check
                    -DPROGRAM=$<TARGET_FILE:pellmara> -DAPP_ID=${PELLMARA_APP_ID}
                    -DBINDIR=${CMAKE_INSTALL_BINDIR} -DDATADIR=${CMAKE_INSTALL_DATADIR} -DMAX_BYTES=${max_bytes}
+                   -DMANDIR=${CMAKE_INSTALL_MANDIR} -DUNITDIR=${PELLMARA_UNIT_DIR}
                    -P ${PROJECT_SOURCE_DIR}/cmake/InstallCheck.cmake)
 endif()

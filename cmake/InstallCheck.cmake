@@ -1,5 +1,5 @@
 # cmake -DBUILD_DIR=... -DSCRATCH=... -DPROGRAM=... -DAPP_ID=... -DBINDIR=... -DDATADIR=... -DMAX_BYTES=...
-#       -P InstallCheck.cmake
+#       -DMANDIR=... -DUNITDIR=... -P InstallCheck.cmake
 # Installs the build into SCRATCH/prefix (stripped, as a package would), checks
 # that every desktop file is in its place and the whole tree fits MAX_BYTES (when
 # not 0), and
@@ -19,11 +19,41 @@ foreach(file "${BINDIR}/pellmara" "${DATADIR}/pellmara/manifest.json" "${DATADIR
              "${DATADIR}/applications/${APP_ID}.desktop" "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
              "${DATADIR}/icons/hicolor/48x48/apps/${APP_ID}.png" "${DATADIR}/icons/hicolor/64x64/apps/${APP_ID}.png"
              "${DATADIR}/icons/hicolor/128x128/apps/${APP_ID}.png" "${DATADIR}/icons/hicolor/256x256/apps/${APP_ID}.png"
-             "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg")
+             "${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg" "${MANDIR}/man6/pellmara.6")
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+# The backend, its manual page and its service, which names the program where it was installed.
+if(UNITDIR)
+  foreach(file "${BINDIR}/pellmara-backend" "${MANDIR}/man8/pellmara-backend.8" "${UNITDIR}/pellmara-backend.service")
+    if(NOT EXISTS "${prefix}/${file}")
+      message(FATAL_ERROR "not installed: ${file}")
+    endif()
+  endforeach()
+  set(unit "${prefix}/${UNITDIR}/pellmara-backend.service")
+  file(READ "${unit}" unit_text)
+  string(FIND "${unit_text}" "ExecStart=${prefix}/${BINDIR}/pellmara-backend " at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${unit} does not start ${prefix}/${BINDIR}/pellmara-backend")
+  endif()
+  execute_process(COMMAND "${prefix}/${BINDIR}/pellmara-backend" --version RESULT_VARIABLE result OUTPUT_VARIABLE version)
+  if(NOT result EQUAL 0 OR NOT version MATCHES "^pellmara-backend [0-9]")
+    message(FATAL_ERROR "the installed pellmara-backend --version failed (${result}): ${version}")
+  endif()
+  find_program(SYSTEMD_ANALYZE systemd-analyze)
+  if(SYSTEMD_ANALYZE)
+    # Offline: the unit's keys, its program and its manual page (found under the prefix).
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "MANPATH=${prefix}/${MANDIR}" "${SYSTEMD_ANALYZE}" verify "${unit}"
+                    RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(NOT result EQUAL 0 OR NOT said STREQUAL "")
+      message(FATAL_ERROR "systemd-analyze verify ${unit} (${result}): ${said}")
+    endif()
+  else()
+    message(STATUS "systemd-analyze is not installed: the service's keys are not checked")
+  endif()
+endif()
+
 file(GLOB leftovers "${data}/pellmara/CMakeFiles" "${data}/pellmara/*.cmake" "${data}/pellmara/*.stamp")
 if(leftovers)
   message(FATAL_ERROR "build files installed: ${leftovers}")
