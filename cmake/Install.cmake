@@ -109,22 +109,29 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 list(JOIN PELLMARA_RUNTIME_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 list(JOIN PELLMARA_RUNTIME_RECOMMENDS ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+# The game's package is the game: the backend (a server with its own libraries
+# and a system service) is not a player's, so only the default component goes in.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 include(CPack)
 
-# The makers' backend beside the game: the program, its system service and the
-# manual pages of both. The service names the program where it is installed, so
-# it is written at install time, for the prefix installed to.
+# The game's manual page; and the makers' backend beside the game: the program,
+# its system service and its manual page, as the install component "backend"
+# (cmake --install installs every component; the game's package holds none of
+# it, see CPACK_INSTALL_CMAKE_PROJECTS). The service names the program where it
+# is installed, so it is written at install time, for the prefix installed to.
 install(FILES "${PROJECT_SOURCE_DIR}/docs/man/pellmara.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 if(TARGET pellmara-backend)
-  install(TARGETS pellmara-backend RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-  install(FILES "${PROJECT_SOURCE_DIR}/docs/man/pellmara-backend.8" DESTINATION "${CMAKE_INSTALL_MANDIR}/man8")
+  install(TARGETS pellmara-backend RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT backend)
+  install(FILES "${PROJECT_SOURCE_DIR}/docs/man/pellmara-backend.8" DESTINATION "${CMAKE_INSTALL_MANDIR}/man8"
+          COMPONENT backend)
   set(PELLMARA_UNIT_DIR "lib/systemd/system")
   install(CODE "
     set(PELLMARA_INSTALLED_BACKEND \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/pellmara-backend\")
     set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PELLMARA_UNIT_DIR}/pellmara-backend.service\")
     message(STATUS \"Installing: \${unit}\")
     configure_file(\"${PROJECT_SOURCE_DIR}/cmake/install/pellmara-backend.service.in\" \"\${unit}\" @ONLY)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")"
+    COMPONENT backend)
 endif()
 
 if(PELLMARA_BUILD_TESTS)
