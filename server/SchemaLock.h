@@ -14,9 +14,9 @@ namespace Server {
 
 // One holder at a time for changing the schema, among every process using the
 // database. The lock is a row taken with a conditional insert: PostgreSQL's
-// advisory locks would do on PostgreSQL itself, but the distributed engines
-// that speak its protocol do not all lock with them, and a row works on every
-// engine and on SQLite alike. The row carries a lease that the holder renews
+// advisory locks would do on PostgreSQL itself, but not every distributed
+// engine that speaks its protocol has them (CockroachDB has none), and a row
+// works on every engine and on SQLite alike. The row carries a lease that the holder renews
 // from a thread of its own while it works; a holder that died leaves a lease
 // that runs out, and the next process takes the lock over (the processes'
 // clocks are taken to agree within a few seconds).

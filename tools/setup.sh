@@ -18,7 +18,10 @@ PACKAGES=(
   xvfb xdotool imagemagick
   desktop-file-utils appstream webp
   libsqlite3-dev libpqxx-dev postgresql chromium zlib1g-dev libbrotli-dev libjs-chart.js libssl-dev
+  nginx man-db
 )
+# (nginx is the reverse proxy the backend's deployment puts in front of it, and a
+# test plays a game through docs/nginx/; man-db renders the manual pages.)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,8 +1,12 @@
 // The program itself: its command line, the address it prints first, and a
 // SIGTERM in the middle of a stream of reports that loses none it acknowledged.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -261,3 +265,105 @@ TEST(BackendProgramTest, TheRealGamePlaysThreeGamesAgainstItAndTheFiguresCountTh
 }
 
 }  // namespace
+
+namespace {
+
+// A port free now, for a program that cannot pick its own.
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        close(fd);
+        return -1;
+    }
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+    const auto at = text.find(what);
+    return at == std::string::npos ? text : text.replace(at, what.size(), with);
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+// The deployment docs/DEPLOYING.md recommends: the backend behind nginx with
+// docs/nginx/pellmara-backend.conf as it is (only its ports changed to free
+// ones, and nginx's own files in a scratch folder), and the real game playing
+// through nginx alone.
+TEST(BackendProgramTest, TheRealGamePlaysThroughTheNginxConfigurationOfTheDocs) {
+    const std::string nginx = "/usr/sbin/nginx";
+    if (!std::filesystem::exists(nginx)) {
+        GTEST_SKIP() << "nginx is not installed (tools/setup.sh installs it)";
+    }
+    TestSupport::TempFolder folder;
+    const int proxyPort = FreePort();
+    ASSERT_GT(proxyPort, 0);
+    const auto proxy = "http://127.0.0.1:" + std::to_string(proxyPort);
+    Program backend({"--listen", "127.0.0.1:0", "--database", "sqlite:" + folder.File("backend.db"),
+                     "--public-dashboard", "--public-url", proxy, "--trusted-proxy", "127.0.0.1"},
+                    folder.File("backend.log"));
+    const int backendPort = ServerTest::BackendProcess::PortOf(backend.FirstLine());
+    ASSERT_GT(backendPort, 0);
+
+    auto site = Text(std::string(PELLMARA_SOURCE_DIR) + "/docs/nginx/pellmara-backend.conf");
+    ASSERT_NE(site.find("server 127.0.0.1:8650;"), std::string::npos);
+    site = Replaced(site, "server 127.0.0.1:8650;", "server 127.0.0.1:" + std::to_string(backendPort) + ";");
+    site = Replaced(site, "    listen 80;", "    listen 127.0.0.1:" + std::to_string(proxyPort) + ";");
+    site = Replaced(site, "    listen [::]:80;\n", "");
+    std::ofstream(folder.File("site.conf")) << site;
+    std::string main = "daemon off;\nworker_processes 1;\npid " + folder.File("nginx.pid") + ";\nerror_log " +
+                       folder.File("error.log") + " notice;\n";
+    if (geteuid() == 0) {
+        main += "user root;\n";  // its workers write their temporary files in this folder
+    }
+    main += "events { worker_connections 1024; }\nhttp {\n  access_log " + folder.File("access.log") + ";\n";
+    for (const char* kind : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"}) {
+        main += std::string("  ") + kind + "_temp_path " + folder.File(kind) + ";\n";
+    }
+    main += "  include " + folder.File("site.conf") + ";\n}\n";
+    std::ofstream(folder.File("nginx.conf")) << main;
+    ServerTest::BackendProcess proxyServer(
+        nginx, {"-p", folder.Path(), "-c", folder.File("nginx.conf"), "-e", folder.File("error.log")},
+        folder.File("nginx.out"));
+    ASSERT_TRUE(proxyServer.Started());
+    httplib::Client client("127.0.0.1", proxyPort);
+    for (int attempt = 0; attempt < 200 && !client.Get("/probe"); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    const auto document = client.Get("/config.json");
+    ASSERT_TRUE(document) << Text(folder.File("error.log"));
+    EXPECT_NE(document->body.find(proxy + "/api/"), std::string::npos) << document->body;
+
+    const std::string game = std::string("'") + PELLMARA_PROGRAM +
+                             "' --headless --autoplay --games 3 --seed 5 --data-dir '" + folder.File("game") +
+                             "' --remote-config " + proxy + "/config.json --collector " + proxy +
+                             "/collect --probe " + proxy + "/probe";
+    std::filesystem::create_directories(folder.File("game"));
+    ASSERT_EQ(std::system(game.c_str()), 0) << game;
+
+    const auto reply = client.Get("/api/stats");
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->status, 200) << reply->body;
+    const auto stats = nlohmann::json::parse(reply->body);
+    EXPECT_EQ(stats["devices"], 1) << reply->body;
+    EXPECT_EQ(stats["games"]["total"], 3) << reply->body;
+    EXPECT_GT(stats["events"].size(), 0u) << reply->body;  // the collector's batches came through too
+    proxyServer.Signal(SIGQUIT);
+    EXPECT_EQ(proxyServer.Wait(), 0);
+    const auto passed = Text(folder.File("access.log"));
+    EXPECT_EQ(Count(passed, "POST /api/game_played_event HTTP/1.1\" 200"), 3) << passed;
+    EXPECT_GE(Count(passed, "POST /collect HTTP/1.1\" 200"), 1) << passed;
+}
