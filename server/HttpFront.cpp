@@ -444,6 +444,9 @@ void HttpFront::Loop::Advance(Connection& c) {
     FrontRequest request;
     request.bytes = c.in.substr(0, frame.size);
     c.in.erase(0, frame.size);
+    if (c.in.empty() && c.in.capacity() > RECEIVE_CHUNK) {
+        std::string().swap(c.in);  // an idle connection keeps no room for a large body
+    }
     request.peerAddress = c.peer;
     request.peerPort = c.peerPort;
     request.localAddress = c.local;
@@ -524,7 +527,7 @@ void HttpFront::Loop::Flush(Connection& c) {
         }
         c.sent += static_cast<std::size_t>(n);
     }
-    c.out.clear();
+    std::string().swap(c.out);
     c.sent = 0;
     switch (c.phase) {
         case Connection::Phase::WRITING:
