@@ -1,8 +1,8 @@
 # cmake -DBUILD_DIR=... -DSCRATCH=... -DPROGRAM=... -DAPP_ID=... -DBINDIR=... -DDATADIR=... -DMAX_BYTES=...
 #       -DMANDIR=... -DUNITDIR=... -P InstallCheck.cmake
 # Installs the build into SCRATCH/prefix (stripped, as a package would), checks
-# that every desktop file is in its place and the whole tree fits MAX_BYTES (when
-# not 0), and
+# that every desktop file is in its place and the game's tree fits MAX_BYTES (when
+# not 0), that the backend, its manual page and its service are there, and
 # that the installed program takes its assets from its own share folder and draws
 # the same first frame as the built program. The programs run without a user
 # session bus, so they leave no reminder timers on a developer's desktop.
@@ -59,15 +59,26 @@ if(leftovers)
   message(FATAL_ERROR "build files installed: ${leftovers}")
 endif()
 
+# The bound is the game's: the makers' backend installed beside it (the
+# component "backend", which the game's package leaves out) is counted apart.
 file(GLOB_RECURSE installed LIST_DIRECTORIES false "${prefix}/*")
+set(backend_files "${prefix}/${BINDIR}/pellmara-backend" "${prefix}/${MANDIR}/man8/pellmara-backend.8"
+                  "${prefix}/${UNITDIR}/pellmara-backend.service")
 set(total 0)
+set(backend_total 0)
 foreach(file ${installed})
   file(SIZE "${file}" bytes)
-  math(EXPR total "${total} + ${bytes}")
+  list(FIND backend_files "${file}" backend_file)
+  if(UNITDIR AND backend_file GREATER -1)
+    math(EXPR backend_total "${backend_total} + ${bytes}")
+  else()
+    math(EXPR total "${total} + ${bytes}")
+  endif()
 endforeach()
-message(STATUS "installed size: ${total} bytes (bound: ${MAX_BYTES}, 0 for none)")
+message(STATUS "installed size: ${total} bytes for the game (bound: ${MAX_BYTES}, 0 for none), "
+               "${backend_total} for the backend")
 if(MAX_BYTES GREATER 0 AND total GREATER MAX_BYTES)
-  message(FATAL_ERROR "the installed tree takes ${total} bytes, more than ${MAX_BYTES}")
+  message(FATAL_ERROR "the game's installed tree takes ${total} bytes, more than ${MAX_BYTES}")
 endif()
 
 # The same settled first frame from the built and the installed program, at
