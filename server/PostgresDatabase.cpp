@@ -161,7 +161,19 @@ private:
 };
 
 PostgresDatabase::PostgresDatabase(const std::string& url, std::size_t connections)
-    : mPool(std::make_unique<Pool>(url, connections)) {}
+    : mPool(std::make_unique<Pool>(url, connections)) {
+    // PostgreSQL 10 and later tell a transaction's fate by its id; an engine
+    // that cannot leaves a commit cut short unknown.
+    try {
+        Pool::Lease lease(*mPool, false, false);
+        pqxx::work probe(lease.Connection());
+        probe.exec("SELECT txid_status(txid_current())");
+        probe.abort();
+        mTellsCommitOutcome = true;
+    } catch (const pqxx::sql_error&) {
+        mTellsCommitOutcome = false;
+    }
+}
 
 PostgresDatabase::~PostgresDatabase() = default;
 
@@ -177,6 +189,81 @@ void PostgresDatabase::Check(const std::function<void(SqlSession&)>& work) {
     Run(false, work, false);
 }
 
+PostgresDatabase::Attempt PostgresDatabase::RunOnce(bool write, const std::function<void(SqlSession&)>& work,
+                                                    bool fresh, bool waitForDatabase, std::string& why) {
+    Pool::Lease lease(*mPool, fresh, waitForDatabase);
+    std::string transactionId;
+    try {
+        if (write) {
+            pqxx::transaction<pqxx::serializable> transaction(lease.Connection());
+            PostgresSession session(transaction);
+            work(session);
+            if (mTellsCommitOutcome) {
+                transactionId = transaction.exec("SELECT txid_current()")[0][0].c_str();
+            }
+            transaction.commit();
+        } else {
+            pqxx::read_transaction transaction(lease.Connection());
+            PostgresSession session(transaction);
+            work(session);
+            transaction.commit();
+        }
+        return Attempt::DONE;
+    } catch (const pqxx::in_doubt_error& e) {
+        lease.Discard();
+        why = e.what();
+        const auto outcome = transactionId.empty() ? std::string() : CommitOutcome(transactionId);
+        if (outcome == "committed") {
+            return Attempt::DONE;
+        }
+        if (outcome == "aborted") {
+            return Attempt::LOST;  // nothing was stored: the work may run again
+        }
+        throw DatabaseUnavailable("the connection broke while committing: " + why);
+    } catch (const pqxx::broken_connection& e) {
+        lease.Discard();
+        why = e.what();
+        return Attempt::LOST;
+    } catch (const pqxx::serialization_failure&) {
+        return Attempt::CONFLICT;
+    } catch (const pqxx::deadlock_detected&) {
+        return Attempt::CONFLICT;
+    } catch (const pqxx::sql_error& e) {
+        if (IsConflict(e.sqlstate())) {
+            return Attempt::CONFLICT;
+        }
+        if (!IsConnectionLoss(e.sqlstate())) {
+            throw;
+        }
+        lease.Discard();
+        why = e.what();
+        return Attempt::LOST;
+    }
+}
+
+// What became of a transaction whose commit the connection did not live to
+// answer, asked on a new connection: "committed", "aborted", or empty when the
+// database cannot tell in time.
+std::string PostgresDatabase::CommitOutcome(const std::string& transactionId) {
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(RECONNECT_WAIT_MS);
+    while (SteadyClock::now() < deadline) {
+        std::string status;
+        try {
+            Pool::Lease lease(*mPool, true, true);
+            pqxx::read_transaction transaction(lease.Connection());
+            const auto row = transaction.exec_params("SELECT txid_status($1::bigint)", transactionId)[0][0];
+            status = row.is_null() ? "" : row.c_str();
+        } catch (const std::exception&) {
+            status = "in progress";  // not reachable yet: ask again
+        }
+        if (status != "in progress") {
+            return status;
+        }
+        std::this_thread::sleep_for(RECONNECT_PAUSE);
+    }
+    return {};
+}
+
 void PostgresDatabase::Run(bool write, const std::function<void(SqlSession&)>& work, bool waitForDatabase) {
     bool reconnected = false;
     int conflicts = 0;
@@ -187,53 +274,19 @@ void PostgresDatabase::Run(bool write, const std::function<void(SqlSession&)>& w
             std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - started).count();
     };
     for (;;) {
-        // Each failure below either returns to this loop or leaves it by a throw.
-        bool lost = false;
-        bool conflict = false;
         std::string why;
+        Attempt attempt = Attempt::DONE;
         try {
-            Pool::Lease lease(*mPool, reconnected, waitForDatabase);
-            try {
-                if (write) {
-                    pqxx::transaction<pqxx::serializable> transaction(lease.Connection());
-                    PostgresSession session(transaction);
-                    work(session);
-                    transaction.commit();
-                } else {
-                    pqxx::read_transaction transaction(lease.Connection());
-                    PostgresSession session(transaction);
-                    work(session);
-                    transaction.commit();
-                }
-                finished(true);
-                return;
-            } catch (const pqxx::in_doubt_error& e) {
-                lease.Discard();
-                throw DatabaseUnavailable(std::string("the connection broke while committing: ") + e.what());
-            } catch (const pqxx::broken_connection& e) {
-                lease.Discard();
-                lost = true;
-                why = e.what();
-            } catch (const pqxx::serialization_failure&) {
-                conflict = true;
-            } catch (const pqxx::deadlock_detected&) {
-                conflict = true;
-            } catch (const pqxx::sql_error& e) {
-                lost = IsConnectionLoss(e.sqlstate());
-                conflict = IsConflict(e.sqlstate());
-                if (!lost && !conflict) {
-                    throw;
-                }
-                if (lost) {
-                    lease.Discard();
-                    why = e.what();
-                }
-            }
+            attempt = RunOnce(write, work, reconnected, waitForDatabase, why);
         } catch (...) {
             finished(false);
             throw;
         }
-        if (lost) {
+        if (attempt == Attempt::DONE) {
+            finished(true);
+            return;
+        }
+        if (attempt == Attempt::LOST) {
             ++mPool->mReconnects;
             if (reconnected) {
                 finished(false);

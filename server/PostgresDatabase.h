@@ -13,6 +13,10 @@ namespace Server {
 // distributed engines do under contention. A connection the database dropped
 // (a restart, a fail-over) is discarded and the work run once more on a new
 // connection, which waits up to RECONNECT_WAIT_MS for the database to be back.
+// A connection that breaks while committing leaves the commit's fate unknown:
+// the new connection asks the database what became of the transaction (by its
+// id, where the engine can tell), so that a stored write is answered as stored
+// and one that was not is run again.
 class PostgresDatabase : public SqlDatabase {
 public:
     static constexpr int RECONNECT_WAIT_MS = 10000;
@@ -30,9 +34,15 @@ public:
 
 private:
     class Pool;
+    enum class Attempt { DONE, LOST, CONFLICT };
+
     void Run(bool write, const std::function<void(SqlSession&)>& work, bool waitForDatabase = true);
+    Attempt RunOnce(bool write, const std::function<void(SqlSession&)>& work, bool fresh,
+                    bool waitForDatabase, std::string& why);
+    std::string CommitOutcome(const std::string& transactionId);
 
     std::unique_ptr<Pool> mPool;
+    bool mTellsCommitOutcome = false;
 };
 
 }  // namespace Server

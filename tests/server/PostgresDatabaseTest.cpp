@@ -74,6 +74,30 @@ TEST_F(PostgresDatabaseTest, AConnectionDroppedInTheMiddleOfTheWorkIsRetriedOnce
     EXPECT_EQ(Count(), "1");  // and the pool goes on serving
 }
 
+// The connection breaks in the middle of COMMIT (a trigger deferred to commit
+// time ends its own session, once): nobody can know from the client whether
+// the write was stored. The database is asked, the write found not stored, and
+// it is run once more, so the caller is told it is stored, and it is, once.
+TEST_F(PostgresDatabaseTest, AWriteWhoseCommitWasCutShortIsAskedAfterAndRunAgainWhenNotStored) {
+    mDatabase->Write([](Server::SqlSession& s) {
+        s.Run("CREATE SEQUENCE cuts");
+        s.Run(
+            "CREATE FUNCTION cut_once() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF nextval('cuts') = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; "
+            "RETURN NULL; END $$");
+        s.Run(
+            "CREATE CONSTRAINT TRIGGER cut_at_commit AFTER INSERT ON t DEFERRABLE INITIALLY DEFERRED "
+            "FOR EACH ROW EXECUTE FUNCTION cut_once()");
+    });
+    int runs = 0;
+    mDatabase->Write([&](Server::SqlSession& s) {
+        ++runs;
+        s.Run("INSERT INTO t (v) VALUES (7)");
+    });
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(Count(), "1");
+}
+
 // Distributed engines refuse a read that met a conflicting write with a
 // serialization failure (SQLSTATE 40001); the read is run again, as a write is.
 TEST_F(PostgresDatabaseTest, AReadRefusedForASerializationFailureIsRunAgain) {
