@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "server/BackendServer.h"
+#include "server/HttpFront.h"
 #include "server/OpenStorage.h"
+#include "server/RequestRouter.h"
 
 namespace {
 
@@ -178,11 +180,35 @@ int main(int argc, char** argv) {
         serving.join();
     }
 
+    // The backend's own floor: its front and router, the same fixed reply.
+    Result frontFloor;
+    {
+        Server::RequestRouter router;
+        const auto reply = [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("{\"success\":true,\"canShow\":true}", "application/json");
+        };
+        router.Get(".*", reply);
+        router.Post(".*", reply);
+        router.set_keep_alive_max_count(1000);
+        Server::FrontSettings settings;
+        settings.threads = threads;
+        settings.connectionsPerAddress = 0;
+        Server::HttpFront front(settings,
+                                [&](Server::FrontRequest&& request) { return router.Serve(request); });
+        std::string error;
+        const int port = front.Bind("127.0.0.1", 0, error);
+        std::thread serving([&] { front.Run(); });
+        frontFloor = Drive(port, clients, seconds);
+        front.Stop();
+        serving.join();
+    }
+
     int status = 0;
     {
         auto storage = Server::OpenStorage(database, threads);
         Server::BackendSettings settings;
         settings.threads = threads;
+        settings.connectionsPerAddress = 0;  // every client comes from 127.0.0.1
         Server::BackendServer server(*storage, Server::AdminAccess("", false), settings);
         const int port = server.Bind("127.0.0.1", 0);
         std::thread serving([&] { server.Run(); });
@@ -193,7 +219,8 @@ int main(int argc, char** argv) {
         std::printf("%d clients, %.0f s each, %s\n", clients, seconds,
                     database.rfind("sqlite:", 0) == 0 ? "SQLite" : "PostgreSQL");
         Print("pellmara-backend", result);
-        Print("floor (fixed reply, no storage)", floor);
+        Print("front floor (fixed reply, no storage)", frontFloor);
+        Print("library floor (cpp-httplib's own loop)", floor);
 
         auto stats = storage->ReadStats(0);
         const auto& t = result.total;

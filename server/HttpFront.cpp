@@ -37,9 +37,6 @@ constexpr auto STOP_WAIT = std::chrono::seconds(10);
 constexpr auto ACCEPT_PAUSE = std::chrono::milliseconds(100);
 constexpr std::size_t RECEIVE_CHUNK = 64 * 1024;
 constexpr std::string_view CONTINUE = "HTTP/1.1 100 Continue\r\n\r\n";
-constexpr std::uint32_t UNWATCHED = ~std::uint32_t{0};
-constexpr std::uint32_t READS = EPOLLIN | EPOLLRDHUP;
-constexpr std::uint32_t WRITES = EPOLLOUT;
 constexpr std::uint32_t NOTHING = 0;
 
 const char* StatusText(int status) {
@@ -115,11 +112,12 @@ struct Connection {
     std::string in;
     std::string out;
     std::size_t sent = 0;
+    bool readable = true;    // the socket may hold bytes not read yet (edge-triggered: told once)
     bool headTimed = false;  // the body's deadline has been set
     bool continueSent = false;
     bool closeAfterWrite = false;
+    bool peerGone = false;  // hung up while its request was with a request thread
     std::size_t requests = 0;
-    std::uint32_t interest = 0;
 };
 
 // A fixed set of request threads taking jobs in order.
@@ -175,9 +173,35 @@ private:
     std::vector<std::thread> mThreads;
 };
 
+// Sends what the socket takes now, without waiting; the bytes sent, or -1 when
+// the connection has failed.
+long SendSome(int fd, const std::string& bytes, std::size_t from) {
+    std::size_t sent = from;
+    while (sent < bytes.size()) {
+        const auto n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno == EAGAIN || errno == EWOULDBLOCK ? static_cast<long>(sent - from) : -1;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(sent - from);
+}
+
+struct Done {
+    int fd = -1;
+    FrontAnswer answer;
+    std::size_t sent = 0;  // what the request thread sent of it itself
+    bool failed = false;   // the connection failed while it sent
+};
+
 }  // namespace
 
-// The accepting and reading thread's state; lives for one Run.
+// The accepting and reading thread's state; lives for one Run. Connections are
+// watched edge-triggered for reading and writing at once, so that no request
+// costs a change of what is watched: `readable` remembers that bytes wait.
 class HttpFront::Loop {
 public:
     Loop(HttpFront& front, std::size_t maxConnections)
@@ -204,27 +228,19 @@ private:
         event.data.fd = fd;
         epoll_ctl(mEpoll, EPOLL_CTL_ADD, fd, &event);
     }
-    void SetInterest(Connection& c, std::uint32_t events) const {
-        if (c.interest == events) {
-            return;
-        }
-        epoll_event event{};
-        event.events = events;
-        event.data.fd = c.fd;
-        epoll_ctl(mEpoll, EPOLL_CTL_MOD, c.fd, &event);
-        c.interest = events;
-    }
     void Listen(bool on);
     void Accept();
     void Receive(Connection& c);
     void Advance(Connection& c);
+    void Dispatch(Connection& c, std::size_t size);
     void Refuse(Connection& c, int status, const std::string& reason);
     void Flush(Connection& c);
-    void Answered(int fd, FrontAnswer answer);
+    void Answered(Done done);
     void Close(Connection& c);
     void Sweep();
     void BeginStop();
     bool Capped(const std::string& address) const;
+    bool Exists(int fd) const { return mConnections.count(fd) != 0; }
 
     HttpFront& mFront;
     const FrontSettings& mSettings;
@@ -238,12 +254,12 @@ private:
     Clock::time_point mStopBy;
 
     std::mutex mDoneMutex;
-    std::vector<std::pair<int, FrontAnswer>> mDone;
+    std::vector<Done> mDone;
     RequestThreads mThreads;  // last: its threads are joined before the rest goes
 };
 
 void HttpFront::Loop::Run() {
-    Watch(mFront.mWake, READS);
+    Watch(mFront.mWake, EPOLLIN);
     Watch(mFront.mListener, NOTHING);
     Listen(true);
     auto lastSweep = Clock::now();
@@ -267,31 +283,31 @@ void HttpFront::Loop::Run() {
                 continue;
             }
             auto& c = found->second;
-            if ((what & (EPOLLERR | EPOLLHUP)) != 0 && c.phase == Connection::Phase::BUSY) {
-                // Gone while its request is handled: stop watching (a hang-up is
-                // reported again and again), and close once the answer is back.
-                epoll_ctl(mEpoll, EPOLL_CTL_DEL, fd, nullptr);
-                c.interest = UNWATCHED;
+            if ((what & (EPOLLERR | EPOLLHUP)) != 0) {
+                if (c.phase == Connection::Phase::BUSY) {
+                    c.peerGone = true;  // closed once its answer is back
+                } else {
+                    Close(c);
+                }
                 continue;
             }
-            if ((what & EPOLLERR) != 0) {
-                Close(c);
-                continue;
+            if ((what & (EPOLLIN | EPOLLRDHUP)) != 0) {
+                c.readable = true;
             }
-            if ((what & EPOLLOUT) != 0) {
+            if ((what & EPOLLOUT) != 0 && !c.out.empty()) {
                 Flush(c);
             }
-            if ((what & (EPOLLIN | EPOLLHUP | EPOLLRDHUP)) != 0 && mConnections.count(fd) != 0) {
-                Receive(mConnections.at(fd));
+            if (Exists(fd) && c.readable) {
+                Receive(c);
             }
         }
-        std::vector<std::pair<int, FrontAnswer>> done;
+        std::vector<Done> done;
         {
             std::lock_guard lock(mDoneMutex);
             done.swap(mDone);
         }
-        for (auto& [fd, answer] : done) {
-            Answered(fd, std::move(answer));
+        for (auto& answer : done) {
+            Answered(std::move(answer));
         }
         const auto now = Clock::now();
         if (now - lastSweep >= SWEEP_EVERY) {
@@ -314,7 +330,7 @@ void HttpFront::Loop::Listen(bool on) {
         return;
     }
     epoll_event event{};
-    event.events = on ? READS : NOTHING;
+    event.events = on ? EPOLLIN : NOTHING;
     event.data.fd = mFront.mListener;
     epoll_ctl(mEpoll, EPOLL_CTL_MOD, mFront.mListener, &event);
     mListening = on;
@@ -368,10 +384,10 @@ void HttpFront::Loop::Accept() {
         }
         ++mPerAddress[c.peer];
         c.deadline = Clock::now() + std::chrono::seconds(mSettings.idleSeconds);
-        c.interest = READS;
-        Watch(fd, c.interest);
-        mConnections.emplace(fd, std::move(c));
+        Watch(fd, EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET);
+        auto& added = mConnections.emplace(fd, std::move(c)).first->second;
         ++mFront.mOpen;
+        Receive(added);  // a request sent with the connection is here already
     }
 }
 
@@ -381,7 +397,7 @@ void HttpFront::Loop::Receive(Connection& c) {
     for (;;) {
         const bool discarding = c.phase == Connection::Phase::LINGER;
         if (!discarding && c.phase != Connection::Phase::IDLE && c.phase != Connection::Phase::READING) {
-            return;
+            return;  // `readable` stays: read once the answer is out
         }
         const auto n = recv(fd, buffer, sizeof buffer, 0);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
@@ -392,28 +408,22 @@ void HttpFront::Loop::Receive(Connection& c) {
             if (errno == EINTR) {
                 continue;
             }
+            c.readable = false;
             return;
         }
         if (discarding) {
             continue;
         }
-        if (c.phase == Connection::Phase::IDLE) {
-            c.phase = Connection::Phase::READING;
-            c.deadline = Clock::now() + std::chrono::seconds(mSettings.headSeconds);
-        }
         c.in.append(buffer, static_cast<std::size_t>(n));
         Advance(c);
-        if (mConnections.count(fd) == 0) {
+        if (!Exists(fd)) {
             return;
         }
     }
 }
 
 void HttpFront::Loop::Advance(Connection& c) {
-    if (c.phase != Connection::Phase::READING && c.phase != Connection::Phase::IDLE) {
-        return;
-    }
-    if (c.in.empty()) {
+    if ((c.phase != Connection::Phase::READING && c.phase != Connection::Phase::IDLE) || c.in.empty()) {
         return;
     }
     if (c.phase == Connection::Phase::IDLE) {
@@ -432,18 +442,23 @@ void HttpFront::Loop::Advance(Connection& c) {
             std::chrono::seconds(frame.bodySize / std::max<std::size_t>(1, mSettings.minBytesPerSecond));
         c.deadline = Clock::now() + allowance;
     }
-    if (frame.state == RequestFrame::State::INCOMPLETE) {
-        if (frame.expectsContinue && !c.continueSent) {
-            // The client waits for this before it sends the body.
-            c.continueSent = true;
-            c.out.append(CONTINUE);
-            Flush(c);
-        }
-        return;
+    if (frame.state == RequestFrame::State::COMPLETE) {
+        Dispatch(c, frame.size);
+    } else if (frame.expectsContinue && !c.continueSent) {
+        // The client waits for this before it sends the body.
+        c.continueSent = true;
+        c.out.append(CONTINUE);
+        Flush(c);
     }
+}
+
+// Hands the whole request at the start of `in` to a request thread. When
+// nothing else waits to be sent, that thread sends the answer itself as far as
+// the socket takes it at once, and this thread sends the rest.
+void HttpFront::Loop::Dispatch(Connection& c, std::size_t size) {
     FrontRequest request;
-    request.bytes = c.in.substr(0, frame.size);
-    c.in.erase(0, frame.size);
+    request.bytes = c.in.substr(0, size);
+    c.in.erase(0, size);
     if (c.in.empty() && c.in.capacity() > RECEIVE_CHUNK) {
         std::string().swap(c.in);  // an idle connection keeps no room for a large body
     }
@@ -455,23 +470,33 @@ void HttpFront::Loop::Advance(Connection& c) {
     c.phase = Connection::Phase::BUSY;
     c.headTimed = false;
     c.continueSent = false;
-    SetInterest(c, c.out.empty() ? NOTHING : WRITES);
     ++mFront.mBusy;
     const int fd = c.fd;
-    mThreads.Add([this, fd, request = std::move(request)]() mutable {
-        FrontAnswer answer;
+    const bool sendsItself = c.out.empty();
+    mThreads.Add([this, fd, sendsItself, request = std::move(request)]() mutable {
+        Done done;
+        done.fd = fd;
         try {
-            answer = mFront.mHandler(std::move(request));
+            done.answer = mFront.mHandler(std::move(request));
         } catch (const std::exception&) {
-            answer.bytes = Refusal(500, "the backend failed on this request");
-            answer.close = true;
+            done.answer.bytes = Refusal(500, "the backend failed on this request");
+            done.answer.close = true;
         }
+        if (sendsItself) {
+            const auto sent = SendSome(fd, done.answer.bytes, 0);
+            done.failed = sent < 0;
+            done.sent = sent < 0 ? 0 : static_cast<std::size_t>(sent);
+        }
+        bool first = false;
         {
             std::lock_guard lock(mDoneMutex);
-            mDone.emplace_back(fd, std::move(answer));
+            first = mDone.empty();
+            mDone.push_back(std::move(done));
         }
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto n = write(mFront.mWake, &one, sizeof one);
+        if (first) {  // otherwise the loop is woken already and takes all of them
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto n = write(mFront.mWake, &one, sizeof one);
+        }
     });
 }
 
@@ -490,19 +515,21 @@ void HttpFront::Loop::Refuse(Connection& c, int status, const std::string& reaso
     Flush(c);
 }
 
-void HttpFront::Loop::Answered(int fd, FrontAnswer answer) {
+void HttpFront::Loop::Answered(Done done) {
     --mFront.mBusy;
-    const auto found = mConnections.find(fd);
+    const auto found = mConnections.find(done.fd);
     if (found == mConnections.end()) {
         return;
     }
     auto& c = found->second;
-    if (c.interest == UNWATCHED) {
+    if (c.peerGone || done.failed) {
         Close(c);
         return;
     }
-    c.out += answer.bytes;
-    c.closeAfterWrite = c.closeAfterWrite || answer.close || mFront.mStopping;
+    if (done.sent < done.answer.bytes.size()) {
+        c.out.append(done.answer.bytes, done.sent, std::string::npos);
+    }
+    c.closeAfterWrite = c.closeAfterWrite || done.answer.close || mFront.mStopping;
     c.phase = Connection::Phase::WRITING;
     c.deadline = Clock::now() + std::chrono::seconds(mSettings.bodySeconds) +
                  std::chrono::seconds(c.out.size() / std::max<std::size_t>(1, mSettings.minBytesPerSecond));
@@ -510,47 +537,36 @@ void HttpFront::Loop::Answered(int fd, FrontAnswer answer) {
 }
 
 void HttpFront::Loop::Flush(Connection& c) {
-    while (c.sent < c.out.size()) {
-        const auto n = send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                SetInterest(c, c.phase == Connection::Phase::READING ? (READS | WRITES) : WRITES);
-                return;
-            }
-            if (c.phase != Connection::Phase::BUSY) {
-                Close(c);
-            }
-            return;
+    const auto sent = SendSome(c.fd, c.out, c.sent);
+    if (sent < 0) {
+        if (c.phase != Connection::Phase::BUSY) {
+            Close(c);
         }
-        c.sent += static_cast<std::size_t>(n);
+        return;
+    }
+    c.sent += static_cast<std::size_t>(sent);
+    if (c.sent < c.out.size()) {
+        return;  // the rest when the socket says it takes more
     }
     std::string().swap(c.out);
     c.sent = 0;
-    switch (c.phase) {
-        case Connection::Phase::WRITING:
-            if (c.closeAfterWrite) {
-                // Closing at once could reset the connection before the client has
-                // read the answer, if it is still sending: stop writing, read what comes.
-                shutdown(c.fd, SHUT_WR);
-                c.phase = Connection::Phase::LINGER;
-                c.deadline = Clock::now() + LINGER_TIME;
-                SetInterest(c, READS);
-                return;
-            }
-            c.phase = Connection::Phase::IDLE;
-            c.deadline = Clock::now() + std::chrono::seconds(mSettings.idleSeconds);
-            SetInterest(c, READS);
-            Advance(c);  // a request sent before the answer came is waiting already
-            return;
-        case Connection::Phase::BUSY:
-            SetInterest(c, NOTHING);
-            return;
-        default:
-            SetInterest(c, READS);
-            return;
+    if (c.phase != Connection::Phase::WRITING) {
+        return;  // a 100 Continue, sent while the request is read or handled
+    }
+    const int fd = c.fd;
+    if (c.closeAfterWrite) {
+        // Closing at once could reset the connection before the client has read
+        // the answer, if it is still sending: stop writing, read what comes.
+        shutdown(fd, SHUT_WR);
+        c.phase = Connection::Phase::LINGER;
+        c.deadline = Clock::now() + LINGER_TIME;
+    } else {
+        c.phase = Connection::Phase::IDLE;
+        c.deadline = Clock::now() + std::chrono::seconds(mSettings.idleSeconds);
+        Advance(c);  // a request sent before the answer came may be here already
+    }
+    if (Exists(fd) && c.readable) {
+        Receive(c);
     }
 }
 

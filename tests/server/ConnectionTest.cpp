@@ -125,10 +125,11 @@ TEST_F(ConnectionTest, OneAddressHoldsAtMostItsShareOfConnections) {
     EXPECT_EQ(Probe(Loopback(6)), 200);  // another address is served
 
     idle.pop_back();  // one of them goes: its place is free again
-    for (int attempt = 0; attempt < 100 && Probe(Loopback(5)) != 200; ++attempt) {
+    int status = 0;
+    for (int attempt = 0; attempt < 100 && (status = Probe(Loopback(5))) != 200; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // until the server has seen it go
     }
-    EXPECT_EQ(Probe(Loopback(5)), 200);
+    EXPECT_EQ(status, 200);
 
     // A trusted reverse proxy carries many clients: it has no cap.
     std::vector<std::unique_ptr<RawClient>> proxied;
