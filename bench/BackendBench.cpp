@@ -2,7 +2,8 @@
 // connection, send their details, then games, permission queries, shown
 // advertisements and analytics batches. Prints requests per second and the
 // p50/p99 latency, checks that every acknowledged report is stored, and prints
-// the floor: the same clients against a server that answers a fixed reply.
+// two floors: the same clients against the backend's own front and router
+// answering a fixed reply, and against cpp-httplib's own loop doing the same.
 //   backend_bench [--clients N] [--seconds S] [--database URL]
 #include <httplib.h>
 
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
     }
     const auto threads = static_cast<std::size_t>(clients + 8);
 
-    // The floor: the same HTTP layer and threads, a fixed reply, no storage.
+    // The library's floor: cpp-httplib's own loop and threads, a fixed reply, no storage.
     Result floor;
     {
         httplib::Server fixed;
