@@ -29,7 +29,10 @@ constexpr std::string_view ROUTES[] = {"/",
                                        "/api/ads_shown",
                                        "/api/ads_clicked",
                                        "/api/game_played_event",
-                                       "/api/can_show_ads"};
+                                       "/api/can_show_ads",
+                                       "/api/metrics",
+                                       "/api/metrics.csv",
+                                       "/assets/chart.min.js"};
 
 std::string_view PathOf(std::string_view target) {
     return target.substr(0, target.find('?'));
