@@ -111,6 +111,14 @@ TEST_P(HostileInputTest, TextThatIsNotUtf8OrHoldsANulIsRefusedEverywhere) {
          LINES},
         {"bytes that are no UTF-8 in a crash line", "POST", "/collect",
          "{\"time\":\"t\",\"kind\":\"log\",\"text\":\"caf\xE9\"}\n", LINES},
+        {"a NUL in a line's device", "POST", "/collect",
+         R"({"time":"t","name":"PLAYING","params":[],"device":"d\u0000"})"
+         "\n",
+         LINES},
+        {"a NUL in a line's session", "POST", "/collect",
+         R"({"time":"t","kind":"log","text":"x","session":"\u0000s"})"
+         "\n",
+         LINES},
         {"a NUL in a batch after a good line", "POST", "/collect",
          event + "\n" +
              R"({"time":"t","kind":"exception","text":"\u0000"})"
