@@ -277,40 +277,55 @@ TEST_P(MigrationTest, EachStepIsAppliedOnceAndAFailedStepIsTakenUpAgainNextTime)
     EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_lock"), "0");  // the lock was given back
 }
 
-TEST_P(MigrationTest, ManyStartingTogetherOnAnEmptyDatabaseApplyEachStepOnce) {
+TEST_P(MigrationTest, ManyStartingTogetherOnAnEmptyOrAnOlderDatabaseApplyEachStepOnce) {
     if (!Open()) {
         GTEST_SKIP() << "no PostgreSQL server for this test: " << ServerTest::SharedPostgres().Why();
     }
-    const std::vector<Server::Migration> migrations = {
+    const auto startTogether = [&](const std::vector<Server::Migration>& migrations) {
+        constexpr std::size_t STARTS = 8;
+        std::atomic<int> finished{0};
+        std::vector<std::string> failures(STARTS);
+        std::atomic<std::size_t> connected{0};
+        std::vector<std::thread> starts;
+        for (std::size_t i = 0; i < STARTS; ++i) {
+            starts.emplace_back([&, i] {
+                try {
+                    auto database = Open();  // a connection of its own, as a process of its own has
+                    ++connected;
+                    while (connected < STARTS) {
+                        std::this_thread::yield();  // then all at once
+                    }
+                    if (Server::ApplyMigrations(*database, migrations) == migrations.back().version) {
+                        ++finished;
+                    }
+                } catch (const std::exception& e) {
+                    failures.at(i) = e.what();
+                }
+            });
+        }
+        for (auto& start : starts) {
+            start.join();
+        }
+        for (const auto& failure : failures) {
+            EXPECT_EQ(failure, "");
+        }
+        EXPECT_EQ(static_cast<std::size_t>(finished), STARTS);
+    };
+    std::vector<Server::Migration> migrations = {
         {1, {"CREATE TABLE a (v INTEGER NOT NULL)", "INSERT INTO a (v) VALUES (1)"}},
         {2, {"CREATE TABLE b (v INTEGER NOT NULL)", "INSERT INTO a (v) VALUES (2)"}},
         {3, {"CREATE INDEX b_by_v ON b (v)"}}};
-    constexpr int STARTS = 8;
-    std::atomic<int> finished{0};
-    std::vector<std::string> failures(STARTS);
-    std::vector<std::thread> starts;
-    for (int i = 0; i < STARTS; ++i) {
-        starts.emplace_back([&, i] {
-            try {
-                auto database = Open();  // a connection of its own, as a process of its own has
-                if (Server::ApplyMigrations(*database, migrations) == 3) {
-                    ++finished;
-                }
-            } catch (const std::exception& e) {
-                failures[static_cast<std::size_t>(i)] = e.what();
-            }
-        });
-    }
-    for (auto& start : starts) {
-        start.join();
-    }
-    for (const auto& failure : failures) {
-        EXPECT_EQ(failure, "");
-    }
-    EXPECT_EQ(finished, STARTS);
+    startTogether(migrations);
     auto database = Open();
     EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM a"), "2");
     EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_migrations"), "3");
+
+    // The next release, started everywhere at once on the database the last one left.
+    migrations.push_back({4, {"CREATE TABLE c (v INTEGER NOT NULL)", "INSERT INTO a (v) VALUES (4)"}});
+    migrations.push_back({5, {"ALTER TABLE c ADD COLUMN w INTEGER"}});
+    startTogether(migrations);
+    EXPECT_EQ(Count(*database, "SELECT SUM(v) FROM a"), "7");
+    EXPECT_EQ(Count(*database, "SELECT COUNT(*) FROM schema_migrations"), "5");
 }
 
 // While another process holds the lock the migrations wait; a process that
