@@ -1,7 +1,9 @@
 // Load on pellmara-backend: many simulated devices, each on its own keep-alive
 // connection, send their details, then games, permission queries, shown
 // advertisements and analytics batches. Prints requests per second and the
-// p50/p99 latency, checks that every acknowledged report is stored, and prints
+// p50/p99 latency, checks that every acknowledged report is stored (on a
+// database given, beside what it held before), says what the first failed
+// request got and how often the database ran a transaction again, and prints
 // two floors: the same clients against the backend's own front and router
 // answering a fixed reply, and against cpp-httplib's own loop doing the same.
 //   backend_bench [--clients N] [--seconds S] [--database URL]
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -28,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 struct Tally {
     std::vector<double> latenciesMs;
     long devices = 0, games = 0, shown = 0, events = 0, queries = 0, failed = 0;
+    std::string firstFailure;  // what the first request that failed got
 };
 
 struct Result {
@@ -44,6 +48,9 @@ const std::string BATCH = [] {
     }
     return lines;
 }();
+
+// Devices of their own in each run, so that a database given again counts them anew.
+const std::string RUN = std::to_string(std::time(nullptr));
 
 Result Drive(int port, int clients, double seconds) {
     std::vector<Tally> tallies(static_cast<std::size_t>(clients));
@@ -65,7 +72,8 @@ Result Drive(int port, int clients, double seconds) {
             while (connected < clients) {
                 std::this_thread::yield();
             }
-            const std::string device = "uid=bench-" + std::to_string(c) + "&pkg=com.pellmara.game";
+            const std::string device =
+                "uid=bench-" + RUN + "-" + std::to_string(c) + "&pkg=com.pellmara.game";
             const auto timed = [&](auto&& call, long& counter) {
                 const auto start = Clock::now();
                 auto result = call();
@@ -74,8 +82,9 @@ Result Drive(int port, int clients, double seconds) {
                 if (result && result->status == 200 &&
                     result->body.find("\"success\":true") != std::string::npos) {
                     ++counter;
-                } else {
-                    ++tally.failed;
+                } else if (++tally.failed == 1) {
+                    tally.firstFailure = result ? std::to_string(result->status) + " " + result->body
+                                                : "no answer: " + httplib::to_string(result.error());
                 }
             };
             const auto post = [&](const char* path, const std::string& body, const char* type,
@@ -122,6 +131,9 @@ Result Drive(int port, int clients, double seconds) {
         t.events += tally.events;
         t.queries += tally.queries;
         t.failed += tally.failed;
+        if (t.firstFailure.empty()) {
+            t.firstFailure = tally.firstFailure;
+        }
     }
     auto& latencies = result.total.latenciesMs;
     std::sort(latencies.begin(), latencies.end());
@@ -136,6 +148,9 @@ Result Drive(int port, int clients, double seconds) {
 void Print(const char* what, const Result& r) {
     std::printf("%-34s %9.0f req/s   p50 %6.2f ms   p99 %6.2f ms   (%zu requests, %ld failed)\n", what,
                 r.perSecond, r.p50, r.p99, r.total.latenciesMs.size(), r.total.failed);
+    if (!r.total.firstFailure.empty()) {
+        std::printf("    the first that failed got: %s\n", r.total.firstFailure.c_str());
+    }
 }
 
 }  // namespace
@@ -207,6 +222,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         auto storage = Server::OpenStorage(database, threads);
+        auto before = storage->ReadStats(0);  // a database given may hold an earlier run's reports
         Server::BackendSettings settings;
         settings.threads = threads;
         settings.connectionsPerAddress = 0;  // every client comes from 127.0.0.1
@@ -223,7 +239,12 @@ int main(int argc, char** argv) {
         Print("front floor (fixed reply, no storage)", frontFloor);
         Print("library floor (cpp-httplib's own loop)", floor);
 
-        auto stats = storage->ReadStats(0);
+        auto after = storage->ReadStats(0);
+        Server::Stats stats;
+        stats.devices = after.devices - before.devices;
+        stats.gamesTotal = after.gamesTotal - before.gamesTotal;
+        stats.adsShown["defaultBanner"] = after.adsShown["defaultBanner"] - before.adsShown["defaultBanner"];
+        stats.events["PLAYING"] = after.events["PLAYING"] - before.events["PLAYING"];
         const auto& t = result.total;
         const bool kept = stats.devices == t.devices && stats.gamesTotal == t.games &&
                           stats.adsShown["defaultBanner"] == t.shown && stats.events["PLAYING"] == t.events;
@@ -233,6 +254,12 @@ int main(int argc, char** argv) {
                     static_cast<long long>(stats.devices), static_cast<long long>(stats.gamesTotal),
                     static_cast<long long>(stats.adsShown["defaultBanner"]),
                     static_cast<long long>(stats.events["PLAYING"]), kept ? "nothing lost" : "MISMATCH");
+        const auto figures = storage->Figures();
+        std::printf(
+            "database:     %lld transactions, %lld failed, %lld run again after a conflict, %lld "
+            "reconnects\n",
+            static_cast<long long>(figures.transactions), static_cast<long long>(figures.failedTransactions),
+            static_cast<long long>(figures.conflictRetries), static_cast<long long>(figures.reconnects));
         status = kept && t.failed == 0 ? 0 : 1;
     }
     std::filesystem::remove_all(folder);
