@@ -135,12 +135,6 @@ BackendServer::BackendServer(Storage& storage, AdminAccess access, BackendSettin
         [this](int status, const std::string& method, const std::string& path) {
             mLog->Answered(method, path, status, 0);
         });
-    mHttp->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                           RequestRouter::StartOfThisRequest())
-                                 .count();
-        mLog->Answered(request.method, request.target, response.status, seconds);
-    });
     mOperations = std::make_unique<OperationsRoutes>(mStorage, *mGate, *mLog, *mFront);
     mHttp->set_payload_max_length(BATCH_LIMIT);
     mHttp->set_keep_alive_max_count(front.requestsPerConnection);
@@ -206,6 +200,12 @@ void BackendServer::BrowserRoutes() {
     mHttp->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         mCrossOrigin.Mark(request, response);
         MarkSafe(response);
+        // Counted before the answer is written: a client that has its answer
+        // and asks for the figures at once finds its request in them.
+        const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                           RequestRouter::StartOfThisRequest())
+                                 .count();
+        mLog->Answered(request.method, request.target, response.status, seconds);
     });
     mHttp->Options(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         mCrossOrigin.AnswerPreflight(request, response);
