@@ -148,7 +148,8 @@ public:
         for (const auto& component : mComponents) {
             if constexpr (std::is_final_v<T>) {
                 // Only T itself is a T: comparing types is much cheaper than a failed cast.
-                if (typeid(*component) == typeid(T)) {
+                const Component& part = *component;
+                if (typeid(part) == typeid(T)) {
                     return static_cast<T*>(component.get());
                 }
             } else if (auto* found = dynamic_cast<T*>(component.get())) {

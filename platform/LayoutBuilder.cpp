@@ -296,7 +296,7 @@ void LayoutBuilder::CompileComponents(ElementBlueprint& element, const json& nod
     if (node.contains("image")) {
         const Fields f(node.at("image"), path, "image");
         f.OnlyKeys({"sprite", "color", "nativeSize"});
-        ElementBlueprint::ImageSpec& image = element.image.emplace();
+        ElementBlueprint::ImageSpec& image = element.image.emplace(ElementBlueprint::ImageSpec{});
         if (f.Has("sprite")) {
             image.sprite = f.String("sprite");
         }
@@ -306,7 +306,7 @@ void LayoutBuilder::CompileComponents(ElementBlueprint& element, const json& nod
     if (node.contains("text")) {
         const Fields f(node.at("text"), path, "text");
         f.OnlyKeys({"text", "fontSize", "color", "bold", "wrap", "align", "valign", "rich", "fit"});
-        ElementBlueprint::TextSpec& text = element.text.emplace();
+        ElementBlueprint::TextSpec& text = element.text.emplace(ElementBlueprint::TextSpec{});
         text.rich = f.Bool("rich", true);
         text.text = f.String("text");
         text.fontSize = f.Number("fontSize", Text::DEFAULT_FONT_SIZE);
