@@ -6,6 +6,7 @@
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/ScreenController.h"
+#include "settings/GameStatisticsManager.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "shell/AppAutoPlayer.h"
 #include "shell/CreateCustomTableScreenController.h"
@@ -36,6 +37,8 @@ ControllerRegistry::Factory EntryFactory() {
 
 AppShell::AppShell(platform::Application& app) : mApp(app) {
     LocalDataPreferenceManager::SetStore(&app.Preferences());
+    // A game still marked as running was left when the app last closed (or stopped).
+    GameStatisticsManager::OnGameLeft();
     mServices = std::make_unique<GameServices>(app);
     mManager = std::make_unique<GameManager>(*mServices);
     mNotices = std::make_unique<NoticeBarController>(app);

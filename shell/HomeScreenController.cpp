@@ -172,6 +172,8 @@ void HomeScreenController::OnStatisticsClicked() {
     dialog->SetData(Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed),
                     Prefs::GetInt(Prefs::KeyGamesWon, Prefs::default_GamesWon),
                     Prefs::GetFloat(Prefs::KeyLevel, Prefs::default_Level));
+    dialog->SetRecordData(GameStatisticsManager::Read(),
+                          Dialog::StatisticsScreenController::ReadLevelTallies());
 }
 
 void HomeScreenController::OnGameInfoClicked() {

@@ -26,6 +26,7 @@
 #include "rules/RoundDataModel.h"
 #include "services/AnalyticsManager.h"
 #include "settings/GameSpeed.h"
+#include "settings/GameStatisticsManager.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/MySoundManager.h"
 #include "settings/ScreenBackground.h"
@@ -127,6 +128,8 @@ void PlayingController::CountGamePlayed() {
                   Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);
     const std::string key = Prefs::KeyGamesPlayedAtLevel(RobotLevelExtension::GetName(mRobotLevel));
     Prefs::SetInt(key, Prefs::GetInt(key, 0) + 1);
+    Game::GameStatisticsManager::OnGameStarted(
+        TotalRoundExtension::GetTotalRoundValue(RoundDataModel::Instance().GetTotalRounds()));
 }
 
 // Delayed calls and the shared double-tap slot that still name this table

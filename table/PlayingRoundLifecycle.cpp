@@ -26,6 +26,7 @@
 #include "services/AdsManager.h"
 #include "services/ReminderServices.h"
 #include "settings/GameSpeed.h"
+#include "settings/GameStatisticsManager.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/MySoundManager.h"
 #include "settings/ScreenBackground.h"
@@ -117,6 +118,9 @@ void PlayingController::OpenScoreActivity(bool fromButtonClick, bool isEndGame) 
 }
 
 void PlayingController::UpdateGameStatistics(bool bottomWon) {
+    Game::GameStatisticsManager::OnGameFinished(
+        TotalRoundExtension::GetTotalRoundValue(RoundDataModel::Instance().GetTotalRounds()),
+        mScoreBoardData.GetTotalPointsForAll()[SeatIndex::BottomSeatIndex].Points, bottomWon);
     const float level = Prefs::GetFloat(Prefs::KeyLevel, Prefs::default_Level);
     if (bottomWon) {
         Prefs::SetInt(Prefs::KeyGamesWon, Prefs::GetInt(Prefs::KeyGamesWon, Prefs::default_GamesWon) + 1);
@@ -295,6 +299,7 @@ void PlayingController::ClearDataForNewRound() {
 
 void PlayingController::ClosePlaying() {
     Game::MyLogger::Log(this, "ClosePlayin Called...");
+    Game::GameStatisticsManager::OnGameLeft();  // nothing when the game was played to its end
     LogAnalyticsEvent({{"event", "CLOSED"}});
     if (auto* manager = Game::IGameManager::Instance()) {
         manager->LoadScene(Game::IGameManager::SceneHome);

@@ -13,6 +13,7 @@
 #include "presentation/SimpleAlertDialogController.h"
 #include "rules/RoundDataModel.h"
 #include "settings/AppDataManager.h"
+#include "settings/GameStatisticsManager.h"
 #include "settings/ScreenBackground.h"
 #include "shell/CreateCustomTableScreenController.h"
 #include "shell/HelpScreenController.h"
@@ -112,6 +113,68 @@ TEST_F(HomeTest, StatisticsShowTheStoredCountsFormattedAndResetWithoutConfirmati
     ASSERT_TRUE(app.Tap("ButtonStatistics"));
     EXPECT_EQ(TextOf("TextGamePlayed"), "00");
     EXPECT_EQ(TextOf("TextLevel"), "1.00");
+}
+
+// The second page: the record beyond the counters and the win rates by length
+// and by level, each "–" until it has a game; every opening starts on the first.
+TEST_F(HomeTest, TheStatisticsSecondPageShowsTheRecordAndResetClearsIt) {
+    using Stats = Game::GameStatisticsManager;
+    LoadHome();
+    const auto play = [](int rounds, int total, bool won) {
+        Stats::OnGameStarted(rounds);
+        Stats::OnGameFinished(rounds, total, won);
+    };
+    play(5, 42, true);
+    play(5, 61, false);
+    play(3, 30, true);
+    Stats::OnGameStarted(5);
+    Stats::OnGameLeft();
+    Prefs::SetInt(Prefs::KeyGamesPlayedAtLevel("Normal"), 3);
+    Prefs::SetInt(Prefs::KeyGamesWonAtLevel("Normal"), 1);
+
+    ASSERT_TRUE(app.Tap("ButtonStatistics"));
+    EXPECT_TRUE(Shown("PageTotals"));
+    EXPECT_FALSE(Shown("PageRecord"));
+    EXPECT_EQ(TextOf("TextGamePlayed"), "00") << "the first page keeps the three counters";
+    ASSERT_TRUE(app.Tap("ButtonStatisticsPage"));
+    EXPECT_FALSE(Shown("PageTotals"));
+    ASSERT_TRUE(Shown("PageRecord"));
+    const struct {
+        const char* text;
+        const char* reads;
+    } figures[] = {{"TextBestTotal", "30"},         {"TextAverageTotal", "44.3"},
+                   {"TextWinStreak", "0 (best 1)"}, {"TextGamesLeft", "1"},
+                   {"TextWinRateRounds3", "100%"},  {"TextWinRateRounds4", "\u2013"},
+                   {"TextWinRateRounds5", "33%"},   {"TextWinRateEasy", "\u2013"},
+                   {"TextWinRateNormal", "33%"},    {"TextWinRateHard", "\u2013"}};
+    for (const auto& figure : figures) {
+        EXPECT_EQ(TextOf(figure.text), figure.reads) << figure.text;
+    }
+    ASSERT_TRUE(app.Tap(InHomeDialog("StatisticsDialog", "ButtonClose")));
+    ASSERT_TRUE(app.Tap("ButtonStatistics"));
+    EXPECT_TRUE(Shown("PageTotals")) << "a new opening starts on the first page";
+
+    ASSERT_TRUE(app.Tap("ButtonResetStatistics"));
+    EXPECT_EQ(Stats::Read().gamesLeft, 0);
+    ASSERT_TRUE(app.Tap("ButtonStatistics"));
+    ASSERT_TRUE(app.Tap("ButtonStatisticsPage"));
+    for (const char* text :
+         {"TextBestTotal", "TextAverageTotal", "TextWinRateRounds5", "TextWinRateNormal"}) {
+        EXPECT_EQ(TextOf(text), "\u2013") << text;
+    }
+    EXPECT_EQ(TextOf("TextWinStreak"), "0 (best 0)");
+    EXPECT_EQ(TextOf("TextGamesLeft"), "0");
+}
+
+// A game the app closed during is counted unfinished as the app starts again.
+TEST(StatisticsAtStartTest, AGameStillMarkedRunningWhenTheAppStartsWasLeftUnfinished) {
+    platform::HeadlessApp app;
+    app.App().Preferences().SetInt(Game::GameStatisticsManager::KeyGameInProgress, 1);
+    app.App().Preferences().SetInt(Game::GameStatisticsManager::KeyWinStreak, 4);
+    Game::AppShell shell(app.App());
+    EXPECT_EQ(app.App().Preferences().GetInt(Game::GameStatisticsManager::KeyGamesLeftUnfinished, 0), 1);
+    EXPECT_EQ(app.App().Preferences().GetInt(Game::GameStatisticsManager::KeyWinStreak, -1), 0);
+    EXPECT_FALSE(Game::GameStatisticsManager::IsGameInProgress());
 }
 
 TEST_F(HomeTest, TheCustomTableOffersFiveRoundsAtEveryOpeningAndStartsTheChosenLength) {

@@ -165,6 +165,9 @@ protected:
                 return app.Tap(opener.button) && Shown(std::string("MainScene/") + opener.dialog);
             }
         }
+        if (name == "StatisticsRecord") {
+            return app.Tap("ButtonStatistics") && app.Tap("ButtonStatisticsPage") && Shown("PageRecord");
+        }
         return name == "Home";
     }
 
@@ -333,6 +336,7 @@ const std::vector<Screen>& AllScreens() {
         {"Home", "MainScene", "MainScene", SCREEN, {}},
         {"Help", "MainScene/HelpDialog", "HelpDialog", BODY, {}},
         {"Statistics", "MainScene/StatisticsDialog", "StatisticsDialog", BODY, {}},
+        {"StatisticsRecord", "MainScene/StatisticsDialog", "StatisticsDialog", BODY, {}},
         {"GameInfo", "MainScene/GameInfoDialog", "GameInfoDialog", BODY, {}},
         {"CustomTable", "MainScene/CustomTableDialog", "CustomTableDialog", BODY, {}},
         {"RateAlert", "MainScene/SimpleAlertDialog", "SimpleAlertDialog", BODY, {}},

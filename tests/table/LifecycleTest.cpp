@@ -19,6 +19,7 @@
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "services/ReminderServices.h"
+#include "settings/GameStatisticsManager.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "table/AutoPlayer.h"
 #include "tests/support/RecordingCommandRunner.h"
@@ -28,6 +29,7 @@ namespace Playing::Testing {
 namespace {
 
 using Prefs = Game::LocalDataPreferenceManager;
+using Stats = Game::GameStatisticsManager;
 
 class LifecycleTest : public TableFixture {
 protected:
@@ -178,6 +180,17 @@ TEST_F(LifecycleTest, GameEndUpdatesStatisticsAndNewGameReloadsAFreshTable) {
     const bool won = mManager->gamesReported.at(0).first;
     EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesWon, 0), won ? 1 : 0);
     EXPECT_NEAR(Prefs::GetFloat(Prefs::KeyLevel, 1.0f), won ? 1.2f : 1.1f, 1e-4);
+    // The record beyond the counters: the player's total, the streak, the game's length.
+    const int total = Board()->lastTotals[0];
+    Game::GameStatisticsDataModel record = Stats::Read();
+    EXPECT_FALSE(Stats::IsGameInProgress());
+    EXPECT_EQ(record.gamesFinished, 1);
+    EXPECT_EQ(record.totalsSum, total);
+    EXPECT_EQ(record.bestTotal, total);
+    EXPECT_EQ(record.winStreak, won ? 1 : 0);
+    EXPECT_EQ(record.byLength[0].played, 1);
+    EXPECT_EQ(record.byLength[0].won, won ? 1 : 0);
+    EXPECT_EQ(record.byLength[2].played, 0);
     ASSERT_TRUE(mHeadless->AdvanceUntil([this] { return mManager->reloads == 1; }, 5.0));
     EXPECT_TRUE(LoggedInTurn(Flatten(PlayingEvents()), "event=NEW_GAME_CLICKED", "event=START_NEW_GAME"));
     mHeadless->RunFrames(3);
@@ -191,6 +204,8 @@ TEST_F(LifecycleTest, GameEndUpdatesStatisticsAndNewGameReloadsAFreshTable) {
     }
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(Prefs::GetInt(Prefs::KeyGamesPlayed, 0), 2);
+    EXPECT_TRUE(Stats::IsGameInProgress());
+    EXPECT_EQ(Stats::Read().byLength[0].played, 2);
     EXPECT_EQ(RoundDataModel::Instance().GetCurrentRound(), 1);
     // The fresh table deals again and plays on.
     ASSERT_TRUE(UntilBottomTurn());
@@ -254,6 +269,25 @@ TEST_F(LifecycleTest, EndGameLeavesForHomeAndButtonOpensBoardWithoutStatistics) 
     EXPECT_EQ(mManager->loadedScenes, std::vector<std::string>{"MainScene"});
     EXPECT_EQ(PlayingEvents().back().parameters.at(0).name, "event");
     EXPECT_EQ(std::get<std::string>(PlayingEvents().back().parameters.at(0).value), "CLOSED");
+}
+
+// Leaving from the menu before the game's end leaves it unfinished: counted
+// apart, and the winning streak ends; leaving after the end counts nothing.
+TEST_F(LifecycleTest, LeavingBeforeTheGamesEndCountsItUnfinished) {
+    Prefs::SetInt(Stats::KeyWinStreak, 3);
+    StartTable();
+    EXPECT_TRUE(Stats::IsGameInProgress());
+    ASSERT_TRUE(UntilBottomTurn());
+    ASSERT_TRUE(mHeadless->Tap("ButtonBack"));
+    ASSERT_NE(Menu(), nullptr);
+    ASSERT_TRUE(Menu()->ActionLeaveButtonClicked);
+    Menu()->ActionLeaveButtonClicked();
+    EXPECT_EQ(mManager->loadedScenes, std::vector<std::string>{"MainScene"});
+    const Game::GameStatisticsDataModel record = Stats::Read();
+    EXPECT_EQ(record.gamesLeft, 1);
+    EXPECT_EQ(record.winStreak, 0);
+    EXPECT_EQ(record.gamesFinished, 0);
+    EXPECT_FALSE(Stats::IsGameInProgress());
 }
 
 // The dashboards read the table by these texts: opening, deal, the first turn

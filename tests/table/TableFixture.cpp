@@ -65,6 +65,9 @@ void FakeScoreBoard::SetUserScoresData(const ScoreBoardDataContainer& scoreData,
     lastFromButton = IsFromButtonClicked;
     lastGameEnd = isGameEnd;
     lastRows = scoreData.ScoreDataList().size();
+    for (const auto& [seat, total] : scoreData.GetTotalPointsForAll()) {
+        lastTotals[static_cast<std::size_t>(seat)] = total.Points;
+    }
     lastNames = seatNames;
     auto bind = [this](const char* name, bool shown, std::function<void()> action) {
         platform::Element* element = Owner().FindDescendant(name);

@@ -80,6 +80,7 @@ public:
     bool lastFromButton = false;
     bool lastGameEnd = false;
     std::size_t lastRows = 0;
+    std::array<int, 4> lastTotals{};  // by seat value
     std::array<std::string, 4> lastNames;
 
 private:
