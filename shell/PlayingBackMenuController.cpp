@@ -9,14 +9,17 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
+#include "platform/Resources.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "presentation/GameServices.h"
+#include "presentation/screens/DialogController.h"
 #include "presentation/screens/ScreenController.h"
 #include "services/AnalyticsManager.h"
 #include "services/BannerAdManager.h"
 #include "services/OpenHyperlinks.h"
 #include "settings/AppDataManager.h"
+#include "settings/GameStatisticsManager.h"
 #include "settings/MySoundManager.h"
 #include "shell/GameManager.h"
 
@@ -284,6 +287,33 @@ void PlayingBackMenuController::OnButtonCloseClicked() {
 
 void PlayingBackMenuController::OnLeavePlayingButtonClicked() {
     MyLogger::Log(this, "OnLeavePlayingButtonClicked");
+    if (GameStatisticsManager::IsGameInProgress()) {
+        AskBeforeLeaving();
+        return;
+    }
+    LeaveTable();
+}
+
+void PlayingBackMenuController::AskBeforeLeaving() {
+    // The alert opens over the menu; either answer closes it first. Staying
+    // closes the menu too, back to the game.
+    mServices.Dialogs().OpenAlertPopup(
+        LEAVE_TITLE, LEAVE_MESSAGE, STAY_ANSWER, "", LEAVE_ANSWER, {},
+        [this] {
+            MyLogger::Log(this, "Leave Playing declined");
+            if (auto* screens = Screen::ScreenController::Instance(); screens && screens->Top() == this) {
+                screens->CloseScreen();
+            }
+        },
+        {},
+        [this] {
+            MyLogger::Log(this, "Leave Playing confirmed");
+            LeaveTable();
+        },
+        std::nullopt, std::nullopt, std::nullopt, mApp.GetResources().LoadSprite("UI/ButtonDanger.png"));
+}
+
+void PlayingBackMenuController::LeaveTable() {
     const auto leave = ActionLeaveButtonClicked;  // kept: closing comes first
     if (auto* screens = Screen::ScreenController::Instance()) {
         screens->CloseScreen();

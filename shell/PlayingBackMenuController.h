@@ -23,6 +23,13 @@ namespace Game::Dialog {
 // goes to the table through the IPlayingMenu actions.
 class PlayingBackMenuController : public BaseDialog, public IPlayingMenu {
 public:
+    // While a game is running, leaving asks first.
+    static constexpr const char* LEAVE_TITLE = "Leave this game?";
+    static constexpr const char* LEAVE_MESSAGE =
+        "The game ends here and counts as left unfinished in your statistics.";
+    static constexpr const char* STAY_ANSWER = "Keep Playing";
+    static constexpr const char* LEAVE_ANSWER = "Leave";
+
     PlayingBackMenuController(platform::Element& owner, GameServices& services);
     ~PlayingBackMenuController() override;
 
@@ -53,6 +60,9 @@ public:
     static std::string EscapeURL(const std::string& text);
 
 private:
+    void AskBeforeLeaving();
+    // Closes the menu, then leaves the table.
+    void LeaveTable();
     void BindButton(const char* name, std::function<void()> onClick);
     void BindSwitch(const char* name, bool value, const char* analyticsName, const char* logName,
                     std::function<void(bool)> IPlayingMenu::*action);
