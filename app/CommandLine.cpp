@@ -169,7 +169,9 @@ std::string CommandLine::HelpText() {
            "  P                   pass, when you have no card to lay\n"
            "  Escape              back: close the dialog, open the table's menu,\n"
            "                      close an advertisement once its close button shows\n"
-           "  Ctrl+A, Ctrl+V      in the name field: select all, paste\n";
+           "  Ctrl+A, Ctrl+V      in the name field: select all, paste\n"
+           "  F11                 full screen, and back to the window\n"
+           "  Ctrl+Q              quit, as closing the window does\n";
 }
 
 }  // namespace Game

@@ -123,13 +123,20 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& events) {
     // Pumped first, so that the sizes below already know of a resize in this batch.
     SDL_PumpEvents();
     const SdlInputGeometry geometry{mWindow->WindowSize(), mWindow->DrawableSize()};
-    for (const SDL_Event& event : mWaitedEvents) {
+    const auto take = [&](const SDL_Event& event) {
+        if (SdlInput::TogglesFullScreen(event)) {
+            mWindow->ToggleFullScreen();  // the resize it makes comes as events of its own
+            return;
+        }
         mInput.Translate(event, geometry, events);
+    };
+    for (const SDL_Event& event : mWaitedEvents) {
+        take(event);
     }
     mWaitedEvents.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
-        mInput.Translate(event, geometry, events);
+        take(event);
     }
     if (std::any_of(events.begin(), events.end(),
                     [](const InputEvent& e) { return e.type == InputEventType::Resized; })) {

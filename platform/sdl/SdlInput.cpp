@@ -92,6 +92,11 @@ InputEvent GameKeyEvent(GameKey key) {
 
 }  // namespace
 
+bool SdlInput::TogglesFullScreen(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 &&
+           event.key.repeat == 0;
+}
+
 void SdlInput::Translate(const SDL_Event& event, const SdlInputGeometry& geometry,
                          std::vector<InputEvent>& out) {
     switch (event.type) {
@@ -194,6 +199,12 @@ void SdlInput::TranslateKey(const SDL_KeyboardEvent& key, std::vector<InputEvent
         // A held key repeats; going back is one press.
         if (key.repeat == 0) {
             out.push_back(SimpleEvent(InputEventType::Back));
+        }
+        return;
+    }
+    if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) {
+        if (key.repeat == 0) {
+            AddQuit(out);
         }
         return;
     }

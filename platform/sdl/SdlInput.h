@@ -26,7 +26,10 @@ public:
     void SetTextInput(bool on) { mTextInput = on; }
     bool IsTextInputOn() const { return mTextInput; }
 
+    // F11 pressed: the window's own business, never the game's.
+    static bool TogglesFullScreen(const SDL_Event& event);
     // Appends what `event` means to the game (nothing, for most events).
+    // Ctrl+Q quits, as closing the window does.
     void Translate(const SDL_Event& event, const SdlInputGeometry& geometry, std::vector<InputEvent>& out);
 
 private:

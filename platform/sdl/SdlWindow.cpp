@@ -4,6 +4,7 @@
 
 #include "common/core/LogSink.h"
 #include "common/core/MyLogger.h"
+#include "platform/UserNotice.h"
 #include "platform/sdl/SdlColor.h"
 #include "platform/sdl/SdlRendererChoice.h"
 #include "platform/sdl/SdlRendererKind.h"
@@ -156,6 +157,23 @@ float SdlWindow::DisplayDpi() const {
         return DEFAULT_DPI;
     }
     return diagonalDpi;
+}
+
+bool SdlWindow::IsFullScreen() const {
+    return mWindow && (SDL_GetWindowFlags(mWindow.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlWindow::ToggleFullScreen() {
+    if (!mWindow) {
+        return false;
+    }
+    const Uint32 next = IsFullScreen() ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_SetWindowFullscreen(mWindow.get(), next) != 0) {
+        UserNotice::Warn(this,
+                         std::string("The window cannot change to or from full screen: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void SdlWindow::SetIcon(const std::string& path) {

@@ -53,6 +53,11 @@ public:
     float DisplayDpi() const;
 
     void SetIcon(const std::string& path);
+    // Full screen on the window's display (at the desktop's resolution), or
+    // back to the window it was; nothing offscreen. False, said to the
+    // player, when the system refuses.
+    bool ToggleFullScreen();
+    bool IsFullScreen() const;
 
     // Starts a frame with no clip (SdlPainter clears it).
     void BeginFrame();

@@ -52,7 +52,8 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     // The keys that play without a mouse.
-    for (const char* key : {"Tab, Shift+Tab", "arrow keys", "Enter, Space", "\n  P ", "Escape", "Ctrl+A"}) {
+    for (const char* key :
+         {"Tab, Shift+Tab", "arrow keys", "Enter, Space", "\n  P ", "Escape", "Ctrl+A", "F11", "Ctrl+Q"}) {
         EXPECT_NE(help.output.find(key), std::string::npos) << key;
     }
 

@@ -256,6 +256,30 @@ TEST(SdlInputTest, WindowEventsAndOneQuitForAClosedWindow) {
     EXPECT_EQ(Translate(input, {OfType(SDL_QUIT)}).size(), 1u);
 }
 
+// Ctrl+Q quits as closing the window does, once per press, in a text field
+// too; Q alone is no key of the game. F11 is left to the window.
+TEST(SdlInputTest, CtrlQQuitsOncePerPressAndF11IsTheWindowsOwn) {
+    SdlInput input;
+    const SDL_Event ctrlQ = Key(SDL_SCANCODE_Q, SDLK_q, 0, KMOD_LCTRL);
+    const auto quits = [&input](std::initializer_list<SDL_Event> events) {
+        const auto out = Translate(input, events);
+        return out.size() == 1 && out[0].type == InputEventType::Quit;
+    };
+    EXPECT_TRUE(quits({ctrlQ}));
+    EXPECT_TRUE(quits({Key(SDL_SCANCODE_Q, SDLK_q, 0, KMOD_RCTRL)}));
+    EXPECT_TRUE(Translate(input, {Key(SDL_SCANCODE_Q, SDLK_q, 1, KMOD_LCTRL)}).empty()) << "held";
+    EXPECT_TRUE(Translate(input, {Key(SDL_SCANCODE_Q, SDLK_q)}).empty());
+    input.SetTextInput(true);
+    EXPECT_TRUE(quits({ctrlQ}));
+    input.SetTextInput(false);
+
+    const SDL_Event f11 = Key(SDL_SCANCODE_F11, SDLK_F11);
+    EXPECT_TRUE(SdlInput::TogglesFullScreen(f11));
+    EXPECT_FALSE(SdlInput::TogglesFullScreen(Key(SDL_SCANCODE_F11, SDLK_F11, 1)));
+    EXPECT_FALSE(SdlInput::TogglesFullScreen(Key(SDL_SCANCODE_F10, SDLK_F10)));
+    EXPECT_FALSE(SdlInput::TogglesFullScreen(ctrlQ));
+}
+
 // Through SDL's own queue, on an offscreen backend (events need no display).
 class EventQueueTest : public ::testing::Test {
 protected:

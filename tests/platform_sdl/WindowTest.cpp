@@ -37,6 +37,26 @@ TEST_F(WindowTest, OpensTitledOnTheSoftwareRendererWhenThereIsNoGpu) {
     EXPECT_GT(backend->GetDisplayDpi(), 0.0f);
 }
 
+// F11 is the window's: it goes full screen and back, and the game hears no key.
+TEST_F(WindowTest, F11TurnsTheWindowFullScreenAndBack) {
+    const auto pressF11 = [this](Uint8 repeat) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = SDL_SCANCODE_F11;
+        key.key.keysym.sym = SDLK_F11;
+        key.key.repeat = repeat;
+        EXPECT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+        for (const InputEvent& event : Poll()) {
+            EXPECT_NE(event.type, InputEventType::GameKey);
+        }
+        return (SDL_GetWindowFlags(backend->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    };
+    Poll();
+    EXPECT_TRUE(pressF11(0));
+    EXPECT_TRUE(pressF11(1)) << "a held key turns it once";
+    EXPECT_FALSE(pressF11(0));
+}
+
 TEST_F(WindowTest, ResizeIsReportedAndTheNextFrameHasTheNewSize) {
     backend->BeginFrame(Color{});
     backend->EndFrame();
