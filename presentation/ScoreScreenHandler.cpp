@@ -19,6 +19,7 @@
 #include "presentation/SimpleButtonController.h"
 #include "presentation/TransformExtension.h"
 #include "presentation/screens/ScreenController.h"
+#include "rules/RoundDataModel.h"
 
 namespace Playing {
 
@@ -72,6 +73,9 @@ ScoreScreenHandler::ScoreScreenHandler(platform::Element& owner, platform::Appli
     ButtonClose = ComponentOn<Game::SimpleButtonController>(owner, "ButtonClose");
     if (platform::Element* line = owner.FindDescendant("TextWinner")) {
         TextWinner = line->GetComponent<platform::Text>();
+    }
+    if (platform::Element* title = owner.FindDescendant("TextTitle")) {
+        TextTitle = title->GetComponent<platform::Text>();
     }
     if (ButtonNewRound != nullptr) {
         mNewRoundPairedPosition = ButtonNewRound->Owner().Position();
@@ -131,6 +135,14 @@ void ScoreScreenHandler::SetUserScoresData(const ScoreBoardDataContainer& scoreD
                                            bool IsFromButtonClicked, bool isGameEnd,
                                            const std::array<std::string, 4>& seatNames) {
     ActionButtonClickEvent = std::move(scoreCloseEvent);
+    if (TextTitle != nullptr) {
+        // The round being played, or the one just scored (the next is counted when it starts).
+        const RoundDataModel& round = RoundDataModel::Instance();
+        TextTitle->SetText("<b>" +
+                           RoundTitle(round.GetCurrentRound(),
+                                      TotalRoundExtension::GetTotalRoundValue(round.GetTotalRounds())) +
+                           "</b>");
+    }
     const std::vector<SeatIndex> winners = scoreData.GetWinnersBySeatIndex();
     const SeatIndex winnerSeat = winners.empty() ? SeatIndex::BottomSeatIndex : winners.front();
     FillProfiles(scoreData, winnerSeat, isGameEnd, seatNames);
@@ -192,6 +204,11 @@ void ScoreScreenHandler::FillRows(const ScoreBoardDataContainer& scoreData, Seat
             area->ScrollToEnd();
         }
     }
+}
+
+std::string ScoreScreenHandler::RoundTitle(int round, int totalRounds) {
+    return totalRounds > 0 ? fmt::format("Round {0} of {1}", round, totalRounds)
+                           : fmt::format("Round {0}", round);
 }
 
 std::string ScoreScreenHandler::WinnerLine(const WinnerLineData& line) {

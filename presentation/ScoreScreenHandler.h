@@ -66,6 +66,8 @@ public:
         int ahead = 0;
     };
     static std::string WinnerLine(const WinnerLineData& line);
+    // The board's title: "Round 3 of 5", or "Round 3" in an endless game (no length).
+    static std::string RoundTitle(int round, int totalRounds);
 
 private:
     void FillProfiles(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd,
@@ -84,6 +86,7 @@ private:
     Game::SimpleButtonController* ButtonEndGame = nullptr;
     Game::SimpleButtonController* ButtonClose = nullptr;
     platform::Text* TextWinner = nullptr;
+    platform::Text* TextTitle = nullptr;
     // Where the layout puts "New Round" beside "Leave Playing"; alone, it takes
     // the centred place of the close button.
     Game::Vector2 mNewRoundPairedPosition;

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Text.h"
 #include "presentation/ScoreScreenHandler.h"
+#include "rules/RoundDataModel.h"
 #include "settings/ColorManger.h"
 
 namespace {
@@ -106,6 +107,30 @@ TEST_F(ScoreBoard, AfterTheFirstRoundOnlyNewRoundShowsAndNothingIsBlue) {
     EXPECT_FALSE(Shown("ImageWinBkg"));
     // Alone, the button stands in the middle rather than in its half of the pair.
     EXPECT_EQ(Find("ButtonNewRound")->Position().x, Find("ButtonClose")->Position().x);
+}
+
+// The title names the round of the game's length: the one just scored, or the one in play.
+TEST_F(ScoreBoard, TheTitleSaysWhichRoundOfHowMany) {
+    const Playing::RoundDataModel before = Playing::RoundDataModel::Instance();
+    const struct {
+        int round;
+        Playing::TotalRounds length;
+        bool fromButton;
+        const char* title;
+    } cases[] = {{3, Playing::TotalRounds::FIVE, false, "Round 3 of 5"},
+                 {1, Playing::TotalRounds::THREE, true, "Round 1 of 3"},
+                 {4, Playing::TotalRounds::FOUR, false, "Round 4 of 4"},
+                 {7, Playing::TotalRounds::INFINITE, false, "Round 7"}};
+    for (const auto& c : cases) {
+        Playing::RoundDataModel::Instance().SetCurrentRound(c.round);
+        Playing::RoundDataModel::Instance().SetTotalRounds(c.length);
+        ScoreBoardDataContainer data;
+        data.AddScore(ScoreItem(1, 12, 0, 30, 7));
+        Show(data, c.fromButton, false);
+        EXPECT_EQ(TextIn(Board(), "TextTitle")->PlainText(), c.title);
+        screens->CloseScreen();
+    }
+    Playing::RoundDataModel::SetInstance(before);
 }
 
 // The longest name a player may choose fits its panel; the whole of it is still the panel's text.
