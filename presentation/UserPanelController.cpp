@@ -194,6 +194,7 @@ UserPanelController::UserPanelController(platform::Element& owner, Game::GameSer
     : Component(owner), mServices(services) {
     mNameText = ComponentOf<platform::Text>(owner, "tvName");
     mPointsText = ComponentOf<platform::Text>(owner, "tvPoints");
+    mGameTotalText = ComponentOf<platform::Text>(owner, "tvGameTotal");
     mChatView = owner.FindDescendant("ChatViewContainer");
     mChatText = ComponentOf<platform::Text>(owner, "ChatTextView");
     mTurnMarker = owner.FindDescendant("TurnController");
@@ -273,6 +274,12 @@ void UserPanelController::SetPointsOnView() {
         mPointsText->SetText(std::to_string(Cards.size()));
     }
     ResetClickListeners();
+}
+
+void UserPanelController::SetGameTotal(int total) {
+    if (mGameTotalText != nullptr) {
+        mGameTotalText->SetText(std::to_string(total));
+    }
 }
 
 void UserPanelController::ResetClickListeners() {

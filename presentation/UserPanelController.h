@@ -61,6 +61,8 @@ public:
     void SetName(const std::string& name);
     void SetNameOnView();
     void SetPointsOnView();
+    // The seat's running game total, shown beside its card count.
+    void SetGameTotal(int total);
     void ResetClickListeners();
     void OnDoubleClickListener(int index);
 
@@ -102,6 +104,7 @@ private:
     Game::GameServices& mServices;
     platform::Text* mNameText = nullptr;
     platform::Text* mPointsText = nullptr;
+    platform::Text* mGameTotalText = nullptr;
     platform::Element* mChatView = nullptr;
     platform::Text* mChatText = nullptr;
     platform::Element* mTurnMarker = nullptr;

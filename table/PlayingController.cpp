@@ -35,6 +35,7 @@
 #include "table/HandHistoryRecorder.h"
 #include "table/KeyboardPlayController.h"
 #include "table/PendingChoiceCue.h"
+#include "table/TableStory.h"
 
 namespace Playing {
 
@@ -67,6 +68,7 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
       mAlive(sceneRoot.Ref()),
       mTableClock(services.Timers(), services.App().GetClock()) {
     FindLayoutParts();
+    mStory = std::make_unique<TableStory>(UserPanels, sceneRoot.FindDescendant("LastActionStrip"));
     FollowTheScreenStack();
     const TableOptions& options = mServices.Table();
     mRecorder = std::make_unique<HandHistoryRecorder>(options.recordFile);

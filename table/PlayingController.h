@@ -46,6 +46,7 @@ class PlayingRoundInfoController;
 class PlayingSnackbarNotificationHandler;
 class PlayingUserTurnIndicatorController;
 class TableOrientation;
+class TableStory;
 struct TableOptions;
 
 // The table controller: lives on the root of the "PlayingScene" layout and
@@ -220,6 +221,7 @@ private:
     std::unique_ptr<AutoPlayer> mAutoPlayer;
     std::unique_ptr<KeyboardPlayController> mKeyboard;
     std::unique_ptr<PendingChoiceCue> mChoiceCue;
+    std::unique_ptr<TableStory> mStory;  // the seats' game totals and the last-action strip
 
     platform::Button* mButtonPass = nullptr;
     platform::Button* mButtonBack = nullptr;

@@ -35,6 +35,7 @@
 #include "table/HandHistoryRecorder.h"
 #include "table/PendingChoiceCue.h"
 #include "table/PlayingController.h"
+#include "table/TableStory.h"
 
 namespace Playing {
 
@@ -81,6 +82,7 @@ void PlayingController::HandleWinner() {
     HandleButtonPass(false, false);
     const std::array<int, 4> points = mModel.Points();
     mScoreBoardData.AddScore(ScoreItem(round.GetCurrentRound(), points[0], points[1], points[2], points[3]));
+    mStory->OnRoundScored(mScoreBoardData);
     mRecorder->RecordRoundEnd(round.GetCurrentRound(), points);
     OpenScoreActivity(false, round.IsGameEnd());
 }
@@ -287,6 +289,7 @@ void PlayingController::StartNewGame() {
 
 void PlayingController::ClearDataForNewRound() {
     mModel.Clear();
+    mStory->OnNewRound();
     for (const auto& pile : mPiles) {
         if (pile) {
             pile->ClearDataNewRound();

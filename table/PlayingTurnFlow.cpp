@@ -18,6 +18,7 @@
 #include "table/CenterSingleBunchCardsController.h"
 #include "table/HandHistoryRecorder.h"
 #include "table/PlayingController.h"
+#include "table/TableStory.h"
 
 namespace Playing {
 
@@ -75,6 +76,7 @@ void PlayingController::ShowTurnOf(SeatIndex seat) {
 }
 
 void PlayingController::MarkLastAction(const MoveResult& move) {
+    mStory->OnMove(move);
     UserPanelController* panel = move.accepted ? mUserList(move.seat) : nullptr;
     if (panel == nullptr) {
         return;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Element.h"
+#include "platform/Text.h"
 #include "rules/RoundDataModel.h"
 #include "tests/table/TableFixture.h"
 
@@ -25,6 +26,18 @@ protected:
     CardWidget* Widget(const char* name) {
         platform::Element* element = mHeadless->Find(name);
         return element ? element->GetComponent<CardWidget>() : nullptr;
+    }
+    bool Shown(const char* path) {
+        platform::Element* element = mHeadless->Find(path);
+        return element != nullptr && element->IsActiveInHierarchy();
+    }
+    std::string StripText() {
+        return mHeadless->Find("PlayingScene/LastActionStrip/Text")
+            ->GetComponent<platform::Text>()
+            ->PlainText();
+    }
+    std::string GameTotalText(SeatIndex seat) {
+        return Panel(seat)->Owner().FindDescendant("tvGameTotal")->GetComponent<platform::Text>()->GetText();
     }
     void ExpectLastPlay(SeatIndex seat, const char* card) {
         UserPanelController* panel = Panel(seat);
@@ -71,6 +84,45 @@ TEST_F(LastActionTest, EachSeatShowsItsLastCardOrPassUntilItsNextTurn) {
     ExpectLastPlay(SeatIndex::LeftSeatIndex, "H-6");
     ExpectLastPlay(SeatIndex::TopSeatIndex, "H-8");
     ExpectAllCardsAccounted();
+}
+
+// The strip says each seat's last action in words, oldest first, two to a line.
+TEST_F(LastActionTest, TheStripTellsEachSeatsLastActionInWords) {
+    StartOpeningDeal();
+    ASSERT_TRUE(UntilBottomTurn());
+    EXPECT_FALSE(Shown("PlayingScene/LastActionStrip")) << "nobody has acted yet";
+    DoubleTapCard("H-7");
+    EXPECT_EQ(StripText(), "You laid 7\u2665");
+    UserPanelController* right = Panel(SeatIndex::RightSeatIndex);
+    ASSERT_TRUE(mHeadless->AdvanceUntil([right] { return right->HasPassedMark(); }, 10.0));
+    EXPECT_TRUE(Shown("PlayingScene/LastActionStrip"));
+    EXPECT_EQ(StripText(), "You laid 7\u2665     Left laid 6\u2665\nTop laid 8\u2665     Right passed");
+    // The player's next card replaces the player's entry, which becomes the newest.
+    ASSERT_TRUE(UntilBottomTurn(10.0));
+    DoubleTapCard("S-7");
+    EXPECT_EQ(StripText(), "Left laid 6\u2665     Top laid 8\u2665\nRight passed     You laid 7\u2660");
+}
+
+// Each seat's panel keeps its running game total beside its card count; the
+// strip starts again with each round.
+TEST_F(LastActionTest, EachPanelShowsItsGameTotalAndTheStripEmptiesForTheNextRound) {
+    TableSetup setup;
+    setup.autoplay = true;
+    setup.speed = "f";
+    StartTable(setup);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(mHeadless->AdvanceUntil([&] { return Board()->fills == round; }, 600.0));
+        for (SeatIndex seat : ALL_SEATS) {
+            EXPECT_EQ(GameTotalText(seat),
+                      std::to_string(Board()->lastTotals[static_cast<std::size_t>(seat)]))
+                << SeatIndexExtension::GetName(seat);
+        }
+        EXPECT_TRUE(Shown("PlayingScene/LastActionStrip")) << "the round's last actions stay until the next";
+        ASSERT_TRUE(mHeadless->AdvanceUntil(
+            [&] { return RoundDataModel::Instance().GetCurrentRound() == round + 1; }, 60.0));
+        EXPECT_FALSE(Shown("PlayingScene/LastActionStrip"));
+    }
 }
 
 TEST_F(LastActionTest, EveryRobotShowsOneMarkAtEachHumanTurnOfAWholeRound) {
