@@ -1,5 +1,7 @@
 #include "services/AnalyticsManager.h"
 
+#include <deque>
+
 #include "common/core/MyLogger.h"
 #include "common/core/PrintDataExtension.h"
 
@@ -9,7 +11,10 @@ namespace {
 
 struct AnalyticsState {
     AnalyticsManager::Delivery delivery;
-    std::vector<AnalyticsEvent> recorded;
+    // A queue, so that dropping the oldest of a full list costs nothing
+    // (a game logs thousands of events); Recorded() copies it out for tests.
+    std::deque<AnalyticsEvent> recorded;
+    std::vector<AnalyticsEvent> recordedCopy;
 };
 
 AnalyticsState& State() {
@@ -23,7 +28,7 @@ void AnalyticsManager::LogEvent(const std::string& name, std::vector<AnalyticsPa
     auto& state = State();
     AnalyticsEvent event{name, std::move(parameters)};
     if (state.recorded.size() >= RECORD_LIMIT) {
-        state.recorded.erase(state.recorded.begin());
+        state.recorded.pop_front();
     }
     state.recorded.push_back(event);
     if (state.delivery) {
@@ -47,11 +52,14 @@ void AnalyticsManager::SetDelivery(Delivery delivery) {
 }
 
 const std::vector<AnalyticsEvent>& AnalyticsManager::Recorded() {
-    return State().recorded;
+    auto& state = State();
+    state.recordedCopy.assign(state.recorded.begin(), state.recorded.end());
+    return state.recordedCopy;
 }
 
 void AnalyticsManager::ClearRecorded() {
     State().recorded.clear();
+    State().recordedCopy.clear();
 }
 
 }  // namespace Game

@@ -19,7 +19,8 @@ public:
     static void LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters = {});
     static void SetDelivery(Delivery delivery);
 
-    // The events logged since the last ClearRecorded, oldest first (bounded).
+    // The events logged since the last ClearRecorded, oldest first (the last
+    // RECORD_LIMIT of them); a copy, good until the next call.
     static const std::vector<AnalyticsEvent>& Recorded();
     static void ClearRecorded();
 

@@ -94,4 +94,17 @@ TEST_F(AnalyticsAndCrashTest, EventsAreDeliveredToTheSpoolInOrderWhileTheDeliver
     EXPECT_TRUE(log.Contains("Round:4,"));
 }
 
+// A long run logs far more than the recent list holds: it keeps the newest, oldest first.
+TEST_F(AnalyticsAndCrashTest, TheRecentListKeepsTheNewestEventsInTheirOrder) {
+    constexpr std::size_t LIMIT = Game::AnalyticsManager::RECORD_LIMIT;
+    for (std::size_t i = 0; i < LIMIT + 10; ++i) {
+        Game::AnalyticsManager::LogEvent("E", {{"n", static_cast<std::int64_t>(i)}});
+    }
+    const auto& recorded = Game::AnalyticsManager::Recorded();
+    ASSERT_EQ(recorded.size(), LIMIT);
+    EXPECT_EQ(std::get<std::int64_t>(recorded.front().parameters.at(0).value), 10);
+    EXPECT_EQ(std::get<std::int64_t>(recorded.back().parameters.at(0).value),
+              static_cast<std::int64_t>(LIMIT + 9));
+}
+
 }  // namespace
