@@ -67,6 +67,9 @@ std::string AnalyticsSpool::TimeText(TimePoint time) {
 }
 
 void AnalyticsSpool::LogEvent(const std::string& name, const std::vector<Parameter>& parameters) {
+    if (mAnalytics.spool.Path().empty()) {
+        return;  // no data folder: the line would be built for nothing
+    }
     nlohmann::ordered_json params = nlohmann::ordered_json::array();
     for (const Parameter& parameter : parameters) {
         std::visit(
