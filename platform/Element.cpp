@@ -42,6 +42,7 @@ Element& Element::AddChild(std::string name) {
 Element& Element::AddChild(std::unique_ptr<Element> child) {
     Element& added = *child;
     child->mParent = this;
+    CountPointerPartsInTree(added.mPointerPartsInTree);
     mChildren.push_back(std::move(child));
     added.AttachTo(mStage);
     MarkChanged();
@@ -56,6 +57,7 @@ std::unique_ptr<Element> Element::DetachChild(Element& child) {
     }
     std::unique_ptr<Element> detached = std::move(*it);
     mChildren.erase(it);
+    CountPointerPartsInTree(-detached->mPointerPartsInTree);
     MarkChanged();
     detached->mParent = nullptr;
     Stage* oldStage = detached->mStage;
@@ -79,6 +81,7 @@ bool Element::SetParent(Element& newParent) {
                                  [this](const auto& owned) { return owned.get() == this; });
     std::unique_ptr<Element> self = std::move(*it);
     oldParent.mChildren.erase(it);
+    oldParent.CountPointerPartsInTree(-mPointerPartsInTree);
     oldParent.MarkChanged();
     Stage* oldStage = mStage;
     newParent.AddChild(std::move(self));
@@ -106,6 +109,7 @@ void Element::DestroyChildren() {
     for (auto& child : doomed) {
         child->mParent = nullptr;
     }
+    CountPointerPartsInTree(mPointerParts - mPointerPartsInTree);
     doomed.clear();
 }
 
@@ -342,6 +346,12 @@ bool Element::HasProperty(const std::string& key) const {
 bool Element::AnyPartReceivesPointer() const {
     return std::any_of(mComponents.begin(), mComponents.end(),
                        [](const auto& component) { return component->ReceivesPointer(); });
+}
+
+void Element::CountPointerPartsInTree(int count) {
+    for (Element* e = this; e != nullptr && count != 0; e = e->mParent) {
+        e->mPointerPartsInTree += count;
+    }
 }
 
 bool Element::AnyPartClips() const {

@@ -138,7 +138,10 @@ public:
         // A component that keeps Component's own answer never takes the pointer or clips:
         // the element need not ask it.
         using Answer = bool (Component::*)() const;
-        mPointerParts += std::is_same_v<decltype(&T::ReceivesPointer), Answer> ? 0 : 1;
+        if constexpr (!std::is_same_v<decltype(&T::ReceivesPointer), Answer>) {
+            ++mPointerParts;
+            CountPointerPartsInTree(1);
+        }
         mClippingParts += std::is_same_v<decltype(&T::ClipsChildren), Answer> ? 0 : 1;
         MarkChanged();
         return added;
@@ -168,6 +171,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
     // Whether some component takes pointer input right now.
     bool ReceivesPointer() const { return mPointerParts > 0 && AnyPartReceivesPointer(); }
+    // Whether this element or one below it has a component that may take the
+    // pointer: a pointer search need not look inside a part of the tree without.
+    bool MayReceivePointerInTree() const { return mPointerPartsInTree > 0; }
     // Whether some component cuts this element's drawing (and its children's)
     // to its rectangle.
     bool ClipsChildren() const { return mClippingParts > 0 && AnyPartClips(); }
@@ -200,6 +206,8 @@ public:
 private:
     void AttachTo(Stage* stage);
     bool AnyPartReceivesPointer() const;
+    // Adds `count` to the pointer parts in the tree of this element and of each ancestor.
+    void CountPointerPartsInTree(int count);
     bool AnyPartClips() const;
     void ForEachInSubtree(const auto& action);
 
@@ -223,8 +231,9 @@ private:
     // Components before children: children die first, so a child's component
     // may still talk to an ancestor's component while it is destroyed.
     std::vector<std::unique_ptr<Component>> mComponents;
-    int mPointerParts = 0;   // components with an answer of their own to ReceivesPointer
-    int mClippingParts = 0;  // and to ClipsChildren
+    int mPointerParts = 0;        // components with an answer of their own to ReceivesPointer
+    int mClippingParts = 0;       // and to ClipsChildren
+    int mPointerPartsInTree = 0;  // mPointerParts of this element and all below it
     std::vector<std::unique_ptr<Element>> mChildren;
     std::shared_ptr<const void> mLifetime;
 

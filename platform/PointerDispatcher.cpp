@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 Element* HitIn(Element& element, Game::Vector2 point) {
-    if (!element.IsActiveSelf()) {
+    if (!element.IsActiveSelf() || !element.MayReceivePointerInTree()) {
         return nullptr;
     }
     if (element.ClipsChildren() && !element.ContainsWorldPoint(point)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,31 @@ TEST_F(PointerTest, TheTopmostTargetGetsThePointer) {
     overlay.SetActive(false);
     child.SetActive(false);
     EXPECT_EQ(pointer.HitTest({0.0f, 0.0f}), &back);
+}
+
+// The search passes over parts of the tree without any pointer component:
+// what it knows of each part follows every way the tree changes.
+TEST_F(PointerTest, ATargetIsFoundWhereverItMovesInTheTreeAndNotOnceItIsGone) {
+    Element& left = Add(stage.SceneRoot(), "Left", {0.0f, 0.0f});
+    Element& right = Add(stage.SceneRoot(), "Right", {0.0f, 0.0f});
+    auto built = std::make_unique<Element>("Built");  // put together off the stage
+    Element& card = built->AddChild("Card");
+    card.SetSize({100.0f, 100.0f});
+    Recording(card, log);
+    left.AddChild(std::move(built));
+    EXPECT_EQ(pointer.HitTest({0.0f, 0.0f}), &card);
+    ASSERT_TRUE(card.SetParent(right));
+    EXPECT_EQ(pointer.HitTest({0.0f, 0.0f}), &card);
+    std::unique_ptr<Element> taken = right.DetachChild(card);
+    EXPECT_EQ(pointer.HitTest({0.0f, 0.0f}), nullptr);
+    Element& back = left.AddChild(std::move(taken));
+    EXPECT_EQ(pointer.HitTest({0.0f, 0.0f}), &back);
+    left.DestroyChildren();
+    EXPECT_EQ(pointer.HitTest({0.0f, 0.0f}), nullptr);
+    Element& late = Add(left, "Late", {0.0f, 0.0f});  // its component comes once it is in the tree
+    EXPECT_EQ(pointer.HitTest({0.0f, 0.0f}), nullptr);
+    late.AddComponent<Button>();
+    EXPECT_EQ(pointer.HitTest({0.0f, 0.0f}), &late);
 }
 
 TEST_F(PointerTest, SwitchedOffHandlersGetNothingAndLetThePointerThrough) {
