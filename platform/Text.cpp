@@ -81,7 +81,7 @@ void Text::Invalidate() {
     MarkChanged();
 }
 
-const TextLayoutResult& Text::Layout() const {
+void Text::ParseSpans() const {
     if (!mSpansValid) {
         mSpans = mRichText ? RichText::Parse(mText) : RichText::Literal(mText);
         mHasLinks = std::any_of(mSpans.begin(), mSpans.end(),
@@ -89,6 +89,10 @@ const TextLayoutResult& Text::Layout() const {
         mSpansValid = true;
         mLayoutValid = false;
     }
+}
+
+const TextLayoutResult& Text::Layout() const {
+    ParseSpans();
     const Stage* stage = Owner().GetStage();
     const TextMeasurer& measurer = stage != nullptr ? stage->Measurer() : DETACHED_MEASURER;
     TextLayoutSettings settings = mSettings;
@@ -127,7 +131,7 @@ void Text::RemoveAllLinkListeners() {
 }
 
 bool Text::ReceivesPointer() const {
-    Layout();
+    ParseSpans();  // whether it has links: no need to lay it out for that
     return mHasLinks;
 }
 

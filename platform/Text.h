@@ -55,6 +55,8 @@ public:
 
 private:
     void Invalidate();
+    // Parses the text into spans when it changed (links found with them).
+    void ParseSpans() const;
 
     std::string mText;
     bool mRichText = true;
