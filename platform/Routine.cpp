@@ -10,6 +10,66 @@
 
 namespace platform {
 
+namespace {
+
+// Freed frames wait in lists by size, 64 bytes apart up to 2 KiB, a bounded
+// number each; larger frames, and every frame in a sanitizer build (which
+// must see each one come and go), are the allocator's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t POOLED_SIZES = 0;
+#else
+constexpr std::size_t POOLED_SIZES = 32;
+#endif
+constexpr std::size_t FRAME_GRAIN = 64;
+constexpr std::uint32_t FRAMES_KEPT_PER_SIZE = 1024;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+// Trivially destructible, so a frame freed while the thread ends (a static's
+// destructor) still finds it.
+struct FreeFrames {
+    FreeFrame* first[POOLED_SIZES + 1];
+    std::uint32_t count[POOLED_SIZES + 1];
+};
+thread_local FreeFrames tFreeFrames{};
+
+std::size_t SizeClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / FRAME_GRAIN;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t sizeClass = SizeClassOf(size);
+    if (sizeClass >= POOLED_SIZES) {
+        return ::operator new(size);
+    }
+    if (FreeFrame* frame = tFreeFrames.first[sizeClass]) {
+        tFreeFrames.first[sizeClass] = frame->next;
+        --tFreeFrames.count[sizeClass];
+        return frame;
+    }
+    return ::operator new((sizeClass + 1) * FRAME_GRAIN);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t sizeClass = SizeClassOf(size);
+    if (sizeClass >= POOLED_SIZES) {
+        ::operator delete(frame);
+        return;
+    }
+    if (tFreeFrames.count[sizeClass] >= FRAMES_KEPT_PER_SIZE) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* freed = static_cast<FreeFrame*>(frame);
+    freed->next = tFreeFrames.first[sizeClass];
+    tFreeFrames.first[sizeClass] = freed;
+    ++tFreeFrames.count[sizeClass];
+}
+
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
     if (auto continuation = finished.promise().continuation) {
         return continuation;

@@ -39,6 +39,7 @@
 // had finished; it never reaches the frame loop.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,6 +83,11 @@ public:
     };
 
     struct promise_type {
+        // A routine's frame comes from the frames its thread freed last (a
+        // game starts and ends thousands of routines, most of a few sizes).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         RoutineRun* run = nullptr;
         std::coroutine_handle<> continuation;  // the routine awaiting this one
 
