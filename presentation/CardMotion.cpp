@@ -61,27 +61,42 @@ void PlaceCard(platform::Element& card, const CardPose& pose) {
     }
 }
 
+namespace {
+
+// What one move's ticks read: kept in the move's frame, which outlives its
+// tick timer, so the timer's callback holds a pointer (no allocation).
+struct MoveInFlight {
+    CardClaim claim;
+    Game::Vector2 fromPosition;
+    float fromScale = 1.0f;
+    platform::Rotation fromAngles;
+    CardPose to;
+
+    void Sample(float t) const {
+        platform::Element* moving = claim.Held();
+        if (moving == nullptr) {
+            return;
+        }
+        moving->SetPosition(fromPosition + (to.position - fromPosition) * t);
+        moving->SetScale(Lerp(fromScale, to.scale, t));
+        if (to.rotation) {
+            moving->SetRotation({Lerp(fromAngles.x, to.rotation->x, t), Lerp(fromAngles.y, to.rotation->y, t),
+                                 Lerp(fromAngles.z, to.rotation->z, t)});
+        }
+    }
+};
+
+}  // namespace
+
 platform::Routine MoveCardTo(Game::TimerHelper timers, CardClaim claim, CardPose to, float duration,
                              std::function<void()> done, std::optional<double> startTime, CardStart from) {
     if (platform::Element* element = claim.Held()) {
         EndPoseOnCut endOnCut(claim, to);
-        const Game::Vector2 fromPosition = from.position.value_or(element->Position());
-        const float fromScale = from.scale.value_or(element->Scale());
-        const platform::Rotation fromAngles = element->GetRotation();
+        const MoveInFlight move{claim, from.position.value_or(element->Position()),
+                                from.scale.value_or(element->Scale()), element->GetRotation(), to};
         // A named local, never a temporary, in a co_await (g++ 12 may destroy those twice).
-        platform::Routine tick = timers.TimerFrom(startTime.value_or(timers.Now()), duration, [=](float t) {
-            platform::Element* moving = claim.Held();
-            if (moving == nullptr) {
-                return;
-            }
-            moving->SetPosition(fromPosition + (to.position - fromPosition) * t);
-            moving->SetScale(Lerp(fromScale, to.scale, t));
-            if (to.rotation) {
-                moving->SetRotation({Lerp(fromAngles.x, to.rotation->x, t),
-                                     Lerp(fromAngles.y, to.rotation->y, t),
-                                     Lerp(fromAngles.z, to.rotation->z, t)});
-            }
-        });
+        platform::Routine tick = timers.TimerFrom(startTime.value_or(timers.Now()), duration,
+                                                  [flight = &move](float t) { flight->Sample(t); });
         co_await tick;
         endOnCut.ended = true;
     } else {

@@ -73,10 +73,11 @@ std::vector<CardClaim> ClaimAll(const std::vector<platform::ElementRef>& cards) 
 
 // What a hand's cards show once its lay-out has ended: their places and
 // scale, their face and their tint. A lay-out stopped before its end (its host
-// hidden or gone) gives it at once to every card it still holds.
+// hidden or gone) gives it at once to every card it still holds. The claims
+// and slots are the lay-out's own, in the same routine frame.
 struct HandEnd {
-    std::vector<CardClaim> claims;
-    std::vector<Game::Vector2> slots;
+    const std::vector<CardClaim>& claims;
+    const std::vector<Game::Vector2>& slots;
     float scale = 1.0f;
     std::optional<bool> faceUp;           // none: the face stays as it is
     std::optional<platform::Color> tint;  // none: no tint

@@ -1,11 +1,14 @@
 #include "table/SuitPileGeometry.h"
 
+#include <algorithm>
+
 namespace Playing {
 
 namespace {
 
 std::vector<float> Steps(float first, float direction, int totalCards) {
     std::vector<float> values;
+    values.reserve(static_cast<std::size_t>(std::max(totalCards, 0)));
     for (int i = 0; i < totalCards; ++i) {
         values.push_back(first + direction * SuitPileGeometry::CardMargin * static_cast<float>(i));
     }
