@@ -343,6 +343,14 @@ bool Element::HasProperty(const std::string& key) const {
     return mProperties.contains(key);
 }
 
+const std::string* Element::FindProperty(std::string_view key) const {
+    if (mProperties.empty()) {
+        return nullptr;
+    }
+    const auto it = mProperties.find(key);
+    return it == mProperties.end() ? nullptr : &it->second;
+}
+
 bool Element::AnyPartReceivesPointer() const {
     return std::any_of(mComponents.begin(), mComponents.end(),
                        [](const auto& component) { return component->ReceivesPointer(); });

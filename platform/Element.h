@@ -127,6 +127,8 @@ public:
     void SetProperty(const std::string& key, std::string value);
     std::string GetProperty(const std::string& key, const std::string& fallback = {}) const;
     bool HasProperty(const std::string& key) const;
+    // The property's value, or null when there is none (no copy made).
+    const std::string* FindProperty(std::string_view key) const;
 
     // -------------------------------------------------------- components
     template <class T, class... Args>

@@ -10,8 +10,12 @@ namespace Game {
 
 namespace {
 
+bool HasText(const std::string* value) {
+    return value != nullptr && !value->empty();
+}
+
 bool HasPortraitPlace(const platform::Element& element) {
-    if (!element.GetProperty(OrientationLayout::PROPERTY).empty()) {
+    if (HasText(element.FindProperty(OrientationLayout::PROPERTY))) {
         return true;
     }
     for (const auto& child : element.Children()) {
@@ -43,32 +47,38 @@ OrientationLayout::OrientationLayout(platform::Element& sceneRoot) : platform::C
 }
 
 void OrientationLayout::Collect(platform::Element& element, bool insidePlaced) {
+    const std::string* place = element.FindProperty(PROPERTY);
+    const std::string* size = element.FindProperty(SIZE_PROPERTY);
+    if (!HasText(place) && !HasText(size)) {
+        for (const auto& child : element.Children()) {
+            Collect(*child, insidePlaced);
+        }
+        return;
+    }
     Placement placement;
     placement.element = element.Ref();
     placement.outermost = !insidePlaced;
     placement.landscape = element.Position();
     placement.landscapeScale = element.Scale();
     placement.landscapeSize = element.Size();
-    const std::string place = element.GetProperty(PROPERTY);
-    if (!place.empty()) {
-        std::istringstream values(place);
+    if (HasText(place)) {
+        std::istringstream values(*place);
         Vector2 portrait;
         if (values >> portrait.x >> portrait.y) {
             placement.portrait = portrait;
             values >> placement.portraitScale;  // optional
         } else {
             MyLogger::LogError(this,
-                               "portrait place of " + element.Name() + " is not \"x y [scale]\": " + place);
+                               "portrait place of " + element.Name() + " is not \"x y [scale]\": " + *place);
         }
     }
-    const std::string size = element.GetProperty(SIZE_PROPERTY);
-    if (!size.empty()) {
-        std::istringstream values(size);
+    if (HasText(size)) {
+        std::istringstream values(*size);
         Vector2 portraitSize;
         if (values >> portraitSize.x >> portraitSize.y) {
             placement.portraitSize = portraitSize;
         } else {
-            MyLogger::LogError(this, "portrait size of " + element.Name() + " is not \"w h\": " + size);
+            MyLogger::LogError(this, "portrait size of " + element.Name() + " is not \"w h\": " + *size);
         }
     }
     if (placement.portrait || placement.portraitSize) {
