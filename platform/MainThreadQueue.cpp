@@ -13,6 +13,7 @@ void MainThreadQueue::Post(std::function<void()> work) {
     {
         const std::lock_guard lock(mMutex);
         mPending.push_back(std::move(work));
+        mMayHoldWork.store(true, std::memory_order_release);
     }
     if (mWaker) {
         mWaker();
@@ -24,10 +25,14 @@ void MainThreadQueue::SetWaker(std::function<void()> waker) {
 }
 
 int MainThreadQueue::Drain() {
+    if (!mMayHoldWork.load(std::memory_order_acquire)) {
+        return 0;
+    }
     std::vector<std::function<void()>> batch;
     {
         const std::lock_guard lock(mMutex);
         batch.swap(mPending);
+        mMayHoldWork.store(false, std::memory_order_relaxed);
     }
     for (auto& work : batch) {
         try {
@@ -42,6 +47,9 @@ int MainThreadQueue::Drain() {
 }
 
 bool MainThreadQueue::IsEmpty() const {
+    if (!mMayHoldWork.load(std::memory_order_acquire)) {
+        return true;
+    }
     const std::lock_guard lock(mMutex);
     return mPending.empty();
 }

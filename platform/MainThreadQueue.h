@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,9 @@ public:
 private:
     mutable std::mutex mMutex;
     std::vector<std::function<void()>> mPending;
+    // Whether mPending may hold work: the frame loop asks every frame, and
+    // most frames find nothing, so it looks here before taking the lock.
+    std::atomic<bool> mMayHoldWork{false};
     std::function<void()> mWaker;  // set before other threads post
 };
 
