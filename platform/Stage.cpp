@@ -56,6 +56,8 @@ void Stage::SetCanvasSize(Vector2 size) {
 }
 
 void Stage::AddViewListener(const ElementRef& owner, std::function<void()> listener) {
+    // The listeners of scenes gone go now, not at the next resize (which may never come).
+    std::erase_if(mViewListeners, [](const auto& entry) { return !entry.first.IsAlive(); });
     mViewListeners.emplace_back(owner, std::move(listener));
 }
 

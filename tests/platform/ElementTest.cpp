@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,24 @@ TEST(ElementTest, ChangesMarkTheStageSoOnlyChangedFramesAreDrawn) {
     EXPECT_TRUE(stage.TakeChanged());
     element.AddComponent<Image>().SetColor(Color::FromBytes(255, 0, 0));
     EXPECT_TRUE(stage.TakeChanged());
+}
+
+// A scene adds a view listener each time it starts; a long run starts thousands
+// of scenes in one window, so the listeners of scenes gone must not stay.
+TEST(ElementTest, AViewListenerGoesWithItsOwnerAndTakesWhatItHoldsWithIt) {
+    Stage stage;
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    int calls = 0;
+    Element& oldScene = stage.SceneRoot().AddChild("Old");
+    stage.AddViewListener(oldScene.Ref(), [held, &calls] { ++calls; });
+    held.reset();
+    oldScene.Destroy();
+    Element& newScene = stage.SceneRoot().AddChild("New");
+    stage.AddViewListener(newScene.Ref(), [&calls] { ++calls; });
+    EXPECT_TRUE(watch.expired());
+    stage.SetCanvasSize({1280.0f, 720.0f});
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
