@@ -166,11 +166,17 @@ TEST_F(BackendHttpTest, TheHealthCheckIsOpenAndTheFiguresNeedTheToken) {
           "pellmara_http_requests_total{route=\"other\",status=\"404\"} 2\n",
           "pellmara_http_request_duration_seconds_count{route=\"/api/game_played_event\"} 2\n",
           "pellmara_http_request_duration_seconds_bucket{route=\"other\",le=\"+Inf\"} 2\n",
-          "# TYPE pellmara_database_transactions_total counter\n", "pellmara_http_open_connections 1\n"}) {
+          "# TYPE pellmara_database_transactions_total counter\n"}) {
         EXPECT_NE(figures->body.find(line), std::string::npos) << line << figures->body;
     }
     EXPECT_NE(figures->body.find("pellmara_database_transactions_total{engine=\"sqlite\"} "),
               std::string::npos);
+    // At least this client's connection is open; one the front has not yet seen
+    // closed (the start-up probe's, on a busy machine) may still be counted.
+    const std::string gauge = "\npellmara_http_open_connections ";
+    const auto at = figures->body.find(gauge);
+    ASSERT_NE(at, std::string::npos) << figures->body;
+    EXPECT_GE(std::stoi(figures->body.substr(at + gauge.size())), 1) << figures->body;
     EXPECT_EQ(figures->body.find("made/up"), std::string::npos);  // made-up paths grow no series
 }
 
