@@ -115,14 +115,15 @@ void BM_GatherFrame(benchmark::State& state) {
         state.SkipWithError("the table did not load");
         return;
     }
-    if (table->ALL_CARDS.empty()) {
+    if (table->Deck().Empty()) {
         table->Generate52Cards();
     }
     for (auto _ : state) {
         state.PauseTiming();
         // Spread the deck over the table as after a round, face up, then gather it.
-        for (std::size_t i = 0; i < table->ALL_CARDS.size(); ++i) {
-            CardWidget* card = table->ALL_CARDS[i];
+        const std::vector<CardWidget*>& cards = table->Deck().Cards();
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            CardWidget* card = cards[i];
             card->Element().SetActive(true);
             card->ShowFrontPanel();
             card->Element().SetPosition(

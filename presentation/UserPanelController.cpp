@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "common/core/MyLogger.h"
 #include "common/timing/DoubleClickEventListener.h"
@@ -11,11 +12,12 @@
 #include "platform/Clock.h"
 #include "platform/Element.h"
 #include "platform/Text.h"
-#include "presentation/CardMotion.h"
+#include "presentation/CardDeck.h"
 #include "presentation/GameServices.h"
+#include "presentation/HandMoves.h"
 #include "rules/HandOrder.h"
 #include "rules/RobotCardLogic.h"
-#include "settings/ColorManger.h"
+#include "rules/TableModel.h"
 #include "settings/MySoundManager.h"
 
 namespace Playing {
@@ -31,162 +33,6 @@ T* ComponentOf(platform::Element& root, const char* name) {
 CardWidget* WidgetOf(const platform::ElementRef& ref) {
     platform::Element* element = ref.Get();
     return element ? element->GetComponent<CardWidget>() : nullptr;
-}
-
-struct CardMove {
-    CardClaim claim;
-    Game::Vector2 from;
-    Game::Vector2 to;
-    float fromScale = 1.0f;
-    float toScale = 1.0f;
-};
-
-// Moves one card linearly from where it is to its slot.
-platform::Routine MoveCard(Game::TimerHelper timer, double startTime, float duration, CardMove move) {
-    return MoveCardTo(timer, move.claim, {move.to, move.toScale, std::nullopt}, duration, {}, startTime,
-                      {move.from, move.fromScale});
-}
-
-// Takes a card's start values when its turn to move comes, so a card moved by
-// someone else meanwhile starts from where it really is.
-CardMove StartOf(const CardClaim& claim, Game::Vector2 to, float toScale, bool raise) {
-    CardMove move{claim, to, to, toScale, toScale};
-    if (platform::Element* element = claim.Held()) {
-        move.from = element->Position();
-        move.fromScale = element->Scale();
-        if (raise) {
-            move.fromScale = CardWidget::FLOAT_CENTER_CARD_SCALE;
-            element->SetAsLastSibling();
-        }
-    }
-    return move;
-}
-
-std::vector<CardClaim> ClaimAll(const std::vector<platform::ElementRef>& cards) {
-    std::vector<CardClaim> claims;
-    claims.reserve(cards.size());
-    for (const auto& card : cards) {
-        claims.push_back(CardClaim::Take(card));
-    }
-    return claims;
-}
-
-// What a hand's cards show once its lay-out has ended: their places and
-// scale, their face and their tint. A lay-out stopped before its end (its host
-// hidden or gone) gives it at once to every card it still holds. The claims
-// and slots are the lay-out's own, in the same routine frame.
-struct HandEnd {
-    const std::vector<CardClaim>& claims;
-    const std::vector<Game::Vector2>& slots;
-    float scale = 1.0f;
-    std::optional<bool> faceUp;           // none: the face stays as it is
-    std::optional<platform::Color> tint;  // none: no tint
-
-    void Apply() const {
-        for (std::size_t i = 0; i < claims.size(); ++i) {
-            CardWidget* widget = claims[i].HeldWidget();
-            if (widget == nullptr) {
-                continue;
-            }
-            PlaceCard(widget->Element(), {slots[i], scale, std::nullopt});
-            if (faceUp) {
-                *faceUp ? widget->ShowFrontPanel() : widget->ShowBackground();
-            }
-            tint ? widget->SetColorFilter(*tint) : widget->ClearColorFilter();
-        }
-    }
-};
-
-struct HandEndOnCut {
-    const HandEnd& end;
-    bool ended = false;
-
-    explicit HandEndOnCut(const HandEnd& handEnd) : end(handEnd) {}
-
-    HandEndOnCut(const HandEndOnCut&) = delete;
-    HandEndOnCut& operator=(const HandEndOnCut&) = delete;
-    ~HandEndOnCut() {
-        if (!ended) {
-            end.Apply();
-        }
-    }
-};
-
-// `movesAlone`: nothing but this lay-out writes the cards meanwhile (a robot's
-// hand: no pointer feedback on them). With no card raised either (raising
-// reorders the table's cards as each move starts), one card's move ending and
-// the next one's start are then only samples (platform::SampleOnlyUntil).
-platform::Routine RearrangeRoutine(Game::TimerHelper timer, std::vector<CardClaim> claims,
-                                   std::vector<Game::Vector2> slots, float targetScale, bool newIsFirstTime,
-                                   bool faceUp, bool movesAlone, float stepTime,
-                                   std::function<void()> actionListener) {
-    const HandEnd end{claims, slots, targetScale, faceUp, std::nullopt};
-    HandEndOnCut endOnCut{end};
-    // Each move starts at the previous one's planned end, so the chain keeps
-    // its total time whichever fixed step each move ends on.
-    double startTime = timer.Now();
-    // Up to the last card's start (reckoned as the loop below reckons it); a
-    // scope that ends now is none.
-    double lastStart = startTime;
-    for (std::size_t i = 1; i < claims.size(); ++i) {
-        lastStart += static_cast<double>(stepTime);
-    }
-    const bool samplesOnly = movesAlone && !newIsFirstTime;
-    platform::SamplingScopeAwaiter samples = timer.SampleOnlyUntil(samplesOnly ? lastStart : startTime);
-    const platform::SamplingScope scope = co_await samples;
-    for (std::size_t i = 0; i < claims.size(); ++i) {
-        if (CardWidget* widget = claims[i].HeldWidget()) {
-            widget->ClearColorFilter();
-        }
-        platform::Routine step =
-            MoveCard(timer, startTime, stepTime, StartOf(claims[i], slots[i], targetScale, newIsFirstTime));
-        co_await step;
-        startTime += static_cast<double>(stepTime);
-    }
-    platform::RoutineWaitAwaiter settle =
-        timer.WaitFor(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
-    co_await settle;
-    endOnCut.ended = true;
-    for (const CardClaim& claim : claims) {
-        if (CardWidget* widget = claim.HeldWidget()) {
-            faceUp ? widget->ShowFrontPanel() : widget->ShowBackground();
-        }
-    }
-    if (actionListener) {
-        actionListener();
-    }
-}
-
-platform::Routine HintRoutine(Game::TimerHelper timer, std::vector<CardClaim> claims,
-                              std::vector<Game::Vector2> slots, bool newIsFirstTime, float stepTime,
-                              std::function<void()> actionListener) {
-    std::vector<Game::Vector2> lifted = slots;
-    for (auto& slot : lifted) {
-        slot.y += UserPanelController::HINT_LIFT;
-    }
-    const HandEnd end{claims, lifted, CardWidget::FLOAT_BOTTOM_SCALE, std::nullopt,
-                      Game::ColorManger::CardHintYellow};
-    HandEndOnCut endOnCut{end};
-    double startTime = timer.Now();
-    for (std::size_t i = 0; i < claims.size(); ++i) {
-        CardWidget* widget = claims[i].HeldWidget();
-        if (widget == nullptr) {
-            continue;
-        }
-        widget->SetColorFilter(Game::ColorManger::CardHintYellow);
-        CardMove move = StartOf(claims[i], lifted[i], CardWidget::FLOAT_BOTTOM_SCALE, newIsFirstTime);
-        move.from = slots[i];
-        platform::Routine step = MoveCard(timer, startTime, stepTime, move);
-        co_await step;
-        startTime += static_cast<double>(stepTime);
-    }
-    platform::RoutineWaitAwaiter settle =
-        timer.WaitFor(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
-    co_await settle;
-    endOnCut.ended = true;
-    if (actionListener) {
-        actionListener();
-    }
 }
 
 }  // namespace
@@ -213,50 +59,32 @@ const Game::TimerHelper& UserPanelController::Timers() const {
     return mTimers != nullptr ? *mTimers : mServices.Timers();
 }
 
-void UserPanelController::AddCards(CardWidget* card) {
-    if (card != nullptr) {
-        Cards.push_back(card);
+void UserPanelController::ShowHandOf(const TableModel& model, const CardDeck& deck) {
+    mModel = &model;
+    mDeck = &deck;
+    SetPointsOnView();
+}
+
+std::vector<CardWidget*> UserPanelController::Cards() const {
+    if (mModel == nullptr || mDeck == nullptr) {
+        return {};
     }
-    SetPointsOnView();
+    std::vector<CardWidget*> cards = mDeck->WidgetsOf(mModel->HandOf(MySeatIndex));
+    SortHand(cards);
+    return cards;
 }
 
-void UserPanelController::AddCards(const std::vector<CardWidget*>& cards) {
-    for (CardWidget* card : cards) {
-        if (card != nullptr) {
-            Cards.push_back(card);
-        }
-    }
-    SetPointsOnView();
-}
-
-CardWidget* UserPanelController::RemoveCards(int index) {
-    CardWidget* removed = nullptr;
-    if (index >= 0 && index < TotalCards()) {
-        removed = Cards[static_cast<std::size_t>(index)];
-        Cards.erase(Cards.begin() + index);
-    }
-    SetPointsOnView();
-    return removed;
-}
-
-void UserPanelController::RemoveCards(CardWidget* card) {
-    std::erase(Cards, card);
-    SetPointsOnView();
-}
-
-void UserPanelController::RemoveAllCards() {
-    Cards.clear();
-    SetPointsOnView();
+int UserPanelController::TotalCards() const {
+    return mModel != nullptr ? static_cast<int>(mModel->HandOf(MySeatIndex).size()) : 0;
 }
 
 void UserPanelController::ClearDataNewRound() {
-    Cards.clear();
     ClearLastAction();
     SetPointsOnView();
 }
 
 int UserPanelController::GetPoints() const {
-    return GetHandPoints(Cards);
+    return mModel != nullptr ? GetHandPoints(mModel->HandOf(MySeatIndex)) : 0;
 }
 
 void UserPanelController::SetName(const std::string& name) {
@@ -272,7 +100,7 @@ void UserPanelController::SetNameOnView() {
 
 void UserPanelController::SetPointsOnView() {
     if (mPointsText != nullptr) {
-        mPointsText->SetText(std::to_string(Cards.size()));
+        mPointsText->SetText(std::to_string(TotalCards()));
     }
     ResetClickListeners();
 }
@@ -284,8 +112,9 @@ void UserPanelController::SetGameTotal(int total) {
 }
 
 void UserPanelController::ResetClickListeners() {
-    for (std::size_t i = 0; i < Cards.size(); ++i) {
-        CardWidget* card = Cards[i];
+    const std::vector<CardWidget*> cards = Cards();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        CardWidget* card = cards[i];
         if (card->DoubleTap != nullptr) {
             card->DoubleTap->OnDoubleClick = [this](int index) { OnDoubleClickListener(index); };
         }
@@ -294,8 +123,9 @@ void UserPanelController::ResetClickListeners() {
 }
 
 void UserPanelController::OnDoubleClickListener(int index) {
-    if (OnDoubleClicked && index >= 0 && index < TotalCards()) {
-        OnDoubleClicked(Cards[static_cast<std::size_t>(index)], index);
+    const std::vector<CardWidget*> cards = Cards();
+    if (OnDoubleClicked && index >= 0 && static_cast<std::size_t>(index) < cards.size()) {
+        OnDoubleClicked(cards[static_cast<std::size_t>(index)], index);
     }
 }
 
@@ -320,6 +150,22 @@ void UserPanelController::ShowChatView(const std::string& message, std::function
             OnComplete();
         }
     });
+}
+
+platform::Routine UserPanelController::ChatView(std::string message) {
+    if (mChatView == nullptr) {
+        co_return;
+    }
+    if (mChatText != nullptr) {
+        mChatText->SetText(message);
+    }
+    mChatView->SetActive(true);
+    const platform::ElementRef self = Owner().Ref();
+    platform::Routine stay = Timers().Delay(Paced(CHAT_VIEW_TIME));
+    co_await stay;
+    if (self.Get() != nullptr) {
+        HideChatView();
+    }
 }
 
 void UserPanelController::HideChatView() {
@@ -372,41 +218,68 @@ CardWidget* UserPanelController::LastPlayed() const {
 
 std::vector<platform::ElementRef> UserPanelController::CardRefs() const {
     std::vector<platform::ElementRef> refs;
-    refs.reserve(Cards.size());
-    for (CardWidget* card : Cards) {
+    for (CardWidget* card : Cards()) {
         refs.push_back(card->Element().Ref());
     }
     return refs;
 }
 
+bool UserPanelController::SlotsMatch(const char* operation, std::size_t slots) const {
+    const auto cards = static_cast<std::size_t>(TotalCards());
+    if (slots == cards) {
+        return true;
+    }
+    Game::MyLogger::Log(
+        this, fmt::format("{0}==>Total Positions Count [{1}] , TotalCards [{2}]", operation, slots, cards));
+    return false;
+}
+
 void UserPanelController::RearrangeCards(const std::vector<Game::Vector2>& positionsList,
                                          std::function<void()> actionListener, bool newIsFirstTime) {
-    if (positionsList.size() != Cards.size()) {
-        Game::MyLogger::Log(this,
-                            fmt::format("RearrangeCards==>Total Positions Count [{0}] , TotalCards [{1}]",
-                                        positionsList.size(), Cards.size()));
+    if (!SlotsMatch("RearrangeCards", positionsList.size())) {
         return;
     }
-    SortHand(Cards);
     ResetClickListeners();
     const float targetScale = IsBottomUser() ? CardWidget::FLOAT_BOTTOM_SCALE : CardWidget::FLOAT_ROBOT_SCALE;
-    Owner().StartRoutine(RearrangeRoutine(Timers(), ClaimAll(CardRefs()), positionsList, targetScale,
-                                          newIsFirstTime, IsBottomUser(), !IsBottomUser(), Paced(ANIM_TIME),
-                                          std::move(actionListener)));
+    Owner().StartRoutine(LayOutHand(Timers(), ClaimAll(CardRefs()), positionsList, targetScale,
+                                    newIsFirstTime, IsBottomUser(), !IsBottomUser(), Paced(ANIM_TIME),
+                                    std::move(actionListener)));
+}
+
+platform::Routine UserPanelController::Rearrange(const std::vector<Game::Vector2>& positionsList,
+                                                 bool newIsFirstTime) {
+    if (!SlotsMatch("RearrangeCards", positionsList.size())) {
+        return {};
+    }
+    ResetClickListeners();
+    const float targetScale = IsBottomUser() ? CardWidget::FLOAT_BOTTOM_SCALE : CardWidget::FLOAT_ROBOT_SCALE;
+    return LayOutHand(Timers(), ClaimAll(CardRefs()), positionsList, targetScale, newIsFirstTime,
+                      IsBottomUser(), !IsBottomUser(), Paced(ANIM_TIME), {});
 }
 
 void UserPanelController::RevealCards(const std::vector<Game::Vector2>& positionsList,
                                       std::function<void()> actionListener) {
-    if (positionsList.size() != Cards.size()) {
-        Game::MyLogger::Log(this, fmt::format("RevealCards==>Total Positions Count [{0}] , TotalCards [{1}]",
-                                              positionsList.size(), Cards.size()));
+    if (!SlotsMatch("RevealCards", positionsList.size())) {
         return;
     }
-    SortHand(Cards);
     ResetClickListeners();
-    Owner().StartRoutine(RearrangeRoutine(Timers(), ClaimAll(CardRefs()), positionsList, REVEAL_SCALE, false,
-                                          true, !IsBottomUser(), Paced(ANIM_TIME),
-                                          std::move(actionListener)));
+    Owner().StartRoutine(LayOutHand(Timers(), ClaimAll(CardRefs()), positionsList, REVEAL_SCALE, false, true,
+                                    !IsBottomUser(), Paced(ANIM_TIME), std::move(actionListener)));
+}
+
+std::optional<UserPanelController::HintLift> UserPanelController::HintLiftOf(
+    const std::vector<Game::Vector2>& positionsList, const CenterBunchCardMap<Card>& table) {
+    if (!SlotsMatch("RearrangeHintCards", positionsList.size())) {
+        return std::nullopt;
+    }
+    ResetClickListeners();
+    const std::vector<CardWidget*> hand = Cards();
+    HintLift lift;
+    for (int index : RobotCardLogic::GetHintCards(hand, &table)) {
+        lift.cards.push_back(hand[static_cast<std::size_t>(index)]->Element().Ref());
+        lift.slots.push_back(positionsList[static_cast<std::size_t>(index)]);
+    }
+    return lift;
 }
 
 void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,
@@ -415,29 +288,31 @@ void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& p
     if (!IsBottomUser()) {
         return;
     }
-    if (positionsList.size() != Cards.size()) {
-        Game::MyLogger::Log(this,
-                            fmt::format("RearrangeHintCards==>Total Positions Count [{0}] , TotalCards [{1}]",
-                                        positionsList.size(), Cards.size()));
+    std::optional<HintLift> lift = HintLiftOf(positionsList, table);
+    if (!lift) {
         return;
     }
-    SortHand(Cards);
-    ResetClickListeners();
-    const std::vector<int> hints = RobotCardLogic::GetHintCards(Cards, &table);
-    if (hints.empty()) {
+    if (lift->cards.empty()) {
         if (actionListener) {
             actionListener();
         }
         return;
     }
-    std::vector<platform::ElementRef> cards;
-    std::vector<Game::Vector2> slots;
-    for (int index : hints) {
-        cards.push_back(Cards[static_cast<std::size_t>(index)]->Element().Ref());
-        slots.push_back(positionsList[static_cast<std::size_t>(index)]);
+    Owner().StartRoutine(LiftHintCards(Timers(), ClaimAll(lift->cards), std::move(lift->slots), HINT_LIFT,
+                                       newIsFirstTime, Paced(ANIM_TIME), std::move(actionListener)));
+}
+
+platform::Routine UserPanelController::LiftHints(const std::vector<Game::Vector2>& positionsList,
+                                                 const CenterBunchCardMap<Card>& table, bool newIsFirstTime) {
+    std::optional<HintLift> lift = IsBottomUser() ? HintLiftOf(positionsList, table) : std::nullopt;
+    if (!lift) {
+        return {};
     }
-    Owner().StartRoutine(HintRoutine(Timers(), ClaimAll(cards), std::move(slots), newIsFirstTime,
-                                     Paced(ANIM_TIME), std::move(actionListener)));
+    if (lift->cards.empty()) {
+        return NoMove();
+    }
+    return LiftHintCards(Timers(), ClaimAll(lift->cards), std::move(lift->slots), HINT_LIFT, newIsFirstTime,
+                         Paced(ANIM_TIME), {});
 }
 
 void UserPanelController::OnPanelClicked() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/core/Vector2.h"
 #include "platform/Component.h"
 #include "platform/ElementRef.h"
+#include "platform/Routine.h"
 #include "presentation/CardWidget.h"
 #include "presentation/TableTimings.h"
 #include "rules/CenterBunchCardMap.h"
@@ -24,9 +26,14 @@ class Text;
 
 namespace Playing {
 
+class CardDeck;
+class TableModel;
+
 // One seat of the table: its hand, its name and card count, its "PASS"
 // bubble, and the moves that bring the hand's cards to their places. The
-// panel borrows its cards from the table's deck; it never decides a rule.
+// hand is the table model's: the panel shows the seat's cards there, each by
+// its widget in the table's deck, and keeps no list of its own. It never
+// decides a rule.
 class UserPanelController final : public platform::Component {
 public:
     static constexpr float ANIM_TIME = TableTimings::HAND_CARD_MOVE;    // per card of a rearrange
@@ -43,19 +50,18 @@ public:
 
     SeatIndex MySeatIndex = SeatIndex::BottomSeatIndex;
     std::string Name;
-    std::vector<CardWidget*> Cards;
 
     bool IsBottomUser() const { return MySeatIndex == SeatIndex::BottomSeatIndex; }
     void SetSeat(SeatIndex seat) { MySeatIndex = seat; }
 
-    void AddCards(CardWidget* card);
-    void AddCards(const std::vector<CardWidget*>& cards);
-    // The card at index, taken out of the hand; null for -1 or an index outside it.
-    CardWidget* RemoveCards(int index);
-    void RemoveCards(CardWidget* card);
-    void RemoveAllCards();
+    // Where the hand comes from: this seat's hand in `model`, shown by the
+    // widgets of `deck` (both the table's, outliving the panel's use of them).
+    void ShowHandOf(const TableModel& model, const CardDeck& deck);
+    // The hand's cards in hand order (the display order, left to right).
+    std::vector<CardWidget*> Cards() const;
+    // Before a new deal: the last action's marks go, the empty hand shows.
     void ClearDataNewRound();
-    int TotalCards() const { return static_cast<int>(Cards.size()); }
+    int TotalCards() const;
     int GetPoints() const;
 
     void SetName(const std::string& name);
@@ -67,11 +73,17 @@ public:
     void OnDoubleClickListener(int index);
 
     void ShowChatView(const std::string& message, std::function<void()> OnComplete);
+    // The bubble as a routine to await: shown, hidden again after its stay.
+    // The text by value: the routine runs after its caller's temporaries are gone.
+    platform::Routine ChatView(std::string message);
     void HideChatView();
 
     // Moves every card to its slot, one after the other, then waits and calls back.
     void RearrangeCards(const std::vector<Game::Vector2>& positionsList, std::function<void()> actionListener,
                         bool newIsFirstTime);
+    // The same moves as a routine to await. An invalid routine when the slots
+    // do not match the hand (logged): nothing moves and nothing follows.
+    platform::Routine Rearrange(const std::vector<Game::Vector2>& positionsList, bool newIsFirstTime);
     // The same moves at REVEAL_SCALE, leaving the cards face up: at a round's
     // end a robot's hand is shown so the player sees where its points came from.
     void RevealCards(const std::vector<Game::Vector2>& positionsList, std::function<void()> actionListener);
@@ -79,6 +91,11 @@ public:
     void RearrangeHintCards(const std::vector<Game::Vector2>& positionsList,
                             const CenterBunchCardMap<Card>& table, std::function<void()> actionListener,
                             bool newIsFirstTime);
+    // The hint lift as a routine to await (it ends at once when no card is
+    // playable). Invalid for a robot's panel, and when the slots do not match
+    // the hand (logged): nothing moves and nothing follows.
+    platform::Routine LiftHints(const std::vector<Game::Vector2>& positionsList,
+                                const CenterBunchCardMap<Card>& table, bool newIsFirstTime);
 
     // The table's pace: it stretches every pause of the panel (card moves,
     // the wait after them, the bubble). Until set, the written timings hold.
@@ -100,6 +117,14 @@ public:
 private:
     void OnPanelClicked();
     std::vector<platform::ElementRef> CardRefs() const;
+    bool SlotsMatch(const char* operation, std::size_t slots) const;
+    // The playable cards and their slots; none when the slots do not match the hand.
+    struct HintLift {
+        std::vector<platform::ElementRef> cards;
+        std::vector<Game::Vector2> slots;
+    };
+    std::optional<HintLift> HintLiftOf(const std::vector<Game::Vector2>& positionsList,
+                                       const CenterBunchCardMap<Card>& table);
 
     Game::GameServices& mServices;
     platform::Text* mNameText = nullptr;
@@ -114,6 +139,8 @@ private:
     const Game::TimerHelper& Timers() const;
     const TablePace* mPace = nullptr;
     const Game::TimerHelper* mTimers = nullptr;
+    const TableModel* mModel = nullptr;
+    const CardDeck* mDeck = nullptr;
 };
 
 }  // namespace Playing

@@ -84,6 +84,14 @@ struct StandardTable {
         }
         return piles[0];  // unreachable: the four suits are all present
     }
+    const SuitPileState<E>& Pile(CardSuit suit) const {
+        for (const auto& pile : piles) {
+            if (pile.TypeOfCard == suit) {
+                return pile;
+            }
+        }
+        return piles[0];
+    }
     void ClearDataNewRound() {
         for (auto& pile : piles) {
             pile.ClearDataNewRound();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "rules/TableModel.h"
+
 namespace Playing {
 
 RoundDataModel& RoundDataModel::Instance() {
@@ -13,16 +15,24 @@ void RoundDataModel::SetInstance(const RoundDataModel& model) {
     Instance() = model;
 }
 
+bool RoundDataModel::IsBottomTurn() const {
+    return mTable != nullptr && mTable->MayAct(SeatIndex::BottomSeatIndex);
+}
+
+bool RoundDataModel::IsFirstTurn() const {
+    return mTable == nullptr || mTable->Phase() == TablePhase::DEALING || mTable->IsOpening();
+}
+
+SeatIndex RoundDataModel::GetCurrentTurnSeat() const {
+    return mTable != nullptr ? mTable->TurnSeat() : SeatIndex::BottomSeatIndex;
+}
+
 void RoundDataModel::ClearDataForNewRound() {
-    _isFirstTurn = true;
-    _isBottomTurn = false;
     _currentRound += 1;
 }
 
 void RoundDataModel::ClearDataForNewGame() {
     _currentRound = 1;
-    _isFirstTurn = true;
-    _isBottomTurn = false;
 }
 
 bool RoundDataModel::IsGameEnd() const {
@@ -33,8 +43,8 @@ std::string RoundDataModel::ToString() const {
     return fmt::format(
         "{{\"_currentRound\":{0},\"_isFirstTurn\":{1},\"_isBottomTurn\":{2},\"_totalRounds\":{3},"
         "\"_currentTurnSeat\":{4},\"_currentDealerSeat\":{5}}}",
-        _currentRound, _isFirstTurn, _isBottomTurn, static_cast<std::int32_t>(_totalRounds),
-        static_cast<std::int32_t>(_currentTurnSeat), static_cast<std::int32_t>(_currentDealerSeat));
+        _currentRound, IsFirstTurn(), IsBottomTurn(), static_cast<std::int32_t>(_totalRounds),
+        static_cast<std::int32_t>(GetCurrentTurnSeat()), static_cast<std::int32_t>(_currentDealerSeat));
 }
 
 }  // namespace Playing

@@ -8,27 +8,32 @@
 
 namespace Playing {
 
-// The shared round state: which round of how many, whose turn, whether the
-// opening card is still due and whether the human may act now. One instance
-// for the whole process; it outlives every table and is never persisted.
+class TableModel;
+
+// The shared round state: which round of how many, and the dealer seat. It
+// outlives every table and is never persisted. Whose turn it is, whether the
+// opening card is still due and whether the human may act now are the table
+// model's: the record answers them from the model of the table being played
+// (Follow), and with no table as a fresh table would (first turn, nobody to act).
 class RoundDataModel {
 public:
     static RoundDataModel& Instance();
     static void SetInstance(const RoundDataModel& model);
 
     std::int32_t _currentRound = 1;
-    bool _isFirstTurn = true;
-    bool _isBottomTurn = false;
     TotalRounds _totalRounds = TotalRounds::FIVE;
-    SeatIndex _currentTurnSeat = SeatIndex::BottomSeatIndex;
     SeatIndex _currentDealerSeat = SeatIndex::BottomSeatIndex;
 
-    bool IsBottomTurn() const { return _isBottomTurn; }
-    void SetBottomTurn(bool value) { _isBottomTurn = value; }
-    bool IsFirstTurn() const { return _isFirstTurn; }
-    void SetFirstTurn(bool value) { _isFirstTurn = value; }
-    SeatIndex GetCurrentTurnSeat() const { return _currentTurnSeat; }
-    void SetCurrentTurnSeat(SeatIndex seat) { _currentTurnSeat = seat; }
+    // The table whose turns the record answers; null when no table is played.
+    void Follow(const TableModel* table) { mTable = table; }
+    const TableModel* Followed() const { return mTable; }
+
+    // The human seat may lay a card or pass now.
+    bool IsBottomTurn() const;
+    // The opening card of this round (the seven of hearts) is still due.
+    bool IsFirstTurn() const;
+    // The seat whose turn it is (or was last).
+    SeatIndex GetCurrentTurnSeat() const;
     SeatIndex GetCurrentDealerSeat() const { return _currentDealerSeat; }
     void SetCurrentDealerSeat(SeatIndex seat) { _currentDealerSeat = seat; }
     std::int32_t GetCurrentRound() const { return _currentRound; }
@@ -38,12 +43,17 @@ public:
     // 3, 4, 5 give that length; any other count gives INFINITE.
     void SetTotalRounds(std::int32_t count) { _totalRounds = TotalRoundExtension::GetTotalRound(count); }
 
+    // The next round's number (its first turn and the human's flag are the
+    // model's, cleared with its table).
     void ClearDataForNewRound();
     void ClearDataForNewGame();
     // Asked after the current round was scored; an endless game never ends by count.
     bool IsGameEnd() const;
     // A JSON text of the record, for log lines.
     std::string ToString() const;
+
+private:
+    const TableModel* mTable = nullptr;
 };
 
 }  // namespace Playing

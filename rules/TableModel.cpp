@@ -29,6 +29,7 @@ void TableModel::Deal(std::array<Hand, 4> hands, bool lastRound) {
     mLaid = {};
     mLacks = {};
     mLastRound = lastRound;
+    mTurnOpen = false;
     mPhase = TablePhase::OPENING;
     mSeatToAct = HolderOfSevenOfHearts().value_or(SeatIndex::BottomSeatIndex);
 }
@@ -40,7 +41,21 @@ void TableModel::Clear() {
     mTable.ClearDataNewRound();
     mLaid = {};
     mLacks = {};
+    mTurnOpen = false;
     mPhase = TablePhase::DEALING;
+}
+
+void TableModel::GiveTurnTo(SeatIndex seat) {
+    mTurnSeat = seat;
+    mTurnOpen = false;
+}
+
+void TableModel::OpenTurn() {
+    mTurnOpen = true;
+}
+
+bool TableModel::MayAct(SeatIndex seat) const {
+    return mTurnOpen && IsPlaying() && seat == mSeatToAct && seat == mTurnSeat;
 }
 
 std::optional<SeatIndex> TableModel::HolderOfSevenOfHearts() const {
@@ -132,6 +147,7 @@ MoveResult TableModel::Lay(SeatIndex seat, const Card& card) {
     mTable.Pile(card.Suit).Record(result.type, *held);
     mLaid |= CardSet::Of(card);
     hand.erase(held);
+    mTurnOpen = false;
     mPhase = TablePhase::TURN;
     if (hand.empty()) {
         mPhase = mLastRound ? TablePhase::GAME_OVER : TablePhase::ROUND_OVER;
@@ -157,6 +173,7 @@ MoveResult TableModel::Pass(SeatIndex seat) {
     }
     // Everyone saw it: the seat holds none of the cards the table takes now.
     mLacks[Index(seat)] |= IsOpening() ? CardSet::Of(SEVEN_OF_HEARTS) : RoundPlayout::EndsOf(mLaid);
+    mTurnOpen = false;
     MoveResult result;
     result.accepted = true;
     result.seat = seat;

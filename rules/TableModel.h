@@ -62,6 +62,20 @@ public:
     MoveResult Lay(SeatIndex seat, const Card& card);
     MoveResult Pass(SeatIndex seat);
 
+    // The turn as the table gives it out. The rules move the seat to act on
+    // with every move; the table then tells that seat its turn (GiveTurnTo)
+    // and opens it once the seat may move (the player's hand laid out and
+    // lit). An accepted move closes the turn. The rules themselves do not ask:
+    // Lay and Pass judge a move whatever the turn's state.
+    void GiveTurnTo(SeatIndex seat);
+    void OpenTurn();
+    // The seat last told its turn (the bottom seat before any); it keeps its
+    // value across rounds.
+    SeatIndex TurnSeat() const { return mTurnSeat; }
+    // Whether `seat` may move now: the round is played, it is the seat to
+    // act, it was told its turn and the turn is open.
+    bool MayAct(SeatIndex seat) const;
+
     // The card the robot rule lays for `seat` now: the seven of hearts on the
     // opening turn, else the best card; none when it must pass. Sorts the
     // seat's hand and draws from the process random source as the rule does.
@@ -84,7 +98,7 @@ public:
     SeatIndex SeatToAct() const { return mSeatToAct; }
     const Hand& HandOf(SeatIndex seat) const { return mHands[Index(seat)]; }
     const CenterBunchCardMap<Card>& Table() const { return mTable.map; }
-    const SuitPileState<Card>& PileOf(CardSuit suit) { return mTable.Pile(suit); }
+    const SuitPileState<Card>& PileOf(CardSuit suit) const { return mTable.Pile(suit); }
     // Points left in each hand, by seat value.
     std::array<int, 4> Points() const;
     // The seat holding the seven of hearts, if any.
@@ -99,6 +113,8 @@ private:
     StandardTable<Card> mTable;
     TablePhase mPhase = TablePhase::DEALING;
     SeatIndex mSeatToAct = SeatIndex::BottomSeatIndex;
+    SeatIndex mTurnSeat = SeatIndex::BottomSeatIndex;
+    bool mTurnOpen = false;
     bool mLastRound = false;
     CardSet mLaid;                  // every card on the piles
     std::array<CardSet, 4> mLacks;  // by seat: the cards the table took when it passed

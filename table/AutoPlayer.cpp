@@ -3,7 +3,6 @@
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
-#include "rules/RoundDataModel.h"
 #include "table/PlayingController.h"
 
 namespace Playing {
@@ -13,15 +12,27 @@ namespace {
 // Everything the routines need is looked up again after each wait: the table
 // may have moved on (or gone) meanwhile.
 
+PlayingController* TableOf(const platform::ElementRef& table) {
+    platform::Element* root = table.Get();
+    return root ? root->GetComponent<PlayingController>() : nullptr;
+}
+
+// The player may act at that table now (its model says so).
+bool PlayerMayAct(const platform::ElementRef& table) {
+    const PlayingController* controller = TableOf(table);
+    return controller != nullptr && controller->Model().MayAct(SeatIndex::BottomSeatIndex);
+}
+
 // Two taps on a card of the bottom hand, a short gap apart, while the turn lasts.
-platform::Routine DoubleTap(platform::Application* app, platform::ElementRef card, Game::TimerHelper timers) {
+platform::Routine DoubleTap(platform::Application* app, platform::ElementRef table, platform::ElementRef card,
+                            Game::TimerHelper timers) {
     for (int tap = 0; tap < 2; ++tap) {
         if (tap == 1) {
             platform::RoutineWaitAwaiter gap = timers.WaitFor(AutoPlayer::TAP_GAP);
             co_await gap;
         }
         platform::Element* element = card.Get();
-        if (element == nullptr || !RoundDataModel::Instance().IsBottomTurn()) {
+        if (element == nullptr || !PlayerMayAct(table)) {
             co_return;
         }
         AutoPlayer::TapAt(*app, AutoPlayer::TouchPointOfCard(*element));
@@ -37,9 +48,8 @@ platform::Routine PlayTurn(platform::Application* app, platform::ElementRef tabl
     while (true) {
         platform::RoutineWaitAwaiter think = timers.WaitFor(AutoPlayer::THINK_TIME);
         co_await think;
-        platform::Element* root = table.Get();
-        auto* controller = root ? root->GetComponent<PlayingController>() : nullptr;
-        if (controller == nullptr || !RoundDataModel::Instance().IsBottomTurn()) {
+        PlayingController* controller = TableOf(table);
+        if (controller == nullptr || !PlayerMayAct(table)) {
             co_return;
         }
         if (platform::Button* pass = controller->PassButton(); pass && pass->Owner().IsActiveInHierarchy()) {
@@ -52,10 +62,10 @@ platform::Routine PlayTurn(platform::Application* app, platform::ElementRef tabl
             if (widget == nullptr) {
                 co_return;
             }
-            platform::Routine taps = DoubleTap(app, widget->Element().Ref(), timers);
+            platform::Routine taps = DoubleTap(app, table, widget->Element().Ref(), timers);
             co_await taps;
         }
-        if (!RoundDataModel::Instance().IsBottomTurn()) {
+        if (!PlayerMayAct(table)) {
             co_return;  // the move took
         }
     }

@@ -6,8 +6,10 @@
 #include "common/core/PrintDataExtension.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
+#include "presentation/CardDeck.h"
 #include "presentation/CardMotion.h"
 #include "presentation/GameServices.h"
+#include "presentation/HandMoves.h"
 #include "settings/MySoundManager.h"
 #include "table/SuitPileGeometry.h"
 
@@ -22,19 +24,18 @@ Game::Vector2 CardSize() {
 }  // namespace
 
 CenterSingleBunchCardsController::CenterSingleBunchCardsController(
-    platform::ElementRef host, Game::GameServices& services, const Game::TimerHelper& timers,
-    const TablePace& pace, CardSuit suit, Game::Vector2 baseCardPosition,
+    Game::GameServices& services, const Game::TimerHelper& timers, const TablePace& pace,
+    const SuitPileState<Card>& pile, const CardDeck& deck, Game::Vector2 baseCardPosition,
     std::function<void()> actionOnFirstCardAdded)
-    : mHost(std::move(host)),
-      mServices(services),
+    : mServices(services),
       mTimers(timers),
       mPace(pace),
-      mState(suit),
+      mPile(pile),
+      mDeck(deck),
       mBaseCardPosition(baseCardPosition),
       mActionOnFirstCardAdded(std::move(actionOnFirstCardAdded)) {}
 
-void CenterSingleBunchCardsController::AddCard(CardType type, CardWidget* targetCard,
-                                               std::function<void()> listener) {
+platform::Routine CenterSingleBunchCardsController::AddCard(CardType type, CardWidget* targetCard) {
     Game::MyLogger::Log(this, [&] {
         return fmt::format("AddCard-{0},targetCard-{1}", CardsExtension::GetCardTypeName(type),
                            CardText(targetCard));
@@ -45,79 +46,64 @@ void CenterSingleBunchCardsController::AddCard(CardType type, CardWidget* target
         targetCard->SetBottomAnimationListener(-1, false);
         targetCard->Element().SetAsLastSibling();
     }
-    if (!mState.Record(type, targetCard)) {
-        return;
-    }
     switch (type) {
         case CardType::HIGHER_CARD:
-            RearrangeHigherCards(std::move(listener));
-            break;
+            return RearrangeHigherCards();
         case CardType::LOWER_CARD:
-            RearrangeLowerCards(std::move(listener));
-            break;
+            return RearrangeLowerCards();
         case CardType::SEVENTH_CARD:
-            RearrangeCenter7Card([first = mActionOnFirstCardAdded, listener = std::move(listener)] {
-                if (first) {
-                    first();
-                }
-                if (listener) {
-                    listener();
-                }
-            });
-            break;
+            return SevenThen(RearrangeCenter7Card(), mActionOnFirstCardAdded);
+    }
+    return {};
+}
+
+platform::Routine CenterSingleBunchCardsController::SevenThen(platform::Routine move,
+                                                              std::function<void()> first) {
+    co_await move;
+    if (first) {
+        first();
     }
 }
 
-void CenterSingleBunchCardsController::MoveTo(CardWidget* card, Game::Vector2 target, float angleZ,
-                                              std::function<void()> action) {
-    platform::Element* host = mHost.Get();
-    if (host == nullptr || card == nullptr) {
-        return;  // the table is gone: nothing waits for this card any more
+platform::Routine CenterSingleBunchCardsController::MoveTo(const Card& card, Game::Vector2 target,
+                                                           float angleZ) {
+    CardWidget* widget = mDeck.WidgetOf(card);
+    if (widget == nullptr) {
+        return NoMove();
     }
-    host->StartRoutine(
-        MoveCardTo(mTimers, CardClaim::Take(card->Element().Ref()),
-                   {target, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{0.0f, 0.0f, angleZ}},
-                   mPace.Paced(ANIM_TIME), std::move(action)));
+    return MoveCardTo(mTimers, CardClaim::Take(widget->Element().Ref()),
+                      {target, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{0.0f, 0.0f, angleZ}},
+                      mPace.Paced(ANIM_TIME));
 }
 
-void CenterSingleBunchCardsController::RearrangeCenter7Card(std::function<void()> action) {
+platform::Routine CenterSingleBunchCardsController::RearrangeCenter7Card() {
     Game::MyLogger::Log(this, "RearrangeCenter7Card");
-    CardWidget* seven = mState.Center7Card.value_or(nullptr);
-    if (seven == nullptr) {
-        if (action) {
-            action();
-        }
-        return;
+    if (!mPile.HasSeven()) {
+        return NoMove();
     }
-    MoveTo(seven, mBaseCardPosition, SuitPileGeometry::CENTER_CARD_ROTATION, std::move(action));
+    return MoveTo(*mPile.Center7Card, mBaseCardPosition, SuitPileGeometry::CENTER_CARD_ROTATION);
 }
 
-void CenterSingleBunchCardsController::RearrangeLowerCards(std::function<void()> action) {
+platform::Routine CenterSingleBunchCardsController::RearrangeLowerCards() {
     Game::MyLogger::Log(this, "RearrangeLowerCards");
-    if (mState.LowerCards.empty()) {
-        if (action) {
-            action();
-        }
-        return;
+    if (mPile.LowerCards.empty()) {
+        return NoMove();
     }
-    const int n = static_cast<int>(mState.LowerCards.size());
+    const int n = static_cast<int>(mPile.LowerCards.size());
     const auto xs = GetMarginForLowerCards(n, true);
     const auto ys = GetMarginForLowerCards(n, false);
-    MoveTo(mState.LowerCards.back(), {xs.back(), ys.back()}, 0.0f, std::move(action));
+    return MoveTo(mPile.LowerCards.back(), {xs.back(), ys.back()}, 0.0f);
 }
 
-void CenterSingleBunchCardsController::RearrangeHigherCards(std::function<void()> action) {
+platform::Routine CenterSingleBunchCardsController::RearrangeHigherCards() {
     Game::MyLogger::Log(this, "RearrangeHigherCards");
-    if (mState.HigherCards.empty()) {
-        if (action) {
-            action();
-        }
-        return;
+    if (mPile.HigherCards.empty()) {
+        return NoMove();
     }
-    const int n = static_cast<int>(mState.HigherCards.size());
+    const int n = static_cast<int>(mPile.HigherCards.size());
     const auto xs = GetMarginForHigherCards(n, true);
     const auto ys = GetMarginForHigherCards(n, false);
-    MoveTo(mState.HigherCards.back(), {xs.back(), ys.back()}, 0.0f, std::move(action));
+    return MoveTo(mPile.HigherCards.back(), {xs.back(), ys.back()}, 0.0f);
 }
 
 std::vector<float> CenterSingleBunchCardsController::GetMarginForLowerCards(int TotalCards,

@@ -6,6 +6,7 @@
 #include "common/core/Vector2.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/ElementRef.h"
+#include "platform/Routine.h"
 #include "presentation/CardWidget.h"
 #include "presentation/TableTimings.h"
 #include "rules/SuitPileState.h"
@@ -16,44 +17,47 @@ class GameServices;
 
 namespace Playing {
 
-// One suit pile on the table: its rule state (seven, lower run, higher run),
-// the throw sound and the move that brings a laid card to its place. The
-// animations run on the table controller's element.
+class CardDeck;
+
+// One suit pile on the table: the throw sound and the move that brings a laid
+// card to its place. What the pile holds (seven, lower run, higher run) is the
+// table model's; the pile shows it, each card by its widget in the deck. The
+// moves are routines to await; they run on whoever awaits them (the table).
 class CenterSingleBunchCardsController {
 public:
     static constexpr float ANIM_TIME = TableTimings::PILE_FLIGHT;
     static constexpr float CardMargin = 5.0f;
 
-    // `timers` count on the table's time (see TableClock).
-    CenterSingleBunchCardsController(platform::ElementRef host, Game::GameServices& services,
-                                     const Game::TimerHelper& timers, const TablePace& pace, CardSuit suit,
-                                     Game::Vector2 baseCardPosition,
+    // `timers` count on the table's time (see TableClock); `pile` is the
+    // model's pile of `suit`, `deck` the table's: both outlive this pile.
+    CenterSingleBunchCardsController(Game::GameServices& services, const Game::TimerHelper& timers,
+                                     const TablePace& pace, const SuitPileState<Card>& pile,
+                                     const CardDeck& deck, Game::Vector2 baseCardPosition,
                                      std::function<void()> actionOnFirstCardAdded);
 
-    SuitPileState<CardWidget*>& State() { return mState; }
-    const SuitPileState<CardWidget*>& State() const { return mState; }
-    CardSuit TypeOfCard() const { return mState.TypeOfCard; }
+    CardSuit TypeOfCard() const { return mPile.TypeOfCard; }
     Game::Vector2 BaseCardPosition() const { return mBaseCardPosition; }
 
-    // Lays the card on this pile as the given type; listener runs once it has settled.
-    void AddCard(CardType type, CardWidget* targetCard, std::function<void()> listener);
-    void ClearDataNewRound() { mState.ClearDataNewRound(); }
-    std::string ToString() const { return mState.ToString(); }
+    // Brings a card the model has just recorded on this pile as `type` to its
+    // place, face up and out of touch; the routine ends once it has settled.
+    platform::Routine AddCard(CardType type, CardWidget* targetCard);
+    std::string ToString() const { return mPile.ToString(); }
 
-    void RearrangeCenter7Card(std::function<void()> action);
-    void RearrangeLowerCards(std::function<void()> action);
-    void RearrangeHigherCards(std::function<void()> action);
+    platform::Routine RearrangeCenter7Card();
+    platform::Routine RearrangeLowerCards();
+    platform::Routine RearrangeHigherCards();
     std::vector<float> GetMarginForLowerCards(int TotalCards, bool isLeft) const;
     std::vector<float> GetMarginForHigherCards(int TotalCards, bool isLeft) const;
 
 private:
-    void MoveTo(CardWidget* card, Game::Vector2 target, float angleZ, std::function<void()> action);
+    platform::Routine MoveTo(const Card& card, Game::Vector2 target, float angleZ);
+    static platform::Routine SevenThen(platform::Routine move, std::function<void()> first);
 
-    platform::ElementRef mHost;
     Game::GameServices& mServices;
     const Game::TimerHelper& mTimers;
     const TablePace& mPace;
-    SuitPileState<CardWidget*> mState;
+    const SuitPileState<Card>& mPile;
+    const CardDeck& mDeck;
     Game::Vector2 mBaseCardPosition;
     std::function<void()> mActionOnFirstCardAdded;
 };

@@ -85,9 +85,8 @@ bool KeyboardPlayController::OnKey(platform::GameKey key) {
 CardWidget* KeyboardPlayController::FocusedCard() const {
     platform::Element* element = Focus().Focused();
     CardWidget* card = element ? element->GetComponent<CardWidget>() : nullptr;
-    const UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex);
-    if (card == nullptr || bottom == nullptr ||
-        std::find(bottom->Cards.begin(), bottom->Cards.end(), card) == bottom->Cards.end()) {
+    const std::vector<Card>& hand = mTable.Model().HandOf(SeatIndex::BottomSeatIndex);
+    if (card == nullptr || std::find(hand.begin(), hand.end(), card->Value()) == hand.end()) {
         return nullptr;
     }
     return card;
@@ -99,13 +98,14 @@ void KeyboardPlayController::MoveCardFocus(int step) {
         return;
     }
     // The cards the focus may stand on: the lit ones while the hints show, else all.
+    const std::vector<CardWidget*> hand = bottom->Cards();
     std::vector<CardWidget*> stops;
     if (mTable.HintsShown()) {
-        for (int index : RobotCardLogic::GetHintCards(bottom->Cards, &mTable.Model().Table())) {
-            stops.push_back(bottom->Cards[static_cast<std::size_t>(index)]);
+        for (int index : RobotCardLogic::GetHintCards(hand, &mTable.Model().Table())) {
+            stops.push_back(hand[static_cast<std::size_t>(index)]);
         }
     } else {
-        stops = bottom->Cards;
+        stops = hand;
     }
     if (stops.empty()) {
         FocusCard(nullptr);
@@ -128,9 +128,10 @@ void KeyboardPlayController::LayFocusedCard() {
     if (card == nullptr || bottom == nullptr) {
         return;
     }
-    const auto at = std::find(bottom->Cards.begin(), bottom->Cards.end(), card);
+    const std::vector<CardWidget*> hand = bottom->Cards();
+    const auto at = std::find(hand.begin(), hand.end(), card);
     // The double tap's own path: the panel raises the table's action with the card's index.
-    bottom->OnDoubleClickListener(static_cast<int>(at - bottom->Cards.begin()));
+    bottom->OnDoubleClickListener(static_cast<int>(at - hand.begin()));
     if (FocusedCard() == nullptr) {
         FocusCard(nullptr);  // it left the hand
     }

@@ -77,12 +77,11 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
         mAutoPlayer = std::make_unique<AutoPlayer>(*this, mApp, [this] { return mServices.GamesFinished(); });
     }
 
-    // Table start.
+    // Table start: round 1, its opening due and nobody to act yet (this table's model).
     LogAnalyticsEvent({{"event", "Opened"}});
     RoundDataModel& round = RoundDataModel::Instance();
     round.SetCurrentRound(1);
-    round.SetFirstTurn(true);
-    round.SetBottomTurn(false);
+    round.Follow(&mModel);
     if (auto* manager = Game::IGameManager::Instance()) {
         manager->OnlySingleScreen = WhileAlive([this] { OnBackPressed(); });
     }
@@ -135,8 +134,14 @@ void PlayingController::CountGamePlayed() {
 }
 
 // Delayed calls and the shared double-tap slot that still name this table
-// check its element first (WhileAlive), so nothing needs undoing here.
-PlayingController::~PlayingController() = default;
+// check its element first (WhileAlive); the round record stops reading this
+// table's model (a table that replaced it may already be followed).
+PlayingController::~PlayingController() {
+    RoundDataModel& round = RoundDataModel::Instance();
+    if (round.Followed() == &mModel) {
+        round.Follow(nullptr);
+    }
+}
 
 void PlayingController::PlayClick() {
     mServices.Sounds().PlayButtonClickedSound();
@@ -175,6 +180,8 @@ void PlayingController::FindLayoutParts() {
             }
             panel->SetPace(mPace);
             panel->SetTableTimers(mTableClock.Timers());
+            panel->SetSeat(ALL_SEATS[i]);
+            panel->ShowHandOf(mModel, mDeck);
             UserPanels.push_back({ALL_SEATS[i], panel});
         }
     }
@@ -230,8 +237,7 @@ void PlayingController::RelayHandForNewView() {
         }
     }
     RearrangeBottomUserCards(false, WhileAlive([this] {
-                                 if (RoundDataModel::Instance().IsBottomTurn() &&
-                                     Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints)) {
+                                 if (HintsShown()) {
                                      RearrangeBottomUserHintCards({});
                                  }
                              }));
@@ -304,8 +310,9 @@ void PlayingController::InitData() {
         [positions] { positions->HideClubBackCard(); }, [positions] { positions->HideDiamondBackCard(); },
         [positions] { positions->HideHeartBackCard(); }, [positions] { positions->HideSpadaeBackCard(); }};
     for (std::size_t i = 0; i < bases.size(); ++i) {
-        mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(
-            mAlive, mServices, mTableClock.Timers(), mPace, bases[i].first, bases[i].second, hides[i]);
+        mPiles[i] = std::make_unique<CenterSingleBunchCardsController>(mServices, mTableClock.Timers(), mPace,
+                                                                       mModel.PileOf(bases[i].first), mDeck,
+                                                                       bases[i].second, hides[i]);
     }
     mPositions->HandleCenterBaseCardVisibilty(false);
 }
@@ -325,7 +332,7 @@ void PlayingController::SetUsersData() {
     for (std::size_t i = 0; i < UserPanels.size(); ++i) {
         UserPanels[i].seatIndex = ALL_SEATS[i];
         UserPanels[i].data->SetSeat(ALL_SEATS[i]);
-        UserPanels[i].data->RemoveAllCards();
+        UserPanels[i].data->SetPointsOnView();
     }
     UserPanelController* bottom = UserPanels[0].data;
     bottom->UserProfileClickEvent = [this, bottom](SeatIndex seat) {
@@ -359,7 +366,7 @@ void PlayingController::StartGame(float timeDelay) {
 void PlayingController::DealCards() {
     Game::MyLogger::Log(this, "DealCards");
     LogAnalyticsEvent({{"event", "Deal Cards"}});
-    if (ALL_CARDS.empty()) {
+    if (mDeck.Empty()) {
         Generate52Cards();
     }
     ResetCardPositionsOnStart([this] { DealOut(); });
@@ -382,20 +389,18 @@ void PlayingController::Generate52Cards() {
         if (Prefs::GetBool(Prefs::KeyFourColorDeck, Prefs::default_FourColorDeck)) {
             card.UseFourColors(true);
         }
-        ALL_CARDS.push_back(&card);
+        mDeck.Add(card);
         element->SetActive(false);
     }
 }
 
 void PlayingController::ResetCardPositionsOnStart(std::function<void()> action) {
-    if (ALL_CARDS.empty()) {
-        return;
-    }
-    for (std::size_t i = 0; i < ALL_CARDS.size(); ++i) {
+    const std::vector<CardWidget*>& cards = mDeck.Cards();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
         Game::MyLogger::Log(this, [i] { return fmt::format("ResetCardPositionsOnStart=>{0} Started", i); });
-        CardWidget* card = ALL_CARDS[i];
+        CardWidget* card = cards[i];
         card->ShowBackground();
-        const bool last = i + 1 == ALL_CARDS.size();
+        const bool last = i + 1 == cards.size();
         Owner().StartRoutine(
             MoveCardTo(mTableClock.Timers(), CardClaim::Take(card->Element().Ref()),
                        {{0.0f, 0.0f}, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{}},
@@ -404,17 +409,18 @@ void PlayingController::ResetCardPositionsOnStart(std::function<void()> action) 
 }
 
 void PlayingController::DealOut() {
-    Game::ListExtensions::Shuffle(ALL_CARDS);
-    Game::MyLogger::Log(this, fmt::format("totalCards {0}", ALL_CARDS.size()));
-    for (CardWidget* card : ALL_CARDS) {
+    mDeck.Shuffle();
+    Game::MyLogger::Log(this, fmt::format("totalCards {0}", mDeck.Size()));
+    for (CardWidget* card : mDeck.Cards()) {
         card->Element().SetActive(true);
     }
-    mModel.Deal(NextHands(), RoundDataModel::Instance().IsGameEnd());
+    const std::array<TableModel::Hand, 4> hands = NextHands();
+    mModel.Deal(hands, RoundDataModel::Instance().IsGameEnd());
     std::array<std::vector<std::string>, 4> dealt;
     for (SeatIndex seat : ALL_SEATS) {
         const auto index = static_cast<std::size_t>(seat);
-        for (const Card& card : mModel.HandOf(seat)) {
-            UserPanels[index].data->AddCards(WidgetOf(card));
+        UserPanels[index].data->SetPointsOnView();
+        for (const Card& card : hands[index]) {
             dealt[index].push_back(card.ToString());
         }
     }
@@ -423,8 +429,9 @@ void PlayingController::DealOut() {
     Game::MyLogger::Log(this, fmt::format("TopCards=>{0}", UserPanels[2].data->TotalCards()));
     Game::MyLogger::Log(this, fmt::format("RightCards=>{0}", UserPanels[3].data->TotalCards()));
     mRecorder->RecordDeal(RoundDataModel::Instance().GetCurrentRound(), dealt);
-    for (const auto& panel : UserPanels) {
-        for (CardWidget* card : panel.data->Cards) {
+    // Each hand in the order dealt, above all cards before it.
+    for (const TableModel::Hand& hand : hands) {
+        for (CardWidget* card : mDeck.WidgetsOf(hand)) {
             card->Element().SetAsLastSibling();
         }
     }
@@ -442,8 +449,9 @@ std::array<TableModel::Hand, 4> PlayingController::NextHands() {
         stacked.reset();
         return hands;
     }
-    for (std::size_t i = 0; i < ALL_CARDS.size(); ++i) {
-        hands[std::min<std::size_t>(i / 13, 3)].push_back(ALL_CARDS[i]->Value());
+    const std::vector<CardWidget*>& cards = mDeck.Cards();
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        hands[std::min<std::size_t>(i / 13, 3)].push_back(cards[i]->Value());
     }
     return hands;
 }

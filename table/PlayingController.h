@@ -11,6 +11,8 @@
 #include "common/core/Vector2.h"
 #include "platform/Component.h"
 #include "platform/ElementRef.h"
+#include "platform/Routine.h"
+#include "presentation/CardDeck.h"
 #include "presentation/CardWidget.h"
 #include "presentation/ScoreBoardContract.h"
 #include "presentation/TableTimings.h"
@@ -73,7 +75,6 @@ public:
     Game::Vector2 RobotCardSize;
 
     std::function<void(const EventMessage*)> playingEventMessageHandler;
-    std::vector<CardWidget*> ALL_CARDS;
     std::vector<UserDataPanel> UserPanels;
     float Speed = MEDIUM_SPEED;
     bool canShowScoreBoardCloseAd = false;
@@ -83,11 +84,14 @@ public:
     void MsgTurnToSeat(SeatIndex seat);
     void MakeFirstCardTurn();
     void HandleBottomTurn();
-    void HandleRobotTurn(SeatIndex seat);
+    // The robot's move, played out: the card laid and settled, or its pass.
+    platform::Routine HandleRobotTurn(SeatIndex seat);
     void HandleButtonPass(bool setActive, bool showTurnNotification);
     void DoOnButtonPassClicked();
     void UserThrowCard(CardWidget* targetCard, int index);
-    void AddCardToCenterBunch(SeatIndex seat, CardWidget* card);
+    // A move the model accepted, played out: the laid card (if any) flies to
+    // its pile and is recorded, the seat's hand closes up, then CheckWinner.
+    platform::Routine AddCardToCenterBunch(SeatIndex seat, MoveResult move);
     void CheckWinner();
     UserPanelController* mUserList(SeatIndex seat) const;
     void RearrangeBottomUserCards(bool IsFirstTime, std::function<void()> action);
@@ -136,7 +140,9 @@ public:
     // autoplayer's, at its own level); none when it must pass.
     std::optional<Card> ChoiceFor(SeatIndex seat);
     // The card object showing a card value; null when the deck lacks it.
-    CardWidget* WidgetOf(const Card& card) const;
+    CardWidget* WidgetOf(const Card& card) const { return mDeck.WidgetOf(card); }
+    // The table's 52 card objects, in the order of the last deal's shuffle.
+    const CardDeck& Deck() const { return mDeck; }
     CardPositionHelper& Positions() const { return *mPositions; }
     PlayingSnackbarNotificationHandler* Snackbar() const { return mSnackbar; }
     PlayingUserTurnIndicatorController* TurnIndicator() const { return mTurnIndicator; }
@@ -183,12 +189,22 @@ private:
     void OnScoreBoardClosed();
     void CountFinishedGame();
     void ShowTurnOf(SeatIndex seat);
-    void RecordPass(SeatIndex seat);
+    // A seat's turn from its turn message: its hand laid out (the player's
+    // lit), then the robot's move or the player's wait for input.
+    platform::Routine TakeTurn(SeatIndex seat);
+    // An accepted pass: the seat's "PASS" bubble, then the next seat's turn.
+    platform::Routine Passed(SeatIndex seat, MoveResult move);
+    // The seat's hand laid out again as a routine to await; invalid when no panel shows it.
+    platform::Routine HandLayout(SeatIndex seat);
+    // The player's playable cards lit and lifted, as a routine to await.
+    platform::Routine BottomHintLift();
+    // Where the seat's cards go for its hand's size now.
+    std::vector<Game::Vector2> HandSlots(SeatIndex seat) const;
+    // A hand's lay-out begins: its log line, and the deal sound for a first one.
+    void LogHandLayout(SeatIndex seat, bool firstTime);
+    CenterSingleBunchCardsController* PileFor(CardSuit suit) const;
     // Keeps what the seat of an accepted move did in view until its next turn.
     void MarkLastAction(const MoveResult& move);
-    // The only writer of the round state's human-turn flag: whether a tap or
-    // the pass button may act now.
-    void SetHumanMayAct(bool mayAct);
     std::array<std::string, 4> SeatNames() const;
     Game::Vector2 MarkerOf(SeatIndex seat) const;
     // Runs `action` later only while this table still exists.
@@ -210,6 +226,7 @@ private:
     std::unique_ptr<TableOrientation> mOrientation;
     std::array<std::unique_ptr<CenterSingleBunchCardsController>, 4> mPiles;
     TableModel mModel;
+    CardDeck mDeck;
     RobotLevel mRobotLevel = RobotLevel::NORMAL;
     std::vector<RobotPlayer> mPlayers;  // by seat value
     TablePace mPace;

@@ -78,7 +78,6 @@ void PlayingController::RevealRobotCards(SeatIndex seat, std::function<void()> a
 void PlayingController::HandleWinner() {
     Game::MyLogger::Log(this, "HandleWinner");
     RoundDataModel& round = RoundDataModel::Instance();
-    SetHumanMayAct(false);
     HandleButtonPass(false, false);
     const std::array<int, 4> points = mModel.Points();
     mScoreBoardData.AddScore(ScoreItem(round.GetCurrentRound(), points[0], points[1], points[2], points[3]));
@@ -263,10 +262,7 @@ void PlayingController::OnChoiceNextStep(bool showAd, const std::optional<std::s
 void PlayingController::StartNewRound() {
     Game::MyLogger::Log(this, "StartNewRound");
     LogAnalyticsEvent({{"event", "START_NEW_ROUND"}});
-    RoundDataModel& round = RoundDataModel::Instance();
-    round.SetFirstTurn(true);
-    round.SetBottomTurn(false);
-    round.SetCurrentRound(round.GetCurrentRound() + 1);
+    RoundDataModel::Instance().ClearDataForNewRound();
     SetRoundInfoData();
     ClearDataForNewRound();
     StartGame(NEW_ROUND_DEAL_DELAY);
@@ -275,10 +271,7 @@ void PlayingController::StartNewRound() {
 void PlayingController::StartNewGame() {
     Game::MyLogger::Log(this, "StartNewGame");
     LogAnalyticsEvent({{"event", "START_NEW_GAME"}});
-    RoundDataModel& round = RoundDataModel::Instance();
-    round.SetCurrentRound(1);
-    round.SetFirstTurn(true);
-    round.SetBottomTurn(false);
+    RoundDataModel::Instance().ClearDataForNewGame();
     SetRoundInfoData();
     if (auto* manager = Game::IGameManager::Instance()) {
         manager->ReloadCurrentScene();
@@ -288,13 +281,8 @@ void PlayingController::StartNewGame() {
 }
 
 void PlayingController::ClearDataForNewRound() {
-    mModel.Clear();
+    mModel.Clear();  // the hands and the piles; panels and piles show the model
     mStory->OnNewRound();
-    for (const auto& pile : mPiles) {
-        if (pile) {
-            pile->ClearDataNewRound();
-        }
-    }
     for (const auto& panel : UserPanels) {
         panel.data->ClearDataNewRound();
     }
@@ -394,7 +382,7 @@ void PlayingController::OnButtonBackClicked() {
     menu->ActionToggleFourColorDeckChanged = WhileAliveWithArg<bool>([this](bool value) {
         Game::MyLogger::LogWarning(this, "Four Color Deck Changed");
         Prefs::SetBool(Prefs::KeyFourColorDeck, value);
-        for (CardWidget* card : ALL_CARDS) {
+        for (CardWidget* card : mDeck.Cards()) {
             card->UseFourColors(value);
         }
     });

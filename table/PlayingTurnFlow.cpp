@@ -1,5 +1,8 @@
 // The turn engine of PlayingController: turn messages, robot and human turns,
-// passing, laying a card and the check for a finished round.
+// passing, laying a card and the check for a finished round. A turn is one
+// routine: the seat's hand is laid out, the robot moves (or the player is
+// let act), the laid card flies to its pile, the hand closes up, and the next
+// seat is told; the model judges every move once.
 #include <fmt/format.h>
 
 #include "common/core/MyLogger.h"
@@ -26,6 +29,10 @@ namespace {
 
 using Prefs = Game::LocalDataPreferenceManager;
 
+bool ShowHintsOn() {
+    return Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints);
+}
+
 }  // namespace
 
 void PlayingController::InitEventMessageHandler() {
@@ -38,23 +45,8 @@ void PlayingController::InitEventMessageHandler() {
         if (message->eventCode != PlayingEventCodes::HANDLE_USER_TURN) {
             return;
         }
-        const SeatIndex seat = message->obj;
-        ShowTurnOf(seat);
-        if (seat == SeatIndex::BottomSeatIndex) {
-            RearrangeBottomUserCards(false, [this] {
-                if (Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints)) {
-                    RearrangeBottomUserHintCards([this] { HandleBottomTurn(); });
-                } else {
-                    HandleBottomTurn();
-                }
-            });
-            return;
-        }
-        if (mTurnIndicator != nullptr) {
-            mTurnIndicator->Hide();
-        }
-        RearrangeRobotCards(
-            seat, [this, seat] { HandleRobotTurn(seat); }, false);
+        ShowTurnOf(message->obj);
+        Owner().StartRoutine(TakeTurn(message->obj));
     };
     if (mButtonPass != nullptr) {
         mButtonPass->RemoveAllListeners();
@@ -64,6 +56,30 @@ void PlayingController::InitEventMessageHandler() {
             DoOnButtonPassClicked();
         });
     }
+}
+
+platform::Routine PlayingController::TakeTurn(SeatIndex seat) {
+    if (seat != SeatIndex::BottomSeatIndex && mTurnIndicator != nullptr) {
+        mTurnIndicator->Hide();
+    }
+    platform::Routine layout = HandLayout(seat);
+    if (!layout.IsValid()) {
+        co_return;
+    }
+    co_await layout;
+    if (seat == SeatIndex::BottomSeatIndex) {
+        if (ShowHintsOn()) {
+            platform::Routine lift = BottomHintLift();
+            if (!lift.IsValid()) {
+                co_return;
+            }
+            co_await lift;
+        }
+        HandleBottomTurn();
+        co_return;  // the player's tap or pass goes on from here
+    }
+    platform::Routine move = HandleRobotTurn(seat);
+    co_await move;
 }
 
 void PlayingController::ShowTurnOf(SeatIndex seat) {
@@ -89,7 +105,7 @@ void PlayingController::MarkLastAction(const MoveResult& move) {
 }
 
 void PlayingController::MsgTurnToSeat(SeatIndex seat) {
-    RoundDataModel::Instance().SetCurrentTurnSeat(seat);
+    mModel.GiveTurnTo(seat);
     if (playingEventMessageHandler) {
         const EventMessage message{PlayingEventCodes::HANDLE_USER_TURN, seat};
         playingEventMessageHandler(&message);
@@ -98,11 +114,9 @@ void PlayingController::MsgTurnToSeat(SeatIndex seat) {
 
 void PlayingController::MakeFirstCardTurn() {
     Game::MyLogger::Log(this, "MakeFirstCardTurn");
-    RoundDataModel& round = RoundDataModel::Instance();
-    round.SetCurrentTurnSeat(mModel.SeatToAct());
-    LogAnalyticsEvent(
-        {{"event", "First Turn Started"}, {"seat", SeatIndexExtension::GetName(round.GetCurrentTurnSeat())}});
-    MsgTurnToSeat(round.GetCurrentTurnSeat());
+    const SeatIndex opener = mModel.SeatToAct();
+    LogAnalyticsEvent({{"event", "First Turn Started"}, {"seat", SeatIndexExtension::GetName(opener)}});
+    MsgTurnToSeat(opener);
 }
 
 UserPanelController* PlayingController::mUserList(SeatIndex seat) const {
@@ -120,111 +134,118 @@ Game::Vector2 PlayingController::MarkerOf(SeatIndex seat) const {
     return marker ? marker->Position() : Game::Vector2{};
 }
 
-void PlayingController::RearrangeBottomUserCards(bool IsFirstTime, std::function<void()> action) {
-    Game::MyLogger::Log(this, "RearrangeBottomUserCards");
-    UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
-    if (bottom == nullptr) {
-        return;
+std::vector<Game::Vector2> PlayingController::HandSlots(SeatIndex seat) const {
+    UserPanelController* panel = mUserList(seat);
+    if (panel == nullptr) {
+        return {};
     }
-    if (IsFirstTime) {
+    if (seat == SeatIndex::BottomSeatIndex) {
+        return mPositions->GetBottomUserCardsPosition(CardSize, MarkerOf(seat), panel->TotalCards());
+    }
+    return mPositions->GetRobotUserCardPositions(MarkerOf(seat), RobotCardSize, panel->TotalCards());
+}
+
+void PlayingController::LogHandLayout(SeatIndex seat, bool firstTime) {
+    if (seat == SeatIndex::BottomSeatIndex) {
+        Game::MyLogger::Log(this, "RearrangeBottomUserCards");
+    } else {
+        Game::MyLogger::Log(
+            this, [seat] { return "RearrangeRobotCards => seat" + SeatIndexExtension::GetName(seat); });
+    }
+    if (firstTime && mUserList(seat) != nullptr) {
         mServices.Sounds().PlaySound(Game::Sounds::ESound::CardDistribute, 2);
     }
-    const auto positions = mPositions->GetBottomUserCardsPosition(
-        CardSize, MarkerOf(SeatIndex::BottomSeatIndex), bottom->TotalCards());
-    bottom->RearrangeCards(positions, std::move(action), IsFirstTime);
+}
+
+void PlayingController::RearrangeBottomUserCards(bool IsFirstTime, std::function<void()> action) {
+    LogHandLayout(SeatIndex::BottomSeatIndex, IsFirstTime);
+    if (UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex)) {
+        bottom->RearrangeCards(HandSlots(SeatIndex::BottomSeatIndex), std::move(action), IsFirstTime);
+    }
+}
+
+void PlayingController::RearrangeRobotCards(SeatIndex seat, std::function<void()> action,
+                                            bool newIsFirstTime) {
+    LogHandLayout(seat, newIsFirstTime);
+    if (UserPanelController* panel = mUserList(seat)) {
+        panel->RearrangeCards(HandSlots(seat), std::move(action), newIsFirstTime);
+    }
+}
+
+platform::Routine PlayingController::HandLayout(SeatIndex seat) {
+    LogHandLayout(seat, false);
+    UserPanelController* panel = mUserList(seat);
+    return panel != nullptr ? panel->Rearrange(HandSlots(seat), false) : platform::Routine();
 }
 
 void PlayingController::RearrangeBottomUserHintCards(std::function<void()> action) {
     Game::MyLogger::Log(this, "RearrangeBottomUserHintCards");
-    UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
-    if (bottom == nullptr) {
-        return;
+    if (UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex)) {
+        bottom->RearrangeHintCards(HandSlots(SeatIndex::BottomSeatIndex), mModel.Table(), std::move(action),
+                                   false);
     }
-    const auto positions = mPositions->GetBottomUserCardsPosition(
-        CardSize, MarkerOf(SeatIndex::BottomSeatIndex), bottom->TotalCards());
-    bottom->RearrangeHintCards(positions, mModel.Table(), std::move(action), false);
+}
+
+platform::Routine PlayingController::BottomHintLift() {
+    Game::MyLogger::Log(this, "RearrangeBottomUserHintCards");
+    UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
+    return bottom != nullptr ? bottom->LiftHints(HandSlots(SeatIndex::BottomSeatIndex), mModel.Table(), false)
+                             : platform::Routine();
 }
 
 void PlayingController::ApplyShowHints(bool show) {
     UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
     // Until the player's turn has come, the turn itself reads the switch.
     if (bottom == nullptr || !mModel.IsPlaying() || mModel.SeatToAct() != SeatIndex::BottomSeatIndex ||
-        RoundDataModel::Instance().GetCurrentTurnSeat() != SeatIndex::BottomSeatIndex) {
+        mModel.TurnSeat() != SeatIndex::BottomSeatIndex) {
         return;
     }
     // The tint changes now, even under the menu; the lift (or its undoing)
     // moves on the table's time, so it plays once the menu is closed.
-    for (CardWidget* card : bottom->Cards) {
+    const std::vector<CardWidget*> hand = bottom->Cards();
+    for (CardWidget* card : hand) {
         card->ClearColorFilter();
     }
     if (!show) {
         RearrangeBottomUserCards(false, {});
         return;
     }
-    for (int index : RobotCardLogic::GetHintCards(bottom->Cards, &mModel.Table())) {
-        bottom->Cards[static_cast<std::size_t>(index)]->SetColorFilter(Game::ColorManger::CardHintYellow);
+    for (int index : RobotCardLogic::GetHintCards(hand, &mModel.Table())) {
+        hand[static_cast<std::size_t>(index)]->SetColorFilter(Game::ColorManger::CardHintYellow);
     }
     RearrangeBottomUserHintCards({});
 }
 
 bool PlayingController::HintsShown() const {
-    return RoundDataModel::Instance().IsBottomTurn() &&
-           Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints);
+    return mModel.MayAct(SeatIndex::BottomSeatIndex) && ShowHintsOn();
 }
 
-void PlayingController::RearrangeRobotCards(SeatIndex seat, std::function<void()> action,
-                                            bool newIsFirstTime) {
-    Game::MyLogger::Log(this,
-                        [seat] { return "RearrangeRobotCards => seat" + SeatIndexExtension::GetName(seat); });
+platform::Routine PlayingController::HandleRobotTurn(SeatIndex seat) {
     UserPanelController* panel = mUserList(seat);
     if (panel == nullptr) {
-        return;
+        co_return;
     }
-    if (newIsFirstTime) {
-        mServices.Sounds().PlaySound(Game::Sounds::ESound::CardDistribute, 2);
-    }
-    const auto positions =
-        mPositions->GetRobotUserCardPositions(MarkerOf(seat), RobotCardSize, panel->TotalCards());
-    panel->RearrangeCards(positions, std::move(action), newIsFirstTime);
-}
-
-CardWidget* PlayingController::WidgetOf(const Card& card) const {
-    for (CardWidget* widget : ALL_CARDS) {
-        if (widget->Suit == card.Suit && widget->Rank == card.Rank) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
-void PlayingController::SetHumanMayAct(bool mayAct) {
-    RoundDataModel::Instance().SetBottomTurn(mayAct);
-}
-
-void PlayingController::HandleRobotTurn(SeatIndex seat) {
-    UserPanelController* panel = mUserList(seat);
-    if (panel == nullptr) {
-        return;
-    }
+    mModel.OpenTurn();
     if (const std::optional<Card> choice = ChoiceFor(seat)) {
         const MoveResult laid = mModel.Lay(seat, *choice);
-        CardWidget* widget = laid.accepted ? WidgetOf(*choice) : nullptr;
         MarkLastAction(laid);
-        panel->RemoveCards(widget);
-        AddCardToCenterBunch(seat, widget);
-        return;
+        panel->SetPointsOnView();
+        platform::Routine settle = AddCardToCenterBunch(seat, laid);
+        co_await settle;
+        co_return;
     }
     const MoveResult passed = mModel.Pass(seat);
     MarkLastAction(passed);
-    RecordPass(seat);
-    panel->ShowChatView("PASS", [this, next = passed.next] { MsgTurnToSeat(next); });
+    mRecorder->RecordPass(RoundDataModel::Instance().GetCurrentRound(), seat);
+    platform::Routine pass = Passed(seat, passed);
+    co_await pass;
 }
 
 void PlayingController::HandleBottomTurn() {
-    SetHumanMayAct(true);
+    mModel.OpenTurn();
     const bool nothingToLay = !mModel.BestCard(SeatIndex::BottomSeatIndex).has_value();
     HandleButtonPass(nothingToLay, true);
-    if (mAutoPlayer && RoundDataModel::Instance().IsBottomTurn()) {
+    if (mAutoPlayer && mModel.MayAct(SeatIndex::BottomSeatIndex)) {
         mAutoPlayer->OnBottomTurn();
     }
 }
@@ -252,7 +273,7 @@ void PlayingController::HandleButtonPass(bool setActive, bool showTurnNotificati
 }
 
 void PlayingController::DoOnButtonPassClicked() {
-    if (!RoundDataModel::Instance().IsBottomTurn()) {
+    if (!mModel.MayAct(SeatIndex::BottomSeatIndex)) {
         return;
     }
     const MoveResult passed = mModel.Pass(SeatIndex::BottomSeatIndex);
@@ -260,48 +281,49 @@ void PlayingController::DoOnButtonPassClicked() {
         Game::MyLogger::LogWarning(this, "Pass refused: the hand has a card to lay");
         return;
     }
-    SetHumanMayAct(false);
     HandleButtonPass(false, false);
     RearrangeBottomUserCards(false, {});
-    RecordPass(SeatIndex::BottomSeatIndex);
+    mRecorder->RecordPass(RoundDataModel::Instance().GetCurrentRound(), SeatIndex::BottomSeatIndex);
     MarkLastAction(passed);
-    if (UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex)) {
-        bottom->ShowChatView("PASS", [this, next = passed.next] { MsgTurnToSeat(next); });
+    Owner().StartRoutine(Passed(SeatIndex::BottomSeatIndex, passed));
+}
+
+platform::Routine PlayingController::Passed(SeatIndex seat, MoveResult move) {
+    UserPanelController* panel = mUserList(seat);
+    if (panel == nullptr) {
+        co_return;
     }
+    platform::Routine bubble = panel->ChatView("PASS");
+    co_await bubble;
+    MsgTurnToSeat(move.next);
 }
 
-void PlayingController::RecordPass(SeatIndex seat) {
-    mRecorder->RecordPass(RoundDataModel::Instance().GetCurrentRound(), seat);
-}
-
-void PlayingController::UserThrowCard(CardWidget* targetCard, int index) {
+void PlayingController::UserThrowCard(CardWidget* targetCard, int /*index*/) {
     Game::MyLogger::LogError(this, "UserThrowCard");
-    UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex);
-    const bool inHand = bottom != nullptr && targetCard != nullptr && index >= 0 &&
-                        index < bottom->TotalCards() &&
-                        bottom->Cards[static_cast<std::size_t>(index)] == targetCard;
+    const bool opening = mModel.IsOpening();
+    // The model judges the tap once: whose turn, whether the card is held, and the rule.
+    const MoveResult laid = targetCard != nullptr && mModel.MayAct(SeatIndex::BottomSeatIndex)
+                                ? mModel.Lay(SeatIndex::BottomSeatIndex, targetCard->Value())
+                                : MoveResult{};
     std::string message;
-    if (!RoundDataModel::Instance().IsBottomTurn() || !inHand) {
+    if (laid.accepted) {
+        if (!opening) {
+            Game::MyLogger::LogError(this, "ResultCard -" + laid.card->ToString());
+        }
+        MarkLastAction(laid);
+        if (UserPanelController* bottom = mUserList(SeatIndex::BottomSeatIndex)) {
+            bottom->SetPointsOnView();
+        }
+        Owner().StartRoutine(AddCardToCenterBunch(SeatIndex::BottomSeatIndex, laid));
+    } else if (laid.refusal == MoveRefusal::OPENING_NEEDS_SEVEN_OF_HEARTS) {
+        message = "You must have to throw card Heart of 7.";
+    } else if (laid.refusal == MoveRefusal::NOT_PLAYABLE) {
+        Game::MyLogger::LogError(this, "ResultCard -NULL");
+        Game::MyLogger::LogError(this, "Wrong Card Clicked.");
+        message = "You must throw valid card.";
+    } else {
         Game::MyLogger::LogError(this, "Not Your.");
         message = "It's not your turn. Please wait for turn!";
-    } else {
-        const Card card = targetCard->Value();
-        if (!mModel.IsOpening()) {
-            // The acceptance check's own log lines, as the player's tap is judged.
-            const bool matches = RobotCardLogic::IsMatchWithAnyCard(&mModel.Table(), card) != nullptr;
-            Game::MyLogger::LogError(this,
-                                     matches ? "ResultCard -" + targetCard->ToString() : "ResultCard -NULL");
-        }
-        const MoveResult laid = mModel.Lay(SeatIndex::BottomSeatIndex, card);
-        if (laid.accepted) {
-            MarkLastAction(laid);
-            AddCardToCenterBunch(SeatIndex::BottomSeatIndex, bottom->RemoveCards(index));
-        } else if (laid.refusal == MoveRefusal::OPENING_NEEDS_SEVEN_OF_HEARTS) {
-            message = "You must have to throw card Heart of 7.";
-        } else {
-            Game::MyLogger::LogError(this, "Wrong Card Clicked.");
-            message = "You must throw valid card.";
-        }
     }
     if (!message.empty()) {
         if (mSnackbar != nullptr) {
@@ -311,36 +333,35 @@ void PlayingController::UserThrowCard(CardWidget* targetCard, int index) {
     }
 }
 
-void PlayingController::AddCardToCenterBunch(SeatIndex seat, CardWidget* card) {
-    RoundDataModel& round = RoundDataModel::Instance();
-    SetHumanMayAct(false);
-    round.SetFirstTurn(mModel.IsOpening());
+CenterSingleBunchCardsController* PlayingController::PileFor(CardSuit suit) const {
+    for (const auto& pile : mPiles) {
+        if (pile && pile->TypeOfCard() == suit) {
+            return pile.get();
+        }
+    }
+    return nullptr;
+}
+
+platform::Routine PlayingController::AddCardToCenterBunch(SeatIndex seat, MoveResult move) {
     if (mTurnIndicator != nullptr) {
         mTurnIndicator->Hide();
     }
-    auto relayHand = [this, seat] {
-        auto check = [this] { CheckWinner(); };
-        if (seat == SeatIndex::BottomSeatIndex) {
-            RearrangeBottomUserCards(false, check);
-        } else {
-            RearrangeRobotCards(seat, check, false);
-        }
-    };
-    if (card == nullptr) {
-        relayHand();
-        return;
-    }
-    mRecorder->RecordPlay(round.GetCurrentRound(), seat, card->cardString);
-    card->ClearColorFilter();
-    card->SetKeyboardFocus(false);
-    const CardType type = CardsExtension::GetCardType(card->Rank);
-    for (const auto& pile : mPiles) {
-        if (pile && pile->TypeOfCard() == card->Suit) {
-            pile->AddCard(type, card, relayHand);
-            return;
+    CardWidget* card = move.accepted && move.card ? WidgetOf(*move.card) : nullptr;
+    if (card != nullptr) {
+        mRecorder->RecordPlay(RoundDataModel::Instance().GetCurrentRound(), seat, move.card->ToString());
+        card->ClearColorFilter();
+        card->SetKeyboardFocus(false);
+        if (CenterSingleBunchCardsController* pile = PileFor(card->Suit)) {
+            platform::Routine flight = pile->AddCard(move.type, card);
+            co_await flight;
         }
     }
-    relayHand();
+    platform::Routine layout = HandLayout(seat);
+    if (!layout.IsValid()) {
+        co_return;
+    }
+    co_await layout;
+    CheckWinner();
 }
 
 void PlayingController::CheckWinner() {

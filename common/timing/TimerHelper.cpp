@@ -127,6 +127,10 @@ platform::SamplingScopeAwaiter TimerHelper::SampleOnlyUntil(double time) const {
     return platform::SampleOnlyUntil(time, mLine);
 }
 
+platform::Routine TimerHelper::Delay(float duration) const {
+    return DelayedCall(mLine, duration, {});
+}
+
 void TimerHelper::CallAfterDelay(float duration, std::function<void()> OnFinish) const {
     if (platform::Element* host = mHost.Get()) {
         host->StartRoutine(DelayedCall(mLine, duration, std::move(OnFinish)));

@@ -48,6 +48,10 @@ public:
     // platform::SampleOnlyUntil); keep it in a named local before co_await.
     platform::SamplingScopeAwaiter SampleOnlyUntil(double time) const;
 
+    // The delayed call's wait as a routine to await: one frame, then
+    // `duration` seconds, on this helper's time. It runs on whoever awaits it.
+    platform::Routine Delay(float duration) const;
+
     // Runs OnFinish once, one frame plus `duration` seconds from now, on the
     // persistent host: it survives scene changes and cannot be cancelled.
     // Without a persistent host nothing is scheduled.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "rules/RoundDataModel.h"
+#include "rules/TableModel.h"
+#include "tests/rules/CardTestSupport.h"
 
 namespace Playing {
 namespace {
@@ -55,25 +57,43 @@ TEST_F(RoundDataModelTest, AThreeRoundGameEndsAfterRoundThreeAndAnEndlessOneNeve
 }
 
 TEST_F(RoundDataModelTest, RoundAndGameTransitions) {
-    model.SetFirstTurn(false);
-    model.SetBottomTurn(true);
-    model.SetCurrentTurnSeat(SeatIndex::TopSeatIndex);
     model.SetTotalRounds(TotalRounds::FOUR);
     model.ClearDataForNewRound();
-    model.SetFirstTurn(false);
     model.ClearDataForNewRound();
     EXPECT_EQ(model.GetCurrentRound(), 3);
-    EXPECT_TRUE(model.IsFirstTurn());
-    EXPECT_FALSE(model.IsBottomTurn());
-
-    model.SetBottomTurn(true);
     model.ClearDataForNewGame();
     EXPECT_EQ(model.GetCurrentRound(), 1);
+    EXPECT_EQ(model.GetTotalRounds(), TotalRounds::FOUR);  // the game length survives both
+}
+
+// Whose turn it is comes from the model of the table being played: the
+// opening is due until the first card, and the human may act only while the
+// table has given it an open turn.
+TEST_F(RoundDataModelTest, TurnQuestionsAreAnsweredByTheFollowedTable) {
+    TableModel table;
+    model.Follow(&table);
+    EXPECT_TRUE(model.IsFirstTurn());  // dealing
+    using Testing::Hand;
+    table.Deal({Hand({"H-7", "H-8"}), Hand({"S-2"}), Hand({"D-1"}), Hand({"C-13"})}, false);
+    EXPECT_TRUE(model.IsFirstTurn());
+    EXPECT_FALSE(model.IsBottomTurn());  // told nothing yet
+    table.GiveTurnTo(SeatIndex::BottomSeatIndex);
+    EXPECT_FALSE(model.IsBottomTurn());  // told, not yet open
+    table.OpenTurn();
+    EXPECT_TRUE(model.IsBottomTurn());
+    ASSERT_TRUE(table.Lay(SeatIndex::BottomSeatIndex, Card::FromString("H-7")).accepted);
+    EXPECT_FALSE(model.IsFirstTurn());
+    EXPECT_FALSE(model.IsBottomTurn());                                 // the move closed the turn
+    EXPECT_EQ(model.GetCurrentTurnSeat(), SeatIndex::BottomSeatIndex);  // until the next seat is told
+    table.GiveTurnTo(SeatIndex::LeftSeatIndex);
+    table.OpenTurn();
+    EXPECT_EQ(model.GetCurrentTurnSeat(), SeatIndex::LeftSeatIndex);
+    EXPECT_FALSE(model.IsBottomTurn());
+    table.Clear();
+    EXPECT_TRUE(model.IsFirstTurn());  // the next round's opening
+    model.Follow(nullptr);
     EXPECT_TRUE(model.IsFirstTurn());
     EXPECT_FALSE(model.IsBottomTurn());
-    // The game length and the seats survive both.
-    EXPECT_EQ(model.GetTotalRounds(), TotalRounds::FOUR);
-    EXPECT_EQ(model.GetCurrentTurnSeat(), SeatIndex::TopSeatIndex);
 }
 
 TEST_F(RoundDataModelTest, TheSharedRecordOutlivesItsReaders) {

@@ -76,7 +76,7 @@ protected:
         }
         for (const auto& panel : Table()->UserPanels) {
             const bool bottom = panel.seatIndex == SeatIndex::BottomSeatIndex;
-            for (CardWidget* card : panel.data->Cards) {
+            for (CardWidget* card : panel.data->Cards()) {
                 EXPECT_EQ(card->IsFaceUp(), bottom) << card->cardString;
                 EXPECT_NEAR(card->Element().Scale(),
                             bottom ? CardWidget::FLOAT_BOTTOM_SCALE : CardWidget::FLOAT_ROBOT_SCALE, 1e-4f)
@@ -155,7 +155,7 @@ TEST_F(CardMotionTest, AHandLaidOutHalfWayWhenItStopsEndsEveryCardAsItsLayOutWou
     ASSERT_TRUE(mHeadless->AdvanceUntil(
         [] { return RoundDataModel::Instance().GetCurrentTurnSeat() == SeatIndex::LeftSeatIndex; }, 5.0));
     UserPanelController* left = Panel(SeatIndex::LeftSeatIndex);
-    for (CardWidget* card : left->Cards) {
+    for (CardWidget* card : left->Cards()) {
         card->ShowFrontPanel();  // as a reveal would leave them
     }
     Table()->RearrangeRobotCards(SeatIndex::LeftSeatIndex, {}, false);
@@ -164,8 +164,8 @@ TEST_F(CardMotionTest, AHandLaidOutHalfWayWhenItStopsEndsEveryCardAsItsLayOutWou
     const auto slots = Table()->Positions().GetRobotUserCardPositions(
         left->Owner().FindDescendant("baseCardPosition")->Position(), Table()->RobotCardSize,
         left->TotalCards());
-    for (std::size_t i = 0; i < left->Cards.size(); ++i) {
-        CardWidget* card = left->Cards[i];
+    for (std::size_t i = 0; i < left->Cards().size(); ++i) {
+        CardWidget* card = left->Cards()[i];
         EXPECT_FALSE(card->IsFaceUp()) << card->cardString;
         EXPECT_EQ(card->Element().Position(), slots[i]) << card->cardString;
         EXPECT_NEAR(card->Element().Scale(), CardWidget::FLOAT_ROBOT_SCALE, 1e-4f) << card->cardString;

@@ -78,7 +78,7 @@ TEST_F(KeyboardPlayTest, WithHintsTheFocusStopsOnPlayableCardsAndEnterLaysLikeAD
         ASSERT_NE(Focused(), nullptr);
         visited.push_back(Focused()->cardString);
     }
-    EXPECT_EQ(visited.back(), Panel(SeatIndex::BottomSeatIndex)->Cards.back()->cardString);
+    EXPECT_EQ(visited.back(), Panel(SeatIndex::BottomSeatIndex)->Cards().back()->cardString);
 }
 
 TEST_F(KeyboardPlayTest, WithoutHintsTheFocusWalksTheWholeHand) {
@@ -91,7 +91,7 @@ TEST_F(KeyboardPlayTest, WithoutHintsTheFocusWalksTheWholeHand) {
     }
     for (int i = 0; i < 13; ++i) {
         EXPECT_EQ(visited[static_cast<std::size_t>(i)],
-                  Panel(SeatIndex::BottomSeatIndex)->Cards[static_cast<std::size_t>(i)]->cardString);
+                  Panel(SeatIndex::BottomSeatIndex)->Cards()[static_cast<std::size_t>(i)]->cardString);
     }
     // A seven other than hearts is refused as a double tap is, and the turn stays.
     ASSERT_TRUE(FocusOn("S-7"));

@@ -144,7 +144,8 @@ TEST_F(LastActionTest, EveryRobotShowsOneMarkAtEachHumanTurnOfAWholeRound) {
                     << SeatIndexExtension::GetName(seat);
                 if (CardWidget* card = panel->LastPlayed()) {
                     EXPECT_TRUE(card->HasLastPlayMark());
-                    EXPECT_EQ(std::count(panel->Cards.begin(), panel->Cards.end(), card), 0);
+                    const std::vector<CardWidget*> hand = panel->Cards();
+                    EXPECT_EQ(std::count(hand.begin(), hand.end(), card), 0);
                 }
             }
         }
@@ -163,7 +164,7 @@ TEST_F(LastActionTest, AtARoundsEndTheRobotsCardsLieFaceUpInsideTheTable) {
     const float halfWidth = mHeadless->GetStage().CanvasSize().x / 2.0f;
     int shown = 0;
     for (SeatIndex seat : {SeatIndex::LeftSeatIndex, SeatIndex::TopSeatIndex, SeatIndex::RightSeatIndex}) {
-        for (CardWidget* card : Panel(seat)->Cards) {
+        for (CardWidget* card : Panel(seat)->Cards()) {
             ++shown;
             EXPECT_TRUE(card->IsFaceUp()) << card->cardString;
             EXPECT_NEAR(card->Element().Scale(), UserPanelController::REVEAL_SCALE, 0.001f);

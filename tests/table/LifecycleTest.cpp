@@ -355,7 +355,7 @@ TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {
     // The four-colour deck: off at first; on, every card takes its art at once.
     ASSERT_TRUE(Menu()->fourColorDeck.has_value());
     EXPECT_FALSE(*Menu()->fourColorDeck);
-    ASSERT_TRUE(mHeadless->AdvanceUntil([this] { return !Table()->ALL_CARDS.empty(); }, 5.0));
+    ASSERT_TRUE(mHeadless->AdvanceUntil([this] { return !Table()->Deck().Empty(); }, 5.0));
     CardWidget* club = Table()->WidgetOf(Card::FromString("C-5"));
     ASSERT_NE(club, nullptr);
     const auto centre = [club] { return club->CenterIcon->GetSprite().path; };

@@ -306,7 +306,7 @@ void TableFixture::ExpectAllCardsAccounted() {
     ASSERT_NE(table, nullptr);
     std::multiset<std::string> seen;
     for (const auto& panel : table->UserPanels) {
-        for (CardWidget* card : panel.data->Cards) {
+        for (CardWidget* card : panel.data->Cards()) {
             seen.insert(card->cardString);
         }
     }
@@ -324,7 +324,7 @@ void TableFixture::ExpectAllCardsAccounted() {
     // The hands on screen are the model's hands.
     for (const auto& panel : table->UserPanels) {
         std::multiset<std::string> shown;
-        for (CardWidget* card : panel.data->Cards) {
+        for (CardWidget* card : panel.data->Cards()) {
             shown.insert(card->cardString);
         }
         std::multiset<std::string> held;

@@ -20,7 +20,7 @@ protected:
     // Whether every card of the bottom hand lies wholly inside the canvas.
     bool HandInsideCanvas() {
         const float half = mHeadless->GetStage().CanvasSize().x / 2.0f;
-        for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
+        for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards()) {
             const float cardHalf = CardWidget::CardWidth * card->Element().Scale() / 2.0f;
             if (std::abs(card->Element().WorldPosition().x) + cardHalf > half + 0.5f) {
                 return false;
@@ -46,7 +46,7 @@ TEST_F(TableLayoutTest, ANarrowerWindowLaysTheHandOutAgainWithItsHints) {
     EXPECT_TRUE(HandInsideCanvas());
     // Still the player's turn, and the seven of hearts is lifted and tinted again.
     EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
-    for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
+    for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards()) {
         EXPECT_EQ(card->TopTransparentLayer->IsActiveSelf(), card->cardString == "H-7") << card->cardString;
     }
     ExpectAllCardsAccounted();
@@ -59,7 +59,7 @@ TEST_F(TableLayoutTest, ATallWindowRowsTheRobotsAboveThePilesAndAWideOnePutsThem
     StartTable();
     ASSERT_TRUE(UntilBottomTurn());
     const auto handY = [this](SeatIndex seat) {
-        return Panel(seat)->Cards.front()->Element().WorldPosition().y;
+        return Panel(seat)->Cards().front()->Element().WorldPosition().y;
     };
     const auto panelAt = [this](const char* panel) {
         return mHeadless->Find(std::string("PlayingScene/") + panel + "/PanelButton")->WorldPosition();

@@ -49,7 +49,7 @@ protected:
 
     TableView View() {
         TableView view;
-        for (CardWidget* card : Table()->ALL_CARDS) {
+        for (CardWidget* card : Table()->Deck().Cards()) {
             const platform::Element& element = card->Element();
             view.cards.push_back(card->cardString + " " + std::to_string(element.Position().x) + "," +
                                  std::to_string(element.Position().y) + " " +

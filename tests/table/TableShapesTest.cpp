@@ -113,7 +113,7 @@ TEST_P(TableShapesTest, TheWholeTableFitsTheWindowAndReadsWell) {
     }
 
     // The player's hand: 13 cards, each at least a sixth of an upright window wide.
-    const auto& hand = Panel(SeatIndex::BottomSeatIndex)->Cards;
+    const auto& hand = Panel(SeatIndex::BottomSeatIndex)->Cards();
     ASSERT_EQ(hand.size(), 13u);
     const platform::PixelBox card = mHeadless->PixelBoundsOf(hand.front()->Element());
     if (shape.promise == Promise::Upright) {
@@ -150,7 +150,7 @@ TEST_P(TableShapesTest, TheWholeTableFitsTheWindowAndReadsWell) {
     }
     // The piles lie between the robots' hands and the player's.
     const float robotFans =
-        mHeadless->PixelBoundsOf(Panel(SeatIndex::TopSeatIndex)->Cards.front()->Element()).bottom;
+        mHeadless->PixelBoundsOf(Panel(SeatIndex::TopSeatIndex)->Cards().front()->Element()).bottom;
     EXPECT_LT(robotFans, mHeadless->PixelBoundsOf(*mHeadless->Find("CenterClubBaseCard")).top);
 
     if (shape.promise == Promise::Upright) {

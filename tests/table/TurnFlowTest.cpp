@@ -16,6 +16,7 @@
 #include "rules/RoundDataModel.h"
 #include "settings/ColorManger.h"
 #include "table/KeyboardPlayController.h"
+#include "tests/common/LogCapture.h"
 #include "tests/table/TableFixture.h"
 
 namespace Playing::Testing {
@@ -45,7 +46,7 @@ protected:
     }
     // The card of the bottom hand that the robot rule would lay; empty when none.
     std::string RulePick() {
-        std::vector<CardWidget*> hand = Panel(SeatIndex::BottomSeatIndex)->Cards;
+        std::vector<CardWidget*> hand = Panel(SeatIndex::BottomSeatIndex)->Cards();
         const int pick = RoundDataModel::Instance().IsFirstTurn()
                              ? RobotCardLogic::Get7thHeartCardFromList(hand)
                              : RobotCardLogic::GetBestCardToThrow(&Table()->Model().Table(), hand);
@@ -55,7 +56,7 @@ protected:
         return Table()->Snackbar()->IsShown() ? Table()->Snackbar()->Message() : "";
     }
     CardWidget* BottomCard(const std::function<bool(const CardWidget&)>& pick) {
-        for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
+        for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards()) {
             if (pick(*card)) {
                 return card;
             }
@@ -70,7 +71,7 @@ TEST_F(TurnFlowTest, OpeningHumanLaysTheSevenOfHeartsStepByStep) {
     EXPECT_TRUE(RoundDataModel::Instance().IsFirstTurn());
     EXPECT_TRUE(Table()->TurnIndicator()->IsShown());
     // With hints on, only the seven of hearts is tinted and lifted: the one card that may open.
-    for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
+    for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards()) {
         EXPECT_EQ(card->TopTransparentLayer->IsActiveSelf(), card->cardString == "H-7") << card->cardString;
     }
     // Another seven first is refused, and the turn stays.
@@ -144,6 +145,54 @@ TEST_F(TurnFlowTest, InvalidCardIsRefusedWhenTheTableDoesNotTakeIt) {
         mHeadless->Advance(0.5);
     }
     GTEST_SKIP() << "no unplayable card came up in four turns for this deal";
+}
+
+// A tap is judged once, by the model: the acceptance rule's trace of the
+// card comes once, after the tap's own line and before the verdict's.
+TEST_F(TurnFlowTest, ATapIsJudgedOnceByTheRule) {
+    TableSetup setup;
+    setup.autoPass = false;
+    StartTable(setup);
+    for (int turn = 0; turn < 8; ++turn) {
+        ASSERT_TRUE(UntilBottomTurn());
+        const std::string pick = RulePick();
+        if (RoundDataModel::Instance().IsFirstTurn() || pick.empty()) {
+            pick.empty() ? void(mHeadless->Tap("ButtonPass")) : DoubleTapCard(pick);
+            mHeadless->Advance(0.5);
+            continue;
+        }
+        std::vector<std::string> lines;
+        {
+            Game::Testing::LogCapture logs;
+            DoubleTapCard(pick);
+            for (const auto& line : logs.lines) {
+                lines.push_back(line.second);
+            }
+        }
+        ASSERT_FALSE(RoundDataModel::Instance().IsBottomTurn());
+        std::vector<std::size_t> tap;
+        std::vector<std::size_t> rule;
+        std::vector<std::size_t> verdict;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (line.find("UserThrowCard") != std::string::npos) {
+                tap.push_back(i);
+            }
+            if (line.find("IsMatchWithAnyCard\nselectedCard[" + pick + "]") != std::string::npos) {
+                rule.push_back(i);
+            }
+            if (line.find("ResultCard -" + pick) != std::string::npos) {
+                verdict.push_back(i);
+            }
+        }
+        ASSERT_EQ(tap.size(), 1u);
+        ASSERT_EQ(rule.size(), 1u) << "the card was judged more than once";
+        ASSERT_EQ(verdict.size(), 1u);
+        EXPECT_LT(tap[0], rule[0]);
+        EXPECT_LT(rule[0], verdict[0]);
+        return;
+    }
+    GTEST_SKIP() << "no laying turn after the opening in eight turns for this deal";
 }
 
 struct PassCase {
@@ -224,7 +273,7 @@ TEST_F(TurnFlowTest, HintsOffLeaveTheHandUntinted) {
     setup.showHints = false;
     StartTable(setup);
     ASSERT_TRUE(UntilBottomTurn());
-    for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards) {
+    for (CardWidget* card : Panel(SeatIndex::BottomSeatIndex)->Cards()) {
         EXPECT_FALSE(card->TopTransparentLayer->IsActiveSelf()) << card->cardString;
         EXPECT_TRUE(card->IsFaceUp());
     }
@@ -245,15 +294,15 @@ TEST_F(TurnFlowTest, TheHintSwitchAppliesAtOnceInTheMiddleOfATurnBothWays) {
     UserPanelController* bottom = Panel(SeatIndex::BottomSeatIndex);
     const auto playable = [](const CardWidget* card) { return card->Rank == 7; };
     const auto lit = [bottom, playable](bool expected) {
-        for (CardWidget* card : bottom->Cards) {
+        for (CardWidget* card : bottom->Cards()) {
             EXPECT_EQ(card->TopTransparentLayer->IsActiveSelf(), expected && playable(card))
                 << card->cardString;
         }
     };
     const auto lifted = [bottom, playable](bool expected) {
-        const CardWidget* first = bottom->Cards.front();
+        const CardWidget* first = bottom->Cards().front();
         const float rest = first->Element().Position().y - (expected && playable(first) ? 25.0f : 0.0f);
-        for (CardWidget* card : bottom->Cards) {
+        for (CardWidget* card : bottom->Cards()) {
             EXPECT_NEAR(card->Element().Position().y, rest + (expected && playable(card) ? 25.0f : 0.0f),
                         0.01f)
                 << card->cardString;
@@ -277,7 +326,7 @@ TEST_F(TurnFlowTest, TheHintSwitchAppliesAtOnceInTheMiddleOfATurnBothWays) {
     };
     const auto handNow = [bottom] {
         std::set<std::string> hand;
-        for (CardWidget* card : bottom->Cards) {
+        for (CardWidget* card : bottom->Cards()) {
             hand.insert(card->cardString);
         }
         return hand;
