@@ -22,6 +22,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "table/PlayingController.h"
+#include "table/TableDealer.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void BM_GatherFrame(benchmark::State& state) {
         return;
     }
     if (table->Deck().Empty()) {
-        table->Generate52Cards();
+        table->Dealer().Generate52Cards();
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -129,7 +130,7 @@ void BM_GatherFrame(benchmark::State& state) {
             card->Element().SetPosition(
                 {static_cast<float>(i % 13) * 140.0f - 840.0f, static_cast<float>(i / 13) * 220.0f - 330.0f});
         }
-        table->ResetCardPositionsOnStart({});
+        table->Dealer().ResetCardPositionsOnStart({});
         state.ResumeTiming();
         for (int frame = 0; frame < 30; ++frame) {
             app.RunFrame();

@@ -70,7 +70,12 @@ void ScreenBackgroundController::ChangeToNextBackground() {
 }
 
 std::optional<std::string> ScreenBackgroundController::GetBackgroundSprite() const {
-    const auto color = ColorFromKey(ScreenBackgroundPreferenceManager::GetTableColor());
+    return GetBackgroundSpriteOf(ScreenBackgroundPreferenceManager::GetTableColor());
+}
+
+std::optional<std::string> ScreenBackgroundController::GetBackgroundSpriteOf(
+    const std::string& colorKey) const {
+    const auto color = ColorFromKey(colorKey);
     if (!color) {
         return std::nullopt;
     }

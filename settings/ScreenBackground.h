@@ -45,6 +45,8 @@ public:
     void ChangeToNextBackground();
     // The stored colour's image, or none when the stored colour is not one of the four.
     std::optional<std::string> GetBackgroundSprite() const;
+    // The image of a colour by its key ("red", ...), or none for any other key.
+    std::optional<std::string> GetBackgroundSpriteOf(const std::string& colorKey) const;
 
 private:
     std::vector<ScreenBackgroundItem> mBackgrounds;

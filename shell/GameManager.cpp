@@ -74,7 +74,10 @@ platform::Routine SceneChange(platform::ElementRef host, platform::Application* 
 
 }  // namespace
 
-GameManager::GameManager(GameServices& services) : mApp(services.App()), mServices(services) {
+GameManager::GameManager(GameServices& services)
+    : mApp(services.App()),
+      mServices(services),
+      mMessages(services.App(), this, [&services] { return services.Online(); }) {
     if (IsRemoved()) {
         MyLogger::LogWarning(this, "GameManager exists already; this one stays inert");
         return;
@@ -144,6 +147,30 @@ void GameManager::OpenUserNameEditor(std::function<void()> onNameChanged) {
                 onNameChanged();
             }
         });
+}
+
+void GameManager::SendUserDetailsToServer() {
+    mMessages.SendUserDetailsToServer();
+}
+
+void GameManager::UpdateUserNameOnServer(const std::string& user_name) {
+    mMessages.UpdateUserNameOnServer(user_name);
+}
+
+void GameManager::SendAdShown(const std::string& placementName, std::function<void(bool)> response) {
+    mMessages.SendAdShown(placementName, std::move(response));
+}
+
+void GameManager::SendAdClicked(const std::string& placementName, std::function<void(bool)> response) {
+    mMessages.SendAdClicked(placementName, std::move(response));
+}
+
+void GameManager::CanShowAd(const std::string& placementName, std::function<void(bool)> response) {
+    mMessages.CanShowAd(placementName, std::move(response));
+}
+
+void GameManager::SendGamePlayedEvent(bool IsWon, int totalRound) {
+    mMessages.SendGamePlayedEvent(IsWon, totalRound);
 }
 
 void GameManager::StartUp() {

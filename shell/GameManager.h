@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "backend/OrderedTextMap.h"
+#include "backend/BackendMessages.h"
 #include "platform/Routine.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/Singleton.h"
@@ -41,8 +41,9 @@ public:
     // The name dialog opened at once (the table's panel tap); onNameChanged
     // runs after every submit.
     void OpenUserNameEditor(std::function<void()> onNameChanged) override;
-    // The backend messages. Each returns at once; a `response` gets the
-    // answer later, false on any failure (and on a run without services).
+    // The backend messages (ServerHandler::BackendMessages).
+    // Each returns at once; a `response` gets the answer later, false on any
+    // failure (and on a run without services).
     void SendUserDetailsToServer();
     void UpdateUserNameOnServer(const std::string& user_name);
     void SendAdShown(const std::string& placementName, std::function<void(bool)> response = {});
@@ -61,14 +62,7 @@ public:
 
     platform::Element* PersistentElement() const { return mElement; }
 
-    struct Message;  // one message's address and texts
-
 private:
-    void SendMessage(const Message& message, const std::function<ServerHandler::OrderedTextMap()>& fields,
-                     std::function<void(const ServerHandler::OrderedTextMap&)> onSuccess,
-                     std::function<void(bool)> response);
-    void SendAdReport(const Message& message, const std::string& placementName,
-                      std::function<void(bool)> response);
     void StartSceneChange(std::string sceneName, std::function<void()> OnSceneLoaded);
     // The asynchronous part of the start-up; `done` runs once with whether both steps succeeded.
     void InitData(std::function<void(bool)> done);
@@ -77,6 +71,7 @@ private:
     platform::Application& mApp;
     GameServices& mServices;
     platform::Element* mElement = nullptr;  // persistent; hosts routines and delayed calls
+    ServerHandler::BackendMessages mMessages;
     bool mStarted = false;
 };
 

@@ -18,6 +18,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/BannerAdManager.h"
 #include "services/OpenHyperlinks.h"
+#include "services/ReminderServices.h"
 #include "settings/AppDataManager.h"
 #include "settings/GameStatisticsManager.h"
 #include "settings/MySoundManager.h"
@@ -48,16 +49,12 @@ const char* SpeedWord(const std::string& speed) {
     return nullptr;
 }
 
-void Invoke(const std::function<void(bool)>& action, bool value) {
-    if (action) {
-        action(value);
-    }
-}
-
 }  // namespace
 
 PlayingBackMenuController::PlayingBackMenuController(platform::Element& owner, GameServices& services)
-    : BaseDialog(owner, EnumDialogs::PlayingBackMenuDialog), mServices(services), mApp(services.App()) {}
+    : BaseDialog(owner, EnumDialogs::PlayingBackMenuDialog), mServices(services), mApp(services.App()) {
+    SetReminders(&services.Reminders().Reminders());
+}
 
 void PlayingBackMenuController::PlayClick() const {
     mServices.Sounds().PlayButtonClickedSound();
@@ -152,15 +149,14 @@ void PlayingBackMenuController::Init(bool IsAutoPass, bool IsShowHints, bool IsS
         OnPrivacyPolicyButtonClicked();
     });
 
-    BindSwitch("ToggleAutoPass", IsAutoPass, "Auto Pass", "ToggleAutoPass",
-               &IPlayingMenu::ActionToggleAutoPassChanged);
+    BindSwitch("ToggleAutoPass", IsAutoPass, "Auto Pass", "ToggleAutoPass", &IPlayingMenu::AutoPassChanged);
     BindSwitch("ToggleShowHints", IsShowHints, "Show Hint", "ToggleShowHints",
-               &IPlayingMenu::ActionToggleShowHintsChanged);
-    BindSwitch("ToggleSounds", IsSounds, "Sound", "ToggleSounds", &IPlayingMenu::ActionToggleSoundsChanged);
+               &IPlayingMenu::ShowHintsChanged);
+    BindSwitch("ToggleSounds", IsSounds, "Sound", "ToggleSounds", &IPlayingMenu::SoundsChanged);
     BindSwitch("ToggleVibrations", IsVibration, "Vibration", "ToggleVibrations",
-               &IPlayingMenu::ActionToggleVibrationsChanged);
+               &IPlayingMenu::VibrationsChanged);
     BindSwitch("ToggleNotification", IsNotification, "Notification", "ToggleNotification",
-               &IPlayingMenu::ActionToggleNotificationChanged);
+               &IPlayingMenu::NotificationChanged);
 
     SetSpeedControllers(currentSpeed);
     SetBackGroundController(currentBackground);
@@ -175,7 +171,7 @@ void PlayingBackMenuController::Init(bool IsAutoPass, bool IsShowHints, bool IsS
 
 void PlayingBackMenuController::InitFourColorDeck(bool isOn) {
     BindSwitch("ToggleFourColorDeck", isOn, "Four Color Deck", "ToggleFourColorDeck",
-               &IPlayingMenu::ActionToggleFourColorDeckChanged);
+               &IPlayingMenu::FourColorDeckChanged);
 }
 
 void PlayingBackMenuController::BindButton(const char* name, std::function<void()> onClick) {
@@ -194,20 +190,19 @@ platform::Toggle* PlayingBackMenuController::ToggleNamed(const char* name) const
 }
 
 void PlayingBackMenuController::BindSwitch(const char* name, bool value, const char* analyticsName,
-                                           const char* logName,
-                                           std::function<void(bool)> IPlayingMenu::*action) {
+                                           const char* logName, void (IPlayingMenu::*changed)(bool)) {
     platform::Toggle* toggle = ToggleNamed(name);
     if (toggle == nullptr) {
         return;
     }
     toggle->RemoveAllListeners();
     toggle->SetIsOnWithoutNotify(value);
-    toggle->AddValueChangedListener([this, analyticsName, logName, action](bool isOn) {
+    toggle->AddValueChangedListener([this, analyticsName, logName, changed](bool isOn) {
         PlayClick();
         AnalyticsManager::LogEvent("PLAYING_SETTING",
                                    {{analyticsName, std::string(isOn ? "true" : "false")}});
         MyLogger::Log(this, [&] { return fmt::format("{0} Value Changed -{1}", logName, ToText(isOn)); });
-        Invoke(this->*action, isOn);
+        (this->*changed)(isOn);
     });
 }
 
@@ -233,9 +228,7 @@ void PlayingBackMenuController::BindSpeed(const char* name, const std::string& v
             return;
         }
         AnalyticsManager::LogEvent("PLAYING_SETTING", {{"Speed Changed", std::string(word)}});
-        if (ActionSpeedChanged) {
-            ActionSpeedChanged(value);
-        }
+        SpeedChanged(value);
         SetSpeedTitle(value);
     });
 }
@@ -271,9 +264,7 @@ void PlayingBackMenuController::BindColour(const char* name, const std::string& 
         }
         AnalyticsManager::LogEvent("PLAYING_SETTING", {{"Color Changed", Upper(value)}});
         PlayClick();
-        if (ActionBackGroundChanged) {
-            ActionBackGroundChanged(value);
-        }
+        BackGroundChanged(value);
     });
 }
 

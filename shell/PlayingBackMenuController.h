@@ -19,8 +19,9 @@ class GameServices;
 namespace Game::Dialog {
 
 // The in-game menu: the player's switches, speed and table colour, and the
-// close, leave, feedback and privacy buttons. It stores nothing: every change
-// goes to the table through the IPlayingMenu actions.
+// close, leave, feedback and privacy buttons. Every change goes to the table
+// through the IPlayingMenu actions and is then stored by the menu's side
+// (IPlayingMenu's ...Changed).
 class PlayingBackMenuController : public BaseDialog, public IPlayingMenu {
 public:
     // While a game is running, leaving asks first.
@@ -65,7 +66,7 @@ private:
     void LeaveTable();
     void BindButton(const char* name, std::function<void()> onClick);
     void BindSwitch(const char* name, bool value, const char* analyticsName, const char* logName,
-                    std::function<void(bool)> IPlayingMenu::*action);
+                    void (IPlayingMenu::*changed)(bool));
     void BindSpeed(const char* name, const std::string& value, const std::string& currentSpeed,
                    const char* word);
     void BindColour(const char* name, const std::string& value, const std::string& currentBackground);

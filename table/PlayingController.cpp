@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "common/core/ListExtensions.h"
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
 #include "common/core/TextForm.h"
@@ -12,7 +11,6 @@
 #include "platform/Image.h"
 #include "platform/Stage.h"
 #include "platform/Toggle.h"
-#include "presentation/CardMotion.h"
 #include "presentation/CardPositionHelper.h"
 #include "presentation/GameServices.h"
 #include "presentation/PlayingRoundInfoController.h"
@@ -22,7 +20,6 @@
 #include "presentation/TableOrientation.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/ScreenController.h"
-#include "rules/CardGenerator.h"
 #include "rules/RoundDataModel.h"
 #include "services/AnalyticsManager.h"
 #include "settings/GameSpeed.h"
@@ -35,7 +32,11 @@
 #include "table/HandHistoryRecorder.h"
 #include "table/KeyboardPlayController.h"
 #include "table/PendingChoiceCue.h"
+#include "table/RoundLifecycle.h"
+#include "table/TableButtons.h"
+#include "table/TableDealer.h"
 #include "table/TableStory.h"
+#include "table/TableTurnFlow.h"
 
 namespace Playing {
 
@@ -66,9 +67,13 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
       mServices(services),
       mApp(services.App()),
       mAlive(sceneRoot.Ref()),
-      mTableClock(services.Timers(), services.App().GetClock()) {
+      mTableClock(services.Timers(), services.App().GetClock()),
+      mTurnFlow(std::make_unique<TableTurnFlow>(*this)),
+      mDealer(std::make_unique<TableDealer>(*this)),
+      mRounds(std::make_unique<RoundLifecycle>(*this)),
+      mButtons(std::make_unique<TableButtons>(*this)) {
     FindLayoutParts();
-    mStory = std::make_unique<TableStory>(UserPanels, sceneRoot.FindDescendant("LastActionStrip"));
+    mStory = std::make_unique<TableStory>(mUserPanels, sceneRoot.FindDescendant("LastActionStrip"));
     FollowTheScreenStack();
     const TableOptions& options = mServices.Table();
     mRecorder = std::make_unique<HandHistoryRecorder>(options.recordFile);
@@ -83,16 +88,16 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     round.SetCurrentRound(1);
     round.Follow(&mModel);
     if (auto* manager = Game::IGameManager::Instance()) {
-        manager->OnlySingleScreen = WhileAlive([this] { OnBackPressed(); });
+        manager->OnlySingleScreen = WhileAlive([this] { mButtons->OnBackPressed(); });
     }
-    SetClickEvent();
+    mButtons->SetClickEvent();
     SetBackground();
     ResetSpeed();
-    CardSize = CardWidget::GetCardSizeForGivenResolution();
-    Game::MyLogger::LogError(this, "CardSize-" + Game::ToText(CardSize));
-    RobotCardSize = CardSize * CardWidget::FLOAT_ROBOT_SCALE;
-    Game::MyLogger::LogError(this, "RobotCardSize-" + Game::ToText(RobotCardSize));
-    InitEventMessageHandler();
+    mCardSize = CardWidget::GetCardSizeForGivenResolution();
+    Game::MyLogger::LogError(this, "CardSize-" + Game::ToText(mCardSize));
+    mRobotCardSize = mCardSize * CardWidget::FLOAT_ROBOT_SCALE;
+    Game::MyLogger::LogError(this, "RobotCardSize-" + Game::ToText(mRobotCardSize));
+    mTurnFlow->InitEventMessageHandler();
     platform::LayoutResult landscape = mApp.Layouts().Load(LANDSCAPE_LAYOUT);
     platform::LayoutResult portrait = mApp.Layouts().Load(PORTRAIT_LAYOUT);
     if (landscape.Ok() && portrait.Ok()) {
@@ -104,8 +109,8 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     mChoiceCue = std::make_unique<PendingChoiceCue>(
         mButtonScoreBoard != nullptr ? &mButtonScoreBoard->Owner() : nullptr, mSnackbar, mApp.GetClock());
     InitData();
-    CountGamePlayed();
-    StartGame(FIRST_DEAL_DELAY);
+    mRounds->CountGamePlayed();
+    mDealer->StartGame(FIRST_DEAL_DELAY);
 }
 
 void PlayingController::ChoosePlayers(const TableOptions& options) {
@@ -124,15 +129,6 @@ std::optional<Card> PlayingController::ChoiceFor(SeatIndex seat) {
     return mPlayers[static_cast<std::size_t>(seat)].Choose(mModel, seat);
 }
 
-void PlayingController::CountGamePlayed() {
-    Prefs::SetInt(Prefs::KeyGamesPlayed,
-                  Prefs::GetInt(Prefs::KeyGamesPlayed, Prefs::default_GamesPlayed) + 1);
-    const std::string key = Prefs::KeyGamesPlayedAtLevel(RobotLevelExtension::GetName(mRobotLevel));
-    Prefs::SetInt(key, Prefs::GetInt(key, 0) + 1);
-    Game::GameStatisticsManager::OnGameStarted(
-        TotalRoundExtension::GetTotalRoundValue(RoundDataModel::Instance().GetTotalRounds()));
-}
-
 // Delayed calls and the shared double-tap slot that still name this table
 // check its element first (WhileAlive); the round record stops reading this
 // table's model (a table that replaced it may already be followed).
@@ -147,7 +143,7 @@ void PlayingController::PlayClick() {
     mServices.Sounds().PlayButtonClickedSound();
 }
 
-std::function<void()> PlayingController::WhileAlive(std::function<void()> action) {
+std::function<void()> PlayingController::WhileAlive(std::function<void()> action) const {
     return [alive = mAlive, action = std::move(action)] {
         if (alive.Get() != nullptr && action) {
             action();
@@ -182,7 +178,7 @@ void PlayingController::FindLayoutParts() {
             panel->SetTableTimers(mTableClock.Timers());
             panel->SetSeat(ALL_SEATS[i]);
             panel->ShowHandOf(mModel, mDeck);
-            UserPanels.push_back({ALL_SEATS[i], panel});
+            mUserPanels.push_back({ALL_SEATS[i], panel});
         }
     }
     mButtonPass = ComponentNamed<platform::Button>(root, "ButtonPass");
@@ -233,14 +229,14 @@ void PlayingController::RelayHandForNewView() {
     if (moved) {
         for (SeatIndex seat :
              {SeatIndex::LeftSeatIndex, SeatIndex::TopSeatIndex, SeatIndex::RightSeatIndex}) {
-            RearrangeRobotCards(seat, {}, false);
+            mTurnFlow->RearrangeRobotCards(seat, {}, false);
         }
     }
-    RearrangeBottomUserCards(false, WhileAlive([this] {
-                                 if (HintsShown()) {
-                                     RearrangeBottomUserHintCards({});
-                                 }
-                             }));
+    mTurnFlow->RearrangeBottomUserCards(false, WhileAlive([this] {
+                                            if (HintsShown()) {
+                                                mTurnFlow->RearrangeBottomUserHintCards({});
+                                            }
+                                        }));
 }
 
 void PlayingController::LogAnalyticsEvent(std::vector<std::pair<std::string, std::string>> parameters) {
@@ -251,52 +247,32 @@ void PlayingController::LogAnalyticsEvent(std::vector<std::pair<std::string, std
     Game::AnalyticsManager::LogEvent("PLAYING", std::move(converted));
 }
 
-void PlayingController::SetClickEvent() {
-    Game::MyLogger::Log(this, "SetClickEvent");
-    if (mButtonBack != nullptr) {
-        mButtonBack->RemoveAllListeners();
-        mButtonBack->AddListener([this] { OnButtonBackClicked(); });
-    }
-    if (mButtonScoreBoard != nullptr) {
-        mButtonScoreBoard->RemoveAllListeners();
-        mButtonScoreBoard->AddListener([this] {
-            PlayClick();
-            OnButtonScoreBoardClicked();
-        });
-    }
-    if (mToggleRoundInfo != nullptr) {
-        mToggleRoundInfo->RemoveAllListeners();
-        mToggleRoundInfo->SetIsOnWithoutNotify(false);
-        mToggleRoundInfo->AddValueChangedListener([this](bool isOn) {
-            LogAnalyticsEvent({{"ROUND_INFO_BUTTON", isOn ? "OPENED" : "CLOSED"}});
-            OnButtonRoundInfoToggled(isOn, true);
-        });
-    }
-    if (auto* dismiss = mRoundInfoDismiss ? mRoundInfoDismiss->GetComponent<platform::Button>() : nullptr) {
-        dismiss->RemoveAllListeners();
-        dismiss->AddListener([this] {
-            if (mToggleRoundInfo != nullptr) {
-                mToggleRoundInfo->SetIsOn(false);  // as the toggle itself closes it
-            }
-        });
-    }
-    OnButtonRoundInfoToggled(false, false);
+void PlayingController::SetBackground() {
+    SetBackground(Game::ScreenBackgroundPreferenceManager::GetTableColor());
 }
 
-void PlayingController::SetBackground() {
+void PlayingController::SetBackground(const std::string& color) {
     if (mImageBackground == nullptr) {
         return;
     }
     auto* image = mImageBackground->GetComponent<platform::Image>();
-    const auto sprite = Game::ScreenBackgroundController::WithBakedBackgrounds().GetBackgroundSprite();
+    const auto sprite = Game::ScreenBackgroundController::WithBakedBackgrounds().GetBackgroundSpriteOf(color);
     if (image != nullptr && sprite) {
         image->SetSprite(mApp.GetResources().LoadSprite(*sprite));
     }
 }
 
 void PlayingController::ResetSpeed() {
-    Speed = Game::GameSpeeds::Speed();
-    mPace.SetSpeed(Speed);
+    ApplySpeed(Game::GameSpeeds::Speed());
+}
+
+void PlayingController::ResetSpeed(const std::string& speed) {
+    ApplySpeed(Game::GameSpeeds::SpeedOf(speed));
+}
+
+void PlayingController::ApplySpeed(float speed) {
+    mSpeed = speed;
+    mPace.SetSpeed(speed);
 }
 
 void PlayingController::InitData() {
@@ -319,22 +295,22 @@ void PlayingController::InitData() {
 
 void PlayingController::SetUsersData() {
     Game::MyLogger::Log(this, "SetUsersData");
-    if (UserPanels.size() != ALL_SEATS.size()) {
+    if (mUserPanels.size() != ALL_SEATS.size()) {
         Game::MyLogger::LogError(this, "Please provide user list to PlayingController ");
         return;
     }
-    Game::MyLogger::Log(this, fmt::format("TotalUsers {0}", UserPanels.size()));
+    Game::MyLogger::Log(this, fmt::format("TotalUsers {0}", mUserPanels.size()));
     auto* manager = Game::IGameManager::Instance();
-    UserPanels[0].data->SetName(manager ? manager->GetUserName() : Prefs::default_UserName);
-    for (std::size_t i = 1; i < UserPanels.size(); ++i) {
-        UserPanels[i].data->SetName(ROBOT_NAMES[i]);
+    mUserPanels[0].data->SetName(manager ? manager->GetUserName() : Prefs::default_UserName);
+    for (std::size_t i = 1; i < mUserPanels.size(); ++i) {
+        mUserPanels[i].data->SetName(ROBOT_NAMES[i]);
     }
-    for (std::size_t i = 0; i < UserPanels.size(); ++i) {
-        UserPanels[i].seatIndex = ALL_SEATS[i];
-        UserPanels[i].data->SetSeat(ALL_SEATS[i]);
-        UserPanels[i].data->SetPointsOnView();
+    for (std::size_t i = 0; i < mUserPanels.size(); ++i) {
+        mUserPanels[i].seatIndex = ALL_SEATS[i];
+        mUserPanels[i].data->SetSeat(ALL_SEATS[i]);
+        mUserPanels[i].data->SetPointsOnView();
     }
-    UserPanelController* bottom = UserPanels[0].data;
+    UserPanelController* bottom = mUserPanels[0].data;
     bottom->UserProfileClickEvent = [this, bottom](SeatIndex seat) {
         auto* gameManager = Game::IGameManager::Instance();
         if (seat != SeatIndex::BottomSeatIndex || gameManager == nullptr) {
@@ -346,137 +322,51 @@ void PlayingController::SetUsersData() {
             }
         }));
     };
-    for (const auto& panel : UserPanels) {
-        panel.data->OnDoubleClicked = [this](CardWidget* card, int index) { UserThrowCard(card, index); };
+    for (const auto& panel : mUserPanels) {
+        panel.data->OnDoubleClicked = [this](CardWidget* card, int index) {
+            mTurnFlow->UserThrowCard(card, index);
+        };
     }
 }
 
-void PlayingController::StartGame(float timeDelay) {
-    Game::MyLogger::Log(this, "StartGame");
-    SetUsersData();
-    if (UserPanels.size() != ALL_SEATS.size()) {
-        return;  // no seats: the table does not start
-    }
-    mTableClock.Timers().CallAfterDelay(mPace.Paced(timeDelay), WhileAlive([this] {
-                                            LogAnalyticsEvent({{"event", "Started"}});
-                                            DealCards();
-                                        }));
-}
-
-void PlayingController::DealCards() {
-    Game::MyLogger::Log(this, "DealCards");
-    LogAnalyticsEvent({{"event", "Deal Cards"}});
-    if (mDeck.Empty()) {
-        Generate52Cards();
-    }
-    ResetCardPositionsOnStart([this] { DealOut(); });
-}
-
-void PlayingController::Generate52Cards() {
-    if (mCardsParentContainer == nullptr) {
-        Game::MyLogger::LogError(this, "No CardsParentContainer in the table layout");
-        return;
-    }
-    const Game::Vector2 deckPoint = mPositions->GetCenterBaseCardPosition();
-    for (const std::string& identifier : CardGenerator::GetInstance().CardStringList) {
-        platform::Element* element = mApp.Layouts().Instantiate(CardWidget::TEMPLATE, *mCardsParentContainer);
-        if (element == nullptr) {
-            continue;
-        }
-        auto& card = element->AddComponent<CardWidget>(mApp.GetResources());
-        card.SetDeckPoint(deckPoint);
-        card.SetString(identifier);
-        if (Prefs::GetBool(Prefs::KeyFourColorDeck, Prefs::default_FourColorDeck)) {
-            card.UseFourColors(true);
-        }
-        mDeck.Add(card);
-        element->SetActive(false);
-    }
-}
-
-void PlayingController::ResetCardPositionsOnStart(std::function<void()> action) {
-    const std::vector<CardWidget*>& cards = mDeck.Cards();
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        Game::MyLogger::Log(this, [i] { return fmt::format("ResetCardPositionsOnStart=>{0} Started", i); });
-        CardWidget* card = cards[i];
-        card->ShowBackground();
-        const bool last = i + 1 == cards.size();
-        Owner().StartRoutine(
-            MoveCardTo(mTableClock.Timers(), CardClaim::Take(card->Element().Ref()),
-                       {{0.0f, 0.0f}, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{}},
-                       mPace.Paced(GATHER_TIME), last ? action : std::function<void()>()));
-    }
-}
-
-void PlayingController::DealOut() {
-    mDeck.Shuffle();
-    Game::MyLogger::Log(this, fmt::format("totalCards {0}", mDeck.Size()));
-    for (CardWidget* card : mDeck.Cards()) {
-        card->Element().SetActive(true);
-    }
-    const std::array<TableModel::Hand, 4> hands = NextHands();
-    mModel.Deal(hands, RoundDataModel::Instance().IsGameEnd());
-    std::array<std::vector<std::string>, 4> dealt;
-    for (SeatIndex seat : ALL_SEATS) {
-        const auto index = static_cast<std::size_t>(seat);
-        UserPanels[index].data->SetPointsOnView();
-        for (const Card& card : hands[index]) {
-            dealt[index].push_back(card.ToString());
+UserPanelController* PlayingController::mUserList(SeatIndex seat) const {
+    for (const auto& panel : mUserPanels) {
+        if (panel.seatIndex == seat) {
+            return panel.data;
         }
     }
-    Game::MyLogger::Log(this, fmt::format("BottomCards=>{0}", UserPanels[0].data->TotalCards()));
-    Game::MyLogger::Log(this, fmt::format("LeftCards=>{0}", UserPanels[1].data->TotalCards()));
-    Game::MyLogger::Log(this, fmt::format("TopCards=>{0}", UserPanels[2].data->TotalCards()));
-    Game::MyLogger::Log(this, fmt::format("RightCards=>{0}", UserPanels[3].data->TotalCards()));
-    mRecorder->RecordDeal(RoundDataModel::Instance().GetCurrentRound(), dealt);
-    // Each hand in the order dealt, above all cards before it.
-    for (const TableModel::Hand& hand : hands) {
-        for (CardWidget* card : mDeck.WidgetsOf(hand)) {
-            card->Element().SetAsLastSibling();
-        }
-    }
-    LayOutHandsAfterDeal();
+    return nullptr;
 }
 
-std::array<TableModel::Hand, 4> PlayingController::NextHands() {
-    std::array<TableModel::Hand, 4> hands;
-    if (auto& stacked = mServices.Table().stackedDeal) {
-        for (std::size_t seat = 0; seat < hands.size(); ++seat) {
-            for (const std::string& identifier : (*stacked)[seat]) {
-                hands[seat].push_back(Card::FromString(identifier));
-            }
-        }
-        stacked.reset();
-        return hands;
-    }
-    const std::vector<CardWidget*>& cards = mDeck.Cards();
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        hands[std::min<std::size_t>(i / 13, 3)].push_back(cards[i]->Value());
-    }
-    return hands;
+Game::Vector2 PlayingController::MarkerOf(SeatIndex seat) const {
+    UserPanelController* panel = mUserList(seat);
+    platform::Element* marker = panel ? panel->Owner().FindDescendant("baseCardPosition") : nullptr;
+    return marker ? marker->Position() : Game::Vector2{};
 }
 
-void PlayingController::LayOutHandsAfterDeal() {
-    RearrangeRobotCards(
-        SeatIndex::LeftSeatIndex,
-        [this] {
-            RearrangeRobotCards(
-                SeatIndex::TopSeatIndex,
-                [this] {
-                    RearrangeRobotCards(
-                        SeatIndex::RightSeatIndex,
-                        [this] {
-                            RearrangeBottomUserCards(true, [this] {
-                                Game::MyLogger::Log(this, "On Bottom Rearrange Card Done.");
-                                mPositions->HandleCenterBaseCardVisibilty(true);
-                                MakeFirstCardTurn();
-                            });
-                        },
-                        true);
-                },
-                true);
-        },
-        true);
+CenterSingleBunchCardsController* PlayingController::PileFor(CardSuit suit) const {
+    for (const auto& pile : mPiles) {
+        if (pile && pile->TypeOfCard() == suit) {
+            return pile.get();
+        }
+    }
+    return nullptr;
+}
+
+void PlayingController::DoOnButtonPassClicked() {
+    mTurnFlow->DoOnButtonPassClicked();
+}
+
+bool PlayingController::HintsShown() const {
+    return mTurnFlow->HintsShown();
+}
+
+bool PlayingController::HasPendingChoice() const {
+    return mRounds->HasPendingChoice();
+}
+
+void PlayingController::PressTrophy() {
+    mButtons->PressTrophy();
 }
 
 }  // namespace Playing

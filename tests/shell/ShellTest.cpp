@@ -129,12 +129,22 @@ TEST_F(Shell, TheMenuShowsTheStoredValuesWithoutRaisingAnything) {
     }
 }
 
-TEST_F(Shell, MenuChangesGoOnlyThroughTheActions) {
+// Each change goes to the table's action first, then the menu's side stores it.
+TEST_F(Shell, MenuChangesGoToTheTableThenAreStored) {
     auto& menu = AddMenu();
+    using Prefs = Game::LocalDataPreferenceManager;
     std::vector<std::string> heard;
-    menu.ActionToggleAutoPassChanged = [&](bool on) { heard.push_back(on ? "autopass on" : "autopass off"); };
-    menu.ActionSpeedChanged = [&](const std::string& speed) { heard.push_back("speed " + speed); };
-    menu.ActionBackGroundChanged = [&](const std::string& colour) { heard.push_back("colour " + colour); };
+    menu.ActionToggleAutoPassChanged = [&](bool on) {
+        heard.push_back(std::string(on ? "autopass on" : "autopass off") + " (stored " +
+                        (Prefs::GetBool("AutoPass", true) ? "on" : "off") + ")");
+    };
+    menu.ActionSpeedChanged = [&](const std::string& speed) {
+        heard.push_back("speed " + speed + " (stored " + Prefs::GetString("GameSpeed", "unset") + ")");
+    };
+    menu.ActionBackGroundChanged = [&](const std::string& colour) {
+        heard.push_back("colour " + colour + " (stored " + Prefs::GetString("backgroundColor", "unset") +
+                        ")");
+    };
     shell.Services().Screens().OpenDialog(&menu);
     menu.Init(true, true, true, true, true, "red", "m");
 
@@ -144,7 +154,8 @@ TEST_F(Shell, MenuChangesGoOnlyThroughTheActions) {
     EXPECT_TRUE(app.Tap("ToggleAutoPass"));
     EXPECT_TRUE(app.Tap("ToggleBackgroundPurple"));
 
-    EXPECT_EQ(heard, (std::vector<std::string>{"speed f", "autopass off", "colour purple"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"speed f (stored unset)", "autopass off (stored on)",
+                                               "colour purple (stored unset)"}));
     EXPECT_EQ(app.Find("TitleGameSpeed")->GetComponent<platform::Text>()->GetText(), "Game Speed (Fast)");
     using P = Game::AnalyticsParameter;
     std::vector<Game::AnalyticsEvent> settings;
@@ -158,9 +169,9 @@ TEST_F(Shell, MenuChangesGoOnlyThroughTheActions) {
         {"PLAYING_SETTING", {P{"Color Changed", std::string("PURPLE")}}},
     };
     EXPECT_EQ(settings, expected);
-    // The menu itself stored nothing.
-    EXPECT_TRUE(Game::LocalDataPreferenceManager::GetBool("AutoPass", true));
-    EXPECT_EQ(Game::LocalDataPreferenceManager::GetString("GameSpeed", "unset"), "unset");
+    EXPECT_FALSE(Prefs::GetBool("AutoPass", true));
+    EXPECT_EQ(Prefs::GetString("GameSpeed", "unset"), "f");
+    EXPECT_EQ(Prefs::GetString("backgroundColor", "unset"), "purple");
 }
 
 // Every switch reports its own name with the new state in lower case, and the

@@ -68,7 +68,7 @@ protected:
                 if (!Table()->Model().IsPlaying()) {
                     return false;
                 }
-                for (const auto& panel : Table()->UserPanels) {
+                for (const auto& panel : Table()->UserPanels()) {
                     if (panel.data->TotalCards() < 13 || panel.data->HasPassedMark()) {
                         moved.insert(panel.seatIndex);
                     }

@@ -74,7 +74,7 @@ protected:
                               SuitPileGeometry::GetMarginForHigherCards(base, size, n, false).back()});
             }
         }
-        for (const auto& panel : Table()->UserPanels) {
+        for (const auto& panel : Table()->UserPanels()) {
             const bool bottom = panel.seatIndex == SeatIndex::BottomSeatIndex;
             for (CardWidget* card : panel.data->Cards()) {
                 EXPECT_EQ(card->IsFaceUp(), bottom) << card->cardString;
@@ -158,11 +158,11 @@ TEST_F(CardMotionTest, AHandLaidOutHalfWayWhenItStopsEndsEveryCardAsItsLayOutWou
     for (CardWidget* card : left->Cards()) {
         card->ShowFrontPanel();  // as a reveal would leave them
     }
-    Table()->RearrangeRobotCards(SeatIndex::LeftSeatIndex, {}, false);
+    Table()->TurnFlow().RearrangeRobotCards(SeatIndex::LeftSeatIndex, {}, false);
     mHeadless->Advance(0.35);
     left->Owner().SetActive(false);
     const auto slots = Table()->Positions().GetRobotUserCardPositions(
-        left->Owner().FindDescendant("baseCardPosition")->Position(), Table()->RobotCardSize,
+        left->Owner().FindDescendant("baseCardPosition")->Position(), Table()->RobotCardSize(),
         left->TotalCards());
     for (std::size_t i = 0; i < left->Cards().size(); ++i) {
         CardWidget* card = left->Cards()[i];

@@ -265,7 +265,7 @@ TEST_F(LifecycleTest, EndGameLeavesForHomeAndButtonOpensBoardWithoutStatistics) 
     ASSERT_TRUE(mHeadless->Tap("ButtonClose"));
     mHeadless->RunFrames(2);
     EXPECT_FALSE(Board()->IsOpened());
-    Table()->OnScoreBoardChoice(SCORE_BUTTON_EVENTS::END_GAME, true);
+    Table()->Rounds().OnScoreBoardChoice(SCORE_BUTTON_EVENTS::END_GAME, true);
     EXPECT_EQ(mManager->loadedScenes, std::vector<std::string>{"MainScene"});
     EXPECT_EQ(PlayingEvents().back().parameters.at(0).name, "event");
     EXPECT_EQ(std::get<std::string>(PlayingEvents().back().parameters.at(0).value), "CLOSED");
@@ -307,7 +307,7 @@ TEST_F(LifecycleTest, TheTableReportsItsOpeningDealFirstTurnAndChoicesInOrder) {
     mHeadless->RunFrames(3);
     ASSERT_TRUE(mHeadless->Tap("ButtonClose"));
     mHeadless->RunFrames(2);
-    Table()->OnScoreBoardChoice(SCORE_BUTTON_EVENTS::END_GAME, true);
+    Table()->Rounds().OnScoreBoardChoice(SCORE_BUTTON_EVENTS::END_GAME, true);
     EXPECT_EQ(
         Flatten(PlayingEvents()),
         (std::vector<std::string>{"event=Opened", "event=Started", "event=Deal Cards",
@@ -333,15 +333,15 @@ TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {
     EXPECT_FALSE(Menu()->switches[0]);
     EXPECT_EQ(Menu()->speedChoice, "s");
     EXPECT_EQ(Menu()->color, "red");
-    Menu()->ActionSpeedChanged("f");
-    EXPECT_FLOAT_EQ(Table()->Speed, 0.3f);
-    Menu()->ActionToggleAutoPassChanged(true);
+    Menu()->SpeedChanged("f");
+    EXPECT_FLOAT_EQ(Table()->Speed(), 0.3f);
+    Menu()->AutoPassChanged(true);
     EXPECT_TRUE(Prefs::GetBool(Prefs::KeyAutoPass, false));
     // Each switch's warning carries the table's name, as the speed's does.
-    Menu()->ActionToggleShowHintsChanged(false);
-    Menu()->ActionToggleSoundsChanged(true);
-    Menu()->ActionToggleVibrationsChanged(true);
-    Menu()->ActionToggleNotificationChanged(true);
+    Menu()->ShowHintsChanged(false);
+    Menu()->SoundsChanged(true);
+    Menu()->VibrationsChanged(true);
+    Menu()->NotificationChanged(true);
     for (const char* line : {"Auto Pass Changed", "Show Hint Changed", "Sounds Changed", "Vibrations Changed",
                              "Notification Changed", "Playing Speed Changed f"}) {
         EXPECT_TRUE(log.Contains(std::string("[PlayingController]\n") + line)) << line;
@@ -360,10 +360,10 @@ TEST_F(LifecycleTest, BackButtonOpensTheMenuWithTheStoredSettings) {
     ASSERT_NE(club, nullptr);
     const auto centre = [club] { return club->CenterIcon->GetSprite().path; };
     EXPECT_EQ(centre().find("FourColor"), std::string::npos);
-    Menu()->ActionToggleFourColorDeckChanged(true);
+    Menu()->FourColorDeckChanged(true);
     EXPECT_TRUE(Prefs::GetBool(Prefs::KeyFourColorDeck, false));
     EXPECT_NE(centre().find("FourColor/Suits/Club"), std::string::npos) << centre();
-    Menu()->ActionToggleFourColorDeckChanged(false);
+    Menu()->FourColorDeckChanged(false);
     EXPECT_EQ(centre().find("FourColor"), std::string::npos);
 }
 
@@ -380,9 +380,9 @@ TEST_F(LifecycleTest, TheNotificationSwitchSchedulesOrCancelsTheRemindersOnARunW
     StartTable();
     ASSERT_TRUE(mHeadless->Tap("ButtonBack"));
     ASSERT_NE(Menu(), nullptr);
-    Menu()->ActionToggleNotificationChanged(true);
+    Menu()->NotificationChanged(true);
     EXPECT_EQ(kept(), 2u);
-    Menu()->ActionToggleNotificationChanged(false);
+    Menu()->NotificationChanged(false);
     EXPECT_FALSE(Prefs::GetBool(Prefs::KeyNotification, true));
     EXPECT_EQ(kept(), 0u);
     ASSERT_TRUE(timers.WaitFor(4));
@@ -392,7 +392,7 @@ TEST_F(LifecycleTest, TheNotificationSwitchSchedulesOrCancelsTheRemindersOnARunW
     }
     EXPECT_EQ(programs, (std::vector<std::string>{"systemctl pellmara-reminder-*.timer", "systemd-run",
                                                   "systemd-run", "systemctl pellmara-reminder-*.timer"}));
-    Menu()->ActionToggleNotificationChanged(true);
+    Menu()->NotificationChanged(true);
     EXPECT_EQ(kept(), 2u);
 }
 
@@ -415,18 +415,16 @@ TEST_P(RobotPaceTest, ALeftRobotTurnLastsItsLayoutsAndFlightTimesThePace) {
     double start = -1.0;
     int leftCards = 0;
     bool passed = false;
-    auto previous = Table()->playingEventMessageHandler;
     double end = -1.0;
-    Table()->playingEventMessageHandler = [&, previous](const EventMessage* message) {
-        if (message->obj == SeatIndex::LeftSeatIndex && start < 0.0) {
+    Table()->TurnFlow().WatchTurnMessages([&](const EventMessage& message) {
+        if (message.obj == SeatIndex::LeftSeatIndex && start < 0.0) {
             start = mHeadless->Time();
             leftCards = Panel(SeatIndex::LeftSeatIndex)->TotalCards();
         } else if (start >= 0.0 && end < 0.0) {
             end = mHeadless->Time();
             passed = Panel(SeatIndex::LeftSeatIndex)->TotalCards() == leftCards;
         }
-        previous(message);
-    };
+    });
     ASSERT_TRUE(mHeadless->AdvanceUntil([&] { return end >= 0.0; }, 120.0));
     const double pace = GetParam().pace;
     const double layout = (leftCards * 0.1 + 0.1) * pace;
@@ -519,13 +517,10 @@ TEST_F(LifecycleTest, SoakOfSeededGamesNeverLosesACard) {
                 PlayingController* table = Table();
                 if (table != nullptr && table->Owner().GetProperty("soakWatched").empty()) {
                     table->Owner().SetProperty("soakWatched", "1");
-                    auto previous = table->playingEventMessageHandler;
-                    table->playingEventMessageHandler = [this, &turnsChecked,
-                                                         previous](const EventMessage* message) {
+                    table->TurnFlow().WatchTurnMessages([this, &turnsChecked](const EventMessage&) {
                         ExpectAllCardsAccounted();
                         ++turnsChecked;
-                        previous(message);
-                    };
+                    });
                 }
                 if (!mManager->loadedScenes.empty()) {
                     EXPECT_EQ(mManager->loadedScenes.back(), Game::IGameManager::SceneHome);

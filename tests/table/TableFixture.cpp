@@ -16,6 +16,7 @@
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "services/AnalyticsManager.h"
+#include "services/ReminderServices.h"
 #include "settings/AppDataManager.h"
 #include "settings/GameSpeed.h"
 #include "settings/LocalDataPreferenceManager.h"
@@ -163,9 +164,11 @@ TableFixture::TableFixture() {
     controllers.Register("ScoreScreenHandler", [](platform::Element& element, Game::GameServices&) {
         Game::Dialog::BaseDialog::Create<FakeScoreBoard>(element);
     });
-    controllers.Register("PlayingBackMenuController", [](platform::Element& element, Game::GameServices&) {
-        Game::Dialog::BaseDialog::Create<FakePlayingMenu>(element);
-    });
+    controllers.Register("PlayingBackMenuController",
+                         [](platform::Element& element, Game::GameServices& services) {
+                             Game::Dialog::BaseDialog::Create<FakePlayingMenu>(element).SetReminders(
+                                 &services.Reminders().Reminders());
+                         });
     app.Scenes().SetSceneStartedHandler(
         [services = mServices.get()](const std::string&, platform::Element& root) {
             services->Controllers().AttachAll(root, *services);
@@ -255,7 +258,7 @@ bool TableFixture::UntilRoundOver(double maxSeconds) {
             // Dealt (cards on the table or in hands), and one hand empty.
             int inHands = 0;
             bool oneEmpty = false;
-            for (const auto& panel : Table()->UserPanels) {
+            for (const auto& panel : Table()->UserPanels()) {
                 inHands += panel.data->TotalCards();
                 oneEmpty |= panel.data->TotalCards() == 0;
             }
@@ -305,7 +308,7 @@ void TableFixture::ExpectAllCardsAccounted() {
     PlayingController* table = Table();
     ASSERT_NE(table, nullptr);
     std::multiset<std::string> seen;
-    for (const auto& panel : table->UserPanels) {
+    for (const auto& panel : table->UserPanels()) {
         for (CardWidget* card : panel.data->Cards()) {
             seen.insert(card->cardString);
         }
@@ -322,7 +325,7 @@ void TableFixture::ExpectAllCardsAccounted() {
         }
     }
     // The hands on screen are the model's hands.
-    for (const auto& panel : table->UserPanels) {
+    for (const auto& panel : table->UserPanels()) {
         std::multiset<std::string> shown;
         for (CardWidget* card : panel.data->Cards()) {
             shown.insert(card->cardString);

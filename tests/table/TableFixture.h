@@ -18,6 +18,8 @@
 #include "rules/SeatIndex.h"
 #include "services/AnalyticsEvent.h"
 #include "table/PlayingController.h"
+#include "table/RoundLifecycle.h"
+#include "table/TableTurnFlow.h"
 
 namespace Game::Dialog {
 class DialogController;

@@ -55,7 +55,7 @@ protected:
                                  std::to_string(element.Position().y) + " " +
                                  std::to_string(element.Scale()) + (card->IsFaceUp() ? " up" : " down"));
         }
-        for (const auto& panel : Table()->UserPanels) {
+        for (const auto& panel : Table()->UserPanels()) {
             const auto seat = static_cast<std::size_t>(panel.seatIndex);
             view.handSizes[seat] = panel.data->TotalCards();
             const platform::Element* bubble = panel.data->Owner().FindDescendant("ChatViewContainer");

@@ -243,11 +243,9 @@ TEST_P(PassTest, NothingToLayPassesOnceAutomaticallyOrByButton) {
         EXPECT_TRUE(RoundDataModel::Instance().IsBottomTurn());
         // Two quick presses give one pass and one turn message.
         int leftTurns = 0;
-        auto previous = Table()->playingEventMessageHandler;
-        Table()->playingEventMessageHandler = [&leftTurns, previous](const EventMessage* message) {
-            leftTurns += message->obj == SeatIndex::LeftSeatIndex ? 1 : 0;
-            previous(message);
-        };
+        Table()->TurnFlow().WatchTurnMessages([&leftTurns](const EventMessage& message) {
+            leftTurns += message.obj == SeatIndex::LeftSeatIndex ? 1 : 0;
+        });
         ASSERT_TRUE(mHeadless->Tap("ButtonPass"));
         Table()->DoOnButtonPassClicked();
         mHeadless->Advance(2.2);
@@ -339,7 +337,7 @@ TEST_F(TurnFlowTest, TheHintSwitchAppliesAtOnceInTheMiddleOfATurnBothWays) {
         SCOPED_TRACE(on ? "switched on" : "switched off");
         ASSERT_TRUE(mHeadless->Tap("ButtonBack"));
         ASSERT_TRUE(Menu()->IsOpened());
-        Menu()->ActionToggleShowHintsChanged(on);
+        Menu()->ShowHintsChanged(on);
         lit(on);
         mServices->Screens().CloseScreen();
         mHeadless->Advance(2.0);

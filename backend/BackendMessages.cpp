@@ -1,5 +1,5 @@
-// The app manager's backend messages: each builds its fields, sends one
-// request through a fresh helper and reports a failure to the crash spool.
+#include "backend/BackendMessages.h"
+
 #include <fmt/format.h>
 
 #include <stdexcept>
@@ -8,17 +8,11 @@
 #include "common/core/MyLogger.h"
 #include "common/core/PrintDataExtension.h"
 #include "platform/Application.h"
-#include "presentation/GameServices.h"
-#include "shell/GameManager.h"
+#include "services/CrashReportManager.h"
 
-namespace Game {
+namespace Game::ServerHandler {
 
 namespace {
-
-using ServerHandler::OrderedTextMap;
-using ServerHandler::ServerConnectionConfig;
-using ServerHandler::ServerConnectionHelper;
-using ServerHandler::ServerConnectionResponse;
 
 const char* TrueFalse(bool value) {
     return value ? "True" : "False";
@@ -43,7 +37,7 @@ bool ParseBoolean(const std::string& text) {
 
 }  // namespace
 
-struct GameManager::Message {
+struct BackendMessages::Message {
     const char* name;        // "SendAdShown"
     const char* errorCrash;  // "Error on SendAdShown\n"
     const char* errorLog;    // "SendAdShown error "
@@ -55,7 +49,7 @@ struct GameManager::Message {
 
 namespace {
 
-using M = GameManager::Message;
+using M = BackendMessages::Message;
 const M DEVICE_DETAILS{"SendUserDetailsToServer",
                        "Error on SendUserDetailsToServer\n",
                        "SendUserDetailsToServer error ",
@@ -89,14 +83,18 @@ const M GAME_PLAYED{"SendGamePlayedEvent",
 
 }  // namespace
 
-void GameManager::SendMessage(const Message& message, const std::function<OrderedTextMap()>& fields,
-                              std::function<void(const OrderedTextMap&)> onSuccess,
-                              std::function<void(bool)> response) {
-    MyLogger::Log(this, std::string(message.name) + " called...");
-    OnlineServices* online = mServices.Online();
+BackendMessages::BackendMessages(platform::Application& app, LogTitle title,
+                                 std::function<OnlineServices*()> online)
+    : mApp(app), mTitle(title), mOnline(std::move(online)) {}
+
+void BackendMessages::SendMessage(const Message& message, const std::function<OrderedTextMap()>& fields,
+                                  std::function<void(const OrderedTextMap&)> onSuccess,
+                                  std::function<void(bool)> response) {
+    MyLogger::Log(mTitle, std::string(message.name) + " called...");
+    OnlineServices* online = mOnline ? mOnline() : nullptr;
     if (online == nullptr) {
         // A run without outside services: the message has nowhere to go.
-        MyLogger::Log(this, std::string(message.name) + " offline: not sent");
+        MyLogger::Log(mTitle, std::string(message.name) + " offline: not sent");
         if (response) {
             mApp.Post([response] { response(false); });
         }
@@ -110,32 +108,32 @@ void GameManager::SendMessage(const Message& message, const std::function<Ordere
         ServerConnectionResponse callbacks;
         callbacks.onError = [this, &crash, message, response](const std::string& error) {
             crash.Log(message.errorCrash + error);
-            MyLogger::Log(this, message.errorLog + error);
+            MyLogger::Log(mTitle, message.errorLog + error);
             if (response) {
                 response(false);
             }
         };
         callbacks.onSuccess = [this, message, onSuccess = std::move(onSuccess)](const OrderedTextMap& reply) {
-            MyLogger::Log(this, message.successLog + PrintDataExtension::GetFormatedString(reply));
+            MyLogger::Log(mTitle, message.successLog + PrintDataExtension::GetFormatedString(reply));
             if (onSuccess) {
                 onSuccess(reply);
             }
         };
         if (message.get) {
-            helper.GetData(this, url, data, std::move(callbacks));
+            helper.GetData(mTitle, url, data, std::move(callbacks));
         } else {
-            helper.SendData(this, url, data, std::move(callbacks));
+            helper.SendData(mTitle, url, data, std::move(callbacks));
         }
     } catch (const std::exception& e) {
         crash.Log(message.guardCrash + std::string(e.what()));
-        MyLogger::LogException(this, e);
+        MyLogger::LogException(mTitle, e);
         if (response) {
             response(false);
         }
     }
 }
 
-void GameManager::SendUserDetailsToServer() {
+void BackendMessages::SendUserDetailsToServer() {
     SendMessage(DEVICE_DETAILS,
                 [this] {
                     // Read now: nothing about the device is cached between messages.
@@ -157,21 +155,21 @@ void GameManager::SendUserDetailsToServer() {
                 {}, {});
 }
 
-void GameManager::UpdateUserNameOnServer(const std::string& user_name) {
+void BackendMessages::UpdateUserNameOnServer(const std::string& user_name) {
     SendMessage(NAME_CHANGE, [&] { return OrderedTextMap{{"key", "name"}, {"value", user_name}}; }, {}, {});
 }
 
-void GameManager::SendAdShown(const std::string& placementName, std::function<void(bool)> response) {
+void BackendMessages::SendAdShown(const std::string& placementName, std::function<void(bool)> response) {
     SendAdReport(AD_SHOWN, placementName, std::move(response));
 }
 
-void GameManager::SendAdClicked(const std::string& placementName, std::function<void(bool)> response) {
+void BackendMessages::SendAdClicked(const std::string& placementName, std::function<void(bool)> response) {
     SendAdReport(AD_CLICKED, placementName, std::move(response));
 }
 
 // A shown or clicked advertisement: the placement alone; any success answers true.
-void GameManager::SendAdReport(const Message& message, const std::string& placementName,
-                               std::function<void(bool)> response) {
+void BackendMessages::SendAdReport(const Message& message, const std::string& placementName,
+                                   std::function<void(bool)> response) {
     SendMessage(
         message,
         [&] {
@@ -185,7 +183,7 @@ void GameManager::SendAdReport(const Message& message, const std::string& placem
         response);
 }
 
-void GameManager::CanShowAd(const std::string& placementName, std::function<void(bool)> response) {
+void BackendMessages::CanShowAd(const std::string& placementName, std::function<void(bool)> response) {
     SendMessage(
         CAN_SHOW_AD,
         [&] {
@@ -200,7 +198,7 @@ void GameManager::CanShowAd(const std::string& placementName, std::function<void
                 }
                 canShow = ParseBoolean(*value);
             } catch (const std::exception& e) {
-                MyLogger::LogException(this, e);
+                MyLogger::LogException(mTitle, e);
             }
             if (response) {
                 response(canShow);
@@ -209,7 +207,7 @@ void GameManager::CanShowAd(const std::string& placementName, std::function<void
         response);
 }
 
-void GameManager::SendGamePlayedEvent(bool IsWon, int totalRound) {
+void BackendMessages::SendGamePlayedEvent(bool IsWon, int totalRound) {
     SendMessage(GAME_PLAYED,
                 [&] {
                     return OrderedTextMap{{"won", TrueFalse(IsWon)}, {"round", std::to_string(totalRound)}};
@@ -217,4 +215,4 @@ void GameManager::SendGamePlayedEvent(bool IsWon, int totalRound) {
                 {}, {});
 }
 
-}  // namespace Game
+}  // namespace Game::ServerHandler

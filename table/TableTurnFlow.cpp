@@ -1,0 +1,377 @@
+#include "table/TableTurnFlow.h"
+
+#include <fmt/format.h>
+
+#include "common/core/MyLogger.h"
+#include "platform/Button.h"
+#include "platform/Element.h"
+#include "presentation/CardPositionHelper.h"
+#include "presentation/GameServices.h"
+#include "presentation/PlayingSnackbarNotificationHandler.h"
+#include "presentation/PlayingUserTurnIndicatorController.h"
+#include "rules/RobotCardLogic.h"
+#include "rules/RoundDataModel.h"
+#include "settings/ColorManger.h"
+#include "settings/LocalDataPreferenceManager.h"
+#include "settings/MySoundManager.h"
+#include "table/AutoPlayer.h"
+#include "table/CenterSingleBunchCardsController.h"
+#include "table/HandHistoryRecorder.h"
+#include "table/PlayingController.h"
+#include "table/RoundLifecycle.h"
+#include "table/TableStory.h"
+
+namespace Playing {
+
+namespace {
+
+using Prefs = Game::LocalDataPreferenceManager;
+
+bool ShowHintsOn() {
+    return Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints);
+}
+
+}  // namespace
+
+TableTurnFlow::TableTurnFlow(PlayingController& table) : mTable(table) {}
+
+void TableTurnFlow::InitEventMessageHandler() {
+    playingEventMessageHandler = [this](const EventMessage* message) {
+        if (message == nullptr) {
+            Game::MyLogger::Log(&mTable, "MessageHandler => NULL MESSAGE RECIEVED");
+            return;
+        }
+        Game::MyLogger::Log(&mTable, [message] { return "MessageHandler => " + message->ToString(); });
+        if (message->eventCode != PlayingEventCodes::HANDLE_USER_TURN) {
+            return;
+        }
+        ShowTurnOf(message->obj);
+        mTable.Owner().StartRoutine(TakeTurn(message->obj));
+    };
+    if (platform::Button* pass = mTable.PassButton()) {
+        pass->RemoveAllListeners();
+        pass->AddListener([this] {
+            mTable.PlayClick();
+            PlayingController::LogAnalyticsEvent({{"event", "PASSED CLICKED"}});
+            DoOnButtonPassClicked();
+        });
+    }
+}
+
+void TableTurnFlow::WatchTurnMessages(std::function<void(const EventMessage&)> watcher) {
+    mWatchers.push_back(std::move(watcher));
+}
+
+platform::Routine TableTurnFlow::TakeTurn(SeatIndex seat) {
+    if (seat != SeatIndex::BottomSeatIndex && mTable.TurnIndicator() != nullptr) {
+        mTable.TurnIndicator()->Hide();
+    }
+    platform::Routine layout = HandLayout(seat);
+    if (!layout.IsValid()) {
+        co_return;
+    }
+    co_await layout;
+    if (seat == SeatIndex::BottomSeatIndex) {
+        if (ShowHintsOn()) {
+            platform::Routine lift = BottomHintLift();
+            if (!lift.IsValid()) {
+                co_return;
+            }
+            co_await lift;
+        }
+        HandleBottomTurn();
+        co_return;  // the player's tap or pass goes on from here
+    }
+    platform::Routine move = HandleRobotTurn(seat);
+    co_await move;
+}
+
+void TableTurnFlow::ShowTurnOf(SeatIndex seat) {
+    for (const auto& panel : mTable.UserPanels()) {
+        panel.data->SetTurnMarker(panel.seatIndex == seat);
+        if (panel.seatIndex == seat) {
+            panel.data->ClearLastAction();
+        }
+    }
+}
+
+void TableTurnFlow::RecordPass(SeatIndex seat) {
+    mTable.Recorder().RecordPass(RoundDataModel::Instance().GetCurrentRound(), seat);
+}
+
+void TableTurnFlow::MarkLastAction(const MoveResult& move) {
+    mTable.Story().OnMove(move);
+    UserPanelController* panel = move.accepted ? mTable.mUserList(move.seat) : nullptr;
+    if (panel == nullptr) {
+        return;
+    }
+    if (move.card) {
+        panel->MarkLastPlay(mTable.WidgetOf(*move.card));
+    } else {
+        panel->MarkPassed();
+    }
+}
+
+void TableTurnFlow::MsgTurnToSeat(SeatIndex seat) {
+    mTable.Model().GiveTurnTo(seat);
+    const EventMessage message{PlayingEventCodes::HANDLE_USER_TURN, seat};
+    for (const auto& watcher : std::vector(mWatchers)) {
+        watcher(message);
+    }
+    if (playingEventMessageHandler) {
+        playingEventMessageHandler(&message);
+    }
+}
+
+void TableTurnFlow::MakeFirstCardTurn() {
+    Game::MyLogger::Log(&mTable, "MakeFirstCardTurn");
+    const SeatIndex opener = mTable.Model().SeatToAct();
+    PlayingController::LogAnalyticsEvent(
+        {{"event", "First Turn Started"}, {"seat", SeatIndexExtension::GetName(opener)}});
+    MsgTurnToSeat(opener);
+}
+
+std::vector<Game::Vector2> TableTurnFlow::HandSlots(SeatIndex seat) const {
+    UserPanelController* panel = mTable.mUserList(seat);
+    if (panel == nullptr) {
+        return {};
+    }
+    if (seat == SeatIndex::BottomSeatIndex) {
+        return mTable.Positions().GetBottomUserCardsPosition(mTable.CardSize(), mTable.MarkerOf(seat),
+                                                             panel->TotalCards());
+    }
+    return mTable.Positions().GetRobotUserCardPositions(mTable.MarkerOf(seat), mTable.RobotCardSize(),
+                                                        panel->TotalCards());
+}
+
+void TableTurnFlow::LogHandLayout(SeatIndex seat, bool firstTime) {
+    if (seat == SeatIndex::BottomSeatIndex) {
+        Game::MyLogger::Log(&mTable, "RearrangeBottomUserCards");
+    } else {
+        Game::MyLogger::Log(
+            &mTable, [seat] { return "RearrangeRobotCards => seat" + SeatIndexExtension::GetName(seat); });
+    }
+    if (firstTime && mTable.mUserList(seat) != nullptr) {
+        mTable.Services().Sounds().PlaySound(Game::Sounds::ESound::CardDistribute, 2);
+    }
+}
+
+void TableTurnFlow::RearrangeBottomUserCards(bool IsFirstTime, std::function<void()> action) {
+    LogHandLayout(SeatIndex::BottomSeatIndex, IsFirstTime);
+    if (UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex)) {
+        bottom->RearrangeCards(HandSlots(SeatIndex::BottomSeatIndex), std::move(action), IsFirstTime);
+    }
+}
+
+void TableTurnFlow::RearrangeRobotCards(SeatIndex seat, std::function<void()> action, bool newIsFirstTime) {
+    LogHandLayout(seat, newIsFirstTime);
+    if (UserPanelController* panel = mTable.mUserList(seat)) {
+        panel->RearrangeCards(HandSlots(seat), std::move(action), newIsFirstTime);
+    }
+}
+
+platform::Routine TableTurnFlow::HandLayout(SeatIndex seat, bool firstTime) {
+    LogHandLayout(seat, firstTime);
+    UserPanelController* panel = mTable.mUserList(seat);
+    return panel != nullptr ? panel->Rearrange(HandSlots(seat), firstTime) : platform::Routine();
+}
+
+void TableTurnFlow::RearrangeBottomUserHintCards(std::function<void()> action) {
+    Game::MyLogger::Log(&mTable, "RearrangeBottomUserHintCards");
+    if (UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex)) {
+        bottom->RearrangeHintCards(HandSlots(SeatIndex::BottomSeatIndex), mTable.Model().Table(),
+                                   std::move(action), false);
+    }
+}
+
+platform::Routine TableTurnFlow::BottomHintLift() {
+    Game::MyLogger::Log(&mTable, "RearrangeBottomUserHintCards");
+    UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex);
+    return bottom != nullptr
+               ? bottom->LiftHints(HandSlots(SeatIndex::BottomSeatIndex), mTable.Model().Table(), false)
+               : platform::Routine();
+}
+
+void TableTurnFlow::ApplyShowHints(bool show) {
+    UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex);
+    // Until the player's turn has come, the turn itself reads the switch.
+    if (bottom == nullptr || !mTable.Model().IsPlaying() ||
+        mTable.Model().SeatToAct() != SeatIndex::BottomSeatIndex ||
+        mTable.Model().TurnSeat() != SeatIndex::BottomSeatIndex) {
+        return;
+    }
+    // The tint changes now, even under the menu; the lift (or its undoing)
+    // moves on the table's time, so it plays once the menu is closed.
+    const std::vector<CardWidget*> hand = bottom->Cards();
+    for (CardWidget* card : hand) {
+        card->ClearColorFilter();
+    }
+    if (!show) {
+        RearrangeBottomUserCards(false, {});
+        return;
+    }
+    for (int index : RobotCardLogic::GetHintCards(hand, &mTable.Model().Table())) {
+        hand[static_cast<std::size_t>(index)]->SetColorFilter(Game::ColorManger::CardHintYellow);
+    }
+    RearrangeBottomUserHintCards({});
+}
+
+bool TableTurnFlow::HintsShown() const {
+    return mTable.Model().MayAct(SeatIndex::BottomSeatIndex) && ShowHintsOn();
+}
+
+platform::Routine TableTurnFlow::HandleRobotTurn(SeatIndex seat) {
+    UserPanelController* panel = mTable.mUserList(seat);
+    if (panel == nullptr) {
+        co_return;
+    }
+    mTable.Model().OpenTurn();
+    if (const std::optional<Card> choice = mTable.ChoiceFor(seat)) {
+        const MoveResult laid = mTable.Model().Lay(seat, *choice);
+        MarkLastAction(laid);
+        panel->SetPointsOnView();
+        platform::Routine settle = AddCardToCenterBunch(seat, laid);
+        co_await settle;
+        co_return;
+    }
+    const MoveResult passed = mTable.Model().Pass(seat);
+    MarkLastAction(passed);
+    RecordPass(seat);
+    platform::Routine pass = Passed(seat, passed);
+    co_await pass;
+}
+
+void TableTurnFlow::HandleBottomTurn() {
+    mTable.Model().OpenTurn();
+    const bool nothingToLay = !mTable.Model().BestCard(SeatIndex::BottomSeatIndex).has_value();
+    HandleButtonPass(nothingToLay, true);
+    if (AutoPlayer* autoplayer = mTable.AutoPlay();
+        autoplayer && mTable.Model().MayAct(SeatIndex::BottomSeatIndex)) {
+        autoplayer->OnBottomTurn();
+    }
+}
+
+void TableTurnFlow::HandleButtonPass(bool setActive, bool showTurnNotification) {
+    if (setActive && Prefs::GetBool(Prefs::KeyAutoPass, Prefs::default_AutoPass)) {
+        if (mTable.Snackbar() != nullptr) {
+            mTable.Snackbar()->Show("Auto passed the Turn. You have no matching cards.");
+        }
+        DoOnButtonPassClicked();
+        return;
+    }
+    if (platform::Button* pass = mTable.PassButton()) {
+        pass->SetInteractable(setActive);
+        pass->Owner().SetActive(setActive);
+    }
+    const std::string notice = setActive ? "No matching card." : "Your turn";
+    if (showTurnNotification) {
+        mTable.Services().Sounds().VibrateDevice();
+        mTable.Services().Sounds().PlaySound(Game::Sounds::ESound::PlayerTurn);
+        if (mTable.TurnIndicator() != nullptr) {
+            mTable.TurnIndicator()->Show(notice);
+        }
+    }
+}
+
+void TableTurnFlow::DoOnButtonPassClicked() {
+    if (!mTable.Model().MayAct(SeatIndex::BottomSeatIndex)) {
+        return;
+    }
+    const MoveResult passed = mTable.Model().Pass(SeatIndex::BottomSeatIndex);
+    if (!passed.accepted) {
+        Game::MyLogger::LogWarning(&mTable, "Pass refused: the hand has a card to lay");
+        return;
+    }
+    HandleButtonPass(false, false);
+    RearrangeBottomUserCards(false, {});
+    RecordPass(SeatIndex::BottomSeatIndex);
+    MarkLastAction(passed);
+    mTable.Owner().StartRoutine(Passed(SeatIndex::BottomSeatIndex, passed));
+}
+
+platform::Routine TableTurnFlow::Passed(SeatIndex seat, MoveResult move) {
+    UserPanelController* panel = mTable.mUserList(seat);
+    if (panel == nullptr) {
+        co_return;
+    }
+    platform::Routine bubble = panel->ChatView("PASS");
+    co_await bubble;
+    MsgTurnToSeat(move.next);
+}
+
+void TableTurnFlow::UserThrowCard(CardWidget* targetCard, int /*index*/) {
+    Game::MyLogger::LogError(&mTable, "UserThrowCard");
+    const bool opening = mTable.Model().IsOpening();
+    // The model judges the tap once: whose turn, whether the card is held, and the rule.
+    const MoveResult laid = targetCard != nullptr && mTable.Model().MayAct(SeatIndex::BottomSeatIndex)
+                                ? mTable.Model().Lay(SeatIndex::BottomSeatIndex, targetCard->Value())
+                                : MoveResult{};
+    std::string message;
+    if (laid.accepted) {
+        if (!opening) {
+            Game::MyLogger::LogError(&mTable, "ResultCard -" + laid.card->ToString());
+        }
+        MarkLastAction(laid);
+        if (UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex)) {
+            bottom->SetPointsOnView();
+        }
+        mTable.Owner().StartRoutine(AddCardToCenterBunch(SeatIndex::BottomSeatIndex, laid));
+    } else if (laid.refusal == MoveRefusal::OPENING_NEEDS_SEVEN_OF_HEARTS) {
+        message = "You must have to throw card Heart of 7.";
+    } else if (laid.refusal == MoveRefusal::NOT_PLAYABLE) {
+        Game::MyLogger::LogError(&mTable, "ResultCard -NULL");
+        Game::MyLogger::LogError(&mTable, "Wrong Card Clicked.");
+        message = "You must throw valid card.";
+    } else {
+        Game::MyLogger::LogError(&mTable, "Not Your.");
+        message = "It's not your turn. Please wait for turn!";
+    }
+    if (!message.empty()) {
+        if (mTable.Snackbar() != nullptr) {
+            mTable.Snackbar()->Show(message);
+        }
+        mTable.Services().Sounds().VibrateDevice();
+    }
+}
+
+platform::Routine TableTurnFlow::AddCardToCenterBunch(SeatIndex seat, MoveResult move) {
+    if (mTable.TurnIndicator() != nullptr) {
+        mTable.TurnIndicator()->Hide();
+    }
+    CardWidget* card = move.accepted && move.card ? mTable.WidgetOf(*move.card) : nullptr;
+    if (card != nullptr) {
+        mTable.Recorder().RecordPlay(RoundDataModel::Instance().GetCurrentRound(), seat,
+                                     move.card->ToString());
+        card->ClearColorFilter();
+        card->SetKeyboardFocus(false);
+        if (CenterSingleBunchCardsController* pile = mTable.PileFor(card->Suit)) {
+            platform::Routine flight = pile->AddCard(move.type, card);
+            co_await flight;
+        }
+    }
+    platform::Routine layout = HandLayout(seat);
+    if (!layout.IsValid()) {
+        co_return;
+    }
+    co_await layout;
+    CheckWinner();
+}
+
+void TableTurnFlow::CheckWinner() {
+    if (mTable.TurnIndicator() != nullptr) {
+        mTable.TurnIndicator()->Hide();
+    }
+    Game::MyLogger::Log(&mTable, "CheckWinner");
+    if (!mTable.Model().IsPlaying()) {
+        ShowTurnOf(SeatIndex::BottomSeatIndex);
+        if (UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex)) {
+            bottom->SetTurnMarker(false);
+        }
+        RoundLifecycle& rounds = mTable.Rounds();
+        rounds.RearrangeAllRobotCardsOnGameEnd([&rounds] { rounds.HandleWinner(); });
+        return;
+    }
+    MsgTurnToSeat(mTable.Model().SeatToAct());
+}
+
+}  // namespace Playing

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "common/core/Vector2.h"
+#include "platform/Routine.h"
+#include "rules/SeatIndex.h"
+#include "rules/TableModel.h"
+#include "table/EventMessage.h"
+
+namespace Playing {
+
+class CardWidget;
+class PlayingController;
+
+// The table's turn engine: the turn message, a robot's turn and the player's,
+// passing, laying a card, and the check for a finished round. A turn is one
+// routine on the table's element: the seat's hand is laid out (the player's
+// lit), the robot moves or the player is let act, the laid card flies to its
+// pile, the hand closes up, and the next seat is told. The model judges every
+// move once; this class plays out what it answered.
+class TableTurnFlow {
+public:
+    explicit TableTurnFlow(PlayingController& table);
+
+    // The turn-message handler and the pass button's action.
+    void InitEventMessageHandler();
+    // Tells the seat its turn (model and message).
+    void MsgTurnToSeat(SeatIndex seat);
+    // The opening turn, once the deal is laid out: to the holder of the seven of hearts.
+    void MakeFirstCardTurn();
+    void HandleBottomTurn();
+    // The robot's move, played out: the card laid and settled, or its pass.
+    platform::Routine HandleRobotTurn(SeatIndex seat);
+    void HandleButtonPass(bool setActive, bool showTurnNotification);
+    void DoOnButtonPassClicked();
+    // A double tap (or Enter) on a card of the player's hand.
+    void UserThrowCard(CardWidget* targetCard, int index);
+    // A move the model accepted, played out: the laid card (if any) is
+    // recorded and flies to its pile, the seat's hand closes up, then CheckWinner.
+    platform::Routine AddCardToCenterBunch(SeatIndex seat, MoveResult move);
+    void CheckWinner();
+
+    void RearrangeBottomUserCards(bool IsFirstTime, std::function<void()> action);
+    void RearrangeBottomUserHintCards(std::function<void()> action);
+    void RearrangeRobotCards(SeatIndex seat, std::function<void()> action, bool newIsFirstTime);
+    // The seat's hand laid out as a routine to await (`firstTime`: off the
+    // deck, with the deal sound); invalid when no panel shows it.
+    platform::Routine HandLayout(SeatIndex seat, bool firstTime = false);
+
+    // The hint switch applies at once: while the player is to act, the
+    // playable cards are lit and lifted (on) or put back (off) now, not at
+    // the next turn.
+    void ApplyShowHints(bool show);
+    // Whether the playable cards are lit now: hints on and the player to act.
+    bool HintsShown() const;
+
+    // Told of every turn message before the table acts on it (a watcher of
+    // the turns, such as a test, counts or checks them there).
+    void WatchTurnMessages(std::function<void(const EventMessage&)> watcher);
+
+private:
+    // A seat's turn from its turn message: its hand laid out (the player's
+    // lit), then the robot's move or the player's wait for input.
+    platform::Routine TakeTurn(SeatIndex seat);
+    // An accepted pass: the seat's "PASS" bubble, then the next seat's turn.
+    platform::Routine Passed(SeatIndex seat, MoveResult move);
+    platform::Routine BottomHintLift();
+    std::vector<Game::Vector2> HandSlots(SeatIndex seat) const;
+    void LogHandLayout(SeatIndex seat, bool firstTime);
+    void ShowTurnOf(SeatIndex seat);
+    // Keeps what the seat of an accepted move did in view until its next turn.
+    void MarkLastAction(const MoveResult& move);
+    void RecordPass(SeatIndex seat);
+
+    PlayingController& mTable;
+    std::function<void(const EventMessage*)> playingEventMessageHandler;
+    std::vector<std::function<void(const EventMessage&)>> mWatchers;
+};
+
+}  // namespace Playing
