@@ -13,7 +13,6 @@
 #include "platform/Resources.h"
 #include "platform/Routine.h"
 #include "presentation/CardGalleryController.h"
-#include "presentation/CardSpriteLoader.h"
 #include "presentation/GameServices.h"
 #include "presentation/ScoreScreenHandler.h"
 #include "presentation/TableOptions.h"
@@ -67,10 +66,7 @@ GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine
         RandomSource::Seed(*line.seed);
     }
     mShell = std::make_unique<AppShell>(*mApp);
-    mScreen = std::make_unique<ScreenLayoutDataController>(
-        [app = mApp.get()] { return app->GetBackend().GetDrawableSize(); });
-    mScreen->Start(mShell->Services().Timers());
-    Playing::CardSpriteLoader::Install(mApp->GetResources());
+    mShell->Services().Screen().Start(mShell->Services().Timers());
     RegisterControllers();
     SetTableOptions(line);
     InstallSessionTimers();

@@ -7,7 +7,6 @@
 #include "app/CommandLine.h"
 #include "platform/Application.h"
 #include "platform/services/AnalyticsSpool.h"
-#include "settings/ScreenLayoutDataController.h"
 
 namespace Game {
 
@@ -53,7 +52,6 @@ private:
     // Offline, events are still kept in the analytics spool for a later upload.
     std::unique_ptr<platform::AnalyticsSpool> mOfflineSpool;
     std::unique_ptr<AnalyticsSpoolDelivery> mOfflineDelivery;
-    std::unique_ptr<ScreenLayoutDataController> mScreen;
 };
 
 }  // namespace Game

@@ -22,6 +22,7 @@
 #include "platform/Image.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlTurnedCopy.h"
+#include "presentation/CardArt.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/CardWidget.h"
 #include "rules/CardGenerator.h"
@@ -40,17 +41,28 @@ constexpr int CARD_WIDTH = 193;  // layout units of the card template, on the 19
 constexpr int CARD_HEIGHT = 242;
 constexpr int DECK = 52;
 
-std::unique_ptr<platform::Application> MakeApp(int width = 1920, int height = 1080) {
+// The engine and the card art the deck is drawn with (the art goes first: it is declared last).
+struct BenchApp {
+    std::unique_ptr<platform::Application> app;
+    std::unique_ptr<CardArt> art;
+
+    platform::Application* operator->() const { return app.get(); }
+    platform::Application& operator*() const { return *app; }
+    explicit operator bool() const { return app != nullptr; }
+};
+
+BenchApp MakeApp(int width = 1920, int height = 1080) {
     std::string error;
     auto backend = platform::SdlBackend::Create(platform::SdlBackendOptions::Offscreen(width, height), error);
     if (!backend) {
-        return nullptr;
+        return {};
     }
     platform::ApplicationOptions options;
     options.dataFolder = DataFolder();
-    auto app = std::make_unique<platform::Application>(std::move(backend), options);
-    CardSpriteLoader::Install(app->GetResources());
-    return app;
+    BenchApp bench;
+    bench.app = std::make_unique<platform::Application>(std::move(backend), options);
+    bench.art = std::make_unique<CardArt>(bench.app->GetResources());
+    return bench;
 }
 
 std::vector<CardWidget*> DealFaceUp(platform::Application& app) {
@@ -134,7 +146,6 @@ void BM_FrameWith52MovingCards(benchmark::State& state) {
     ReportFrames(state, std::move(times));
     state.counters["rendered"] = static_cast<double>(app->RenderedFrames());
     state.counters["rss_MiB"] = static_cast<double>(ResidentKilobytes()) / 1024.0;
-    CardGenerator::SetArtSource({});
 }
 BENCHMARK(BM_FrameWith52MovingCards)
     ->ArgNames({"turning", "w", "h"})
@@ -225,7 +236,6 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         DealFaceUp(*app);
         app->RunFrame();
         benchmark::DoNotOptimize(app->RenderedFrames());
-        CardGenerator::SetArtSource({});
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);

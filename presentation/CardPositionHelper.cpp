@@ -3,7 +3,6 @@
 #include "common/core/MyLogger.h"
 #include "platform/Element.h"
 #include "presentation/CardLayoutGeometry.h"
-#include "settings/ScreenLayoutDataController.h"
 
 namespace Playing {
 
@@ -25,7 +24,7 @@ CardPositionHelper::CardPositionHelper(platform::Element& sceneRoot)
 
 float CardPositionHelper::BottomLayoutWidth() const {
     const float scale = mPixelToLayer ? mPixelToLayer() : 1.0f;
-    float pixels = Game::ScreenLayoutDataController::ScreenWidth;
+    float pixels = mMeasuredPixels ? mMeasuredPixels() : 0.0f;
     if (pixels > 0.0f && mWindowPixels) {
         pixels = mWindowPixels();  // a resized window: the measurement of the start is stale
     }

@@ -27,6 +27,8 @@ public:
     }
     // Once the screen is measured, the hand follows the window's width as it is now.
     void SetWindowPixelWidth(std::function<float()> pixels) { mWindowPixels = std::move(pixels); }
+    // The app's measured screen width in pixels (0 until measured); none: never measured.
+    void SetMeasuredScreenWidth(std::function<float()> pixels) { mMeasuredPixels = std::move(pixels); }
     float BottomLayoutWidth() const;
     // How many rows the bottom hand may take and the share of the width it spans
     // (the table's arrangement for the window's shape says).
@@ -65,6 +67,7 @@ private:
     platform::ElementRef mClub;
     std::function<float()> mPixelToLayer;
     std::function<float()> mWindowPixels;
+    std::function<float()> mMeasuredPixels;
     int mBottomRows = 1;
     float mBottomWidthShare = 0.75f;
 };

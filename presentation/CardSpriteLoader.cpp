@@ -6,22 +6,12 @@
 
 #include "common/core/MyLogger.h"
 #include "platform/Resources.h"
+#include "presentation/CardArt.h"
 #include "rules/Card.h"
-#include "rules/CardGenerator.h"
 
 namespace Playing {
 
 namespace {
-
-struct LoaderState {
-    platform::Resources* resources = nullptr;
-    std::unique_ptr<CardSpriteLoader> loader;
-};
-
-LoaderState& State() {
-    static LoaderState state;
-    return state;
-}
 
 const std::map<int, std::string>& StyleFolders() {
     static const std::map<int, std::string> folders = {{0, "Default"}, {1, "Type1"}, {2, "FourColor"}};
@@ -46,23 +36,9 @@ const std::string* Entry(const List& list, int index) {
 
 }  // namespace
 
-void CardSpriteLoader::Install(platform::Resources& resources) {
-    auto& state = State();
-    state.resources = &resources;
-    state.loader.reset();
-    CardGenerator::SetArtSource(
-        [](int type, const std::string& cardString) -> std::optional<CardWidgetSpriteData> {
-            const CardSpriteLoader* loader = GetInstance();
-            return loader ? loader->GetWidgetSpriteData(type, cardString) : std::nullopt;
-        });
-}
-
 CardSpriteLoader* CardSpriteLoader::GetInstance() {
-    auto& state = State();
-    if (!state.loader && state.resources != nullptr) {
-        state.loader = std::make_unique<CardSpriteLoader>(*state.resources);
-    }
-    return state.loader.get();
+    CardArt* art = CardArt::Current();
+    return art != nullptr ? &art->Loader() : nullptr;
 }
 
 CardSpriteLoader::CardSpriteLoader(platform::Resources& resources) : mResources(resources) {

@@ -29,10 +29,8 @@ public:
         std::map<CardSuit, std::map<int, std::vector<std::string>>> suitSpriteForAllType;
     };
 
-    // The app installs its resources once, before the first card is made; this
-    // also makes the loader the deck catalogue's art source.
-    static void Install(platform::Resources& resources);
-    // The shared loader, loading every folder on first use; null before Install.
+    // The running app's loader (its card art's, CardArt), loading every folder
+    // on first use; null while no app runs.
     static CardSpriteLoader* GetInstance();
 
     // The image resource names of one folder, in file-name order.
@@ -48,7 +46,7 @@ public:
     Backgrounds background;
     ComponentResources componentResources;
 
-    // Loads every folder now; the shared one is made by GetInstance.
+    // Loads every folder now; the app's is made by its CardArt.
     explicit CardSpriteLoader(platform::Resources& resources);
 
 private:

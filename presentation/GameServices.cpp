@@ -3,6 +3,7 @@
 #include "backend/OnlineServices.h"
 #include "platform/Application.h"
 #include "presentation/screens/DialogController.h"
+#include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/ScreenController.h"
 #include "services/OfflineStartupServices.h"
 #include "services/ReminderServices.h"
@@ -23,6 +24,9 @@ bool NotificationsOn() {
 
 GameServices::GameServices(platform::Application& app)
     : mApp(app),
+      mPreferences(app.Preferences()),
+      mCardArt(app.GetResources()),
+      mScreen([&app] { return app.GetBackend().GetDrawableSize(); }),
       mTimers(app.GetClock()),
       mSounds(std::make_unique<Sounds::MySoundManager>(app.GetAudio(), app.GetHaptics(),
                                                        app.PersistentRoot().AddChild("MySoundManager"),
@@ -32,6 +36,16 @@ GameServices::GameServices(platform::Application& app)
       mReminders(std::make_unique<ReminderServices>(app.DataFolder(), app.Queue(), app.Device().productName,
                                                     &NotificationsOn)),
       mStartup(std::make_unique<OfflineStartupServices>(mTimers, mReminders->Reminders())) {}
+
+void GameServices::SetManager(IGameManager* manager) {
+    if (mManager != nullptr && IGameManager::Instance() == mManager) {
+        IGameManager::SetInstance(nullptr);
+    }
+    mManager = manager;
+    if (manager != nullptr) {
+        IGameManager::SetInstance(manager);
+    }
+}
 
 void GameServices::SetStartupServices(std::unique_ptr<StartupServices> startup) {
     if (startup) {
@@ -44,6 +58,8 @@ void GameServices::SetOnlineServices(std::unique_ptr<OnlineServices> online) {
     mOnline = std::move(online);
 }
 
-GameServices::~GameServices() = default;
+GameServices::~GameServices() {
+    SetManager(nullptr);
+}
 
 }  // namespace Game

@@ -3,10 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "common/core/AppInstance.h"
 #include "common/timing/TimerHelper.h"
+#include "presentation/CardArt.h"
 #include "presentation/ControllerRegistry.h"
 #include "presentation/TableOptions.h"
+#include "rules/RoundDataModel.h"
+#include "services/AnalyticsManager.h"
 #include "services/StartupServices.h"
+#include "settings/LocalDataPreferenceManager.h"
+#include "settings/ScreenLayoutDataController.h"
 
 namespace platform {
 class Application;
@@ -14,6 +20,7 @@ class Application;
 
 namespace Game {
 
+class IGameManager;
 class OnlineServices;
 class ReminderServices;
 
@@ -28,10 +35,14 @@ class DialogController;
 }
 
 // Everything the game's controllers share for one run of the app: the engine,
-// the sounds, the screen stack and dialog lookup, the delayed calls, the
-// controllers the layouts name, how tables play, and the run's counters. The
-// app object owns one; controllers get it through the registry's factory, so
-// a test that builds a fresh app gets fresh services and no leftovers.
+// the preferences, the sounds, the analytics, the round record, the card art,
+// the screen measurement, the screen stack and dialog lookup, the app
+// manager, the delayed calls, the controllers the layouts name, how tables
+// play, and the run's counters. The app object owns one; controllers get it
+// through the registry's factory, so a test that builds a fresh app gets fresh
+// services and no leftovers. The class-wide names the game keeps for these
+// (RoundDataModel::Instance(), AnalyticsManager::LogEvent,
+// LocalDataPreferenceManager::GetBool, ...) reach this object's while it lives.
 class GameServices {
 public:
     explicit GameServices(platform::Application& app);
@@ -40,6 +51,18 @@ public:
     GameServices& operator=(const GameServices&) = delete;
 
     platform::Application& App() const { return mApp; }
+    // The events the app logs (and the recent list tests read).
+    AnalyticsManager& Analytics() { return mAnalytics; }
+    // Which round of how many; its turn questions come from the table's model.
+    Playing::RoundDataModel& Round() { return mRound; }
+    // The deck catalogue and the card art folders (loaded on first use).
+    Playing::CardArt& CardArt() { return mCardArt; }
+    // The screen's size in pixels, measured once after start (Start it with the timers).
+    ScreenLayoutDataController& Screen() { return mScreen; }
+    // The app manager (scene changes, the player's name, the backend
+    // messages); null until one is set (it sets itself when it is made).
+    IGameManager* Manager() const { return mManager; }
+    void SetManager(IGameManager* manager);
     Sounds::MySoundManager& Sounds() const { return *mSounds; }
     Screen::ScreenController& Screens() const { return *mScreens; }
     Dialog::DialogController& Dialogs() const { return *mDialogs; }
@@ -65,6 +88,13 @@ public:
 
 private:
     platform::Application& mApp;
+    LocalDataPreferenceManager::StoreScope mPreferences;
+    AnalyticsManager mAnalytics;
+    Playing::RoundDataModel mRound;
+    AppInstance<Playing::RoundDataModel>::Scope mRoundScope{mRound};
+    Playing::CardArt mCardArt;
+    ScreenLayoutDataController mScreen;
+    IGameManager* mManager = nullptr;
     TimerHelper mTimers;
     ControllerRegistry mControllers;
     Playing::TableOptions mTable;

@@ -2,24 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "common/core/AppInstance.h"
 #include "common/core/MyLogger.h"
 #include "rules/Card.h"
 
 namespace Playing {
-
-namespace {
-
-CardGenerator::ArtSource& InstalledArtSource() {
-    static CardGenerator::ArtSource source;
-    return source;
-}
-
-std::optional<CardGenerator>& TheInstance() {
-    static std::optional<CardGenerator> instance;
-    return instance;
-}
-
-}  // namespace
 
 CardGenerator::CardGenerator() {
     // Clubs come before diamonds here, unlike the suit enumeration.
@@ -31,24 +18,39 @@ CardGenerator::CardGenerator() {
 }
 
 CardGenerator& CardGenerator::GetInstance() {
-    auto& instance = TheInstance();
-    if (!instance) {
-        instance.emplace(CardGenerator());
-        instance->LoadCardWidgetSpriteDataMap(0);
+    CardGenerator* installed = Game::AppInstance<CardGenerator>::Get();
+    if (installed == nullptr) {
+        thread_local CardGenerator none;
+        none = CardGenerator();
+        return none;
     }
-    return *instance;
+    installed->LoadArtOnce();
+    return *installed;
+}
+
+void CardGenerator::LoadArtOnce() {
+    if (!mArtLoaded) {
+        mArtLoaded = true;
+        LoadCardWidgetSpriteDataMap(0);
+    }
 }
 
 void CardGenerator::SetArtSource(ArtSource source) {
-    InstalledArtSource() = std::move(source);
-    if (auto& instance = TheInstance()) {
-        instance->LoadCardWidgetSpriteDataMap(0);
+    if (CardGenerator* installed = Game::AppInstance<CardGenerator>::Get()) {
+        installed->UseArtSource(std::move(source));
+    }
+}
+
+void CardGenerator::UseArtSource(ArtSource source) {
+    mArtSource = std::move(source);
+    if (mArtLoaded) {
+        LoadCardWidgetSpriteDataMap(0);
     }
 }
 
 void CardGenerator::LoadCardWidgetSpriteDataMap(int type) {
     Game::MyLogger::Log(this, [&] { return fmt::format("LoadCardWidgetSpriteDataMap {0}", type); });
-    const auto& source = InstalledArtSource();
+    const ArtSource& source = mArtSource;
     for (std::size_t ipos = 0; ipos < CardStringList.size(); ++ipos) {
         Game::MyLogger::Log(this, [&] { return fmt::format("LoadCardWidgetSpriteDataMap=>ipos={0}", ipos); });
         if (!source) {

@@ -2,13 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "common/core/AppInstance.h"
 #include "rules/TableModel.h"
 
 namespace Playing {
 
 RoundDataModel& RoundDataModel::Instance() {
-    static RoundDataModel instance;
-    return instance;
+    if (RoundDataModel* installed = Game::AppInstance<RoundDataModel>::Get()) {
+        return *installed;
+    }
+    thread_local RoundDataModel none;
+    none = RoundDataModel{};
+    return none;
 }
 
 void RoundDataModel::SetInstance(const RoundDataModel& model) {

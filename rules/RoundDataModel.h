@@ -11,13 +11,17 @@ namespace Playing {
 class TableModel;
 
 // The shared round state: which round of how many, and the dealer seat. It
-// outlives every table and is never persisted. Whose turn it is, whether the
+// outlives every table and is never persisted: the app's services own it
+// (GameServices::Round()), and Instance() reaches theirs. Whose turn it is, whether the
 // opening card is still due and whether the human may act now are the table
 // model's: the record answers them from the model of the table being played
 // (Follow), and with no table as a fresh table would (first turn, nobody to act).
 class RoundDataModel {
 public:
+    // The running app's record; with no app running, a fresh record for this
+    // one access (kept by nobody).
     static RoundDataModel& Instance();
+    // Replaces the running app's record with a copy of `model`.
     static void SetInstance(const RoundDataModel& model);
 
     std::int32_t _currentRound = 1;

@@ -1,41 +1,36 @@
 #include "services/AnalyticsManager.h"
 
-#include <deque>
-
+#include "common/core/AppInstance.h"
 #include "common/core/MyLogger.h"
 #include "common/core/PrintDataExtension.h"
 
 namespace Game {
 
-namespace {
-
-struct AnalyticsState {
-    AnalyticsManager::Delivery delivery;
-    // A queue, so that dropping the oldest of a full list costs nothing
-    // (a game logs thousands of events); Recorded() copies it out for tests.
-    std::deque<AnalyticsEvent> recorded;
-    std::vector<AnalyticsEvent> recordedCopy;
-};
-
-AnalyticsState& State() {
-    static AnalyticsState state;
-    return state;
+AnalyticsManager::AnalyticsManager() {
+    AppInstance<AnalyticsManager>::Install(this);
 }
 
-}  // namespace
+AnalyticsManager::~AnalyticsManager() {
+    AppInstance<AnalyticsManager>::Remove(this);
+}
+
+AnalyticsManager* AnalyticsManager::getInstance() {
+    return AppInstance<AnalyticsManager>::Get();
+}
 
 void AnalyticsManager::LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
-    auto& state = State();
     AnalyticsEvent event{name, std::move(parameters)};
-    if (state.recorded.size() >= RECORD_LIMIT) {
-        state.recorded.pop_front();
-    }
-    state.recorded.push_back(event);
-    if (state.delivery) {
-        try {
-            state.delivery(event);
-        } catch (const std::exception& e) {
-            MyLogger::LogException(nullptr, e);
+    if (AnalyticsManager* manager = getInstance()) {
+        if (manager->mRecorded.size() >= RECORD_LIMIT) {
+            manager->mRecorded.pop_front();
+        }
+        manager->mRecorded.push_back(event);
+        if (manager->mDelivery) {
+            try {
+                manager->mDelivery(event);
+            } catch (const std::exception& e) {
+                MyLogger::LogException(nullptr, e);
+            }
         }
     }
     MyLogger::Log(nullptr, [&] {
@@ -48,18 +43,26 @@ void AnalyticsManager::LogEvent(const std::string& name, std::vector<AnalyticsPa
 }
 
 void AnalyticsManager::SetDelivery(Delivery delivery) {
-    State().delivery = std::move(delivery);
+    if (AnalyticsManager* manager = getInstance()) {
+        manager->mDelivery = std::move(delivery);
+    }
 }
 
 const std::vector<AnalyticsEvent>& AnalyticsManager::Recorded() {
-    auto& state = State();
-    state.recordedCopy.assign(state.recorded.begin(), state.recorded.end());
-    return state.recordedCopy;
+    static const std::vector<AnalyticsEvent> none;
+    AnalyticsManager* manager = getInstance();
+    if (manager == nullptr) {
+        return none;
+    }
+    manager->mRecordedCopy.assign(manager->mRecorded.begin(), manager->mRecorded.end());
+    return manager->mRecordedCopy;
 }
 
 void AnalyticsManager::ClearRecorded() {
-    State().recorded.clear();
-    State().recordedCopy.clear();
+    if (AnalyticsManager* manager = getInstance()) {
+        manager->mRecorded.clear();
+        manager->mRecordedCopy.clear();
+    }
 }
 
 }  // namespace Game

@@ -1,20 +1,24 @@
 #include "settings/LocalDataPreferenceManager.h"
 
+#include "common/core/AppInstance.h"
 #include "platform/PreferenceStore.h"
 
 namespace Game {
 
-namespace {
-
-platform::PreferenceStore*& Store() {
-    static platform::PreferenceStore* store = nullptr;
-    return store;
+void LocalDataPreferenceManager::SetStore(platform::PreferenceStore* store) {
+    AppInstance<platform::PreferenceStore>::Install(store);
 }
 
-}  // namespace
+platform::PreferenceStore* LocalDataPreferenceManager::Store() {
+    return AppInstance<platform::PreferenceStore>::Get();
+}
 
-void LocalDataPreferenceManager::SetStore(platform::PreferenceStore* store) {
-    Store() = store;
+LocalDataPreferenceManager::StoreScope::StoreScope(platform::PreferenceStore& store) : mStore(&store) {
+    SetStore(&store);
+}
+
+LocalDataPreferenceManager::StoreScope::~StoreScope() {
+    AppInstance<platform::PreferenceStore>::Remove(mStore);
 }
 
 void LocalDataPreferenceManager::SetString(const std::string& key, const std::string& value) {

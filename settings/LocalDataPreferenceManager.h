@@ -10,11 +10,24 @@ class PreferenceStore;
 namespace Game {
 
 // The one place that names every kept setting and statistic with its default.
-// All operations are class-wide and go to the store the app installs at start;
-// with no store installed, reads give their defaults and writes are dropped.
+// All operations are class-wide and go to the store of the running app (its
+// services install it for as long as they live, StoreScope); with no store
+// installed, reads give their defaults and writes are dropped.
 class LocalDataPreferenceManager {
 public:
     static void SetStore(platform::PreferenceStore* store);
+    static platform::PreferenceStore* Store();
+    // Installs a store while it lives.
+    class StoreScope {
+    public:
+        explicit StoreScope(platform::PreferenceStore& store);
+        ~StoreScope();
+        StoreScope(const StoreScope&) = delete;
+        StoreScope& operator=(const StoreScope&) = delete;
+
+    private:
+        platform::PreferenceStore* mStore;
+    };
 
     static void SetString(const std::string& key, const std::string& value);
     static std::string GetString(const std::string& key, const std::string& defaultValue);

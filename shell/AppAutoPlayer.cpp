@@ -34,16 +34,16 @@ bool TapNamed(platform::Application& app, platform::Element& scene, const char* 
 }
 
 // Waits until no scene change covers the view, then a person's moment.
-platform::Routine Settle() {
-    std::function<bool()> uncovered = [] { return ScreenController::HandleBackButtonResponse; };
+platform::Routine Settle(const ScreenController* screens) {
+    std::function<bool()> uncovered = [screens] { return screens->HandleBackButtonResponse; };
     platform::RoutineWaitAwaiter untilUncovered = platform::WaitUntil(uncovered);
     co_await untilUncovered;
     co_await platform::WaitSeconds(AppAutoPlayer::THINK_TIME);
 }
 
-platform::Routine PressPlay(platform::Application* app, platform::ElementRef scene) {
+platform::Routine PressPlay(platform::Application* app, GameServices* services, platform::ElementRef scene) {
     while (platform::Element* root = scene.Get()) {
-        platform::Routine settle = Settle();  // named: see the compiler rule of Routine.h
+        platform::Routine settle = Settle(&services->Screens());  // named: see the compiler rule of Routine.h
         co_await settle;
         root = scene.Get();
         if (root == nullptr || TapNamed(*app, *root, "LoginButton")) {
@@ -55,7 +55,7 @@ platform::Routine PressPlay(platform::Application* app, platform::ElementRef sce
 // One tap for whatever is on top of the home screen, until the game starts.
 platform::Routine WalkHome(platform::Application* app, GameServices* services, platform::ElementRef scene) {
     while (scene.Get() != nullptr) {
-        platform::Routine settle = Settle();  // named: see the compiler rule of Routine.h
+        platform::Routine settle = Settle(&services->Screens());  // named: see the compiler rule of Routine.h
         co_await settle;
         platform::Element* root = scene.Get();
         if (root == nullptr) {
@@ -83,7 +83,7 @@ void AppAutoPlayer::OnSceneStarted(const std::string& sceneName, platform::Eleme
         return;
     }
     if (sceneName == IGameManager::SceneSplash) {
-        sceneRoot.StartRoutine(PressPlay(&services.App(), sceneRoot.Ref()));
+        sceneRoot.StartRoutine(PressPlay(&services.App(), &services, sceneRoot.Ref()));
     } else if (sceneName == IGameManager::SceneHome) {
         sceneRoot.StartRoutine(WalkHome(&services.App(), &services, sceneRoot.Ref()));
     }

@@ -7,7 +7,6 @@
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/ScreenController.h"
 #include "settings/GameStatisticsManager.h"
-#include "settings/LocalDataPreferenceManager.h"
 #include "shell/AppAutoPlayer.h"
 #include "shell/CreateCustomTableScreenController.h"
 #include "shell/GameManager.h"
@@ -36,10 +35,9 @@ ControllerRegistry::Factory EntryFactory() {
 }  // namespace
 
 AppShell::AppShell(platform::Application& app) : mApp(app) {
-    LocalDataPreferenceManager::SetStore(&app.Preferences());
+    mServices = std::make_unique<GameServices>(app);  // the preferences' store is installed from here on
     // A game still marked as running was left when the app last closed (or stopped).
     GameStatisticsManager::OnGameLeft();
-    mServices = std::make_unique<GameServices>(app);
     mManager = std::make_unique<GameManager>(*mServices);
     mNotices = std::make_unique<NoticeBarController>(app);
     // Said once when saving starts failing (standard error says it too); the
@@ -67,7 +65,6 @@ AppShell::~AppShell() {
     mNotices.reset();
     mManager.reset();
     mServices.reset();
-    LocalDataPreferenceManager::SetStore(nullptr);
 }
 
 platform::Routine AppShell::StartUpNextFrame(GameManager* manager) {

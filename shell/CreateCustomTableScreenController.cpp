@@ -3,6 +3,7 @@
 #include "common/core/MyLogger.h"
 #include "platform/Element.h"
 #include "platform/Toggle.h"
+#include "presentation/GameServices.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "rules/RoundDataModel.h"
 #include "services/AnalyticsManager.h"
@@ -105,10 +106,10 @@ void CreateCustomTableScreenController::OnCloseButtonClicked() {
 
 void CreateCustomTableScreenController::OnCreateNowButtonClicked() {
     MyLogger::Log(this, [&] { return "OnCreateNowButtonClicked=>totalRounds[" + ToText(totalRounds) + "]"; });
-    Playing::RoundDataModel::Instance().SetTotalRounds(totalRounds);
+    mServices.Round().SetTotalRounds(totalRounds);
     Prefs::SetInt(Prefs::KeyRobotLevel, Playing::RobotLevelExtension::ToInt(robotLevel));
     AnalyticsManager::LogEvent("CUSTOM_TABLE", {{"Round", std::int64_t{totalRounds}}});
-    if (IGameManager* manager = IGameManager::Instance()) {
+    if (IGameManager* manager = mServices.Manager()) {
         manager->LoadScene(IGameManager::ScenePlaying);
     }
 }

@@ -22,18 +22,17 @@ constexpr const char* LOADER_LAYOUT = "SceneLoader";
 // The scene change: cover (1.0 s), clear the stack, load, settle (0.3 s),
 // forget the old scene's lookups, uncover (1.0 s), then OnSceneLoaded. An
 // empty scene name reloads the active scene.
-platform::Routine SceneChange(platform::ElementRef host, platform::Application* app, std::string sceneName,
-                              std::function<void()> OnSceneLoaded) {
-    if (GameManager* manager = GameManager::Instance()) {
-        manager->ShowScreenLoader();
-    }
+// The manager and its services outlive the manager's element, the host:
+// after each wait they are used only while the host is there.
+platform::Routine SceneChange(platform::ElementRef host, GameManager* manager, GameServices* services,
+                              std::string sceneName, std::function<void()> OnSceneLoaded) {
+    platform::Application* app = &services->App();
+    manager->ShowScreenLoader();
     co_await platform::WaitSeconds(GameManager::COVER_TIME);
     if (host.Get() == nullptr) {
         co_return;
     }
-    if (auto* screens = Screen::ScreenController::Instance()) {
-        screens->ClearStackOnSceneChanges();
-    }
+    services->Screens().ClearStackOnSceneChanges();
     auto load =
         sceneName.empty() ? app->Scenes().ReloadActiveScene() : app->Scenes().LoadSceneAsync(sceneName);
     if (!load->IsDone()) {
@@ -54,15 +53,9 @@ platform::Routine SceneChange(platform::ElementRef host, platform::Application* 
     if (host.Get() == nullptr) {
         co_return;
     }
-    if (auto* dialogs = Dialog::DialogController::Instance()) {
-        dialogs->ClearList();
-    }
-    if (auto* screens = Screen::ScreenController::Instance()) {
-        screens->ClearList();
-    }
-    if (GameManager* manager = GameManager::Instance()) {
-        manager->HideScreenLoader();
-    }
+    services->Dialogs().ClearList();
+    services->Screens().ClearList();
+    manager->HideScreenLoader();
     co_await platform::WaitSeconds(GameManager::UNCOVER_TIME);
     if (host.Get() == nullptr) {
         co_return;
@@ -85,7 +78,7 @@ GameManager::GameManager(GameServices& services)
     platform::Element& persistent = mApp.PersistentRoot();
     mElement = &persistent.AddChild("GameManager");
     mServices.Timers().SetPersistentHost(mElement);
-    IGameManager::SetInstance(this);
+    mServices.SetManager(this);
 
     // The transition overlay and the loading cover, drawn above every scene.
     if (platform::Element* loader = mApp.Layouts().Instantiate(LOADER_LAYOUT, persistent)) {
@@ -102,8 +95,8 @@ GameManager::~GameManager() {
     if (mElement == nullptr) {
         return;
     }
-    if (IGameManager::Instance() == this) {
-        IGameManager::SetInstance(nullptr);
+    if (mServices.Manager() == this) {
+        mServices.SetManager(nullptr);
     }
     mServices.Timers().SetPersistentHost(nullptr);
     if (platform::Element* loader = mApp.PersistentRoot().FindChild(LOADER_LAYOUT)) {
@@ -132,7 +125,7 @@ void GameManager::StartSceneChange(std::string sceneName, std::function<void()> 
         return "LoadScene=>" + (sceneName.empty() ? mApp.Scenes().ActiveSceneName() : sceneName);
     });
     mElement->StartRoutine(
-        SceneChange(mElement->Ref(), &mApp, std::move(sceneName), std::move(OnSceneLoaded)));
+        SceneChange(mElement->Ref(), this, &mServices, std::move(sceneName), std::move(OnSceneLoaded)));
 }
 
 std::string GameManager::GetUserName() const {
@@ -220,14 +213,14 @@ void GameManager::ShowScreenLoader() {
     if (auto* loader = SceneLoaderController::Instance()) {
         loader->Show({});
     }
-    Screen::ScreenController::HandleBackButtonResponse = false;
+    mServices.Screens().HandleBackButtonResponse = false;
 }
 
 void GameManager::HideScreenLoader() {
     if (auto* loader = SceneLoaderController::Instance()) {
         loader->Hide({});
     }
-    Screen::ScreenController::HandleBackButtonResponse = true;
+    mServices.Screens().HandleBackButtonResponse = true;
 }
 
 }  // namespace Game

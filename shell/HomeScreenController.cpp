@@ -37,7 +37,7 @@ HomeScreenController::HomeScreenController(platform::Element& sceneRoot, GameSer
         MyLogger::LogWarning(this, "HomeScreenController exists already; this one stays inert");
         return;
     }
-    if (IGameManager* manager = IGameManager::Instance()) {
+    if (IGameManager* manager = mServices.Manager()) {
         manager->OnlySingleScreen = [this] { OnBackPressed(); };
     }
     // The home screen is a screen for the keyboard: Tab, the arrows and Enter reach its buttons.
@@ -118,14 +118,14 @@ void HomeScreenController::SetBackground() {
 
 void HomeScreenController::OnStartGameClicked() {
     MyLogger::Log(this, "OnStartGameClicked");
-    if (IGameManager* manager = IGameManager::Instance()) {
+    if (IGameManager* manager = mServices.Manager()) {
         manager->LoadScene(IGameManager::ScenePlaying);
     }
 }
 
 void HomeScreenController::OnRestartGameClicked() {
     MyLogger::Log(this, "OnRestartGameClicked");
-    if (IGameManager* manager = IGameManager::Instance()) {
+    if (IGameManager* manager = mServices.Manager()) {
         manager->LoadScene(IGameManager::ScenePlaying);
     }
 }

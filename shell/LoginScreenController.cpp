@@ -86,12 +86,12 @@ void LoginScreenController::Init() {
 
 void LoginScreenController::LogDeviceData() const {
     const platform::DeviceFacts& device = mServices.App().Device();
+    const ScreenLayoutDataController& screen = mServices.Screen();
     AnalyticsManager::LogEvent(
         "Device Data",
         {{"Plateform", device.platformName},
          {"Download from", device.installerName},
-         {"Dimensions", fmt::format("{0}X{1}", ScreenLayoutDataController::ScreenWidth,
-                                    ScreenLayoutDataController::ScreenHeight)},
+         {"Dimensions", fmt::format("{0}X{1}", screen.ScreenWidth, screen.ScreenHeight)},
          {"InstallMode", device.installMode.empty() ? std::string("Unknown") : device.installMode},
          {"Language", device.language},
          {"MobilePlatform", std::string(device.mobile ? "True" : "False")}});
@@ -100,7 +100,7 @@ void LoginScreenController::LogDeviceData() const {
 void LoginScreenController::OnPlayClicked() {
     mServices.Sounds().PlayButtonClickedSound();
     LocalDataPreferenceManager::SetBool(LocalDataPreferenceManager::KeyTermOfServicesAccepted, true);
-    if (IGameManager* manager = IGameManager::Instance()) {
+    if (IGameManager* manager = mServices.Manager()) {
         manager->LoadScene(IGameManager::SceneHome);
     }
 }

@@ -102,7 +102,7 @@ void PlayingBackMenuController::ChangeGOState(bool setActive) {
 
 void PlayingBackMenuController::ShowBannerAd() {
     MyLogger::Log(this, "ShowBannerAd");
-    GameManager* manager = GameManager::Instance();
+    IGameManager* manager = mServices.Manager();
     if (manager == nullptr) {
         return;
     }
@@ -271,9 +271,7 @@ void PlayingBackMenuController::BindColour(const char* name, const std::string& 
 void PlayingBackMenuController::OnButtonCloseClicked() {
     MyLogger::Log(this, "onButtonCloseClicked");
     PlayClick();
-    if (auto* screens = Screen::ScreenController::Instance()) {
-        screens->CloseScreen();
-    }
+    mServices.Screens().CloseScreen();
 }
 
 void PlayingBackMenuController::OnLeavePlayingButtonClicked() {
@@ -306,9 +304,7 @@ void PlayingBackMenuController::AskBeforeLeaving() {
 
 void PlayingBackMenuController::LeaveTable() {
     const auto leave = ActionLeaveButtonClicked;  // kept: closing comes first
-    if (auto* screens = Screen::ScreenController::Instance()) {
-        screens->CloseScreen();
-    }
+    mServices.Screens().CloseScreen();
     if (leave) {
         leave();
     }

@@ -84,10 +84,10 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
 
     // Table start: round 1, its opening due and nobody to act yet (this table's model).
     LogAnalyticsEvent({{"event", "Opened"}});
-    RoundDataModel& round = RoundDataModel::Instance();
+    RoundDataModel& round = mServices.Round();
     round.SetCurrentRound(1);
     round.Follow(&mModel);
-    if (auto* manager = Game::IGameManager::Instance()) {
+    if (auto* manager = mServices.Manager()) {
         manager->OnlySingleScreen = WhileAlive([this] { mButtons->OnBackPressed(); });
     }
     mButtons->SetClickEvent();
@@ -133,7 +133,7 @@ std::optional<Card> PlayingController::ChoiceFor(SeatIndex seat) {
 // check its element first (WhileAlive); the round record stops reading this
 // table's model (a table that replaced it may already be followed).
 PlayingController::~PlayingController() {
-    RoundDataModel& round = RoundDataModel::Instance();
+    RoundDataModel& round = mServices.Round();
     if (round.Followed() == &mModel) {
         round.Follow(nullptr);
     }
@@ -166,6 +166,7 @@ void PlayingController::FindLayoutParts() {
             return pixels.width > 0 ? app.GetStage().CanvasSize().x / static_cast<float>(pixels.width) / zoom
                                     : 1.0f;
         });
+    mPositions->SetMeasuredScreenWidth([&screen = mServices.Screen()] { return screen.ScreenWidth; });
     mPositions->SetWindowPixelWidth(
         [&app = mApp] { return static_cast<float>(app.GetBackend().GetDrawableSize().width); });
     for (std::size_t i = 0; i < PANEL_NAMES.size(); ++i) {
@@ -300,7 +301,7 @@ void PlayingController::SetUsersData() {
         return;
     }
     Game::MyLogger::Log(this, fmt::format("TotalUsers {0}", mUserPanels.size()));
-    auto* manager = Game::IGameManager::Instance();
+    auto* manager = mServices.Manager();
     mUserPanels[0].data->SetName(manager ? manager->GetUserName() : Prefs::default_UserName);
     for (std::size_t i = 1; i < mUserPanels.size(); ++i) {
         mUserPanels[i].data->SetName(ROBOT_NAMES[i]);
@@ -312,12 +313,12 @@ void PlayingController::SetUsersData() {
     }
     UserPanelController* bottom = mUserPanels[0].data;
     bottom->UserProfileClickEvent = [this, bottom](SeatIndex seat) {
-        auto* gameManager = Game::IGameManager::Instance();
+        auto* gameManager = mServices.Manager();
         if (seat != SeatIndex::BottomSeatIndex || gameManager == nullptr) {
             return;
         }
-        gameManager->OpenUserNameEditor(WhileAlive([bottom] {
-            if (auto* current = Game::IGameManager::Instance()) {
+        gameManager->OpenUserNameEditor(WhileAlive([bottom, services = &mServices] {
+            if (auto* current = services->Manager()) {
                 bottom->SetName(current->GetUserName());
             }
         }));

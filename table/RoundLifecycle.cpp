@@ -74,7 +74,7 @@ void RoundLifecycle::RevealRobotCards(SeatIndex seat, std::function<void()> acti
 
 void RoundLifecycle::HandleWinner() {
     Game::MyLogger::Log(&mTable, "HandleWinner");
-    RoundDataModel& round = RoundDataModel::Instance();
+    RoundDataModel& round = mTable.Services().Round();
     mTable.TurnFlow().HandleButtonPass(false, false);
     const std::array<int, 4> points = mTable.Model().Points();
     mScoreBoardData.AddScore(ScoreItem(round.GetCurrentRound(), points[0], points[1], points[2], points[3]));
@@ -93,7 +93,7 @@ void RoundLifecycle::OpenScoreActivity(bool fromButtonClick, bool isEndGame) {
         const std::vector<SeatIndex> ranking = mScoreBoardData.GetWinnersBySeatIndex();
         const bool bottomWon = ranking.front() == SeatIndex::BottomSeatIndex;
         const int totalRounds =
-            TotalRoundExtension::GetTotalRoundValue(RoundDataModel::Instance().GetTotalRounds());
+            TotalRoundExtension::GetTotalRoundValue(mTable.Services().Round().GetTotalRounds());
         UpdateGameStatistics(bottomWon);
         ReportFinishedGame(bottomWon, totalRounds);
         RecordFinishedGame(totalRounds, ranking);
@@ -115,7 +115,7 @@ void RoundLifecycle::OpenScoreActivity(bool fromButtonClick, bool isEndGame) {
 
 void RoundLifecycle::UpdateGameStatistics(bool bottomWon) {
     Game::GameStatisticsManager::OnGameFinished(
-        TotalRoundExtension::GetTotalRoundValue(RoundDataModel::Instance().GetTotalRounds()),
+        TotalRoundExtension::GetTotalRoundValue(mTable.Services().Round().GetTotalRounds()),
         mScoreBoardData.GetTotalPointsForAll()[SeatIndex::BottomSeatIndex].Points, bottomWon);
     const float level = Prefs::GetFloat(Prefs::KeyLevel, Prefs::default_Level);
     if (bottomWon) {
@@ -129,7 +129,7 @@ void RoundLifecycle::UpdateGameStatistics(bool bottomWon) {
 }
 
 void RoundLifecycle::ReportFinishedGame(bool bottomWon, int totalRounds) {
-    if (auto* manager = Game::IGameManager::Instance()) {
+    if (auto* manager = mTable.Services().Manager()) {
         manager->SendGamePlayedEvent(bottomWon, totalRounds);
     }
 }
@@ -143,7 +143,7 @@ void RoundLifecycle::RecordFinishedGame(int totalRounds, const std::vector<SeatI
 }
 
 void RoundLifecycle::AskForScoreBoardAd() {
-    auto* manager = Game::IGameManager::Instance();
+    auto* manager = mTable.Services().Manager();
     if (manager == nullptr) {
         return;
     }
@@ -253,7 +253,7 @@ void RoundLifecycle::OnChoiceNextStep(bool showAd, const std::optional<std::stri
 void RoundLifecycle::StartNewRound() {
     Game::MyLogger::Log(&mTable, "StartNewRound");
     PlayingController::LogAnalyticsEvent({{"event", "START_NEW_ROUND"}});
-    RoundDataModel::Instance().ClearDataForNewRound();
+    mTable.Services().Round().ClearDataForNewRound();
     mTable.Buttons().SetRoundInfoData();
     ClearDataForNewRound();
     mTable.Dealer().StartGame(PlayingController::NEW_ROUND_DEAL_DELAY);
@@ -262,9 +262,9 @@ void RoundLifecycle::StartNewRound() {
 void RoundLifecycle::StartNewGame() {
     Game::MyLogger::Log(&mTable, "StartNewGame");
     PlayingController::LogAnalyticsEvent({{"event", "START_NEW_GAME"}});
-    RoundDataModel::Instance().ClearDataForNewGame();
+    mTable.Services().Round().ClearDataForNewGame();
     mTable.Buttons().SetRoundInfoData();
-    if (auto* manager = Game::IGameManager::Instance()) {
+    if (auto* manager = mTable.Services().Manager()) {
         manager->ReloadCurrentScene();
     } else {
         Game::MyLogger::LogWarning(&mTable, "No app manager: the table cannot be reloaded");
@@ -283,7 +283,7 @@ void RoundLifecycle::ClosePlaying() {
     Game::MyLogger::Log(&mTable, "ClosePlayin Called...");
     Game::GameStatisticsManager::OnGameLeft();  // nothing when the game was played to its end
     PlayingController::LogAnalyticsEvent({{"event", "CLOSED"}});
-    if (auto* manager = Game::IGameManager::Instance()) {
+    if (auto* manager = mTable.Services().Manager()) {
         manager->LoadScene(Game::IGameManager::SceneHome);
     }
 }
@@ -306,7 +306,7 @@ void RoundLifecycle::CountGamePlayed() {
     const std::string key = Prefs::KeyGamesPlayedAtLevel(RobotLevelExtension::GetName(mTable.RobotsLevel()));
     Prefs::SetInt(key, Prefs::GetInt(key, 0) + 1);
     Game::GameStatisticsManager::OnGameStarted(
-        TotalRoundExtension::GetTotalRoundValue(RoundDataModel::Instance().GetTotalRounds()));
+        TotalRoundExtension::GetTotalRoundValue(mTable.Services().Round().GetTotalRounds()));
 }
 
 std::array<std::string, 4> RoundLifecycle::SeatNames() const {

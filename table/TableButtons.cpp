@@ -54,7 +54,7 @@ void TableButtons::SetClickEvent() {
 
 void TableButtons::SetRoundInfoData() {
     if (PlayingRoundInfoController* info = mTable.RoundInfo()) {
-        const RoundDataModel& round = RoundDataModel::Instance();
+        const RoundDataModel& round = mTable.Services().Round();
         info->SetData(4, round.GetCurrentRound(),
                       TotalRoundExtension::GetTotalRoundValue(round.GetTotalRounds()));
         info->SetRobotLevel(RobotLevelExtension::GetName(mTable.RobotsLevel()));

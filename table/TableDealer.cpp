@@ -57,7 +57,7 @@ void TableDealer::Generate52Cards() {
     }
     platform::Application& app = mTable.Services().App();
     const Game::Vector2 deckPoint = mTable.Positions().GetCenterBaseCardPosition();
-    for (const std::string& identifier : CardGenerator::GetInstance().CardStringList) {
+    for (const std::string& identifier : mTable.Services().CardArt().Catalogue().CardStringList) {
         platform::Element* element = app.Layouts().Instantiate(CardWidget::TEMPLATE, *container);
         if (element == nullptr) {
             continue;
@@ -96,7 +96,7 @@ void TableDealer::DealOut() {
         card->Element().SetActive(true);
     }
     const std::array<TableModel::Hand, 4> hands = NextHands();
-    mTable.Model().Deal(hands, RoundDataModel::Instance().IsGameEnd());
+    mTable.Model().Deal(hands, mTable.Services().Round().IsGameEnd());
     std::array<std::vector<std::string>, 4> dealt;
     for (SeatIndex seat : ALL_SEATS) {
         const auto index = static_cast<std::size_t>(seat);
@@ -110,7 +110,7 @@ void TableDealer::DealOut() {
     Game::MyLogger::Log(&mTable, fmt::format("LeftCards=>{0}", panels[1].data->TotalCards()));
     Game::MyLogger::Log(&mTable, fmt::format("TopCards=>{0}", panels[2].data->TotalCards()));
     Game::MyLogger::Log(&mTable, fmt::format("RightCards=>{0}", panels[3].data->TotalCards()));
-    mTable.Recorder().RecordDeal(RoundDataModel::Instance().GetCurrentRound(), dealt);
+    mTable.Recorder().RecordDeal(mTable.Services().Round().GetCurrentRound(), dealt);
     // Each hand in the order dealt, above all cards before it.
     for (const TableModel::Hand& hand : hands) {
         for (CardWidget* card : deck.WidgetsOf(hand)) {

@@ -96,7 +96,7 @@ void TableTurnFlow::ShowTurnOf(SeatIndex seat) {
 }
 
 void TableTurnFlow::RecordPass(SeatIndex seat) {
-    mTable.Recorder().RecordPass(RoundDataModel::Instance().GetCurrentRound(), seat);
+    mTable.Recorder().RecordPass(mTable.Services().Round().GetCurrentRound(), seat);
 }
 
 void TableTurnFlow::MarkLastAction(const MoveResult& move) {
@@ -340,7 +340,7 @@ platform::Routine TableTurnFlow::AddCardToCenterBunch(SeatIndex seat, MoveResult
     }
     CardWidget* card = move.accepted && move.card ? mTable.WidgetOf(*move.card) : nullptr;
     if (card != nullptr) {
-        mTable.Recorder().RecordPlay(RoundDataModel::Instance().GetCurrentRound(), seat,
+        mTable.Recorder().RecordPlay(mTable.Services().Round().GetCurrentRound(), seat,
                                      move.card->ToString());
         card->ClearColorFilter();
         card->SetKeyboardFocus(false);

@@ -1,22 +1,15 @@
 #include "presentation/screens/GameManagerContract.h"
 
+#include "common/core/AppInstance.h"
+
 namespace Game {
 
-namespace {
-
-IGameManager*& TheManager() {
-    static IGameManager* manager = nullptr;
-    return manager;
-}
-
-}  // namespace
-
 IGameManager* IGameManager::Instance() {
-    return TheManager();
+    return AppInstance<IGameManager>::Get();
 }
 
 void IGameManager::SetInstance(IGameManager* manager) {
-    TheManager() = manager;
+    AppInstance<IGameManager>::Install(manager);
 }
 
 }  // namespace Game

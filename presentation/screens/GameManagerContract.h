@@ -7,7 +7,8 @@ namespace Game {
 
 // What the scenes need of the app manager, the one object that lives from
 // launch to exit. The shell's GameManager provides it; tests may install a
-// stand-in. Instance() is null when there is none.
+// stand-in. The scenes reach it through their services (GameServices::Manager());
+// Instance() is the same object, null when there is none.
 class IGameManager {
 public:
     static constexpr const char* SceneSplash = "SplashScene";

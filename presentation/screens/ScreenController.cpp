@@ -85,7 +85,6 @@ ScreenController::ScreenController(platform::Application& app, Sounds::MySoundMa
         MyLogger::LogWarning(this, "ScreenController exists already; this one stays inert");
         return;
     }
-    HandleBackButtonResponse = true;
     mHost = &app.PersistentRoot().AddChild("ScreenController");
     mHost->StartRoutine(PollBackKey(mHost->Ref(), &app));
 }

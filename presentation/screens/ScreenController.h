@@ -74,7 +74,7 @@ public:
     void AddStackListener(const platform::ElementRef& owner, std::function<void()> listener);
 
     // False while a scene change is in progress: the back key is then ignored.
-    static inline bool HandleBackButtonResponse = true;
+    bool HandleBackButtonResponse = true;
 
 private:
     void NotifyStackChanged();

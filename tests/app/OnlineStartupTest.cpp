@@ -261,9 +261,7 @@ TEST_F(MessageTest, TheTableStandsStillWhileTheAdvertisementAfterItsBoardIsShown
 
     // The table as the program sets it up, playing the round and choosing a new one by itself.
     Game::GameServices& game = online->shell.Services();
-    Game::ScreenLayoutDataController screen([&app] { return app.GetBackend().GetDrawableSize(); });
-    screen.Start(game.Timers());
-    Playing::CardSpriteLoader::Install(app.GetResources());
+    game.Screen().Start(game.Timers());
     game.Controllers().Register("ScoreScreenHandler", [](platform::Element& element, Game::GameServices& s) {
         Game::Dialog::BaseDialog::Create<Playing::ScoreScreenHandler>(element, s.App());
     });

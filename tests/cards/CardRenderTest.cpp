@@ -13,6 +13,7 @@
 
 #include "platform/Application.h"
 #include "platform/sdl/SdlBackend.h"
+#include "presentation/CardArt.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/CardWidget.h"
 #include "presentation/ScoreBoardUserProfileController.h"
@@ -38,11 +39,11 @@ protected:
         options.dataFolder = (std::filesystem::temp_directory_path() / "pellmara-card-render").string();
         std::filesystem::create_directories(options.dataFolder);
         mApp = std::make_unique<platform::Application>(std::move(backend), options);
-        CardSpriteLoader::Install(mApp->GetResources());
+        mArt = std::make_unique<CardArt>(mApp->GetResources());
     }
     void TearDown() override {
+        mArt.reset();
         mApp.reset();
-        CardGenerator::SetArtSource({});
     }
 
     // A card at full size with its centre at the layout point (x, y).
@@ -113,6 +114,7 @@ protected:
 
     platform::SdlBackend* mBackend = nullptr;
     std::unique_ptr<platform::Application> mApp;
+    std::unique_ptr<CardArt> mArt;
 };
 
 TEST_F(CardRenderTest, AFaceShowsItsPaperItsRedHeartAndTheHintTint) {

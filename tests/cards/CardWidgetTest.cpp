@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/LogRecorder.h"
+#include "presentation/CardArt.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/CardWidget.h"
 #include "rules/CardGenerator.h"
@@ -18,9 +19,6 @@ namespace {
 
 class CardWidgetTest : public ::testing::Test {
 protected:
-    CardWidgetTest() { CardSpriteLoader::Install(app.App().GetResources()); }
-    ~CardWidgetTest() override { CardGenerator::SetArtSource({}); }
-
     CardWidget& MakeCard() {
         platform::Element* element =
             app.App().Layouts().Instantiate(CardWidget::TEMPLATE, app.App().SceneRoot());
@@ -29,6 +27,7 @@ protected:
     }
 
     platform::HeadlessApp app;
+    CardArt cardArt{app.App().GetResources()};
 };
 
 TEST_F(CardWidgetTest, SetStringGivesIdentityArtAndAFaceDownCardOnTheDeck) {

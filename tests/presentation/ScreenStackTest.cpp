@@ -66,11 +66,11 @@ TEST_F(ScreenStack, AScreenOpenedOverAnotherReopensItWhenClosed) {
 TEST_F(ScreenStack, BackIsIgnoredWhileASceneChangeRuns) {
     auto& menu = AddDialog<CountingDialog>("Menu", EnumDialogs::PlayingBackMenuDialog);
     Stack().OpenDialog(&menu);
-    ScreenController::HandleBackButtonResponse = false;
+    Stack().HandleBackButtonResponse = false;
     app.PressBack();
     app.RunFrames(2);
     EXPECT_TRUE(menu.IsOpened());
-    ScreenController::HandleBackButtonResponse = true;
+    Stack().HandleBackButtonResponse = true;
 }
 
 TEST_F(ScreenStack, BackClosesTheOnlyDialogWithOneClick) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/core/AppInstance.h"
 #include "platform/Element.h"
 #include "platform/headless/HeadlessApp.h"
 #include "presentation/screens/BaseDialog.h"
@@ -10,6 +11,7 @@
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/ScreenController.h"
+#include "rules/RoundDataModel.h"
 #include "services/AnalyticsManager.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/MySoundManager.h"
@@ -82,6 +84,10 @@ public:
 // The engine with the stack, the dialog lookup and the sounds, as the app has them.
 struct StackFixture {
     platform::HeadlessApp app;
+    Game::AnalyticsManager analytics;
+    // The round record the board reads, as an app's services hold it.
+    Playing::RoundDataModel roundRecord;
+    Game::AppInstance<Playing::RoundDataModel>::Scope roundRunning{roundRecord};
     StubManager manager;
     std::unique_ptr<Game::Sounds::MySoundManager> sounds;
     std::unique_ptr<Game::Screen::ScreenController> screens;
@@ -95,7 +101,6 @@ struct StackFixture {
         screens = std::make_unique<Game::Screen::ScreenController>(app.App(), *sounds);
         dialogs = std::make_unique<Game::Dialog::DialogController>(app.App());
         Game::IGameManager::SetInstance(&manager);
-        Game::AnalyticsManager::ClearRecorded();
     }
     ~StackFixture() {
         app.App().SceneRoot().DestroyChildren();

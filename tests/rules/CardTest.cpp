@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/core/AppInstance.h"
 #include "common/core/RandomSource.h"
 #include "rules/CardGenerator.h"
 #include "rules/HandOrder.h"
@@ -113,6 +114,8 @@ TEST(CardGenerator, DeckIsInCanonicalOrderWithClubsBeforeDiamonds) {
 }
 
 TEST(CardGenerator, ArtMapComesFromTheInstalledSourceAndMissesGiveNothing) {
+    CardGenerator catalogue;
+    const Game::AppInstance<CardGenerator>::Scope running(catalogue);
     CardGenerator::SetArtSource([](int type, const std::string& id) -> std::optional<CardWidgetSpriteData> {
         if (id == "C-1") {
             return std::nullopt;  // a card the art source does not know
@@ -127,7 +130,7 @@ TEST(CardGenerator, ArtMapComesFromTheInstalledSourceAndMissesGiveNothing) {
     EXPECT_EQ(generator.GetSpriteData("H-7")->RankIcon, "H-7/0");
     EXPECT_FALSE(generator.GetSpriteData("C-1").has_value());
     EXPECT_FALSE(generator.GetSpriteData("Z-99").has_value());
-    CardGenerator::SetArtSource({});
+    EXPECT_EQ(&generator, &catalogue);
 }
 
 TEST(HandOrder, SortsSpadesHeartsDiamondsClubsAceToKing) {

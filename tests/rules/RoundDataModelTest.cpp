@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/core/AppInstance.h"
 #include "rules/RoundDataModel.h"
 #include "rules/TableModel.h"
 #include "tests/rules/CardTestSupport.h"
@@ -7,10 +8,11 @@
 namespace Playing {
 namespace {
 
+// Each test's own record, as a running app's services install theirs.
 class RoundDataModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { RoundDataModel::SetInstance(RoundDataModel{}); }
-    void TearDown() override { RoundDataModel::SetInstance(RoundDataModel{}); }
+    RoundDataModel record;
+    Game::AppInstance<RoundDataModel>::Scope running{record};
     RoundDataModel& model = RoundDataModel::Instance();
 };
 
@@ -96,10 +98,19 @@ TEST_F(RoundDataModelTest, TurnQuestionsAreAnsweredByTheFollowedTable) {
     EXPECT_FALSE(model.IsBottomTurn());
 }
 
-TEST_F(RoundDataModelTest, TheSharedRecordOutlivesItsReaders) {
+TEST_F(RoundDataModelTest, TheSharedRecordIsTheRunningAppsAndNothingIsKeptWithoutOne) {
     RoundDataModel::Instance().SetCurrentRound(4);
     EXPECT_EQ(RoundDataModel::Instance().GetCurrentRound(), 4);
-    EXPECT_EQ(&RoundDataModel::Instance(), &model);
+    EXPECT_EQ(&RoundDataModel::Instance(), &record);
+    {
+        // Another app's record while it runs, then none: nothing carries over.
+        RoundDataModel other;
+        const Game::AppInstance<RoundDataModel>::Scope second(other);
+        EXPECT_EQ(RoundDataModel::Instance().GetCurrentRound(), 1);
+    }
+    RoundDataModel::Instance().SetCurrentRound(7);
+    EXPECT_EQ(RoundDataModel::Instance().GetCurrentRound(), 1);
+    EXPECT_EQ(record.GetCurrentRound(), 4);
     EXPECT_EQ(model.ToString(),
               "{\"_currentRound\":4,\"_isFirstTurn\":true,\"_isBottomTurn\":false,\"_totalRounds\":2,"
               "\"_currentTurnSeat\":0,\"_currentDealerSeat\":0}");

@@ -45,10 +45,7 @@ public:
 
 class AdsManagerTest : public ::testing::Test {
 protected:
-    AdsManagerTest() {
-        Game::AnalyticsManager::ClearRecorded();
-        sdk.SetPresenter(&presenter);
-    }
+    AdsManagerTest() { sdk.SetPresenter(&presenter); }
     // The remote switch and game id, then the SDK started and its placements loaded.
     void Start(bool showAds, const std::string& gameId = "9929734") {
         client.SetDefaults({{"show_ads", showAds}, {"gameid_android", gameId}});
@@ -73,6 +70,7 @@ protected:
         return events;
     }
 
+    Game::AnalyticsManager analytics;
     platform::MainThreadQueue queue;
     platform::HttpClient http{queue};
     TestSupport::TempFolder folder;

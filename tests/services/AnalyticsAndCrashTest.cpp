@@ -20,8 +20,7 @@ std::string FileText(const std::string& path) {
 
 class AnalyticsAndCrashTest : public ::testing::Test {
 protected:
-    AnalyticsAndCrashTest() { Game::AnalyticsManager::ClearRecorded(); }
-
+    Game::AnalyticsManager analytics;
     platform::MainThreadQueue queue;
     platform::HttpClient http{queue};
     TestSupport::TempFolder folder;

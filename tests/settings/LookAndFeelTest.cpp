@@ -25,6 +25,7 @@ protected:
     ~LookAndFeelTest() override { P::SetStore(nullptr); }
 
     platform::HeadlessApp app;
+    AnalyticsManager analytics;
 };
 
 TEST_F(LookAndFeelTest, FreshInstallIsRedAtMediumSpeed) {
@@ -88,19 +89,17 @@ TEST_F(LookAndFeelTest, TheScreenIsMeasuredOnceTwoSecondsAfterStart) {
     platform::LogRecorder log;
     TimerHelper timers(app.GetStage().GetClock());
     timers.SetPersistentHost(&app.App().PersistentRoot().AddChild("GameManager"));
-    ScreenLayoutDataController::ScreenWidth = 0.0f;
-    ScreenLayoutDataController::ScreenHeight = 0.0f;
     ScreenLayoutDataController screen([this] { return app.Backend().GetDrawableSize(); });
     screen.Start(timers);
     app.Advance(1.9);
-    EXPECT_EQ(ScreenLayoutDataController::ScreenWidth, 0.0f);
+    EXPECT_EQ(screen.ScreenWidth, 0.0f);
     app.Advance(0.3);
-    EXPECT_EQ(ScreenLayoutDataController::ScreenWidth, 1920.0f);
-    EXPECT_EQ(ScreenLayoutDataController::ScreenHeight, 1080.0f);
+    EXPECT_EQ(screen.ScreenWidth, 1920.0f);
+    EXPECT_EQ(screen.ScreenHeight, 1080.0f);
     EXPECT_TRUE(log.Contains("Screen Dimensions - 1920 X 1080"));
     app.Resize({1280, 720});
     app.Advance(3.0);
-    EXPECT_EQ(ScreenLayoutDataController::ScreenWidth, 1920.0f) << "measured once per run";
+    EXPECT_EQ(screen.ScreenWidth, 1920.0f) << "measured once per run";
 }
 
 TEST(ColorManger, Palette) {

@@ -84,9 +84,8 @@ protected:
 // the measured screen as the program does.
 class TableAppFixture : public AppFixture {
 protected:
-    TableAppFixture() : screen([this] { return app.App().GetBackend().GetDrawableSize(); }) {
-        screen.Start(Services().Timers());
-        Playing::CardSpriteLoader::Install(app.App().GetResources());
+    TableAppFixture() {
+        Services().Screen().Start(Services().Timers());
         auto& controllers = Services().Controllers();
         controllers.Register(
             "ScoreScreenHandler", [](platform::Element& element, Game::GameServices& services) {
@@ -97,7 +96,6 @@ protected:
                                  element.AddComponent<Playing::PlayingController>(services);
                              });
     }
-    Game::ScreenLayoutDataController screen;
 };
 
 }  // namespace ShellTesting

@@ -63,7 +63,7 @@ TEST_F(Shell, ASceneChangeCoversTheViewAndBlocksBackUntilTheLoaderHides) {
         loaded = true;
         loadedAt = app.Time();
     });
-    EXPECT_FALSE(ScreenController::HandleBackButtonResponse);
+    EXPECT_FALSE(shell.Services().Screens().HandleBackButtonResponse);
     EXPECT_TRUE(loader->Overlay()->IsActiveSelf());
 
     app.Advance(0.3);
@@ -74,7 +74,7 @@ TEST_F(Shell, ASceneChangeCoversTheViewAndBlocksBackUntilTheLoaderHides) {
     // Back is ignored for as long as the cover stays.
     int backs = 0;
     shell.Manager().OnlySingleScreen = [&] { ++backs; };
-    ASSERT_TRUE(app.AdvanceUntil([&] { return ScreenController::HandleBackButtonResponse; }, 5.0));
+    ASSERT_TRUE(app.AdvanceUntil([&] { return shell.Services().Screens().HandleBackButtonResponse; }, 5.0));
     EXPECT_GE(app.Time() - start, 1.3);
     EXPECT_FALSE(loader->Loader()->IsActiveSelf());
     EXPECT_NE(app.App().Scenes().ActiveScene(), oldScene);

@@ -145,17 +145,12 @@ TableFixture::TableFixture() {
     if (std::getenv("PELLMARA_TABLE_LOGS") != nullptr) {
         Game::MyLogger::SetPrintSwitch([] { return true; });
     }
-    Prefs::SetStore(&app.Preferences());
     platform::Element& persistent = app.PersistentRoot();
     mServices = std::make_unique<Game::GameServices>(app);
     mServices->Timers().SetPersistentHost(&persistent.AddChild("GameManager"));
-    mScreen = std::make_unique<Game::ScreenLayoutDataController>(
-        [&app] { return app.GetBackend().GetDrawableSize(); });
-    mScreen->Start(mServices->Timers());
-    CardSpriteLoader::Install(app.GetResources());
+    mServices->Screen().Start(mServices->Timers());
     mManager = std::make_unique<FakeGameManager>(app);
-    Game::IGameManager::SetInstance(mManager.get());
-    Game::AnalyticsManager::ClearRecorded();
+    mServices->SetManager(mManager.get());
 
     Game::ControllerRegistry& controllers = mServices->Controllers();
     controllers.Register("PlayingController", [](platform::Element& element, Game::GameServices& services) {
@@ -179,10 +174,8 @@ TableFixture::~TableFixture() {
     platform::Application& app = mHeadless->App();
     app.GetStage().Routines().StopAll();
     app.SceneRoot().DestroyChildren();
-    Game::IGameManager::SetInstance(nullptr);
-    mScreen.reset();
+    mServices->SetManager(nullptr);
     mServices.reset();
-    Prefs::SetStore(nullptr);
     mHeadless.reset();
 }
 

@@ -30,9 +30,7 @@ class ScreenController;
 namespace Game::Sounds {
 class MySoundManager;
 }
-namespace Game {
-class ScreenLayoutDataController;
-}
+namespace Game {}
 
 namespace Playing::Testing {
 
@@ -167,9 +165,6 @@ protected:
     std::unique_ptr<platform::HeadlessApp> mHeadless;
     std::unique_ptr<Game::GameServices> mServices;
     std::unique_ptr<FakeGameManager> mManager;
-
-private:
-    std::unique_ptr<Game::ScreenLayoutDataController> mScreen;
 };
 
 }  // namespace Playing::Testing
