@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "backend/OnlineServices.h"
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "common/core/PrintDataExtension.h"
 #include "platform/Application.h"
@@ -109,15 +110,11 @@ void BackendMessages::SendMessage(const Message& message, const std::function<Or
         callbacks.onError = [this, &crash, message, response](const std::string& error) {
             crash.Log(message.errorCrash + error);
             MyLogger::Log(mTitle, message.errorLog + error);
-            if (response) {
-                response(false);
-            }
+            ActionExtension::Run(response, false);
         };
         callbacks.onSuccess = [this, message, onSuccess = std::move(onSuccess)](const OrderedTextMap& reply) {
             MyLogger::Log(mTitle, message.successLog + PrintDataExtension::GetFormatedString(reply));
-            if (onSuccess) {
-                onSuccess(reply);
-            }
+            ActionExtension::Run(onSuccess, reply);
         };
         if (message.get) {
             helper.GetData(mTitle, url, data, std::move(callbacks));
@@ -127,9 +124,7 @@ void BackendMessages::SendMessage(const Message& message, const std::function<Or
     } catch (const std::exception& e) {
         crash.Log(message.guardCrash + std::string(e.what()));
         MyLogger::LogException(mTitle, e);
-        if (response) {
-            response(false);
-        }
+        ActionExtension::Run(response, false);
     }
 }
 
@@ -175,12 +170,7 @@ void BackendMessages::SendAdReport(const Message& message, const std::string& pl
         [&] {
             return OrderedTextMap{{"placement_name", placementName}};
         },
-        [response](const OrderedTextMap&) {
-            if (response) {
-                response(true);
-            }
-        },
-        response);
+        [response](const OrderedTextMap&) { ActionExtension::Run(response, true); }, response);
 }
 
 void BackendMessages::CanShowAd(const std::string& placementName, std::function<void(bool)> response) {
@@ -200,9 +190,7 @@ void BackendMessages::CanShowAd(const std::string& placementName, std::function<
             } catch (const std::exception& e) {
                 MyLogger::LogException(mTitle, e);
             }
-            if (response) {
-                response(canShow);
-            }
+            ActionExtension::Run(response, canShow);
         },
         response);
 }

@@ -1,5 +1,7 @@
 #include "backend/ConnectivityHelper.h"
 
+#include "common/core/ActionExtension.h"
+
 namespace Game::ServerHandler {
 
 ConnectivityHelper::ConnectivityHelper(platform::HttpClient& http, std::string probeAddress,
@@ -19,9 +21,7 @@ std::string ConnectivityHelper::GetHtmlFromUri(const std::string& resource) {
 bool ConnectivityHelper::IsNetworkAvailable(const std::function<void(const std::string&)>& TestingMessage) {
     const std::string text = GetHtmlFromUri(mProbeAddress);
     const bool available = !text.empty() && text.find(mMarker) != std::string::npos;
-    if (TestingMessage) {
-        TestingMessage(text.empty() ? NO_CONNECTION : text);
-    }
+    ActionExtension::Run(TestingMessage, text.empty() ? NO_CONNECTION : text);
     return available;
 }
 

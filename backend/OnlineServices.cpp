@@ -1,5 +1,6 @@
 #include "backend/OnlineServices.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 
@@ -24,11 +25,7 @@ OnlineServices::OnlineServices(platform::Application& app, const ServiceAddresse
           std::move(settings.creatives)),
       mAds(mHouseAds, mRemoteConfig, settings.developmentHost,
            {[this] { return mConnectivity.IsNetworkAvailable(); },
-            [this](const std::string& placement) {
-                if (mAdReports.shown) {
-                    mAdReports.shown(placement);
-                }
-            }}) {
+            [this](const std::string& placement) { ActionExtension::Run(mAdReports.shown, placement); }}) {
     mSpool.SetTimer([&timers](std::chrono::milliseconds delay, std::function<void()> work) {
         timers.CallAfterDelay(static_cast<float>(delay.count()) / 1000.0f, std::move(work));
     });
@@ -40,14 +37,10 @@ BannerAdManager& OnlineServices::Banner() {
     if (!mBanner) {
         mBanner = std::make_unique<BannerAdManager>(
             mAds, BannerAdManager::Hooks{[this](const std::string& placement) {
-                                             if (mAdReports.shown) {
-                                                 mAdReports.shown(placement);
-                                             }
+                                             ActionExtension::Run(mAdReports.shown, placement);
                                          },
                                          [this](const std::string& placement) {
-                                             if (mAdReports.clicked) {
-                                                 mAdReports.clicked(placement);
-                                             }
+                                             ActionExtension::Run(mAdReports.clicked, placement);
                                          }});
     }
     return *mBanner;

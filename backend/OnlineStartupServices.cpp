@@ -1,6 +1,7 @@
 #include "backend/OnlineStartupServices.h"
 
 #include "backend/OnlineServices.h"
+#include "common/core/ActionExtension.h"
 #include "common/timing/TimerHelper.h"
 #include "services/DailyNotificationManager.h"
 
@@ -31,9 +32,7 @@ void OnlineStartupServices::BuildBackendAddresses() {
 }
 
 void OnlineStartupServices::SendDeviceDetails() {
-    if (mSendDeviceDetails) {
-        mSendDeviceDetails();
-    }
+    ActionExtension::Run(mSendDeviceDetails);
 }
 
 void OnlineStartupServices::InitialiseAdvertising() {

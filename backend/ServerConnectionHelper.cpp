@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/FormEncodingExtension.h"
+#include "common/core/ActionExtension.h"
 #include "common/core/PrintDataExtension.h"
 
 namespace Game::ServerHandler {
@@ -114,27 +115,20 @@ void ServerConnectionHelper::HandleCompletion(Operation operation, const platfor
     const OperationTexts& texts = operation == Operation::SendData ? SEND_TEXTS : GET_TEXTS;
     if (result.transportFailed) {
         MyLogger::LogError(nullptr, std::string(TAG) + texts.networkError + result.transportError);
-        if (response.onError) {
-            response.onError("Network Error\n" + result.transportError);
-        }
+        ActionExtension::Run(response.onError, "Network Error\n" + result.transportError);
         return;
     }
     if (result.status >= 400) {
         MyLogger::LogError(nullptr, std::string(TAG) + texts.httpError + result.statusLine);
-        if (response.onError) {
-            response.onError("Https Error\n" + result.statusLine);
-        }
+        ActionExtension::Run(response.onError, "Https Error\n" + result.statusLine);
         return;
     }
     MyLogger::LogError(nullptr, [&] { return std::string(TAG) + texts.data + result.body; });
     MakeDictionaryFromReponse(result.body, [&](bool isSuccessed, const std::optional<OrderedTextMap>& map) {
         if (isSuccessed) {
-            if (response.onSuccess) {
-                response.onSuccess(map.value_or(OrderedTextMap{}));
-            }
-        } else if (response.onError) {
-            response.onError(texts.notSuccessful);
-        }
+            ActionExtension::Run(response.onSuccess, map.value_or(OrderedTextMap{}));
+        } else
+            ActionExtension::Run(response.onError, texts.notSuccessful);
     });
 }
 
@@ -151,9 +145,7 @@ void ServerConnectionHelper::MakeDictionaryFromReponse(const std::string& text,
             }
         }
     }
-    if (callback) {
-        callback(success, map);
-    }
+    ActionExtension::Run(callback, success, map);
 }
 
 std::string ServerConnectionHelper::GetURLValue(const nlohmann::ordered_json& json, const std::string& key) {

@@ -1,21 +1,18 @@
 #include "presentation/ButtonPointerHandlerEventListener.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 
 namespace Game {
 
 void ButtonPointerHandlerEventListener::OnPointerEnter(const platform::PointerEvent&) {
     MyLogger::Log(this, "OnPointerEnter");
-    if (ActionOnPointerEnter) {
-        ActionOnPointerEnter();
-    }
+    ActionExtension::Run(ActionOnPointerEnter);
 }
 
 void ButtonPointerHandlerEventListener::OnPointerExit(const platform::PointerEvent&) {
     MyLogger::Log(this, "OnPointerExit");
-    if (ActionOnPointerExit) {
-        ActionOnPointerExit();
-    }
+    ActionExtension::Run(ActionOnPointerExit);
 }
 
 }  // namespace Game

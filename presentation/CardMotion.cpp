@@ -1,5 +1,6 @@
 #include "presentation/CardMotion.h"
 
+#include "common/core/ActionExtension.h"
 #include "presentation/CardWidget.h"
 
 namespace Playing {
@@ -105,9 +106,7 @@ platform::Routine MoveCardTo(Game::TimerHelper timers, CardClaim claim, CardPose
         platform::Routine wait = timers.TimerFrom(startTime.value_or(timers.Now()), duration, {});
         co_await wait;
     }
-    if (done) {
-        done();
-    }
+    Game::ActionExtension::Run(done);
 }
 
 }  // namespace Playing

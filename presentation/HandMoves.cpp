@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/core/ActionExtension.h"
 #include "platform/Element.h"
 #include "presentation/CardMotion.h"
 #include "presentation/CardWidget.h"
@@ -129,9 +130,7 @@ platform::Routine LayOutHand(Game::TimerHelper timer, std::vector<CardClaim> cla
             faceUp ? widget->ShowFrontPanel() : widget->ShowBackground();
         }
     }
-    if (actionListener) {
-        actionListener();
-    }
+    Game::ActionExtension::Run(actionListener);
 }
 
 platform::Routine LiftHintCards(Game::TimerHelper timer, std::vector<CardClaim> claims,
@@ -161,9 +160,7 @@ platform::Routine LiftHintCards(Game::TimerHelper timer, std::vector<CardClaim> 
         timer.WaitFor(std::max(0.0, startTime + static_cast<double>(stepTime) - timer.Now()));
     co_await settle;
     endOnCut.ended = true;
-    if (actionListener) {
-        actionListener();
-    }
+    Game::ActionExtension::Run(actionListener);
 }
 
 platform::Routine NoMove() {

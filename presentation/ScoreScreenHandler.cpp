@@ -58,7 +58,7 @@ platform::Routine PlaceNewRoundNextFrame(platform::ElementRef board) {
 }  // namespace
 
 ScoreScreenHandler::ScoreScreenHandler(platform::Element& owner, platform::Application& app)
-    : BaseDialog(owner, Game::Screen::EnumDialogs::ScoreBoardDialog), mApp(app) {
+    : ShownEntry(owner, Game::Screen::EnumDialogs::ScoreBoardDialog), mApp(app) {
     if (platform::Element* content = owner.FindDescendant("MainHiddebleContainer")) {
         MainHiddebleContainer = content->Ref();
     }
@@ -96,34 +96,14 @@ ScoreScreenHandler::ScoreScreenHandler(platform::Element& owner, platform::Appli
     }
 }
 
-void ScoreScreenHandler::Open(Game::Dialog::ActionListener actionListener) {
-    BaseDialog::Open({});
-    Owner().SetActive(true);
-    InitButtonEvents();
-    if (actionListener) {
-        actionListener();
-    }
-}
-
-void ScoreScreenHandler::OnResume(Game::Dialog::ActionListener actionListener) {
-    BaseDialog::OnResume({});
-    Owner().SetActive(true);
-    InitButtonEvents();
-    if (actionListener) {
-        actionListener();
-    }
-}
-
-void ScoreScreenHandler::Close(Game::Dialog::ActionListener actionListener) {
-    BaseDialog::Close({});
-    Owner().SetActive(false);
+void ScoreScreenHandler::OnHiding() {
     // A board closed while the eye was held must not come back empty.
     if (platform::Element* content = MainHiddebleContainer.Get()) {
         content->SetActive(true);
     }
-    if (actionListener) {
-        actionListener();
-    }
+}
+
+void ScoreScreenHandler::OnClosed() {
     if (mClosedListener) {
         const auto closed = mClosedListener;
         closed();

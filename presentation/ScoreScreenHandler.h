@@ -9,6 +9,7 @@
 #include "platform/ElementRef.h"
 #include "presentation/ScoreBoardContract.h"
 #include "presentation/screens/BaseDialog.h"
+#include "presentation/screens/ShownEntry.h"
 #include "rules/SeatIndex.h"
 
 namespace platform {
@@ -34,16 +35,12 @@ struct ScoreUserDataPanels {
 // The score board dialog over the table: one row per finished round, the
 // seats' totals, the winner in blue at the end of a game, and the player's
 // choice raised after the board has closed.
-class ScoreScreenHandler : public Game::Dialog::BaseDialog, public IScoreBoard {
+class ScoreScreenHandler : public Game::Screen::ShownEntry<Game::Dialog::BaseDialog>, public IScoreBoard {
 public:
     static constexpr const char* DEFAULT_ROW_TEMPLATE = "ScoreRow";
     static constexpr float DEFAULT_ROW_SPACING = 64.0f;
 
     ScoreScreenHandler(platform::Element& owner, platform::Application& app);
-
-    void Open(Game::Dialog::ActionListener actionListener) override;
-    void OnResume(Game::Dialog::ActionListener actionListener) override;
-    void Close(Game::Dialog::ActionListener actionListener) override;
 
     void SetUserScoresData(const ScoreBoardDataContainer& scoreData,
                            std::function<void(SCORE_BUTTON_EVENTS)> scoreCloseEvent, bool IsFromButtonClicked,
@@ -68,6 +65,12 @@ public:
     static std::string WinnerLine(const WinnerLineData& line);
     // The board's title: "Round 3 of 5", or "Round 3" in an endless game (no length).
     static std::string RoundTitle(int round, int totalRounds);
+
+protected:
+    void OnShown() override { InitButtonEvents(); }
+    void OnHiding() override;
+    // The closed listener runs after the close's own listener.
+    void OnClosed() override;
 
 private:
     void FillProfiles(const ScoreBoardDataContainer& scoreData, SeatIndex winnerSeat, bool isGameEnd,

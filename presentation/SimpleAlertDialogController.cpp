@@ -1,5 +1,6 @@
 #include "presentation/SimpleAlertDialogController.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/Element.h"
 #include "platform/Text.h"
@@ -17,36 +18,12 @@ constexpr const char* BUTTONS[] = {"ButtonClose", "ButtonLeft", "ButtonNeutral",
 }  // namespace
 
 SimpleAlertDialogController::SimpleAlertDialogController(platform::Element& owner, GameServices& services)
-    : BaseDialog(owner, EnumDialogs::SimpleAlertDialog), mServices(services) {
+    : ShownEntry(owner, EnumDialogs::SimpleAlertDialog), mServices(services) {
     for (const char* name : BUTTONS) {
         platform::Element* element = owner.FindDescendant(name);
         if (element != nullptr && element->GetComponent<SimpleButtonController>() == nullptr) {
             element->AddComponent<SimpleButtonController>();
         }
-    }
-}
-
-void SimpleAlertDialogController::Open(ActionListener listener) {
-    BaseDialog::Open({});
-    Owner().SetActive(true);
-    if (listener) {
-        listener();
-    }
-}
-
-void SimpleAlertDialogController::OnResume(ActionListener listener) {
-    BaseDialog::OnResume({});
-    Owner().SetActive(true);
-    if (listener) {
-        listener();
-    }
-}
-
-void SimpleAlertDialogController::Close(ActionListener listener) {
-    BaseDialog::Close({});
-    Owner().SetActive(false);
-    if (listener) {
-        listener();
     }
 }
 
@@ -100,9 +77,7 @@ std::function<void()> SimpleAlertDialogController::Handler(const char* logLine,
         MyLogger::Log(this, logLine);
         const auto action = ActionClick;  // closing may refill the alert
         CloseDialog();
-        if (action) {
-            action();
-        }
+        ActionExtension::Run(action);
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/Sprite.h"
 #include "presentation/screens/BaseDialog.h"
+#include "presentation/screens/ShownEntry.h"
 
 namespace platform {
 class Text;
@@ -22,16 +23,13 @@ namespace Game::Dialog {
 // left, neutral, right). A button shows only with an action (and, for the
 // three text buttons, a label). A tap closes the alert first, then runs the
 // caller's action. The back key never dismisses it.
-class SimpleAlertDialogController : public BaseDialog {
+class SimpleAlertDialogController : public Screen::ShownEntry<BaseDialog> {
 public:
     using Background = std::optional<platform::Sprite>;
 
     SimpleAlertDialogController(platform::Element& owner, GameServices& services);
 
     bool IsCancelable() const override { return false; }
-    void Open(ActionListener listener) override;
-    void OnResume(ActionListener listener) override;
-    void Close(ActionListener listener) override;
 
     void Init();
     SimpleAlertDialogController& SetTitle(const std::string& value);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "common/timing/DoubleClickEventListener.h"
 #include "common/timing/TimerHelper.h"
@@ -131,9 +132,7 @@ void UserPanelController::OnDoubleClickListener(int index) {
 
 void UserPanelController::ShowChatView(const std::string& message, std::function<void()> OnComplete) {
     if (mChatView == nullptr) {
-        if (OnComplete) {
-            OnComplete();
-        }
+        Game::ActionExtension::Run(OnComplete);
         return;
     }
     if (mChatText != nullptr) {
@@ -146,9 +145,7 @@ void UserPanelController::ShowChatView(const std::string& message, std::function
             return;
         }
         HideChatView();
-        if (OnComplete) {
-            OnComplete();
-        }
+        Game::ActionExtension::Run(OnComplete);
     });
 }
 
@@ -293,9 +290,7 @@ void UserPanelController::RearrangeHintCards(const std::vector<Game::Vector2>& p
         return;
     }
     if (lift->cards.empty()) {
-        if (actionListener) {
-            actionListener();
-        }
+        Game::ActionExtension::Run(actionListener);
         return;
     }
     Owner().StartRoutine(LiftHintCards(Timers(), ClaimAll(lift->cards), std::move(lift->slots), HINT_LIFT,
@@ -321,9 +316,7 @@ void UserPanelController::OnPanelClicked() {
         return;
     }
     mServices.Sounds().PlayButtonClickedSound();
-    if (UserProfileClickEvent) {
-        UserProfileClickEvent(MySeatIndex);
-    }
+    Game::ActionExtension::Run(UserProfileClickEvent, MySeatIndex);
 }
 
 }  // namespace Playing

@@ -24,9 +24,7 @@ void Warn(const std::string& text) {
 }
 
 void Call(const AdsListener::Callback& callback, const std::string& text) {
-    if (callback) {
-        callback(text);
-    }
+    ActionExtension::Run(callback, text);
 }
 
 }  // namespace
@@ -81,9 +79,7 @@ void AdsManager::ShowInterstitial(const std::optional<std::string>& placementId,
     const std::string placement = placementId.value_or(defaultInterstitialID);
     if (!IsPlacementReadyToShow(placement)) {
         SendEventToAnalytics({{"event", std::string("Placement not ready")}, {"id", placement}});
-        if (listener) {
-            listener();
-        }
+        ActionExtension::Run(listener);
         return;
     }
     // The game goes on once per show: the first end the SDK reports (an
@@ -128,9 +124,7 @@ void AdsManager::OnAdsDidError(const std::string& message) {
 void AdsManager::OnAdsDidStart(const std::string& placementId) {
     Warn(fmt::format("{0} => OnQuarnelAdsDidStart => placementId[{1}]", _TAG, placementId));
     SendEventToAnalytics({{"event", std::string("OnQuarnelAdsDidStart")}, {"msg", placementId}});
-    if (mHooks.sendAdShown) {
-        mHooks.sendAdShown(placementId);
-    }
+    ActionExtension::Run(mHooks.sendAdShown, placementId);
     if (mAdListener) {
         Call(mAdListener->OnDidStart, placementId);
     }

@@ -1,5 +1,6 @@
 #include "services/BannerAdManager.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "services/AdsManager.h"
 
@@ -26,9 +27,7 @@ void BannerAdManager::InitBannerLoadCallbacks() {
     _bannerShowOptions.shown = [this] {
         Warn(" => Show[showCallback]");
         AdsManager::SendEventToAnalytics({{"event", std::string("Banner show")}});
-        if (mHooks.sendAdShown) {
-            mHooks.sendAdShown(currenctPlacementId);
-        }
+        ActionExtension::Run(mHooks.sendAdShown, currenctPlacementId);
     };
     _bannerShowOptions.hidden = [] {
         Warn(" => Show[hideCallback]");
@@ -38,9 +37,7 @@ void BannerAdManager::InitBannerLoadCallbacks() {
         mAds.Sdk().HideBanner(true);
         Warn(" => Show[clickCallback]");
         AdsManager::SendEventToAnalytics({{"event", std::string("Banner Click")}});
-        if (mHooks.sendAdClicked) {
-            mHooks.sendAdClicked(currenctPlacementId);
-        }
+        ActionExtension::Run(mHooks.sendAdClicked, currenctPlacementId);
     };
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 
 namespace Game {
@@ -63,9 +64,7 @@ void RemoteConfigManager::FetchDataAsync(std::function<void()> done) {
     Say("Fetching data...");
     mClient.Fetch([this, done = std::move(done)](bool succeeded) {
         FetchComplete(succeeded ? FetchTaskStatus::Completed : FetchTaskStatus::Faulted);
-        if (done) {
-            done();
-        }
+        ActionExtension::Run(done);
     });
 }
 

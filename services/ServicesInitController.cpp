@@ -1,5 +1,6 @@
 #include "services/ServicesInitController.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 
 namespace Game {
@@ -22,9 +23,7 @@ void ServicesInitController::Init(const std::function<void()>& done) {
             MyLogger::LogError(this, "Could not resolve all Zephrin dependencies: " + status);
         }
     }
-    if (done) {
-        done();
-    }
+    ActionExtension::Run(done);
 }
 
 }  // namespace Game

@@ -1,5 +1,6 @@
 #include "shell/AppShell.h"
 
+#include "common/core/ActionExtension.h"
 #include "platform/Application.h"
 #include "presentation/GameServices.h"
 #include "presentation/SimpleAlertDialogController.h"
@@ -110,9 +111,7 @@ void AppShell::OnSceneStarted(const std::string& sceneName, platform::Element& s
         sceneRoot.StartRoutine(StartUpNextFrame(mManager.get()));
     }
     AppAutoPlayer::OnSceneStarted(sceneName, sceneRoot, *mServices);
-    if (mObserver) {
-        mObserver(sceneName, sceneRoot);
-    }
+    ActionExtension::Run(mObserver, sceneName, sceneRoot);
 }
 
 }  // namespace Game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "presentation/GameServices.h"
 #include "presentation/screens/DialogController.h"
@@ -37,9 +38,7 @@ void OnSubmit(const std::string& userCurrentName, const std::string& newName,
             manager->UpdateUserNameOnServer(newName);
         }
     }
-    if (OnNameChanged) {
-        OnNameChanged(newName);
-    }
+    ActionExtension::Run(OnNameChanged, newName);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/GameManager.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
@@ -60,9 +61,7 @@ platform::Routine SceneChange(platform::ElementRef host, GameManager* manager, G
     if (host.Get() == nullptr) {
         co_return;
     }
-    if (OnSceneLoaded) {
-        OnSceneLoaded();
-    }
+    ActionExtension::Run(OnSceneLoaded);
 }
 
 }  // namespace
@@ -136,9 +135,7 @@ std::string GameManager::GetUserName() const {
 void GameManager::OpenUserNameEditor(std::function<void()> onNameChanged) {
     Dialog::EditNameDialogController::OpenPopup(
         mServices, true, [onNameChanged = std::move(onNameChanged)](const std::string&) {
-            if (onNameChanged) {
-                onNameChanged();
-            }
+            ActionExtension::Run(onNameChanged);
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
@@ -81,9 +82,7 @@ void HouseAdPresenter::PresentFullScreen(const std::string& placementId, bool te
     if (shown == nullptr) {
         MyLogger::LogError(this,
                            "PresentFullScreen=>the advertisement for [" + placementId + "] did not build");
-        if (finished) {
-            finished(ShowResult::Failed);
-        }
+        ActionExtension::Run(finished, ShowResult::Failed);
         return;
     }
     mFullScreen = shown->Ref();
@@ -148,9 +147,7 @@ void HouseAdPresenter::CloseFullScreen() {
     mFinished = {};
     shown->Destroy();
     mFullScreen = {};
-    if (finished) {
-        finished(watched >= SHOW_SECONDS ? ShowResult::Finished : ShowResult::Skipped);
-    }
+    ActionExtension::Run(finished, watched >= SHOW_SECONDS ? ShowResult::Finished : ShowResult::Skipped);
 }
 
 void HouseAdPresenter::DismissFullScreen() {
@@ -188,14 +185,10 @@ void HouseAdPresenter::PresentBanner(const std::string& placementId, bool testMo
             }
             platform::Application& app = mServices.App();
             OpenHyperlinks::OpenURL(app, RatingController::StorePageAddress("https", app.Device().packageId));
-            if (clicked) {
-                clicked();
-            }
+            ActionExtension::Run(clicked);
         });
     });
-    if (callbacks.shown) {
-        callbacks.shown();
-    }
+    ActionExtension::Run(callbacks.shown);
 }
 
 void HouseAdPresenter::RemoveBanner() {
@@ -207,9 +200,7 @@ void HouseAdPresenter::RemoveBanner() {
     banner->Destroy();
     auto hidden = std::move(mBannerHidden);
     mBannerHidden = {};
-    if (hidden) {
-        hidden();
-    }
+    ActionExtension::Run(hidden);
 }
 
 }  // namespace Game

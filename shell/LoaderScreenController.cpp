@@ -1,5 +1,6 @@
 #include "shell/LoaderScreenController.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/Element.h"
 #include "platform/Image.h"
@@ -26,9 +27,7 @@ void LoaderScreenController::Show(Game::Screen::ActionListener listener) {
     Owner().SetOpacity(1.0f);
     mBlocker->SetBlocking(true);
     Owner().SetActive(true);
-    if (listener) {
-        listener();
-    }
+    ActionExtension::Run(listener);
 }
 
 void LoaderScreenController::Hide(Game::Screen::ActionListener listener) {
@@ -38,9 +37,7 @@ void LoaderScreenController::Hide(Game::Screen::ActionListener listener) {
     Owner().SetOpacity(0.0f);
     mBlocker->SetBlocking(false);
     Owner().SetActive(false);
-    if (listener) {
-        listener();
-    }
+    ActionExtension::Run(listener);
 }
 
 }  // namespace Game

@@ -25,34 +25,9 @@ constexpr const char* CONSENT_TEXT = "TextTermOfServicesAndPrivacyPolicy";
 }  // namespace
 
 LoginScreenController::LoginScreenController(platform::Element& owner, GameServices& services)
-    : BaseScreen(owner, EnumScreens::LoginScreen), mServices(services) {
+    : ShownEntry(owner, EnumScreens::LoginScreen), mServices(services) {
     if (platform::Element* consent = owner.FindDescendant(CONSENT_TEXT)) {
         consent->AddComponent<OpenHyperlinks>(services.App());
-    }
-}
-
-void LoginScreenController::Open(ActionListener listener) {
-    BaseScreen::Open({});
-    Owner().SetActive(true);
-    Init();
-    if (listener) {
-        listener();
-    }
-}
-
-void LoginScreenController::OnResume(ActionListener listener) {
-    BaseScreen::OnResume({});
-    Init();
-    if (listener) {
-        listener();
-    }
-}
-
-void LoginScreenController::Close(ActionListener listener) {
-    BaseScreen::Close({});
-    Owner().SetActive(false);
-    if (listener) {
-        listener();
     }
 }
 

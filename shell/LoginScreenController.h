@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/screens/BaseScreen.h"
+#include "presentation/screens/ShownEntry.h"
 
 namespace Game {
 class GameServices;
@@ -11,17 +12,17 @@ namespace Game::Screen {
 // The first scene's screen: the version, the consent text with its two links
 // (shown until the player has once tapped play) and the play button, which
 // records the consent and goes home. The back key does nothing here.
-class LoginScreenController : public BaseScreen {
+class LoginScreenController : public ShownEntry<BaseScreen> {
 public:
     LoginScreenController(platform::Element& owner, GameServices& services);
 
     bool IsCancelable() const override { return false; }
     bool IsDialog() const override { return false; }
-    void Open(ActionListener listener) override;
-    void OnResume(ActionListener listener) override;
-    void Close(ActionListener listener) override;
 
     void Init();
+
+protected:
+    void OnShown() override { Init(); }
 
 private:
     void OnPlayClicked();

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "backend/OnlineServices.h"
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -52,7 +53,7 @@ const char* SpeedWord(const std::string& speed) {
 }  // namespace
 
 PlayingBackMenuController::PlayingBackMenuController(platform::Element& owner, GameServices& services)
-    : BaseDialog(owner, EnumDialogs::PlayingBackMenuDialog), mServices(services), mApp(services.App()) {
+    : ShownEntry(owner, EnumDialogs::PlayingBackMenuDialog), mServices(services), mApp(services.App()) {
     SetReminders(&services.Reminders().Reminders());
 }
 
@@ -63,30 +64,6 @@ void PlayingBackMenuController::PlayClick() const {
 PlayingBackMenuController::~PlayingBackMenuController() {
     if (IsOpened()) {
         HideBannerAd();
-    }
-}
-
-void PlayingBackMenuController::Open(ActionListener listener) {
-    BaseDialog::Open({});
-    ChangeGOState(true);
-    if (listener) {
-        listener();
-    }
-}
-
-void PlayingBackMenuController::OnResume(ActionListener listener) {
-    BaseDialog::OnResume({});
-    ChangeGOState(true);
-    if (listener) {
-        listener();
-    }
-}
-
-void PlayingBackMenuController::Close(ActionListener listener) {
-    BaseDialog::Close({});
-    ChangeGOState(false);
-    if (listener) {
-        listener();
     }
 }
 
@@ -305,9 +282,7 @@ void PlayingBackMenuController::AskBeforeLeaving() {
 void PlayingBackMenuController::LeaveTable() {
     const auto leave = ActionLeaveButtonClicked;  // kept: closing comes first
     mServices.Screens().CloseScreen();
-    if (leave) {
-        leave();
-    }
+    ActionExtension::Run(leave);
 }
 
 void PlayingBackMenuController::OnFeedBackButtonClicked() {

@@ -4,6 +4,7 @@
 
 #include "presentation/screens/BaseDialog.h"
 #include "presentation/screens/PlayingMenuContract.h"
+#include "presentation/screens/ShownEntry.h"
 
 namespace platform {
 class Application;
@@ -22,7 +23,7 @@ namespace Game::Dialog {
 // close, leave, feedback and privacy buttons. Every change goes to the table
 // through the IPlayingMenu actions and is then stored by the menu's side
 // (IPlayingMenu's ...Changed).
-class PlayingBackMenuController : public BaseDialog, public IPlayingMenu {
+class PlayingBackMenuController : public Screen::ShownEntry<BaseDialog>, public IPlayingMenu {
 public:
     // While a game is running, leaving asks first.
     static constexpr const char* LEAVE_TITLE = "Leave this game?";
@@ -33,10 +34,6 @@ public:
 
     PlayingBackMenuController(platform::Element& owner, GameServices& services);
     ~PlayingBackMenuController() override;
-
-    void Open(ActionListener listener) override;
-    void OnResume(ActionListener listener) override;
-    void Close(ActionListener listener) override;
 
     // Shows the given values without raising any action, and binds the handlers.
     void InitFourColorDeck(bool isOn) override;
@@ -59,6 +56,10 @@ public:
                                            const std::string& version);
     // Form encoding for a URL query with every space as "%20".
     static std::string EscapeURL(const std::string& text);
+
+protected:
+    // The element and, while it shows, the banner.
+    void SetShown(bool shown) override { ChangeGOState(shown); }
 
 private:
     void AskBeforeLeaving();

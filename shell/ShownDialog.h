@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/screens/BaseDialog.h"
+#include "presentation/screens/ShownEntry.h"
 
 namespace Game {
 class GameServices;
@@ -8,27 +9,21 @@ class GameServices;
 
 namespace Game::Dialog {
 
-// A dialog of the home scene that shows its element on Open and OnResume,
-// binds its buttons each time (replacing earlier handlers), and hides on Close.
-class ShownDialog : public BaseDialog {
+// A dialog of the home scene: it binds its buttons each time it shows
+// (replacing earlier handlers), then shows; it hides on Close.
+class ShownDialog : public Screen::ShownEntry<BaseDialog> {
 public:
     ShownDialog(platform::Element& owner, EnumDialogs id, GameServices& services)
-        : BaseDialog(owner, id), mServices(services) {}
-
-    void Open(ActionListener listener) override;
-    void OnResume(ActionListener listener) override;
-    void Close(ActionListener listener) override;
+        : ShownEntry(owner, id), mServices(services) {}
 
 protected:
     virtual void SetButtonClickEvent() = 0;
+    void OnShowing() override { SetButtonClickEvent(); }
     void PlayClick() const;
     // Closes the top of the stack (this dialog) and brings back the one below.
     void CloseScreen() const;
 
     GameServices& mServices;
-
-private:
-    void Show(ActionListener listener);
 };
 
 }  // namespace Game::Dialog

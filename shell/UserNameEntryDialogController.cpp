@@ -1,5 +1,6 @@
 #include "shell/UserNameEntryDialogController.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -12,7 +13,7 @@
 namespace Game::Dialog {
 
 UserNameEntryDialogController::UserNameEntryDialogController(platform::Element& owner, GameServices& services)
-    : BaseDialog(owner, EnumDialogs::UserNameEntryDialog), mServices(services) {
+    : ShownEntry(owner, EnumDialogs::UserNameEntryDialog), mServices(services) {
     if (platform::TextInput* input = etName()) {
         input->SetCharacterLimit(NAME_CHARACTER_LIMIT);
     }
@@ -23,30 +24,9 @@ platform::TextInput* UserNameEntryDialogController::etName() const {
     return element ? element->GetComponent<platform::TextInput>() : nullptr;
 }
 
-void UserNameEntryDialogController::Open(ActionListener listener) {
-    BaseDialog::Open({});
-    Owner().SetActive(true);
-    if (listener) {
-        listener();
-    }
-}
-
-void UserNameEntryDialogController::OnResume(ActionListener listener) {
-    BaseDialog::OnResume({});
-    Owner().SetActive(true);
-    if (listener) {
-        listener();
-    }
-}
-
-void UserNameEntryDialogController::Close(ActionListener listener) {
-    BaseDialog::Close({});
+void UserNameEntryDialogController::OnHiding() {
     if (platform::TextInput* input = etName()) {
         input->Unfocus();
-    }
-    Owner().SetActive(false);
-    if (listener) {
-        listener();
     }
 }
 
@@ -80,9 +60,8 @@ void UserNameEntryDialogController::OnButtonOk(
     const std::string typed = input ? input->GetText() : std::string();
     const auto submit = OnSubmitClicked;  // the dialog may be re-initialised by what follows
     CloseDialog();
-    if (submit) {
-        submit(typed.empty() ? std::string(LocalDataPreferenceManager::default_UserName) : typed);
-    }
+    ActionExtension::Run(submit,
+                         typed.empty() ? std::string(LocalDataPreferenceManager::default_UserName) : typed);
 }
 
 void UserNameEntryDialogController::CloseDialog() {

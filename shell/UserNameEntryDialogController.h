@@ -4,6 +4,7 @@
 #include <string>
 
 #include "presentation/screens/BaseDialog.h"
+#include "presentation/screens/ShownEntry.h"
 
 namespace platform {
 class TextInput;
@@ -17,7 +18,7 @@ namespace Game::Dialog {
 
 // The name dialog: a one-line input holding the current name and an OK
 // button (Enter in the input is OK too). The back key cannot dismiss it.
-class UserNameEntryDialogController : public BaseDialog {
+class UserNameEntryDialogController : public Screen::ShownEntry<BaseDialog> {
 public:
     // Names longer than this are cut as they are typed or pasted (in characters).
     static constexpr std::size_t NAME_CHARACTER_LIMIT = 20;
@@ -25,15 +26,16 @@ public:
     UserNameEntryDialogController(platform::Element& owner, GameServices& services);
 
     bool IsCancelable() const override { return false; }
-    void Open(ActionListener listener) override;
-    void OnResume(ActionListener listener) override;
-    void Close(ActionListener listener) override;
 
     // Shows previousName and binds OK to submit the typed text ("Guest" when empty).
     void Init(const std::string& previousName, std::function<void(const std::string&)> OnSubmitClicked);
     void CloseDialog();
 
     platform::TextInput* etName() const;
+
+protected:
+    // The name's text input lets the keyboard go before the dialog hides.
+    void OnHiding() override;
 
 private:
     void OnButtonOk(const std::function<void(const std::string&)>& OnSubmitClicked);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "common/core/PrintDataExtension.h"
 #include "common/timing/TimerHelper.h"
@@ -60,9 +61,7 @@ platform::Routine CenterSingleBunchCardsController::AddCard(CardType type, CardW
 platform::Routine CenterSingleBunchCardsController::SevenThen(platform::Routine move,
                                                               std::function<void()> first) {
     co_await move;
-    if (first) {
-        first();
-    }
+    Game::ActionExtension::Run(first);
 }
 
 platform::Routine CenterSingleBunchCardsController::MoveTo(const Card& card, Game::Vector2 target,

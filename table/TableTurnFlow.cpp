@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -118,9 +119,7 @@ void TableTurnFlow::MsgTurnToSeat(SeatIndex seat) {
     for (const auto& watcher : std::vector(mWatchers)) {
         watcher(message);
     }
-    if (playingEventMessageHandler) {
-        playingEventMessageHandler(&message);
-    }
+    Game::ActionExtension::Run(playingEventMessageHandler, &message);
 }
 
 void TableTurnFlow::MakeFirstCardTurn() {

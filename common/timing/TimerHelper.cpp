@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/core/ActionExtension.h"
 #include "platform/Clock.h"
 #include "platform/Element.h"
 #include "platform/ElementRef.h"
@@ -21,9 +22,7 @@ platform::Routine TickTimer(const platform::Clock* clock, std::shared_ptr<const 
                             double startTime, float duration, std::function<void(float)> onTick,
                             std::function<void()> onEnd) {
     const double endTime = startTime + static_cast<double>(duration);
-    if (onTick) {
-        onTick(0.0f);
-    }
+    ActionExtension::Run(onTick, 0.0f);
     // A step whose time differs from the end only by rounding counts as at the
     // end: durations are floats (0.1f is 1.5e-9 above 0.1), steps are 0.02 s apart.
     constexpr double SAME_TIME = 1e-6;
@@ -38,12 +37,8 @@ platform::Routine TickTimer(const platform::Clock* clock, std::shared_ptr<const 
         platform::RoutineWaitAwaiter step = platform::NextAnimationStep(endTime - SAME_TIME, line);
         co_await step;
     }
-    if (onTick) {
-        onTick(1.0f);
-    }
-    if (onEnd) {
-        onEnd();
-    }
+    ActionExtension::Run(onTick, 1.0f);
+    ActionExtension::Run(onEnd);
 }
 
 platform::Routine DelayedCall(std::shared_ptr<const platform::Timeline> line, float duration,
@@ -52,26 +47,18 @@ platform::Routine DelayedCall(std::shared_ptr<const platform::Timeline> line, fl
     co_await frame;
     platform::RoutineWaitAwaiter wait = platform::WaitSeconds(static_cast<double>(duration), line);
     co_await wait;
-    if (onFinish) {
-        onFinish();
-    }
+    ActionExtension::Run(onFinish);
 }
 
 platform::Routine Animation(const platform::Clock* clock, float duration, std::function<void()> onStart,
                             std::function<void(float)> onAnimation, std::function<void()> onEnd) {
-    if (onStart) {
-        onStart();
-    }
+    ActionExtension::Run(onStart);
     // Named locals, never temporaries, in a co_await: g++ 12 may destroy
     // temporaries of a co_await expression twice.
     platform::Routine timer = TickTimer(clock, nullptr, clock->Time(), duration, onAnimation, {});
     co_await timer;
-    if (onAnimation) {
-        onAnimation(1.0f);
-    }
-    if (onEnd) {
-        onEnd();
-    }
+    ActionExtension::Run(onAnimation, 1.0f);
+    ActionExtension::Run(onEnd);
 }
 
 platform::Routine Flip(const platform::Clock* clock, float animTime, std::function<void(float)> vary,
@@ -87,14 +74,10 @@ platform::Routine Flip(const platform::Clock* clock, float animTime, std::functi
     };
     platform::Routine firstHalf = TickTimer(clock, nullptr, clock->Time(), half, rising, {});
     co_await firstHalf;
-    if (onHalfFlip) {
-        onHalfFlip();
-    }
+    ActionExtension::Run(onHalfFlip);
     platform::Routine secondHalf = TickTimer(clock, nullptr, clock->Time(), half, falling, {});
     co_await secondHalf;
-    if (vary) {
-        vary(0.0f);
-    }
+    ActionExtension::Run(vary, 0.0f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "presentation/screens/PlayingMenuContract.h"
 
+#include "common/core/ActionExtension.h"
 #include "services/DailyNotificationManager.h"
 #include "settings/GameSpeed.h"
 #include "settings/LocalDataPreferenceManager.h"
@@ -13,9 +14,7 @@ using Prefs = LocalDataPreferenceManager;
 
 template <class T>
 void Raise(const std::function<void(T)>& action, T value) {
-    if (action) {
-        action(value);
-    }
+    ActionExtension::Run(action, value);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "presentation/screens/ScreenController.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "common/core/PrintDataExtension.h"
 #include "common/core/TypeName.h"
@@ -121,9 +122,7 @@ void ScreenController::OpenScreen(IScreen* screen, bool /*IsClosePrevious*/, Act
             below->Close(listener);
         } else {
             MyLogger::Log(this, "OpenScreen=>previousScreen=>NULL");
-            if (listener) {
-                listener();
-            }
+            ActionExtension::Run(listener);
         }
     });
 }
