@@ -40,6 +40,27 @@ constexpr const char* PROBE_PAGE =
     "<meta charset=\"utf-8\"><title>Pellmara</title></head><body><p>Pellmara backend is "
     "reachable.</p></body></html>";
 
+// The one shape of the game's reports: the form decoded and read into a
+// record by `read`, which is stamped with the time it came and handed to
+// `store`; the first error is the answer (and nothing is stored).
+template <class Record, class Read, class Store>
+std::function<std::string(const httplib::Request&)> StoredReport(const BackendServer::Clock* clock, Read read,
+                                                                 Store store) {
+    return [clock, read, store](const httplib::Request& request) {
+        Form form;
+        Record record;
+        auto error = DecodeForm(request.body, form);
+        if (error.empty()) {
+            error = read(form, record);
+        }
+        if (error.empty()) {
+            record.receivedMs = (*clock)();
+            store(record);
+        }
+        return error;
+    };
+}
+
 // Why an admin route was refused: `normal`, or the wait after too many wrong tokens.
 std::string Refusal(int status, const std::string& normal) {
     return status == 429 ? "too many wrong admin tokens from this address: try again later" : normal;
@@ -266,61 +287,23 @@ void BackendServer::Routes() {
         }
     });
 
-    Report("/api/send_user_data", [this](const httplib::Request& request) {
-        Form form;
-        DeviceRecord record;
-        auto error = DecodeForm(request.body, form);
-        if (error.empty()) {
-            error = ReadDeviceReport(form, record);
-        }
-        if (error.empty()) {
-            record.receivedMs = mClock();
-            mStorage.AddDevice(record);
-        }
-        return error;
-    });
-    Report("/api/update_user_data", [this](const httplib::Request& request) {
-        Form form;
-        NameRecord record;
-        auto error = DecodeForm(request.body, form);
-        if (error.empty()) {
-            error = ReadNameChange(form, record);
-        }
-        if (error.empty()) {
-            record.receivedMs = mClock();
-            mStorage.AddNameChange(record);
-        }
-        return error;
-    });
+    Report("/api/send_user_data",
+           StoredReport<DeviceRecord>(&mClock, ReadDeviceReport,
+                                      [this](const DeviceRecord& record) { mStorage.AddDevice(record); }));
+    Report("/api/update_user_data",
+           StoredReport<NameRecord>(&mClock, ReadNameChange,
+                                    [this](const NameRecord& record) { mStorage.AddNameChange(record); }));
     for (const char* kind : {"shown", "clicked"}) {
-        Report(std::string(kind) == "shown" ? "/api/ads_shown" : "/api/ads_clicked",
-               [this, kind](const httplib::Request& request) {
-                   Form form;
-                   AdEventRecord record;
-                   auto error = DecodeForm(request.body, form);
-                   if (error.empty()) {
-                       error = ReadAdEvent(form, kind, record);
-                   }
-                   if (error.empty()) {
-                       record.receivedMs = mClock();
-                       mStorage.AddAdEvent(record);
-                   }
-                   return error;
-               });
+        Report(
+            std::string(kind) == "shown" ? "/api/ads_shown" : "/api/ads_clicked",
+            StoredReport<AdEventRecord>(
+                &mClock,
+                [kind](const Form& form, AdEventRecord& record) { return ReadAdEvent(form, kind, record); },
+                [this](const AdEventRecord& record) { mStorage.AddAdEvent(record); }));
     }
-    Report("/api/game_played_event", [this](const httplib::Request& request) {
-        Form form;
-        GameRecord record;
-        auto error = DecodeForm(request.body, form);
-        if (error.empty()) {
-            error = ReadGame(form, record);
-        }
-        if (error.empty()) {
-            record.receivedMs = mClock();
-            mStorage.AddGame(record);
-        }
-        return error;
-    });
+    Report("/api/game_played_event",
+           StoredReport<GameRecord>(&mClock, ReadGame,
+                                    [this](const GameRecord& record) { mStorage.AddGame(record); }));
     mHttp->Get("/api/can_show_ads", [this](const httplib::Request& request, httplib::Response& response) {
         Form form;
         AdQueryRecord record;
