@@ -323,11 +323,7 @@ void PlayingController::SetUsersData() {
             }
         }));
     };
-    for (const auto& panel : mUserPanels) {
-        panel.data->OnDoubleClicked = [this](CardWidget* card, int index) {
-            mTurnFlow->UserThrowCard(card, index);
-        };
-    }
+    mTurnFlow->BindCardTaps();
 }
 
 UserPanelController* PlayingController::mUserList(SeatIndex seat) const {

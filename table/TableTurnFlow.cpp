@@ -298,6 +298,12 @@ platform::Routine TableTurnFlow::Passed(SeatIndex seat, MoveResult move) {
     MsgTurnToSeat(move.next);
 }
 
+void TableTurnFlow::BindCardTaps() {
+    for (const auto& panel : mTable.UserPanels()) {
+        panel.data->OnDoubleClicked = [this](CardWidget* card, int index) { UserThrowCard(card, index); };
+    }
+}
+
 void TableTurnFlow::UserThrowCard(CardWidget* targetCard, int /*index*/) {
     Game::MyLogger::LogError(&mTable, "UserThrowCard");
     const bool opening = mTable.Model().IsOpening();

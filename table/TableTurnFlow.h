@@ -35,6 +35,9 @@ public:
     platform::Routine HandleRobotTurn(SeatIndex seat);
     void HandleButtonPass(bool setActive, bool showTurnNotification);
     void DoOnButtonPassClicked();
+    // Every seat panel's double tap goes to UserThrowCard (the panels raise
+    // it for the player's hand only).
+    void BindCardTaps();
     // A double tap (or Enter) on a card of the player's hand.
     void UserThrowCard(CardWidget* targetCard, int index);
     // A move the model accepted, played out: the laid card (if any) is
