@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/CurlHttpTransport.h"
 #include "platform/CurlLibrary.h"
 #include "platform/headless/HeadlessApp.h"
 #include "tests/support/LocalServer.h"
@@ -333,7 +334,7 @@ TEST(HttpClientOptionTest, AnOptionLibcurlRefusesStopsTheRequestWithAnError) {
         SCOPED_TRACE(c.name);
         refusedOption = c.option;
         platform::MainThreadQueue queue;
-        HttpClient client(queue, &RefusingLibrary);
+        HttpClient client(queue, std::make_unique<platform::CurlHttpTransport>(&RefusingLibrary));
         HttpRequest post;
         post.method = HttpRequest::Method::Post;
         post.url = server.Url("/report");
