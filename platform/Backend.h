@@ -28,6 +28,8 @@
 
 namespace platform {
 
+struct DeviceFacts;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -129,6 +131,10 @@ public:
     virtual std::string UserDataFolder() = 0;
     // The platform's name, e.g. "Linux", "Android", "Windows".
     virtual std::string PlatformName() const = 0;
+    // Called once, after the engine has filled `facts` from the system: a
+    // platform that knows better corrects them (a browser tells its own device
+    // type, screen and language, and that this is a web build).
+    virtual void DescribeDevice(DeviceFacts& facts) const { (void)facts; }
 
     // --------------------------------------------------------------- time
     // A monotonic clock in seconds; its zero is arbitrary.

@@ -292,4 +292,11 @@ HttpResult CurlHttpTransport::GetBlocking(const std::string& url, std::size_t ma
     return transfer.result;
 }
 
+std::optional<std::time_t> CurlHttpTransport::ParseDate(const std::string& text) const {
+    // A reply was read, so the network library is open.
+    const CurlLibrary* curl = CurlLibrary::Get();
+    const time_t date = curl != nullptr ? curl->getdate(text.c_str(), nullptr) : -1;
+    return date < 0 ? std::nullopt : std::optional<std::time_t>(date);
+}
+
 }  // namespace platform

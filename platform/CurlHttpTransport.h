@@ -29,6 +29,8 @@ public:
 
     void Start(HttpRequest request, Done done) override;
     HttpResult GetBlocking(const std::string& url, std::size_t maxBodyBytes, HttpTimeouts timeouts) override;
+    // libcurl's curl_getdate (none while the library cannot be opened).
+    std::optional<std::time_t> ParseDate(const std::string& text) const override;
 
 private:
     struct Job {

@@ -86,6 +86,7 @@ DeviceFacts DeviceFacts::Detect(Backend& backend, const std::string& dataFolder,
     facts.sessionId = RandomIdHelper().Next();
     facts.screenSize = backend.GetDisplaySize();
     facts.screenDpi = backend.GetDisplayDpi();
+    backend.DescribeDevice(facts);
     return facts;
 }
 

@@ -36,8 +36,10 @@ struct DeviceFacts {
     std::string sessionId;       // made at each launch, of the same form
     PixelSize screenSize;        // pixels
     float screenDpi = 0.0f;
-    bool webBuild = false;
+    bool webBuild = false;  // the game runs in a web browser (the backend says so)
 
+    // Fills every field from the system, then lets the backend correct them
+    // (Backend::DescribeDevice).
     static DeviceFacts Detect(Backend& backend, const std::string& dataFolder, bool development);
 
     // The language name for a locale text such as "de_DE.UTF-8" ("German");

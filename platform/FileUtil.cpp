@@ -71,6 +71,7 @@ bool ProcessIsGone(pid_t pid) {
 // rename() that fails with EEXIST instead of replacing; hard links stand in
 // where the file system has no such rename.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
@@ -81,6 +82,16 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
         return -1;
     }
     return ::unlink(from.c_str());
+#else
+    // A browser's file system (Linux's call is not there): it has no hard
+    // links, and the page is its only writer, so looking first is enough.
+    struct stat facts {};
+    if (::lstat(to.c_str(), &facts) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+#endif
 }
 
 }  // namespace

@@ -50,3 +50,11 @@ HttpResult HttpClient::GetBlocking(const std::string& url, std::size_t maxBodyBy
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::optional<std::time_t> HttpClient::ParseDate(const std::string& text) const {
+    return mTransport ? mTransport->ParseDate(text) : std::nullopt;
+}
+
+}  // namespace platform

@@ -45,6 +45,10 @@ public:
     HttpResult GetBlocking(const std::string& url, std::size_t maxBodyBytes,
                            HttpTimeouts timeouts = {BLOCKING_WHOLE_SECONDS, BLOCKING_WHOLE_SECONDS});
 
+    // An HTTP date (a Retry-After, a Date) as the platform's HTTP library reads
+    // it: seconds since 1970, or none.
+    std::optional<std::time_t> ParseDate(const std::string& text) const;
+
     // Requests sent whose completion has not run yet (on the main thread).
     int InFlight() const { return mShared->inFlight.load(); }
 

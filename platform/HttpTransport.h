@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/HttpMessage.h"
@@ -30,6 +32,9 @@ public:
     // is the last one the address gave, and each call asks it anew for the next.
     virtual HttpResult GetBlocking(const std::string& url, std::size_t maxBodyBytes,
                                    HttpTimeouts timeouts) = 0;
+    // An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT", and the older forms) as
+    // seconds since 1970; none when it is not one.
+    virtual std::optional<std::time_t> ParseDate(const std::string& text) const = 0;
 };
 
 }  // namespace platform

@@ -27,7 +27,7 @@ namespace platform {
 // The backend a player runs: an SDL2 window (or, for render tests and
 // screenshots, an offscreen surface), SDL2_image, SDL2_ttf, SDL2_mixer and SDL
 // haptics. It glues the parts together; each part does one thing.
-class SdlBackend final : public Backend {
+class SdlBackend : public Backend {
 public:
     // Null, with `error` saying why, when SDL or the window cannot start (or
     // there is no display to show the window on: SdlWindow::NO_DISPLAY); the

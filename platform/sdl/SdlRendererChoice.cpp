@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-constexpr const char* RENDER_NODE_FOLDER = "/dev/dri";
+[[maybe_unused]] constexpr const char* RENDER_NODE_FOLDER = "/dev/dri";  // desktop Linux only
 constexpr const char* RENDER_NODE_PREFIX = "renderD";
 
 std::string Environment(const char* name) {

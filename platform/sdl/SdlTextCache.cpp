@@ -16,8 +16,9 @@ std::size_t PixelsOf(const SdlTextCache::Run& run) {
 
 std::size_t SdlTextCache::KeyHash::operator()(const Key& key) const noexcept {
     const std::size_t textHash = std::hash<std::string>{}(key.text);
-    return textHash ^
-           (std::hash<std::uint32_t>{}(key.font) + 0x9e3779b97f4a7c15ULL + (textHash << 6) + (textHash >> 2));
+    // The golden-ratio constant, cut to the width of size_t (32 bits in a web build).
+    constexpr auto GOLDEN = static_cast<std::size_t>(0x9e3779b97f4a7c15ULL);
+    return textHash ^ (std::hash<std::uint32_t>{}(key.font) + GOLDEN + (textHash << 6) + (textHash >> 2));
 }
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, SdlFonts& fonts)

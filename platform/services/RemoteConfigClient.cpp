@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "common/core/MyLogger.h"
-#include "platform/CurlLibrary.h"
 #include "platform/FileUtil.h"
 #include "platform/UserNotice.h"
 
@@ -43,7 +42,8 @@ RemoteConfigClient::TimePoint FromMilliseconds(long long milliseconds) {
 }
 
 // Retry-After is either seconds or an HTTP date.
-std::chrono::seconds RetryAfter(const HttpResult& result, RemoteConfigClient::TimePoint now) {
+std::chrono::seconds RetryAfter(const HttpClient& http, const HttpResult& result,
+                                RemoteConfigClient::TimePoint now) {
     const auto found = result.headers.find("retry-after");
     if (found == result.headers.end()) {
         return RemoteConfigClient::DEFAULT_THROTTLE;
@@ -53,18 +53,17 @@ std::chrono::seconds RetryAfter(const HttpResult& result, RemoteConfigClient::Ti
         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
         return std::chrono::seconds(std::stoll(text.substr(0, 12)));
     }
-    // A reply was read, so the network library is open.
-    const CurlLibrary* curl = CurlLibrary::Get();
-    const time_t date = curl != nullptr ? curl->getdate(text.c_str(), nullptr) : -1;
-    if (date < 0) {
+    const std::optional<std::time_t> date = http.ParseDate(text);
+    if (!date) {
         return RemoteConfigClient::DEFAULT_THROTTLE;
     }
-    const auto until = std::chrono::system_clock::from_time_t(date);
+    const auto until = std::chrono::system_clock::from_time_t(*date);
     return std::max(std::chrono::seconds(0), std::chrono::duration_cast<std::chrono::seconds>(until - now));
 }
 
-std::chrono::seconds RetryDelay(const HttpResult& result, RemoteConfigClient::TimePoint now) {
-    return std::min(RetryAfter(result, now), RemoteConfigClient::LONGEST_THROTTLE);
+std::chrono::seconds RetryDelay(const HttpClient& http, const HttpResult& result,
+                                RemoteConfigClient::TimePoint now) {
+    return std::min(RetryAfter(http, result, now), RemoteConfigClient::LONGEST_THROTTLE);
 }
 
 std::string Lowered(std::string text) {
@@ -134,7 +133,7 @@ void RemoteConfigClient::Complete(const HttpResult& result, const std::function<
         }
     } else if (!result.transportFailed && result.status == 429) {
         mState.reason = FetchFailureReason::Throttled;
-        mState.throttledUntil = now + RetryDelay(result, now);
+        mState.throttledUntil = now + RetryDelay(mHttp, result, now);
         Save();
     } else {
         mState.reason = FetchFailureReason::Error;

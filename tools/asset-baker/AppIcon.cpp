@@ -166,8 +166,9 @@ std::string IconSvg() {
 }  // namespace
 
 void BakeAppIcons(OutputFolder& out, const Fonts& fonts) {
-    // The sizes a desktop's icon theme asks for; 64 is also the window's icon.
-    for (int size : {48, 64, 128, 256}) {
+    // The sizes a desktop's icon theme asks for (64 is also the window's icon),
+    // and the two a web app's manifest needs to be installed on a phone.
+    for (int size : {48, 64, 128, 192, 256, 512}) {
         out.SavePng("Icons/app-" + std::to_string(size) + ".png", IconPainter(size, fonts).Paint());
     }
     const std::string svg = IconSvg();

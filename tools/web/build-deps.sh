@@ -208,8 +208,9 @@ build_libpng() {
 }
 
 build_freetype() {
+  # Its compressed-font support on our zlib: its own copy would clash with it at the link.
   em_cmake "$@" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON \
-    -DFT_DISABLE_ZLIB=ON
+    -DFT_REQUIRE_ZLIB=ON -DCMAKE_FIND_ROOT_PATH="$(find_root zlib)" -DZLIB_ROOT="$(prefix_of zlib)"
 }
 
 build_sdl2() {
@@ -222,7 +223,7 @@ build_sdl2_ttf() {
   prefix_sdl="$(prefix_of libsdl2)"
   prefix_ft="$(prefix_of freetype)"
   em_cmake "$@" -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF \
-    -DCMAKE_FIND_ROOT_PATH="$(find_root libsdl2 freetype)" -DSDL2_DIR="$prefix_sdl/lib/cmake/SDL2" \
+    -DCMAKE_FIND_ROOT_PATH="$(find_root libsdl2 freetype zlib)" -DSDL2_DIR="$prefix_sdl/lib/cmake/SDL2" \
     -DFREETYPE_LIBRARY="$prefix_ft/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix_ft/include/freetype2"
 }
 
@@ -255,9 +256,9 @@ build_fmtlib() {
 
 build_package zlib "" build_zlib
 build_package libpng1.6 "zlib" build_libpng
-build_package freetype "" build_freetype
+build_package freetype "zlib" build_freetype
 build_package libsdl2 "" build_sdl2
-build_package libsdl2-ttf "libsdl2 freetype" build_sdl2_ttf
+build_package libsdl2-ttf "libsdl2 freetype zlib" build_sdl2_ttf
 build_package libsdl2-image "libsdl2 libpng1.6 zlib" build_sdl2_image
 build_package libwebp "" build_libwebp
 build_package fmtlib "" build_fmtlib

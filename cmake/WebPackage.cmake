@@ -1,0 +1,57 @@
+# The web build's packaging step: the program linked for a page, its assets in
+# one preloaded package, and the site in build/web/: our own index.html, the
+# script, the wasm and the package under names that carry their content's hash
+# (a server may cache them for good), a web app manifest with the game's icons,
+# and a service worker that keeps the game for offline play.
+set(PELLMARA_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the web build's site is written")
+set(page_dir "${PROJECT_SOURCE_DIR}/platform/web/page")
+
+# The page's program. No threads, memory that grows as the game needs, the
+# file system for the package and the data folder; it never exits.
+target_link_options(pellmara PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFORCE_FILESYSTEM=1
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sEXIT_RUNTIME=0)
+
+# The assets as the page gets them: the baked tree with the felts as lossy WebP
+# (a felt is grain and shading; as PNG or lossless WebP the four would be most
+# of what a phone downloads).
+set(web_assets "${CMAKE_BINARY_DIR}/web-assets")
+set(assets_stamp "${CMAKE_BINARY_DIR}/web-assets.stamp")
+find_program(PELLMARA_CWEBP cwebp REQUIRED)
+add_custom_command(
+  OUTPUT "${assets_stamp}"
+  COMMAND ${CMAKE_COMMAND} -DFROM=${PELLMARA_ASSET_DIR} -DTO=${web_assets} -DCWEBP=${PELLMARA_CWEBP}
+          -P "${PROJECT_SOURCE_DIR}/cmake/WebAssets.cmake"
+  COMMAND ${CMAKE_COMMAND} -E touch "${assets_stamp}"
+  DEPENDS host_tools "${PROJECT_SOURCE_DIR}/cmake/WebAssets.cmake"
+  COMMENT "Preparing the assets for the page"
+  VERBATIM)
+
+# One package, loaded before the program starts (its loader goes in the page).
+# Named relative to the build folder: the loader names its package, and no
+# path of this machine belongs in the page.
+set(package "${CMAKE_BINARY_DIR}/assets.data")
+set(package_loader "${CMAKE_BINARY_DIR}/assets.js")
+add_custom_command(
+  OUTPUT "${package}" "${package_loader}"
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+          python3 "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py" assets.data --preload "web-assets@/assets"
+          --js-output=assets.js --no-node
+  DEPENDS "${assets_stamp}"
+  WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+  COMMENT "Packing the assets"
+  VERBATIM)
+
+# The site: hashed names, the page, the manifest and the service worker.
+set(site_stamp "${CMAKE_BINARY_DIR}/web-site.stamp")
+file(GLOB page_files CONFIGURE_DEPENDS "${page_dir}/*")
+add_custom_command(
+  OUTPUT "${site_stamp}"
+  COMMAND ${CMAKE_COMMAND} -DSITE=${PELLMARA_WEB_SITE} -DPAGE=${page_dir} -DPROGRAM=$<TARGET_FILE:pellmara>
+          -DPACKAGE=${package} -DPACKAGE_LOADER=${package_loader} -DICONS=${web_assets}/Icons
+          -DVERSION=${PROJECT_VERSION} -P "${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake"
+  COMMAND ${CMAKE_COMMAND} -E touch "${site_stamp}"
+  DEPENDS pellmara "${package}" "${package_loader}" ${page_files} "${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake"
+  COMMENT "Writing the site into ${PELLMARA_WEB_SITE}"
+  VERBATIM)
+add_custom_target(web_site ALL DEPENDS "${site_stamp}")

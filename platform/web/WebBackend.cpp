@@ -1,0 +1,78 @@
+#include "platform/web/WebBackend.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "platform/DeviceFacts.h"
+#include "platform/web/WebPage.h"
+
+namespace platform {
+
+std::unique_ptr<WebBackend> WebBackend::Create(SdlBackendOptions options, std::string& error) {
+    // The window is the page's canvas: its size follows the page (SDL reads the
+    // canvas's CSS size, index.html fills the page with it) and its pixels the
+    // device pixel ratio.
+    const PixelSize view = WebPage::ViewPoints();
+    options.width = std::max(view.width, 1);
+    options.height = std::max(view.height, 1);
+    options.offscreen = false;
+    options.hiddenWindow = false;
+    // The last frame is never read back in a page: no frame target.
+    options.readableFrames = false;
+    // No threads in a page: pictures are decoded when first drawn.
+    options.prefetchImages.clear();
+    auto library = SdlLibrary::Start(true, error);
+    if (!library) {
+        return nullptr;
+    }
+    auto window = SdlWindow::Open(options, error);
+    if (!window) {
+        return nullptr;
+    }
+    return std::make_unique<WebBackend>(options, std::move(library), std::move(window));
+}
+
+PixelSize WebBackend::GetDisplaySize() const {
+    return WebPage::ScreenPixels();
+}
+
+float WebBackend::GetDisplayDpi() const {
+    return WebPage::ScreenDpi();
+}
+
+bool WebBackend::OpenUrl(const std::string& url) {
+    return WebPage::OpenInNewTab(url);
+}
+
+std::string WebBackend::UserDataFolder() {
+    return DATA_FOLDER;
+}
+
+std::string WebBackend::PlatformName() const {
+    return PLATFORM_NAME;
+}
+
+void WebBackend::DescribeDevice(DeviceFacts& facts) const {
+    facts.webBuild = true;
+    facts.platformName = PLATFORM_NAME;
+    facts.mobile = WebPage::IsMobile();
+    facts.deviceType = facts.mobile ? "Handheld" : "Desktop";
+    facts.deviceModel = WebPage::SystemName();
+    facts.deviceName = WebPage::BrowserName();
+    facts.language = DeviceFacts::LanguageName(WebPage::Language());
+    facts.screenSize = WebPage::ScreenPixels();
+    facts.screenDpi = WebPage::ScreenDpi();
+}
+
+void WebBackend::WaitForEvents(double maxSeconds) {
+    (void)maxSeconds;
+    SdlBackend::WaitForEvents(0.0);
+}
+
+bool WebBackend::EventsWaiting() const {
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/SdlBackend.h"
+
+namespace platform {
+
+// The backend of the web build: SDL2 in the browser (a canvas drawn through
+// WebGL, web audio, the page's pointer and touch events), with what a browser
+// does differently: the data folder is the page's persistent storage (mounted
+// and loaded before the game starts), nothing ever waits, the screen and the
+// device are the browser's, links open in a new tab.
+class WebBackend final : public SdlBackend {
+public:
+    static constexpr const char* PLATFORM_NAME = "WebGL";
+    // Where the page's persistent storage is mounted (js/storage.js).
+    static constexpr const char* DATA_FOLDER = "/data/";
+    // Where the packaged assets are.
+    static constexpr const char* ASSET_FOLDER = "/assets";
+
+    // A canvas of the page's size, its pixels at the device pixel ratio.
+    // Null, with `error` saying why, when SDL or WebGL cannot start.
+    static std::unique_ptr<WebBackend> Create(SdlBackendOptions options, std::string& error);
+
+    using SdlBackend::SdlBackend;
+
+    PixelSize GetDisplaySize() const override;
+    float GetDisplayDpi() const override;
+    bool OpenUrl(const std::string& url) override;
+    std::string UserDataFolder() override;
+    std::string PlatformName() const override;
+    void DescribeDevice(DeviceFacts& facts) const override;
+    // Never waits: the browser calls the next frame. What is due meanwhile
+    // (the end of a resize) is still done.
+    void WaitForEvents(double maxSeconds) override;
+
+    // ------------------------------------------- beyond the contract
+    // Whether input (or a wake-up) is waiting for the next frame.
+    bool EventsWaiting() const;
+};
+
+}  // namespace platform

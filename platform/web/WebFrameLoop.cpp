@@ -1,0 +1,52 @@
+#include "platform/web/WebFrameLoop.h"
+
+#include <emscripten.h>
+
+#include "platform/Application.h"
+#include "platform/web/WebBackend.h"
+
+namespace platform {
+
+namespace {
+
+// Half a display frame at 60 Hz: a frame due before the next display frame
+// would come runs in this one, so a moving scene gets every display frame.
+constexpr double EARLY_SECONDS = 0.008;
+
+}  // namespace
+
+void WebFrameLoop::Start(Application& app, WebBackend& backend, Ended ended) {
+    // Lives with the page; the browser holds the only way to it.
+    auto* loop = new WebFrameLoop(app, backend, std::move(ended));
+    // 0 frames a second: the browser's own display frame; false: return now
+    // instead of unwinding the caller.
+    emscripten_set_main_loop_arg(&WebFrameLoop::OnDisplayFrame, loop, 0, false);
+}
+
+WebFrameLoop::WebFrameLoop(Application& app, WebBackend& backend, Ended ended)
+    : mApp(app), mBackend(backend), mEnded(std::move(ended)) {}
+
+void WebFrameLoop::OnDisplayFrame(void* self) {
+    static_cast<WebFrameLoop*>(self)->Tick();
+}
+
+void WebFrameLoop::Tick() {
+    const double now = mBackend.Now();
+    if (now + EARLY_SECONDS < mNextFrameAt && !mBackend.EventsWaiting()) {
+        mBackend.WaitForEvents(0.0);  // only what is due while idle
+        return;
+    }
+    mApp.RunFrame();
+    if (mApp.QuitRequested()) {
+        emscripten_cancel_main_loop();
+        if (mEnded) {
+            mEnded(mApp.ExitCode());
+        }
+        return;
+    }
+    // As Application::Run: the wait after this frame counts from its start.
+    mNextFrameAt = now + mApp.IdleWaitSeconds();
+    mBackend.WaitForEvents(0.0);
+}
+
+}  // namespace platform

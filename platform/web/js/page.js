@@ -1,0 +1,64 @@
+// The page's half of platform/web/WebPage.cpp: what the browser tells about
+// itself, opening a tab, and the game's state for whoever drives the page.
+mergeInto(LibraryManager.library, {
+  pellmara_page_text: function(which) {
+    var nav = typeof navigator !== 'undefined' ? navigator : {};
+    var text = '';
+    if (which === 0) {
+      text = location.search.replace(/^\?/, '');
+    } else if (which === 1) {
+      text = location.origin && location.origin !== 'null' ? location.origin : '';
+    } else if (which === 2) {
+      text = nav.language || '';
+    } else if (which === 3) {
+      text = nav.platform || '';
+    } else if (which === 4) {
+      var brands = nav.userAgentData && nav.userAgentData.brands ? nav.userAgentData.brands : [];
+      var named = brands.filter(function(b) { return !/Not.?A.?Brand/i.test(b.brand); });
+      var best = named.filter(function(b) { return b.brand !== 'Chromium'; })[0] || named[0];
+      if (best) {
+        text = best.brand + ' ' + best.version;
+      } else {
+        var match = /(Firefox|Edg|Chrome|Safari)\/(\d+)/.exec(nav.userAgent || '');
+        text = match ? match[1] + ' ' + match[2] : 'Unknown';
+      }
+    }
+    var bytes = lengthBytesUTF8(text) + 1;
+    var heap = _malloc(bytes);
+    stringToUTF8(text, heap, bytes);
+    return heap;
+  },
+
+  pellmara_page_number: function(which) {
+    var ratio = window.devicePixelRatio || 1;
+    if (which === 0) return Math.round(screen.width * ratio);
+    if (which === 1) return Math.round(screen.height * ratio);
+    if (which === 2) return ratio;
+    if (which === 3) return window.innerWidth;
+    if (which === 4) return window.innerHeight;
+    if (which === 5) {
+      var nav = navigator;
+      if (nav.userAgentData && nav.userAgentData.mobile === true) return 1;
+      var media = window.matchMedia ? window.matchMedia.bind(window) : null;
+      var fingerOnly = media && media('(pointer: coarse)').matches && !media('(any-pointer: fine)').matches;
+      return fingerOnly || /Mobi|Android|iPhone|iPad/.test(nav.userAgent || '') ? 1 : 0;
+    }
+    return 0;
+  },
+
+  pellmara_page_open: function(url) {
+    // With noopener the browser answers null even when the tab opened.
+    window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+    return 1;
+  },
+
+  // SDL2's web code calls these two of emscripten's own library, which its
+  // port would ask for; built from Debian's source, the game asks for them.
+  pellmara_page_state__deps: ['$autoResumeAudioContext', '$dynCall'],
+  pellmara_page_state: function(state, exitCode) {
+    var page = (window.pellmara = window.pellmara || {});
+    page.state = UTF8ToString(state);
+    page.exitCode = exitCode;
+    document.documentElement.setAttribute('data-game-state', page.state);
+  },
+});
