@@ -11,6 +11,7 @@
 #include "backend/ConnectivityHelper.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebFrameLoop.h"
+#include "platform/web/WebInspector.h"
 #include "platform/web/WebPage.h"
 #include "settings/AppDataManager.h"
 
@@ -73,6 +74,9 @@ int main() {
     if (!line->probeUrl.empty()) {
         game->App().Http().GetBlocking(line->probeUrl,
                                        Game::ServerHandler::ConnectivityHelper::READ_CHARACTERS);
+    }
+    if (line->dev) {
+        platform::WebInspector::Expose(game->App());
     }
     platform::WebPage::ReportState("running", 0);
     platform::WebFrameLoop::Start(game->App(), web, &End);

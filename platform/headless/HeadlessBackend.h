@@ -58,6 +58,8 @@ public:
     void SetDisplay(PixelSize size, float dpi);
     void SetUserDataFolder(std::string folder) { mUserDataFolder = std::move(folder); }
     void SetPlatformName(std::string name) { mPlatformName = std::move(name); }
+    // What DescribeDevice corrects, as another platform would (a browser's).
+    void SetDeviceDescription(std::function<void(DeviceFacts&)> describe) { mDescribe = std::move(describe); }
 
     // --------------------------------------------------------- recordings
     // Off for long runs nobody inspects (`pellmara --headless`): sounds,
@@ -111,6 +113,11 @@ public:
     bool SetClipboardText(const std::string& text) override;
     std::string UserDataFolder() override { return mUserDataFolder; }
     std::string PlatformName() const override { return mPlatformName; }
+    void DescribeDevice(DeviceFacts& facts) const override {
+        if (mDescribe) {
+            mDescribe(facts);
+        }
+    }
     double Now() override { return mNow; }
     void WaitForEvents(double) override {}
     void SetRealTimeGate(std::function<bool()> busy) override { mRealTimeGate = std::move(busy); }
@@ -133,6 +140,7 @@ private:
     std::string mUserDataFolder;
     bool mRecording = true;
     std::string mPlatformName = "Linux";
+    std::function<void(DeviceFacts&)> mDescribe;
     std::vector<InputEvent> mQueued;
     bool mTextInput = false;
 

@@ -93,6 +93,25 @@ TEST(DeviceFactsTest, AStoredIdNotOfTheGamesFormIsReplacedWithAWarning) {
     EXPECT_EQ(FileUtil::Read(other / "device-id/keep"), std::optional<std::string>("x"));
 }
 
+TEST(DeviceFactsTest, TheBackendCorrectsWhatItKnowsBetterAfterEverythingElse) {
+    test::TempFolder folder;
+    HeadlessBackend backend;
+    backend.SetDisplay({1280, 720}, 96.0f);
+    backend.SetDeviceDescription([](DeviceFacts& facts) {
+        EXPECT_EQ(facts.screenSize, (PixelSize{1280, 720})) << "the system's figures come first";
+        facts.webBuild = true;
+        facts.platformName = "WebGL";
+        facts.screenSize = {1170, 2532};
+        facts.language = DeviceFacts::LanguageName("de-AT");
+    });
+    const DeviceFacts facts = DeviceFacts::Detect(backend, folder.Path(), false);
+    EXPECT_TRUE(facts.webBuild);
+    EXPECT_EQ(facts.platformName, "WebGL");
+    EXPECT_EQ(facts.screenSize, (PixelSize{1170, 2532}));
+    EXPECT_EQ(facts.language, "German");
+    EXPECT_EQ(facts.uniqueDeviceId.size(), 32u) << "what the backend leaves stays";
+}
+
 TEST(DeviceFactsTest, TheLanguageNameComesFromTheLocale) {
     struct Case {
         const char* locale;
@@ -102,7 +121,11 @@ TEST(DeviceFactsTest, TheLanguageNameComesFromTheLocale) {
          {Case{"en_US.UTF-8", "English"}, Case{"de_DE", "German"}, Case{"pt_BR.UTF-8", "Portuguese"},
           Case{"nb_NO.UTF-8", "Norwegian"}, Case{"sr_RS@latin", "SerboCroatian"},
           Case{"zh_CN.UTF-8", "ChineseSimplified"}, Case{"zh_TW.UTF-8", "ChineseTraditional"},
-          Case{"C", "Unknown"}, Case{"", "Unknown"}, Case{"xx_YY", "Unknown"}}) {
+          Case{"C", "Unknown"}, Case{"", "Unknown"}, Case{"xx_YY", "Unknown"},
+          // a browser's language tags
+          Case{"en", "English"}, Case{"de-AT", "German"}, Case{"zh-TW", "ChineseTraditional"},
+          Case{"zh-Hant-HK", "ChineseTraditional"}, Case{"zh-CN", "ChineseSimplified"},
+          Case{"pt-BR", "Portuguese"}}) {
         EXPECT_EQ(DeviceFacts::LanguageName(c.locale), c.language) << c.locale;
     }
 }

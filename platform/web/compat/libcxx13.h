@@ -4,15 +4,11 @@
 // given the standard's names. Only the web build includes this (before every
 // file, cmake/Web.cmake); desktop builds use their library's own.
 
-#include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <iterator>
 #include <ranges>
-#include <string>
 
-#include "platform/web/compat/ShortestChars.h"
+#include "platform/web/compat/FloatChars.h"
 
 namespace std {
 
@@ -24,31 +20,9 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
 }
 
 // The general format: an optional minus sign, decimal digits with an optional
-// point and exponent (no white space, no plus sign, no hexadecimal).
+// point and exponent, "inf" or "nan" (no white space, no plus sign, no hexadecimal).
 inline from_chars_result from_chars(const char* first, const char* last, double& value) {
-    std::string text(first, last);
-    const std::size_t digits = text.empty() || text[0] != '-' ? 0 : 1;
-    if (digits >= text.size() ||
-        !(std::isdigit(static_cast<unsigned char>(text[digits])) || text[digits] == '.' ||
-          text[digits] == 'i' || text[digits] == 'I' || text[digits] == 'n' || text[digits] == 'N')) {
-        return {first, errc::invalid_argument};
-    }
-    if (text.size() > digits + 1 && text[digits] == '0' &&
-        (text[digits + 1] == 'x' || text[digits + 1] == 'X')) {
-        text.resize(digits + 1);  // "0x…" is the number 0 followed by other text
-    }
-    char* end = nullptr;
-    errno = 0;
-    const double read = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) {
-        return {first, errc::invalid_argument};
-    }
-    const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE) {
-        return {stop, errc::result_out_of_range};
-    }
-    value = read;
-    return {stop, errc()};
+    return pellmara_compat::ReadChars(first, last, value);
 }
 
 namespace ranges {

@@ -52,6 +52,31 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  // window.pellmara.find(name) for tests: platform/web/WebInspector.cpp.
+  pellmara_page_expose_finder__deps: ['malloc', 'free'],
+  pellmara_page_expose_finder: function() {
+    var page = (window.pellmara = window.pellmara || {});
+    page.find = function(name) {
+      var size = lengthBytesUTF8(name) + 1;
+      var text = _malloc(size);
+      var out = _malloc(16);
+      stringToUTF8(name, text, size);
+      try {
+        if (!_pellmara_find_element(text, out)) return null;
+        // Canvas pixels to the page's CSS pixels.
+        var canvas = Module['canvas'];
+        var box = canvas.getBoundingClientRect();
+        return {
+          x: box.left + HEAPF64[out >> 3] * box.width / canvas.width,
+          y: box.top + HEAPF64[(out >> 3) + 1] * box.height / canvas.height,
+        };
+      } finally {
+        _free(text);
+        _free(out);
+      }
+    };
+  },
+
   // SDL2's web code calls these two of emscripten's own library, which its
   // port would ask for; built from Debian's source, the game asks for them.
   pellmara_page_state__deps: ['$autoResumeAudioContext', '$dynCall'],

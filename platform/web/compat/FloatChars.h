@@ -1,11 +1,12 @@
 #pragma once
 
-// The plain floating-point std::to_chars (C++17): the shortest decimal that
-// reads back as the same value, in the style of printf's %f or %e, whichever
-// is shorter (%f on a tie). emscripten's libc++ 13 has none; libcxx13.h makes
-// this its std::to_chars. Written without that library's gaps, so the desktop
-// tests compare it with libstdc++'s own.
+// The floating-point std::to_chars and std::from_chars of C++17 that
+// emscripten's libc++ 13 lacks (libcxx13.h gives them the standard's names).
+// Written with nothing of that library's gaps, so the desktop tests compare
+// them with libstdc++'s own.
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,8 @@
 
 namespace pellmara_compat {
 
+// The plain to_chars: the shortest decimal that reads back as the same value,
+// in the style of printf's %f or %e, whichever is shorter (%f on a tie).
 template <class F>
 std::to_chars_result ShortestChars(char* first, char* last, F value) {
     std::string text;
@@ -61,7 +64,10 @@ std::to_chars_result ShortestChars(char* first, char* last, F value) {
             std::string(exponent < 0 ? "e-" : "e+") + (shown < 10 ? "0" : "") + std::to_string(shown);
         std::string fixed;
         if (exponent >= count - 1) {
-            fixed = mantissa + std::string(static_cast<std::size_t>(exponent - (count - 1)), '0');
+            // A whole number prints as printf's %.0f does: every digit exact.
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f", magnitude);
+            fixed = whole;
         } else if (exponent < 0) {
             fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
         } else {
@@ -75,6 +81,38 @@ std::to_chars_result ShortestChars(char* first, char* last, F value) {
     }
     std::memcpy(first, text.data(), text.size());
     return {first + text.size(), std::errc()};
+}
+
+// from_chars in the general format.
+inline std::from_chars_result ReadChars(const char* first, const char* last, double& value) {
+    std::string text(first, last);
+    const std::size_t start = text.empty() || text[0] != '-' ? 0 : 1;
+    const auto startsWell = [&] {
+        if (start >= text.size()) {
+            return false;
+        }
+        const char c = text[start];
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'i' || c == 'I' || c == 'n' ||
+               c == 'N';
+    };
+    if (!startsWell()) {
+        return {first, std::errc::invalid_argument};
+    }
+    if (text.size() > start + 1 && text[start] == '0' && (text[start + 1] == 'x' || text[start + 1] == 'X')) {
+        text.resize(start + 1);  // "0x…" is the number 0 followed by other text
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double read = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) {
+        return {first, std::errc::invalid_argument};
+    }
+    const char* stop = first + (end - text.c_str());
+    if (errno == ERANGE) {
+        return {stop, std::errc::result_out_of_range};
+    }
+    value = read;
+    return {stop, std::errc()};
 }
 
 }  // namespace pellmara_compat

@@ -1,0 +1,321 @@
+// The web build in a real browser: Debian's Chromium, headless, driven through
+// the DevTools protocol (puppeteer-core). Each check runs in a browser context
+// of its own (its own storage), writes its screenshots to --out, and fails on
+// anything the page writes to the console as an error.
+//
+//   node browser-test.js --site build/web --out DIR [--base URL] [--only NAME,...]
+//
+// Without --base the pages come from a small static server of the test's own
+// over --site; with it, from that address (the makers' backend's /play/).
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const png = require('./png');
+
+const CHROMIUM = process.env.PELLMARA_CHROMIUM || '/usr/bin/chromium';
+const DESKTOP = {width: 1280, height: 720};
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+                    'Chrome/156.0.0.0 Mobile Safari/537.36';
+
+function options(argv) {
+  const out = {only: null};
+  for (let i = 0; i < argv.length; i++) {
+    const name = argv[i].replace(/^--/, '');
+    out[name] = argv[++i];
+  }
+  if (out.only) out.only = out.only.split(',');
+  if (!out.out) throw new Error('--out DIR is needed');
+  if (!out.base && !out.site) throw new Error('--site DIR or --base URL is needed');
+  return out;
+}
+
+// ------------------------------------------------------------ the server
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.json': 'application/json',
+};
+
+function serve(site) {
+  const root = path.resolve(site);
+  const server = http.createServer((request, response) => {
+    const address = new URL(request.url, 'http://localhost');
+    let file = path.join(root, decodeURIComponent(address.pathname));
+    if (!file.startsWith(root)) {
+      response.writeHead(403).end();
+      return;
+    }
+    if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
+    fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404, {'Content-Type': 'text/plain'}).end('not here');
+        return;
+      }
+      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                               'Cache-Control': 'no-cache'});
+      response.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// -------------------------------------------------------------- the page
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A page in a fresh context that remembers what it said.
+async function openPage(browser, viewport, agent) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  if (agent) await page.setUserAgent(agent);
+  await page.setViewport(viewport);
+  const said = {lines: [], errors: []};
+  page.on('console', (message) => {
+    said.lines.push(message.text());
+    if (message.type() === 'error') said.errors.push(message.text());
+  });
+  page.on('pageerror', (error) => said.errors.push('page error: ' + error.message));
+  page.on('requestfailed', (request) => {
+    const failure = request.failure();
+    // The game's own requests to a backend that is not there are its business.
+    if (!/\/(config\.json|collect|probe)\b/.test(request.url()) && failure && failure.errorText !== 'net::ERR_ABORTED') {
+      said.errors.push('request failed: ' + request.url() + ' ' + failure.errorText);
+    }
+  });
+  return {context, page, said};
+}
+
+async function waitFor(what, seconds, check) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('waited ' + seconds + ' s for ' + what);
+    await sleep(250);
+  }
+}
+
+const gameState = (page) => page.evaluate(() => (window.pellmara ? window.pellmara.state : null));
+const saidLine = (said, text) => said.lines.some((line) => line.includes(text));
+
+// A file of the game's data folder as the page keeps it in IndexedDB (IDBFS:
+// the database is named after the mount point, one record per path).
+function readStored(page, file) {
+  return page.evaluate((name) => new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/' + name);
+      get.onsuccess = () => {
+        const record = get.result;
+        resolve(record && record.contents ? new TextDecoder().decode(record.contents) : null);
+      };
+      get.onerror = () => resolve(null);
+    };
+  }), file);
+}
+
+async function storedGamesPlayed(page) {
+  const text = await readStored(page, 'preferences.json');
+  if (!text) return 0;
+  try {
+    // {"version": 1, "values": {"GamesPlayed": {"int": 3}, ...}}
+    const entry = (JSON.parse(text).values || {}).GamesPlayed;
+    return entry ? Number(entry.int) || 0 : 0;
+  } catch (error) {
+    return 0;
+  }
+}
+
+// The screenshot, saved and judged: a frame of one colour is no picture.
+async function screenshot(page, out, name) {
+  const file = path.join(out, name + '.png');
+  const buffer = await page.screenshot({path: file});
+  const spread = png.colourSpread(png.decode(Buffer.from(buffer)));
+  if (spread.colours < 30 || spread.commonest > 0.9) {
+    throw new Error(name + ' looks blank: ' + spread.colours + ' colours, the commonest on ' +
+                    Math.round(spread.commonest * 100) + ' % of it (' + file + ')');
+  }
+  console.log('  screenshot ' + file + ' (' + spread.colours + ' colours)');
+  return file;
+}
+
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return {width: canvas.width, height: canvas.height, cssWidth: canvas.clientWidth,
+            cssHeight: canvas.clientHeight, ratio: window.devicePixelRatio};
+  });
+}
+
+// ---------------------------------------------------------------- checks
+const CHECKS = {
+  // The login screen draws at 1280 x 720.
+  async login_screen_draws({browser, base, out}) {
+    const {context, page, said} = await openPage(browser, DESKTOP);
+    await page.goto(base + '?offline&dev');
+    await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
+    await sleep(1500);
+    await screenshot(page, out, 'login-1280x720');
+    const canvas = await canvasPixels(page);
+    if (canvas.width !== 1280 || canvas.height !== 720) {
+      throw new Error('the canvas is ' + canvas.width + ' x ' + canvas.height + ', not the page\'s 1280 x 720');
+    }
+    await context.close();
+    return said;
+  },
+
+  // ?autoplay&games=1&seed=5 plays a whole game and the program ends.
+  async autoplay_plays_a_game_to_the_end({browser, base, out, online}) {
+    const {context, page, said} = await openPage(browser, DESKTOP);
+    await page.goto(base + '?autoplay&games=1&seed=5&dev' + (online ? '' : '&offline'));
+    await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
+    await sleep(8000);
+    await screenshot(page, out, 'table-1280x720');
+    await waitFor('the end of the game', 1500, async () => (await gameState(page)) === 'ended');
+    const exitCode = await page.evaluate(() => window.pellmara.exitCode);
+    if (exitCode !== 0) throw new Error('the game ended with exit code ' + exitCode);
+    if (!saidLine(said, 'Games finished: 1')) throw new Error('the page never said "Games finished: 1"');
+    await screenshot(page, out, 'game-over-1280x720');
+    await context.close();
+    return said;
+  },
+
+  // A reload keeps the device id and the statistics: the second visit counts
+  // its game on top of the first one's.
+  async reload_keeps_device_and_statistics({browser, base}) {
+    const {context, page, said} = await openPage(browser, DESKTOP);
+    const address = base + '?autoplay&offline';
+    await page.goto(address);
+    await waitFor('the first game to be counted', 90, async () => (await storedGamesPlayed(page)) >= 1);
+    const id = await waitFor('a stored device id', 30, () => readStored(page, 'device-id'));
+    await page.reload();
+    await waitFor('the page to run again', 60, async () => (await gameState(page)) === 'running');
+    await waitFor('the second game to be counted on top', 90, async () => (await storedGamesPlayed(page)) >= 2);
+    const again = await readStored(page, 'device-id');
+    if (again !== id) throw new Error('the device id changed on reload: ' + id + ' then ' + again);
+    console.log('  device id ' + id.trim() + ' kept; games played 2 after the reload');
+    await context.close();
+    return said;
+  },
+
+  // A phone held upright (390 x 844 at 3 device pixels a point, touch) gets
+  // the portrait table, drawn at the screen's own pixels.
+  async phone_gets_the_portrait_table({browser, base, out}) {
+    const {context, page, said} = await openPage(browser, PHONE, PHONE_AGENT);
+    await page.goto(base + '?autoplay&seed=5&offline&dev');
+    await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
+    await sleep(8000);
+    await screenshot(page, out, 'phone-table-390x844');
+    const canvas = await canvasPixels(page);
+    if (canvas.width !== 1170 || canvas.height !== 2532) {
+      throw new Error('the canvas has ' + canvas.width + ' x ' + canvas.height +
+                      ' pixels, not the phone\'s 1170 x 2532');
+    }
+    await context.close();
+    return said;
+  },
+
+  // On a phone, by touch only: the login, the name dialog, home's start, and a
+  // double tap on a card the hint shows as playable lays it.
+  async phone_plays_by_touch({browser, base, out}) {
+    const {context, page, said} = await openPage(browser, PHONE, PHONE_AGENT);
+    const tapElement = async (name) => {
+      const at = await waitFor('the element ' + name, 30, () => page.evaluate((n) => window.pellmara.find(n), name));
+      await page.touchscreen.tap(at.x, at.y);
+    };
+    await page.goto(base + '?seed=5&offline&dev');
+    await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
+    await tapElement('LoginButton');
+    await waitFor('the name dialog', 30, () => saidLine(said, 'Open UserNameEntryDialog'));
+    await sleep(1500);  // the dialog's opening animation
+    await screenshot(page, out, 'phone-name-dialog-390x844');
+    await tapElement('UserNameEntryDialog/ButtonOK');
+    await waitFor('home without the dialog', 30, () => saidLine(said, 'Close UserNameEntryDialog'));
+    await sleep(1000);
+    await tapElement('ButtonStartGame');
+    await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
+    await waitFor('the player\'s turn', 120, () => saidLine(said, 'HANDLE_USER_TURN,OBJ=>BottomSeatIndex'));
+    await sleep(2500);  // the hand laid out, the hint shown
+    const file = await screenshot(page, out, 'phone-your-turn-390x844');
+    const picture = png.decode(fs.readFileSync(file));
+    const card = png.findHintYellow(picture, Math.floor(picture.height * 0.7), Math.floor(picture.height * 0.97));
+    if (!card) throw new Error('no card is shown as playable at the player\'s turn (' + file + ')');
+    const ratio = PHONE.deviceScaleFactor;
+    const before = said.lines.length;
+    await page.touchscreen.tap(card.x / ratio, card.y / ratio);
+    await sleep(120);
+    await page.touchscreen.tap(card.x / ratio, card.y / ratio);
+    await waitFor('the card to be laid', 15, () => {
+      const since = said.lines.slice(before);
+      const tapped = since.findIndex((line) => line.includes('UserThrowCard'));
+      return tapped >= 0 && since.slice(tapped).some((line) => line.includes('CheckWinner'));
+    });
+    const refused = said.lines.slice(before).filter((line) => /Not Your|Wrong Card|You must/.test(line));
+    if (refused.length) throw new Error('the double tap was refused: ' + refused.join('; '));
+    await sleep(1500);
+    await screenshot(page, out, 'phone-card-laid-390x844');
+    await context.close();
+    return said;
+  },
+
+  // Played once, the game starts again without a network: the service worker
+  // has every file.
+  async starts_offline_from_its_cache({browser, base}) {
+    const {context, page, said} = await openPage(browser, DESKTOP);
+    await page.goto(base + '?offline');
+    await waitFor('the service worker', 60, () => page.evaluate(async () => {
+      if (!('serviceWorker' in navigator)) return 'none';
+      const registration = await navigator.serviceWorker.ready;
+      return registration.active ? 'active' : null;
+    }));
+    await page.setOfflineMode(true);
+    await page.reload();
+    await waitFor('the game offline', 60, async () => (await gameState(page)) === 'running');
+    await waitFor('the login screen offline', 60, async () => (await page.evaluate(() =>
+      document.getElementById('canvas').width > 0)));
+    await page.setOfflineMode(false);
+    await context.close();
+    return said;
+  },
+};
+
+async function main() {
+  const args = options(process.argv.slice(2));
+  fs.mkdirSync(args.out, {recursive: true});
+  const server = args.base ? null : await serve(args.site);
+  const base = args.base || 'http://127.0.0.1:' + server.address().port + '/';
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
+  });
+  let failed = 0;
+  try {
+    for (const [name, check] of Object.entries(CHECKS)) {
+      if (args.only && !args.only.includes(name)) continue;
+      const started = Date.now();
+      try {
+        const said = await check({browser, base, out: args.out, online: Boolean(args.base)});
+        if (said.errors.length) throw new Error('the page wrote errors:\n    ' + said.errors.join('\n    '));
+        console.log('PASS ' + name + ' (' + ((Date.now() - started) / 1000).toFixed(1) + ' s)');
+      } catch (error) {
+        failed++;
+        console.log('FAIL ' + name + ': ' + error.message);
+      }
+    }
+  } finally {
+    await browser.close();
+    if (server) server.close();
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
