@@ -7,10 +7,13 @@ set(PELLMARA_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the we
 set(page_dir "${PROJECT_SOURCE_DIR}/platform/web/page")
 
 # The page's program. No threads, memory that grows as the game needs, the
-# file system for the package and the data folder; it never exits.
-target_link_options(pellmara PRIVATE
+# file system for the package and the data folder; it never exits. The floor
+# (bench/web) is linked the same way.
+set(PELLMARA_WEB_LINK_OPTIONS
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFORCE_FILESYSTEM=1
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sEXIT_RUNTIME=0)
+target_link_options(pellmara PRIVATE ${PELLMARA_WEB_LINK_OPTIONS})
+add_subdirectory(bench/web)
 
 # The assets as the page gets them: the baked tree with the felts as lossy WebP
 # (a felt is grain and shading; as PNG or lossless WebP the four would be most
@@ -55,3 +58,21 @@ add_custom_command(
   COMMENT "Writing the site into ${PELLMARA_WEB_SITE}"
   VERBATIM)
 add_custom_target(web_site ALL DEPENDS "${site_stamp}")
+
+# The tests in a real browser (tests/web): one ctest test per check, after the
+# one that installs their tool. They read the site written above.
+option(PELLMARA_WEB_TESTS "Register the web build's tests in a browser" ON)
+if(PELLMARA_WEB_TESTS)
+  enable_testing()
+  set(browser_tests "${PROJECT_SOURCE_DIR}/tests/web")
+  add_test(NAME web_browser_tools_installed COMMAND bash "${browser_tests}/install.sh")
+  set_tests_properties(web_browser_tools_installed PROPERTIES FIXTURES_SETUP web_browser_tools)
+  foreach(check login_screen_draws reload_keeps_device_and_statistics phone_gets_the_portrait_table
+                phone_plays_by_touch starts_offline_from_its_cache autoplay_plays_a_game_to_the_end)
+    add_test(NAME web_${check}
+             COMMAND bash "${browser_tests}/run.sh" --site "${PELLMARA_WEB_SITE}"
+                     --out "${CMAKE_BINARY_DIR}/browser-test" --only ${check})
+    set_tests_properties(web_${check} PROPERTIES FIXTURES_REQUIRED web_browser_tools SKIP_RETURN_CODE 77
+                                                 TIMEOUT 2400)
+  endforeach()
+endif()

@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/web/WebBackend.h"
+#include "platform/web/WebPage.h"
 
 namespace platform {
 
@@ -37,6 +38,10 @@ void WebFrameLoop::Tick() {
         return;
     }
     mApp.RunFrame();
+    if (!mShownFirstFrame && mApp.RenderedFrames() > 0) {
+        mShownFirstFrame = true;
+        WebPage::ReportFirstFrame();
+    }
     if (mApp.QuitRequested()) {
         emscripten_cancel_main_loop();
         if (mEnded) {

@@ -30,6 +30,7 @@ private:
     WebBackend& mBackend;
     Ended mEnded;
     double mNextFrameAt = 0.0;
+    bool mShownFirstFrame = false;
 };
 
 }  // namespace platform

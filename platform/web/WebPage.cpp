@@ -9,6 +9,7 @@ char* pellmara_page_text(int which);
 double pellmara_page_number(int which);
 int pellmara_page_open(const char* url);
 void pellmara_page_state(const char* state, int exitCode);
+void pellmara_page_first_frame();
 }
 
 namespace platform {
@@ -70,6 +71,10 @@ bool WebPage::OpenInNewTab(const std::string& url) {
 
 void WebPage::ReportState(const std::string& state, int exitCode) {
     pellmara_page_state(state.c_str(), exitCode);
+}
+
+void WebPage::ReportFirstFrame() {
+    pellmara_page_first_frame();
 }
 
 }  // namespace platform

@@ -35,6 +35,8 @@ public:
     // Tells the page (and whoever drives it) the game's state: "running",
     // "ended" with its exit code.
     static void ReportState(const std::string& state, int exitCode);
+    // Tells the page that the game's first frame is drawn (window.pellmara.firstFrameAt).
+    static void ReportFirstFrame();
 };
 
 }  // namespace platform

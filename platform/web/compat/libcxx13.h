@@ -8,7 +8,7 @@
 #include <iterator>
 #include <ranges>
 
-#include "platform/web/compat/FloatChars.h"
+#include "FloatChars.h"  // beside this header: included before any include path applies
 
 namespace std {
 

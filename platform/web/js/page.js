@@ -84,6 +84,17 @@ mergeInto(LibraryManager.library, {
     var page = (window.pellmara = window.pellmara || {});
     page.state = UTF8ToString(state);
     page.exitCode = exitCode;
-    document.documentElement.setAttribute('data-game-state', page.state);
+    // The wasm heap's size, for a measurement of what the game holds.
+    page.heapBytes = function() { return HEAP8.length; };
+    var failed = page.state === 'ended' && exitCode !== 0;
+    document.documentElement.setAttribute('data-game-state', failed ? 'failed' : page.state);
+    var status = document.getElementById('status');
+    if (failed && status) status.textContent = 'Pellmara stopped (exit code ' + exitCode + '): the console says why.';
+  },
+
+  // The moment the first frame was drawn, as a start-up measurement reads it.
+  pellmara_page_first_frame: function() {
+    var page = (window.pellmara = window.pellmara || {});
+    page.firstFrameAt = performance.now();
   },
 });
