@@ -1,6 +1,8 @@
 #include "services/OpenHyperlinks.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
@@ -27,8 +29,12 @@ std::string LowerScheme(const std::string& url) {
 
 }  // namespace
 
-OpenHyperlinks::OpenHyperlinks(platform::Element& owner, platform::Application& app)
-    : platform::Component(owner), mApp(app), mText(owner.GetComponent<platform::Text>()) {}
+OpenHyperlinks::OpenHyperlinks(platform::Element& owner, platform::Application& app,
+                               std::vector<std::string> readEvenOnTheWeb)
+    : platform::Component(owner),
+      mApp(app),
+      mText(owner.GetComponent<platform::Text>()),
+      mReadEvenOnTheWeb(std::move(readEvenOnTheWeb)) {}
 
 bool OpenHyperlinks::ReceivesPointer() const {
     return mText != nullptr;
@@ -78,6 +84,12 @@ void OpenHyperlinks::OnLinkTapped(const std::string& linkId) {
     const std::string linkText = LinkText(linkId);
     MyLogger::LogWarning(this, "linkInfo=>" + linkId + "\n" + linkText);
     AnalyticsManager::LogEvent("URL_OPENED", {{"url", linkId}, {"tag", linkText}});
+    const bool mustBeReadable =
+        std::find(mReadEvenOnTheWeb.begin(), mReadEvenOnTheWeb.end(), linkId) != mReadEvenOnTheWeb.end();
+    if (mApp.Device().webBuild && mustBeReadable && IsAllowedAddress(linkId)) {
+        mApp.GetOutside().OpenUrl(linkId);
+        return;
+    }
     OpenURL(mApp, linkId);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 
@@ -16,7 +17,12 @@ namespace Game {
 // platform's opener and only for the schemes a player expects (web pages and mail).
 class OpenHyperlinks : public platform::Component {
 public:
-    OpenHyperlinks(platform::Element& owner, platform::Application& app);
+    // `readEvenOnTheWeb`: the documents a player is asked to accept (the
+    // consent's terms and privacy policy). A web-page build opens no link, but
+    // these it opens all the same (in a new tab): a consent to documents that
+    // cannot be read would be no consent.
+    OpenHyperlinks(platform::Element& owner, platform::Application& app,
+                   std::vector<std::string> readEvenOnTheWeb = {});
 
     // Hands the address to the platform; refused (and logged) unless it is
     // http, https or mailto; nothing in a web-page build. True when opened.
@@ -36,6 +42,7 @@ private:
 
     platform::Application& mApp;
     platform::Text* mText = nullptr;
+    std::vector<std::string> mReadEvenOnTheWeb;
 };
 
 }  // namespace Game

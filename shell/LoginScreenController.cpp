@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <vector>
+
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -27,7 +30,9 @@ constexpr const char* CONSENT_TEXT = "TextTermOfServicesAndPrivacyPolicy";
 LoginScreenController::LoginScreenController(platform::Element& owner, GameServices& services)
     : ShownEntry(owner, EnumScreens::LoginScreen), mServices(services) {
     if (platform::Element* consent = owner.FindDescendant(CONSENT_TEXT)) {
-        consent->AddComponent<OpenHyperlinks>(services.App());
+        const AppDataManager& record = AppDataManager::Instance();
+        consent->AddComponent<OpenHyperlinks>(
+            services.App(), std::vector<std::string>{record.TermOfServiceURL(), record.PrivacyPolicyURL()});
     }
 }
 

@@ -63,6 +63,26 @@ TEST_F(LoginTest, TheConsentLinksOpenTheirAddressesAndAreReported) {
     EXPECT_EQ(app.Backend().OpenedUrls(), std::vector<std::string>{terms});
 }
 
+// A web build opens no outward link, except the two documents the consent
+// asks the player to accept: unreadable, the consent would mean nothing. They
+// open in a new tab (the web backend's opener).
+TEST_F(LoginTest, AWebBuildStillOpensTheConsentsTwoDocumentsAndNothingElse) {
+    app.App().Device().webBuild = true;
+    OpenLogin();
+    EXPECT_TRUE(Shown("TextTermOfServicesAndPrivacyPolicy"));
+    auto* links = app.Find("TextTermOfServicesAndPrivacyPolicy")->GetComponent<Game::OpenHyperlinks>();
+    ASSERT_NE(links, nullptr);
+    const std::string terms = Game::AppDataManager::Instance().TermOfServiceURL();
+    const std::string privacy = Game::AppDataManager::Instance().PrivacyPolicyURL();
+    links->OnLinkTapped(terms);
+    links->OnLinkTapped(privacy);
+    links->OnLinkTapped("https://elsewhere.example/");
+    EXPECT_EQ(app.Backend().OpenedUrls(), (std::vector<std::string>{terms, privacy}));
+    EXPECT_EQ(EventsNamed("URL_OPENED").size(), 3u) << "every tap is reported, opened or not";
+    EXPECT_FALSE(Game::OpenHyperlinks::OpenURL(app.App(), privacy)) << "elsewhere a web build opens nothing";
+    EXPECT_EQ(app.Backend().OpenedUrls().size(), 2u);
+}
+
 // The name flows, opened as the table's panel tap opens them (at once).
 class NameTest : public AppFixture {
 protected:
