@@ -19,6 +19,7 @@ PACKAGES=(
   desktop-file-utils appstream webp
   libsqlite3-dev libpqxx-dev postgresql chromium zlib1g-dev libbrotli-dev libjs-chart.js libssl-dev
   nginx man-db
+  emscripten nodejs dpkg-dev
 )
 # (nginx is the reverse proxy the backend's deployment puts in front of it, and a
 # test plays a game through docs/nginx/; man-db renders the manual pages.)
@@ -27,6 +28,14 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
+  fi
+done
+
+# Programs wanted by name, whichever package brings them: npm (the browser
+# tests' tool) comes with Debian's npm or inside another build of Node.js.
+for command_package in npm:npm; do
+  if ! command -v "${command_package%%:*}" >/dev/null 2>&1; then
+    missing+=("${command_package#*:}")
   fi
 done
 
