@@ -165,6 +165,14 @@ const CHECKS = {
     if (canvas.width !== 1280 || canvas.height !== 720) {
       throw new Error('the canvas is ' + canvas.width + ' x ' + canvas.height + ', not the page\'s 1280 x 720');
     }
+    // The page turned to portrait on a denser screen: the canvas follows, and the game redraws.
+    await page.setViewport({width: 720, height: 1280, deviceScaleFactor: 2});
+    await waitFor('the canvas to follow the page', 10, async () => {
+      const turned = await canvasPixels(page);
+      return turned.width === 1440 && turned.height === 2560;
+    });
+    await sleep(1500);
+    await screenshot(page, out, 'login-turned-720x1280');
     await context.close();
     return said;
   },
@@ -231,6 +239,9 @@ const CHECKS = {
     await page.goto(base + '?seed=5&offline&dev');
     await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
     await tapElement('LoginButton');
+    // Browsers let sound start at a touch; SDL's audio context runs from then on.
+    await waitFor('the sound to run after the first touch', 10, () => page.evaluate(() =>
+      window.Module.SDL2 && window.Module.SDL2.audioContext && window.Module.SDL2.audioContext.state === 'running'));
     await waitFor('the name dialog', 30, () => saidLine(said, 'Open UserNameEntryDialog'));
     await sleep(1500);  // the dialog's opening animation
     await screenshot(page, out, 'phone-name-dialog-390x844');
