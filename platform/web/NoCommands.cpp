@@ -1,11 +1,13 @@
-// A page starts no programs: the web build's SpawnCommandRunner runs nothing
-// (the reminders' session timers are the desktop's, and a page never asks).
+// A page starts no programs: the web build's SpawnCommandRunner runs nothing.
+// (No game part asks for it there: the reminders' session timers are a
+// desktop session's, and a page has none.)
 #include "platform/services/CommandRunner.h"
 
 namespace platform {
 
 int SpawnCommandRunner::Run(const std::vector<std::string>& arguments) {
     (void)arguments;
+    (void)mTimeLimitSeconds;  // a bound for what never starts
     return -1;
 }
 
