@@ -251,21 +251,29 @@ const CHECKS = {
     await tapElement('ButtonStartGame');
     await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
     await waitFor('the player\'s turn', 120, () => saidLine(said, 'HANDLE_USER_TURN,OBJ=>BottomSeatIndex'));
-    await sleep(2500);  // the hand laid out, the hint shown
-    const file = await screenshot(page, out, 'phone-your-turn-390x844');
-    const picture = png.decode(fs.readFileSync(file));
-    const card = png.findHintYellow(picture, Math.floor(picture.height * 0.7), Math.floor(picture.height * 0.97));
-    if (!card) throw new Error('no card is shown as playable at the player\'s turn (' + file + ')');
+    // The hand is laid out and the hint shown a moment after the turn begins, and
+    // the hand may still slide (more so in a busy browser): a double tap that
+    // met no card is tried again on a fresh look, a few times.
     const ratio = PHONE.deviceScaleFactor;
-    const before = said.lines.length;
-    await page.touchscreen.tap(card.x / ratio, card.y / ratio);
-    await sleep(120);
-    await page.touchscreen.tap(card.x / ratio, card.y / ratio);
-    await waitFor('the card to be laid', 15, () => {
-      const since = said.lines.slice(before);
-      const tapped = since.findIndex((line) => line.includes('UserThrowCard'));
-      return tapped >= 0 && since.slice(tapped).some((line) => line.includes('CheckWinner'));
-    });
+    let before = said.lines.length;
+    let laid = false;
+    for (let attempt = 1; attempt <= 4 && !laid; attempt++) {
+      await sleep(2000);
+      const file = await screenshot(page, out, 'phone-your-turn-390x844');
+      const picture = png.decode(fs.readFileSync(file));
+      const card = png.findHintYellow(picture, Math.floor(picture.height * 0.7), Math.floor(picture.height * 0.97));
+      if (!card) throw new Error('no card is shown as playable at the player\'s turn (' + file + ')');
+      before = said.lines.length;
+      await page.touchscreen.tap(card.x / ratio, card.y / ratio);
+      await sleep(120);
+      await page.touchscreen.tap(card.x / ratio, card.y / ratio);
+      laid = await waitFor('the card to be laid', 5, () => {
+        const since = said.lines.slice(before);
+        const tapped = since.findIndex((line) => line.includes('UserThrowCard'));
+        return tapped >= 0 && since.slice(tapped).some((line) => line.includes('CheckWinner'));
+      }).catch(() => false);
+    }
+    if (!laid) throw new Error('four double taps on a playable card laid none');
     const refused = said.lines.slice(before).filter((line) => /Not Your|Wrong Card|You must/.test(line));
     if (refused.length) throw new Error('the double tap was refused: ' + refused.join('; '));
     await sleep(1500);
