@@ -7,10 +7,12 @@ set(PELLMARA_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the we
 set(page_dir "${PROJECT_SOURCE_DIR}/platform/web/page")
 
 # The page's program. No threads, memory that grows as the game needs, the
-# file system for the package and the data folder; it never exits. The floor
+# file system for the package and the data folder; it never exits. 16 MB is
+# what the game needs at the table (measured: bench/web/web-bench.js), on a
+# phone's screen too (the pictures live in WebGL's textures). The floor
 # (bench/web) is linked the same way.
 set(PELLMARA_WEB_LINK_OPTIONS
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFORCE_FILESYSTEM=1
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sFORCE_FILESYSTEM=1
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sEXIT_RUNTIME=0)
 target_link_options(pellmara PRIVATE ${PELLMARA_WEB_LINK_OPTIONS})
 add_subdirectory(bench/web)

@@ -65,6 +65,7 @@ async function visit(browser, root, query, atTable) {
     await sleep(2000);  // what the page fetches after its first frame (the service worker's copy)
   }
   const heap = await page.evaluate(() => (window.pellmara && window.pellmara.heapBytes ? window.pellmara.heapBytes() : 0));
+  const inUse = await page.evaluate(() => (window.pellmara && window.pellmara.heapInUse ? window.pellmara.heapInUse() : 0));
   await context.close();
   server.close();
   let bytes = 0;
@@ -72,7 +73,7 @@ async function visit(browser, root, query, atTable) {
     const local = path.join(root, file);
     if (fs.existsSync(local)) bytes += zlib.gzipSync(fs.readFileSync(local), {level: 9}).length;
   }
-  return {firstFrame, heap, bytes, files: files.size};
+  return {firstFrame, heap, inUse, bytes, files: files.size};
 }
 
 async function measure(browser, root, query, atTable) {
@@ -81,6 +82,7 @@ async function measure(browser, root, query, atTable) {
   return {
     firstFrame: median(runs.map((r) => r.firstFrame)),
     heap: median(runs.map((r) => r.heap)),
+    inUse: median(runs.map((r) => r.inUse)),
     bytes: median(runs.map((r) => r.bytes)),
     files: median(runs.map((r) => r.files)),
   };
@@ -104,6 +106,7 @@ async function measure(browser, root, query, atTable) {
               (game.firstFrame / floor.firstFrame).toFixed(1) + ' x');
   console.log('wasm heap                ' + mb(table.heap).padEnd(13) + mb(floor.heap).padEnd(13) +
               '      (the game at the table, the floor after its frame)');
+  console.log('  of it in use (malloc)  ' + mb(table.inUse));
 })().catch((error) => {
   console.error(error);
   process.exit(1);

@@ -1,6 +1,7 @@
 #include "platform/web/WebInspector.h"
 
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <string_view>
 
@@ -40,6 +41,12 @@ EMSCRIPTEN_KEEPALIVE int pellmara_find_element(const char* nameOrPath, double* o
     out[0] = centre.x;
     out[1] = centre.y;
     return 1;
+}
+
+// The bytes malloc has handed out and not had back (the heap the game holds,
+// below the wasm memory's size).
+EMSCRIPTEN_KEEPALIVE double pellmara_heap_in_use() {
+    return static_cast<double>(mallinfo().uordblks);
 }
 }
 

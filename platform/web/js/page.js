@@ -56,6 +56,7 @@ mergeInto(LibraryManager.library, {
   pellmara_page_expose_finder__deps: ['malloc', 'free'],
   pellmara_page_expose_finder: function() {
     var page = (window.pellmara = window.pellmara || {});
+    page.heapInUse = function() { return _pellmara_heap_in_use(); };
     page.find = function(name) {
       var size = lengthBytesUTF8(name) + 1;
       var text = _malloc(size);
