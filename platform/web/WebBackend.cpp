@@ -1,11 +1,33 @@
 #include "platform/web/WebBackend.h"
 
 #include <SDL.h>
+#include <emscripten.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/DeviceFacts.h"
 #include "platform/web/WebPage.h"
+
+// Text typed into the page's own field (js/page.js), as SDL's text input: in
+// pieces of whole characters that fit an SDL text event.
+extern "C" EMSCRIPTEN_KEEPALIVE void pellmara_page_typed(const char* text) {
+    const std::string typed = text != nullptr ? text : "";
+    std::size_t at = 0;
+    while (at < typed.size()) {
+        std::size_t end = std::min(typed.size(), at + SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+        while (end < typed.size() && end > at && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80) {
+            --end;  // not inside a character
+        }
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.timestamp = SDL_GetTicks();
+        typed.copy(event.text.text, end - at, at);
+        SDL_PushEvent(&event);
+        at = end;
+    }
+}
 
 namespace platform {
 
@@ -31,6 +53,24 @@ std::unique_ptr<WebBackend> WebBackend::Create(SdlBackendOptions options, std::s
         return nullptr;
     }
     return std::make_unique<WebBackend>(options, std::move(library), std::move(window));
+}
+
+WebBackend::WebBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
+                       std::unique_ptr<SdlWindow> window)
+    : SdlBackend(options, std::move(library), std::move(window)), mMobile(WebPage::IsMobile()) {}
+
+void WebBackend::StartTextInput() {
+    SdlBackend::StartTextInput();
+    if (mMobile) {
+        WebPage::ShowKeyboard(true);
+    }
+}
+
+void WebBackend::StopTextInput() {
+    SdlBackend::StopTextInput();
+    if (mMobile) {
+        WebPage::ShowKeyboard(false);
+    }
 }
 
 PixelSize WebBackend::GetDisplaySize() const {

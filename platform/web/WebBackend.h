@@ -24,8 +24,13 @@ public:
     // Null, with `error` saying why, when SDL or WebGL cannot start.
     static std::unique_ptr<WebBackend> Create(SdlBackendOptions options, std::string& error);
 
-    using SdlBackend::SdlBackend;
+    WebBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
+               std::unique_ptr<SdlWindow> window);
 
+    // On a phone the page's own text field takes the focus, so that the
+    // phone shows its keyboard (WebPage::ShowKeyboard).
+    void StartTextInput() override;
+    void StopTextInput() override;
     PixelSize GetDisplaySize() const override;
     float GetDisplayDpi() const override;
     bool OpenUrl(const std::string& url) override;
@@ -39,6 +44,9 @@ public:
     // ------------------------------------------- beyond the contract
     // Whether input (or a wake-up) is waiting for the next frame.
     bool EventsWaiting() const;
+
+private:
+    bool mMobile;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@ extern "C" {
 char* pellmara_page_text(int which);
 double pellmara_page_number(int which);
 int pellmara_page_open(const char* url);
+void pellmara_page_keyboard(int on);
 void pellmara_page_state(const char* state, int exitCode);
 void pellmara_page_first_frame();
 }
@@ -63,6 +64,10 @@ PixelSize WebPage::ViewPoints() {
 
 bool WebPage::IsMobile() {
     return Whole(MOBILE) != 0;
+}
+
+void WebPage::ShowKeyboard(bool on) {
+    pellmara_page_keyboard(on ? 1 : 0);
 }
 
 bool WebPage::OpenInNewTab(const std::string& url) {

@@ -30,6 +30,10 @@ public:
     static std::string SystemName();
     static std::string BrowserName();
 
+    // While on, the page's own text field has the focus (a phone shows its
+    // keyboard for it) and what is typed there arrives as SDL text input.
+    static void ShowKeyboard(bool on);
+
     // Opens `url` in a new tab that cannot reach back into this page.
     static bool OpenInNewTab(const std::string& url);
     // Tells the page (and whoever drives it) the game's state: "running",

@@ -282,6 +282,50 @@ const CHECKS = {
     return said;
   },
 
+  // A name typed into the name dialog is the name kept: on a phone through the
+  // page's own field (its keyboard), on a desktop through SDL's keys; once each.
+  async a_typed_name_is_kept({browser, base}) {
+    for (const [viewport, agent, name] of [[PHONE, PHONE_AGENT, 'Ana Phone'], [DESKTOP, null, 'Ben Desk']]) {
+      const {context, page, said} = await openPage(browser, viewport, agent);
+      const at = async (element) => waitFor('the element ' + element, 30, () =>
+        page.evaluate((n) => window.pellmara.find(n), element));
+      const tap = async (element) => {
+        const where = await at(element);
+        if (viewport.hasTouch) await page.touchscreen.tap(where.x, where.y);
+        else await page.mouse.click(where.x, where.y);
+      };
+      await page.goto(base + '?offline&dev');
+      await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
+      await tap('LoginButton');
+      await waitFor('the name dialog', 30, () => saidLine(said, 'Open UserNameEntryDialog'));
+      await sleep(1500);
+      await tap('UserNameEntryDialog/etName');
+      await sleep(300);
+      for (let i = 0; i < 'Guest'.length; i++) await page.keyboard.press('Backspace');
+      if (viewport.hasTouch) {
+        // A phone shows its keyboard for a focused text field only, and its
+        // keyboard inserts text without key presses.
+        const focused = await page.evaluate(() => document.activeElement && document.activeElement.tagName);
+        if (focused !== 'INPUT') throw new Error('on a phone no text field has the focus: no keyboard would show');
+        for (const character of name) await page.keyboard.sendCharacter(character);
+      } else {
+        await page.keyboard.type(name, {delay: 30});
+      }
+      await sleep(500);
+      await tap('UserNameEntryDialog/ButtonOK');
+      const stored = await waitFor('the name to be stored', 30, async () => {
+        const text = await readStored(page, 'preferences.json');
+        const entry = text ? (JSON.parse(text).values || {}).UserName : null;
+        return entry ? entry.string : null;
+      });
+      if (stored !== name) throw new Error((agent ? 'on a phone' : 'on a desktop') + ' "' + name + '" was typed and "' +
+                                           stored + '" kept');
+      await context.close();
+      if (said.errors.length) return said;
+    }
+    return {errors: []};
+  },
+
   // Played once, the game starts again without a network: the service worker
   // has every file.
   async starts_offline_from_its_cache({browser, base}) {

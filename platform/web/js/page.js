@@ -46,6 +46,56 @@ mergeInto(LibraryManager.library, {
     return 0;
   },
 
+  // A phone shows its keyboard for a focused text field only: while the game
+  // wants text, a field of the page's own (invisible, over nothing) has the
+  // focus, and what is typed into it goes to the game (platform/web/WebBackend.cpp).
+  // Keys still reach SDL (backspace, enter, escape); a key's character does
+  // not, or it would be typed twice.
+  pellmara_page_keyboard__deps: ['malloc', 'free'],
+  pellmara_page_keyboard: function(on) {
+    var page = (window.pellmara = window.pellmara || {});
+    var field = page.keyboardField;
+    if (!field) {
+      field = document.createElement('input');
+      field.type = 'text';
+      field.setAttribute('autocomplete', 'off');
+      field.setAttribute('autocapitalize', 'off');
+      field.setAttribute('autocorrect', 'off');
+      field.setAttribute('spellcheck', 'false');
+      field.setAttribute('enterkeyhint', 'done');
+      field.setAttribute('aria-hidden', 'true');
+      // 16 px: a smaller field makes a phone zoom the page to it.
+      field.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                            'margin:0;font-size:16px;pointer-events:none;';
+      document.body.appendChild(field);
+      var send = function() {
+        var text = field.value;
+        field.value = '';
+        if (!text) return;
+        var size = lengthBytesUTF8(text) + 1;
+        var at = _malloc(size);
+        stringToUTF8(text, at, size);
+        _pellmara_page_typed(at);
+        _free(at);
+      };
+      field.addEventListener('keypress', function(event) { event.stopPropagation(); });
+      field.addEventListener('input', function(event) { if (!event.isComposing) send(); });
+      field.addEventListener('compositionend', send);
+      // A phone shows the keyboard only for a focus given in a tap: a tap while
+      // the game wants text gives it again.
+      Module['canvas'].addEventListener('touchend', function() {
+        if (page.keyboardOn) field.focus({preventScroll: true});
+      });
+      page.keyboardField = field;
+    }
+    page.keyboardOn = !!on;
+    if (on) {
+      field.focus({preventScroll: true});
+    } else {
+      field.blur();
+    }
+  },
+
   pellmara_page_open: function(url) {
     // With noopener the browser answers null even when the tab opened.
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
