@@ -264,8 +264,11 @@ const CHECKS = {
       const card = png.findHintYellow(picture, Math.floor(picture.height * 0.7), Math.floor(picture.height * 0.97));
       if (!card) throw new Error('no card is shown as playable at the player\'s turn (' + file + ')');
       before = said.lines.length;
+      // The game times a tap by the frame that handles it: in a browser that
+      // draws a phone's screen in software on a busy machine, frames can be
+      // 0.3 s apart, which no double tap spans. Two taps at once land in one
+      // frame there, as a quick finger's do on a phone.
       await page.touchscreen.tap(card.x / ratio, card.y / ratio);
-      await sleep(120);
       await page.touchscreen.tap(card.x / ratio, card.y / ratio);
       laid = await waitFor('the card to be laid', 5, () => {
         const since = said.lines.slice(before);

@@ -154,7 +154,8 @@ build_package() {
   local prefix stamp want dep
   prefix="$(prefix_of "$pkg")"
   stamp="$prefix/.complete"
-  want="$pkg ${chosen[$pkg]} with:"
+  # The stamp names the version, the recipe (a changed recipe builds again) and what it was built on.
+  want="$pkg ${chosen[$pkg]} recipe $(declare -f "$builder" em_cmake | sha256sum | cut -c1-16) with:"
   for dep in $deps; do want+=" $(prefix_of "$dep")"; done
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
     echo "$prefix"
