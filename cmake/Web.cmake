@@ -13,6 +13,20 @@ if(NOT deps_status EQUAL 0)
   message(FATAL_ERROR "The web build's libraries could not be built (tools/web/build-deps.sh)")
 endif()
 string(REPLACE "\n" ";" PELLMARA_WEB_PREFIXES "${PELLMARA_WEB_PREFIXES}")
+# What an earlier configure found in other prefixes (an older version, another
+# cache) is looked for again in these.
+get_cmake_property(cached CACHE_VARIABLES)
+foreach(variable IN LISTS cached)
+  string(REGEX MATCHALL "[^;]*/emscripten-[^/;]+/[^/;]+_[^/;]+" used "${${variable}}")
+  foreach(path IN LISTS used)
+    string(REGEX MATCH "^.*/emscripten-[^/;]+/[^/;]+_[^/;]+" prefix "${path}")
+    if(NOT prefix IN_LIST PELLMARA_WEB_PREFIXES)
+      unset(${variable} CACHE)
+      unset(__pkg_config_checked_WEBP CACHE)
+      break()
+    endif()
+  endforeach()
+endforeach()
 # Emscripten's toolchain searches its own sysroot only: the prefixes join it,
 # ahead of it (the sysroot has an SDL2 package of its own, which stands for
 # emscripten's downloaded port).
@@ -57,6 +71,8 @@ include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/platform/web/compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine
                     "SHELL:-include ${PROJECT_SOURCE_DIR}/platform/web/compat/libcxx13.h" -mtail-call)
 add_link_options(-mtail-call)
+# libwebp decodes with WebAssembly's SIMD (tools/web/build-deps.sh): the linker's optimiser is told.
+add_link_options(-msimd128)
 
 # The asset baker runs at build time: it is built for this machine, in a build
 # of its own beside this one, and bakes into it.

@@ -245,7 +245,9 @@ build_sdl2_image() {
 }
 
 build_libwebp() {
-  em_cmake "$@" -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
+  # WebAssembly's SIMD (every browser with the tail calls the game needs has
+  # it): libwebp's SSE2 and SSE4.1 code, through emscripten's translation.
+  em_cmake "$@" -DWEBP_ENABLE_SIMD=ON -DCMAKE_C_FLAGS="-msimd128 -msse2 -msse4.1" -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF \
     -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
     -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_WEBP_JS=OFF -DWEBP_USE_THREAD=OFF
 }
