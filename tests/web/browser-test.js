@@ -182,7 +182,8 @@ const CHECKS = {
     const {context, page, said} = await openPage(browser, DESKTOP);
     await page.goto(base + '?autoplay&games=1&seed=5&dev' + (online ? '' : '&offline'));
     await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
-    await sleep(8000);
+    await waitFor('the hands dealt', 60, () => saidLine(said, 'MakeFirstCardTurn'));
+    await sleep(4000);
     await screenshot(page, out, 'table-1280x720');
     await waitFor('the end of the game', 1500, async () => (await gameState(page)) === 'ended');
     const exitCode = await page.evaluate(() => window.pellmara.exitCode);
@@ -217,7 +218,8 @@ const CHECKS = {
     const {context, page, said} = await openPage(browser, PHONE, PHONE_AGENT);
     await page.goto(base + '?autoplay&seed=5&offline&dev');
     await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
-    await sleep(8000);
+    await waitFor('the hands dealt', 60, () => saidLine(said, 'MakeFirstCardTurn'));
+    await sleep(4000);
     await screenshot(page, out, 'phone-table-390x844');
     const canvas = await canvasPixels(page);
     if (canvas.width !== 1170 || canvas.height !== 2532) {
