@@ -75,17 +75,19 @@ add_link_options(-mtail-call)
 add_link_options(-msimd128)
 
 # The asset baker runs at build time: it is built for this machine, in a build
-# of its own beside this one, and bakes into it.
+# of its own beside this one, and bakes into it. The makers' backend, which the
+# tests in a browser start to serve the site, is built there too.
 include(ExternalProject)
 set(PELLMARA_HOST_DIR "${CMAKE_BINARY_DIR}/host")
 set(PELLMARA_ASSET_DIR "${PELLMARA_HOST_DIR}/assets")
+set(PELLMARA_HOST_BACKEND "${PELLMARA_HOST_DIR}/server/pellmara-backend")
 ExternalProject_Add(host_tools
   SOURCE_DIR "${PROJECT_SOURCE_DIR}"
   BINARY_DIR "${PELLMARA_HOST_DIR}"
   CMAKE_GENERATOR Ninja
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DPELLMARA_BUILD_TESTS=OFF -DPELLMARA_BUILD_BENCH=OFF
              -DCMAKE_TOOLCHAIN_FILE= -DPELLMARA_WEB_HOST_TOOLS=ON
-  BUILD_COMMAND ${CMAKE_COMMAND} --build "${PELLMARA_HOST_DIR}" --target assets layouts
+  BUILD_COMMAND ${CMAKE_COMMAND} --build "${PELLMARA_HOST_DIR}" --target assets layouts pellmara-backend
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD ON)

@@ -62,7 +62,8 @@ add_custom_command(
 add_custom_target(web_site ALL DEPENDS "${site_stamp}")
 
 # The tests in a real browser (tests/web): one ctest test per check, after the
-# one that installs their tool. They read the site written above.
+# one that installs their tool. Each starts the makers' backend (built for this
+# machine beside the build, cmake/Web.cmake) serving the site written above.
 option(PELLMARA_WEB_TESTS "Register the web build's tests in a browser" ON)
 if(PELLMARA_WEB_TESTS)
   enable_testing()
@@ -73,7 +74,7 @@ if(PELLMARA_WEB_TESTS)
                 phone_plays_by_touch a_typed_name_is_kept starts_offline_from_its_cache
                 autoplay_plays_a_game_to_the_end)
     add_test(NAME web_${check}
-             COMMAND bash "${browser_tests}/run.sh" --site "${PELLMARA_WEB_SITE}"
+             COMMAND bash "${browser_tests}/run.sh" --backend "${PELLMARA_HOST_BACKEND}" --site "${PELLMARA_WEB_SITE}"
                      --out "${CMAKE_BINARY_DIR}/browser-test" --only ${check})
     set_tests_properties(web_${check} PROPERTIES FIXTURES_REQUIRED web_browser_tools SKIP_RETURN_CODE 77
                                                  TIMEOUT 2400)

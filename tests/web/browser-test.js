@@ -1,16 +1,17 @@
 // The web build in a real browser: Debian's Chromium, headless, driven through
-// the DevTools protocol (puppeteer-core). Each check runs in a browser context
-// of its own (its own storage), writes its screenshots to --out, and fails on
+// the DevTools protocol (puppeteer-core), against the makers' backend serving
+// the site. Each check runs in a browser context of its own (its own storage)
+// with a backend of its own, writes its screenshots to --out, and fails on
 // anything the page writes to the console as an error.
 //
-//   node browser-test.js --site build/web --out DIR [--base URL] [--only NAME,...]
-//
-// Without --base the pages come from a small static server of the test's own
-// over --site; with it, from that address (the makers' backend's /play/).
+//   node browser-test.js --backend build/web-cmake/host/server/pellmara-backend \
+//       --site build/web --out DIR [--only NAME,...]
 'use strict';
+const crypto = require('crypto');
 const fs = require('fs');
-const http = require('http');
+const os = require('os');
 const path = require('path');
+const {spawn} = require('child_process');
 const puppeteer = require('puppeteer-core');
 const png = require('./png');
 
@@ -27,39 +28,52 @@ function options(argv) {
     out[name] = argv[++i];
   }
   if (out.only) out.only = out.only.split(',');
-  if (!out.out) throw new Error('--out DIR is needed');
-  if (!out.base && !out.site) throw new Error('--site DIR or --base URL is needed');
+  for (const needed of ['backend', 'site', 'out']) {
+    if (!out[needed]) throw new Error('--' + needed + ' is needed');
+  }
   return out;
 }
 
-// ------------------------------------------------------------ the server
-const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.json': 'application/json',
-};
-
-function serve(site) {
-  const root = path.resolve(site);
-  const server = http.createServer((request, response) => {
-    const address = new URL(request.url, 'http://localhost');
-    let file = path.join(root, decodeURIComponent(address.pathname));
-    if (!file.startsWith(root)) {
-      response.writeHead(403).end();
-      return;
-    }
-    if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404, {'Content-Type': 'text/plain'}).end('not here');
-        return;
-      }
-      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                               'Cache-Control': 'no-cache'});
-      response.end(body);
+// ----------------------------------------------------------- the backend
+// Each check gets a makers' backend of its own, as a player meets the game:
+// the real program on a free loopback port, a fresh database, the site at
+// /play/, the game's requests same-origin.
+async function startBackend(program, site) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pellmara-web-test-'));
+  const token = crypto.randomBytes(18).toString('hex');
+  fs.writeFileSync(path.join(folder, 'admin-token'), token, {mode: 0o600});
+  const child = spawn(program, ['--listen', '127.0.0.1:0', '--database', 'sqlite:' + path.join(folder, 'backend.db'),
+                                '--admin-token-file', path.join(folder, 'admin-token'), '--web-root', path.resolve(site)],
+                      {stdio: ['ignore', 'pipe', 'pipe']});
+  let told = '';
+  child.stderr.on('data', (chunk) => { told += chunk; });
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  // Its first line is the address it listens on.
+  const address = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(text.slice(0, text.indexOf('\n')).trim().replace(/\/$/, ''));
     });
+    exited.then((code) => reject(new Error('the backend stopped (' + code + '): ' + told)));
+    setTimeout(() => reject(new Error('the backend said no address in 30 s: ' + told)), 30000);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  const origin = address.startsWith('http') ? address : 'http://' + address;
+  const figures = async (route) => {
+    const reply = await fetch(origin + route, {headers: {Authorization: 'Bearer ' + token}});
+    if (!reply.ok) throw new Error(route + ' answered ' + reply.status + ': ' + (await reply.text()));
+    return reply.json();
+  };
+  return {
+    base: origin + '/play/',
+    stats: () => figures('/api/stats'),
+    metrics: () => figures('/api/metrics?range=24h&test_devices=1'),
+    async stop() {
+      child.kill('SIGTERM');
+      await exited;
+      fs.rmSync(folder, {recursive: true, force: true});
+    },
+  };
 }
 
 // -------------------------------------------------------------- the page
@@ -79,8 +93,7 @@ async function openPage(browser, viewport, agent) {
   page.on('pageerror', (error) => said.errors.push('page error: ' + error.message));
   page.on('requestfailed', (request) => {
     const failure = request.failure();
-    // The game's own requests to a backend that is not there are its business.
-    if (!/\/(config\.json|collect|probe)\b/.test(request.url()) && failure && failure.errorText !== 'net::ERR_ABORTED') {
+    if (failure && failure.errorText !== 'net::ERR_ABORTED') {
       said.errors.push('request failed: ' + request.url() + ' ' + failure.errorText);
     }
   });
@@ -157,7 +170,7 @@ const CHECKS = {
   // The login screen draws at 1280 x 720.
   async login_screen_draws({browser, base, out}) {
     const {context, page, said} = await openPage(browser, DESKTOP);
-    await page.goto(base + '?offline&dev');
+    await page.goto(base + '?dev');
     await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
     await sleep(1500);
     await screenshot(page, out, 'login-1280x720');
@@ -177,10 +190,11 @@ const CHECKS = {
     return said;
   },
 
-  // ?autoplay&games=1&seed=5 plays a whole game and the program ends.
-  async autoplay_plays_a_game_to_the_end({browser, base, out, online}) {
+  // ?autoplay&games=1&seed=5 plays a whole game, the program ends, and the
+  // backend that served the page counts its device and the finished game.
+  async autoplay_plays_a_game_to_the_end({browser, backend, out}) {
     const {context, page, said} = await openPage(browser, DESKTOP);
-    await page.goto(base + '?autoplay&games=1&seed=5&dev' + (online ? '' : '&offline'));
+    await page.goto(backend.base + '?autoplay&games=1&seed=5&dev');
     await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
     await waitFor('the hands dealt', 60, () => saidLine(said, 'MakeFirstCardTurn'));
     await sleep(4000);
@@ -190,24 +204,43 @@ const CHECKS = {
     if (exitCode !== 0) throw new Error('the game ended with exit code ' + exitCode);
     if (!saidLine(said, 'Games finished: 1')) throw new Error('the page never said "Games finished: 1"');
     await screenshot(page, out, 'game-over-1280x720');
+    const stats = await waitFor('the backend to count the game', 60, async () => {
+      const figures = await backend.stats();
+      return figures.games.total >= 1 ? figures : null;
+    });
+    if (stats.devices !== 1 || stats.games.total !== 1) {
+      throw new Error('the backend counts ' + stats.devices + ' devices and ' + stats.games.total +
+                      ' games, not the one device and its one game');
+    }
+    console.log('  the backend counts 1 device and 1 game (' + stats.games.won + ' won)');
     await context.close();
     return said;
   },
 
   // A reload keeps the device id and the statistics: the second visit counts
-  // its game on top of the first one's.
-  async reload_keeps_device_and_statistics({browser, base}) {
+  // its game on top of the first one's, and the backend, which has heard from
+  // both launches, still knows one device.
+  async reload_keeps_device_and_statistics({browser, backend}) {
     const {context, page, said} = await openPage(browser, DESKTOP);
-    const address = base + '?autoplay&offline';
-    await page.goto(address);
+    const launches = async () => (await backend.metrics()).sessions.total;
+    await page.goto(backend.base + '?autoplay');
     await waitFor('the first game to be counted', 90, async () => (await storedGamesPlayed(page)) >= 1);
     const id = await waitFor('a stored device id', 30, () => readStored(page, 'device-id'));
+    await waitFor('the backend to hear from the first launch', 60, async () => (await launches()) >= 1);
     await page.reload();
     await waitFor('the page to run again', 60, async () => (await gameState(page)) === 'running');
     await waitFor('the second game to be counted on top', 90, async () => (await storedGamesPlayed(page)) >= 2);
     const again = await readStored(page, 'device-id');
     if (again !== id) throw new Error('the device id changed on reload: ' + id + ' then ' + again);
-    console.log('  device id ' + id.trim() + ' kept; games played 2 after the reload');
+    await waitFor('the backend to hear from the second launch', 60, async () => (await launches()) >= 2);
+    const stats = await backend.stats();
+    const metrics = await backend.metrics();
+    if (stats.devices !== 1 || metrics.totals.active_devices !== 1) {
+      throw new Error('after a reload the backend counts ' + stats.devices + ' devices (' +
+                      metrics.totals.active_devices + ' active), not one');
+    }
+    console.log('  device id ' + id.trim() + ' kept; games played 2 after the reload; the backend: one device, ' +
+                metrics.sessions.total + ' launches');
     await context.close();
     return said;
   },
@@ -216,7 +249,7 @@ const CHECKS = {
   // the portrait table, drawn at the screen's own pixels.
   async phone_gets_the_portrait_table({browser, base, out}) {
     const {context, page, said} = await openPage(browser, PHONE, PHONE_AGENT);
-    await page.goto(base + '?autoplay&seed=5&offline&dev');
+    await page.goto(base + '?autoplay&seed=5&dev');
     await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
     await waitFor('the hands dealt', 60, () => saidLine(said, 'MakeFirstCardTurn'));
     await sleep(4000);
@@ -238,8 +271,10 @@ const CHECKS = {
       const at = await waitFor('the element ' + name, 30, () => page.evaluate((n) => window.pellmara.find(n), name));
       await page.touchscreen.tap(at.x, at.y);
     };
-    await page.goto(base + '?seed=5&offline&dev');
+    await page.goto(base + '?seed=5&dev');
     await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
+    await sleep(1500);
+    await screenshot(page, out, 'phone-login-390x844');
     await tapElement('LoginButton');
     // Browsers let sound start at a touch; SDL's audio context runs from then on.
     await waitFor('the sound to run after the first touch', 10, () => page.evaluate(() =>
@@ -250,6 +285,7 @@ const CHECKS = {
     await tapElement('UserNameEntryDialog/ButtonOK');
     await waitFor('home without the dialog', 30, () => saidLine(said, 'Close UserNameEntryDialog'));
     await sleep(1000);
+    await screenshot(page, out, 'phone-home-390x844');
     await tapElement('ButtonStartGame');
     await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
     await waitFor('the player\'s turn', 120, () => saidLine(said, 'HANDLE_USER_TURN,OBJ=>BottomSeatIndex'));
@@ -289,7 +325,7 @@ const CHECKS = {
 
   // A name typed into the name dialog is the name kept: on a phone through the
   // page's own field (its keyboard), on a desktop through SDL's keys; once each.
-  async a_typed_name_is_kept({browser, base}) {
+  async a_typed_name_is_kept({browser, base, out}) {
     for (const [viewport, agent, name] of [[PHONE, PHONE_AGENT, 'Ana Phone'], [DESKTOP, null, 'Ben Desk']]) {
       const {context, page, said} = await openPage(browser, viewport, agent);
       const at = async (element) => waitFor('the element ' + element, 30, () =>
@@ -299,7 +335,7 @@ const CHECKS = {
         if (viewport.hasTouch) await page.touchscreen.tap(where.x, where.y);
         else await page.mouse.click(where.x, where.y);
       };
-      await page.goto(base + '?offline&dev');
+      await page.goto(base + '?dev');
       await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
       await tap('LoginButton');
       await waitFor('the name dialog', 30, () => saidLine(said, 'Open UserNameEntryDialog'));
@@ -325,6 +361,8 @@ const CHECKS = {
       });
       if (stored !== name) throw new Error((agent ? 'on a phone' : 'on a desktop') + ' "' + name + '" was typed and "' +
                                            stored + '" kept');
+      await sleep(1000);
+      await screenshot(page, out, 'home-' + viewport.width + 'x' + viewport.height);
       await context.close();
       if (said.errors.length) return said;
     }
@@ -355,8 +393,6 @@ const CHECKS = {
 async function main() {
   const args = options(process.argv.slice(2));
   fs.mkdirSync(args.out, {recursive: true});
-  const server = args.base ? null : await serve(args.site);
-  const base = args.base || 'http://127.0.0.1:' + server.address().port + '/';
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
@@ -367,18 +403,20 @@ async function main() {
     for (const [name, check] of Object.entries(CHECKS)) {
       if (args.only && !args.only.includes(name)) continue;
       const started = Date.now();
+      const backend = await startBackend(args.backend, args.site);
       try {
-        const said = await check({browser, base, out: args.out, online: Boolean(args.base)});
+        const said = await check({browser, backend, base: backend.base, out: args.out});
         if (said.errors.length) throw new Error('the page wrote errors:\n    ' + said.errors.join('\n    '));
         console.log('PASS ' + name + ' (' + ((Date.now() - started) / 1000).toFixed(1) + ' s)');
       } catch (error) {
         failed++;
         console.log('FAIL ' + name + ': ' + error.message);
+      } finally {
+        await backend.stop();
       }
     }
   } finally {
     await browser.close();
-    if (server) server.close();
   }
   process.exit(failed ? 1 : 0);
 }

@@ -12,7 +12,4 @@ if [ ! -d node_modules/puppeteer-core ]; then
   bash install.sh
 fi
 export PELLMARA_CHROMIUM="$chromium"
-# Not the driver's own base address: the makers' backend, when one is named.
-base=()
-if [ -n "${PELLMARA_WEB_TEST_BASE:-}" ]; then base=(--base "$PELLMARA_WEB_TEST_BASE"); fi
-exec node browser-test.js "${base[@]}" "$@"
+exec node browser-test.js "$@"
