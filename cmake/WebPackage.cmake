@@ -15,7 +15,6 @@ set(PELLMARA_WEB_LINK_OPTIONS
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sFORCE_FILESYSTEM=1
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sEXIT_RUNTIME=0)
 target_link_options(pellmara PRIVATE ${PELLMARA_WEB_LINK_OPTIONS})
-add_subdirectory(bench/web)
 
 # The assets as the page gets them: the baked tree with the felts as lossy WebP
 # (a felt is grain and shading; as PNG or lossless WebP the four would be most
@@ -46,6 +45,13 @@ add_custom_command(
   WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
   COMMENT "Packing the assets"
   VERBATIM)
+
+add_custom_target(web_assets_package DEPENDS "${package}" "${package_loader}")
+set(PELLMARA_WEB_PACKAGE "${package}")
+set(PELLMARA_WEB_PACKAGE_LOADER "${package_loader}")
+
+# The floor and the other benchmark pages, built the same way.
+add_subdirectory(bench/web)
 
 # The site: hashed names, the page, the manifest and the service worker.
 set(site_stamp "${CMAKE_BINARY_DIR}/web-site.stamp")

@@ -1,91 +1,120 @@
-// The web build beside its floor (a minimal SDL2 page built the same way,
-// build/web-floor), in headless Chromium, each figure the median of several
-// fresh visits:
-//   - first-load bytes: every file the first visit fetches, each as gzip -9
-//     would send it (what a server that compresses transfers);
-//   - navigation to the first frame (window.pellmara.firstFrameAt);
+// The web build beside its floors, in headless Chromium, each figure the
+// median of several fresh visits (a browser context of its own each, so an
+// empty cache), every page served by the makers' backend as a player gets it:
+//   - first-load bytes: what the network carried for the first visit's
+//     requests, compressed as the backend sends them (brotli or gzip);
+//   - navigation to the first frame (window.pellmara.firstFrameAt), beside
+//     a minimal SDL2 page built the same way (build/web-floor);
+//   - a frame of 52 moving cards drawn by the engine in a page
+//     (build/web-cards), beside the same frame on the desktop's software
+//     renderer (engine_bench, when it is built), and the floor's frame of 52
+//     copies of one card (build/web-floor/?cards); each frame is timed until
+//     the browser has drawn it (a pixel read back);
 //   - the wasm heap at the table (the game) or after its frame (the floor).
 //
 //   bash tests/web/install.sh
-//   node bench/web/web-bench.js [--site build/web] [--floor build/web-floor] [--runs 5]
+//   cmake --preset web && cmake --build --preset web
+//   cmake --preset release && cmake --build --preset release --target engine_bench   # the desktop's figure
+//   node bench/web/web-bench.js [--runs 5]
 'use strict';
 const fs = require('fs');
-const http = require('http');
+const os = require('os');
 const path = require('path');
-const zlib = require('zlib');
+const {spawn, execFileSync} = require('child_process');
 const puppeteer = require(path.join(__dirname, '../../tests/web/node_modules/puppeteer-core'));
 
-const args = {site: 'build/web', floor: 'build/web-floor', runs: '5'};
+const root = path.join(__dirname, '../..');
+const args = {
+  site: path.join(root, 'build/web'), floor: path.join(root, 'build/web-floor'),
+  cards: path.join(root, 'build/web-cards'), backend: path.join(root, 'build/web-cmake/host/server/pellmara-backend'),
+  'engine-bench': path.join(root, 'build/release/bench/engine_bench'), runs: '5',
+};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
-
-function serve(root) {
-  const server = http.createServer((request, response) => {
-    let file = path.join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
-    fs.readFile(file, (error, body) => {
-      if (error) return response.writeHead(404).end();
-      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-      response.end(body);
+// The makers' backend serving `site` at /play/; resolves to its address.
+async function serve(site) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pellmara-web-bench-'));
+  const child = spawn(args.backend, ['--listen', '127.0.0.1:0', '--database', 'sqlite:' + path.join(folder, 'b.db'),
+                                     '--web-root', path.resolve(site)], {stdio: ['ignore', 'pipe', 'ignore']});
+  const address = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(text.slice(0, text.indexOf('\n')).trim().replace(/\/$/, ''));
     });
+    child.on('exit', (code) => reject(new Error('the backend stopped (' + code + ')')));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return {
+    base: (address.startsWith('http') ? address : 'http://' + address) + '/play/',
+    stop() {
+      child.kill('SIGTERM');
+      fs.rmSync(folder, {recursive: true, force: true});
+    },
+  };
 }
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const pageValue = (page, read) => page.evaluate(read).catch(() => null);
 
-async function visit(browser, root, query, atTable) {
-  const server = await serve(root);
-  const base = 'http://127.0.0.1:' + server.address().port + '/';
+async function waitFor(seconds, check) {
+  const deadline = Date.now() + seconds * 1000;
+  while (Date.now() < deadline) {
+    const value = await check();
+    if (value !== null && value !== undefined && value !== false) return value;
+    await sleep(20);
+  }
+  throw new Error('waited ' + seconds + ' s');
+}
+
+// One fresh visit: the bytes carried and what `then` reads.
+async function visit(browser, server, query, then) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({width: 1280, height: 720});
-  const files = new Set();
-  page.on('requestfinished', (request) => {
-    const url = new URL(request.url());
-    if (url.origin + '/' === base || url.href.startsWith(base)) files.add(url.pathname === '/' ? '/index.html' : url.pathname);
-  });
-  let seen = [];
-  page.on('console', (message) => seen.push(message.text()));
-  await page.goto(base + query);
-  const deadline = Date.now() + 120000;
-  let firstFrame = null;
-  while (Date.now() < deadline) {
-    firstFrame = await page.evaluate(() => (window.pellmara && window.pellmara.firstFrameAt) || null);
-    if (firstFrame !== null) break;
-    await sleep(20);
-  }
-  if (atTable) {
-    while (Date.now() < deadline && !seen.some((line) => line.includes('Scene loaded PlayingScene'))) await sleep(100);
-    await sleep(10000);  // the deal, the first turns
-  } else {
-    await sleep(2000);  // what the page fetches after its first frame (the service worker's copy)
-  }
-  const heap = await page.evaluate(() => (window.pellmara && window.pellmara.heapBytes ? window.pellmara.heapBytes() : 0));
-  const inUse = await page.evaluate(() => (window.pellmara && window.pellmara.heapInUse ? window.pellmara.heapInUse() : 0));
-  await context.close();
-  server.close();
+  const network = await page.createCDPSession();
+  await network.send('Network.enable');
   let bytes = 0;
-  for (const file of files) {
-    const local = path.join(root, file);
-    if (fs.existsSync(local)) bytes += zlib.gzipSync(fs.readFileSync(local), {level: 9}).length;
-  }
-  return {firstFrame, heap, inUse, bytes, files: files.size};
+  let files = 0;
+  network.on('Network.loadingFinished', (event) => {
+    bytes += event.encodedDataLength;
+    files++;
+  });
+  const seen = [];
+  page.on('console', (message) => seen.push(message.text()));
+  await page.goto(server.base + query);
+  const more = await then(page, seen);
+  await context.close();
+  return Object.assign({bytes, files}, more);
 }
 
-async function measure(browser, root, query, atTable) {
+const firstFrameOf = (page) => waitFor(120, () => pageValue(page, () => window.pellmara && window.pellmara.firstFrameAt));
+const heapOf = async (page) => ({
+  heap: await pageValue(page, () => window.pellmara.heapBytes()),
+  inUse: await pageValue(page, () => (window.pellmara.heapInUse ? window.pellmara.heapInUse() : 0)),
+});
+
+async function measure(browser, site, query, then) {
+  const server = await serve(site);
   const runs = [];
-  for (let i = 0; i < Number(args.runs); i++) runs.push(await visit(browser, root, query, atTable));
-  return {
-    firstFrame: median(runs.map((r) => r.firstFrame)),
-    heap: median(runs.map((r) => r.heap)),
-    inUse: median(runs.map((r) => r.inUse)),
-    bytes: median(runs.map((r) => r.bytes)),
-    files: median(runs.map((r) => r.files)),
-  };
+  try {
+    for (let i = 0; i < Number(args.runs); i++) runs.push(await visit(browser, server, query, then));
+  } finally {
+    server.stop();
+  }
+  const out = {};
+  for (const key of Object.keys(runs[0])) out[key] = median(runs.map((run) => run[key]));
+  return out;
+}
+
+// The desktop's frame of 52 moving cards at 1280 x 720 on its software renderer, in ms.
+function desktopCardFrame() {
+  if (!fs.existsSync(args['engine-bench'])) return null;
+  const json = execFileSync(args['engine-bench'], ['--benchmark_filter=BM_FrameWith52MovingCards/turning:0/w:1280/h:720$',
+                                                   '--benchmark_format=json'], {env: Object.assign({}, process.env,
+                                                   {SDL_AUDIODRIVER: 'dummy'}), stdio: ['ignore', 'pipe', 'ignore']});
+  const result = JSON.parse(json).benchmarks[0];
+  return result ? result.median_ms : null;
 }
 
 (async () => {
@@ -93,20 +122,47 @@ async function measure(browser, root, query, atTable) {
     executablePath: process.env.PELLMARA_CHROMIUM || '/usr/bin/chromium', headless: true,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'],
   });
-  const floor = await measure(browser, path.resolve(args.floor), '', false);
-  const game = await measure(browser, path.resolve(args.site), '?offline', false);
-  const table = await measure(browser, path.resolve(args.site), '?autoplay&seed=5&offline&dev', true);
+  // After the first frame: what the page fetches next (the service worker's copy).
+  const settle = async (page) => {
+    const firstFrame = await firstFrameOf(page);
+    await sleep(2000);
+    return Object.assign({firstFrame}, await heapOf(page));
+  };
+  const floor = await measure(browser, args.floor, '', settle);
+  const game = await measure(browser, args.site, '?offline', settle);
+  const table = await measure(browser, args.site, '?autoplay&seed=5&offline&dev', async (page, seen) => {
+    await firstFrameOf(page);
+    await waitFor(120, () => seen.some((line) => line.includes('Scene loaded PlayingScene')));
+    await sleep(10000);  // the deal, the first turns
+    return heapOf(page);
+  });
+  const cardFrames = async (page) => {
+    const frames = await waitFor(120, () => pageValue(page, () => window.pellmara && window.pellmara.cardFrames));
+    return {medianMs: frames.medianMs, p99Ms: frames.p99Ms, submitMs: frames.submitMs || 0};
+  };
+  const cards = await measure(browser, args.cards, '', cardFrames);
+  const floorCards = await measure(browser, args.floor, '?cards', cardFrames);
   await browser.close();
+  const desktop = desktopCardFrame();
+
   const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
-  const ms = (value) => value.toFixed(0) + ' ms';
-  console.log('                         game         floor        ratio');
-  console.log('first-load bytes (gzip)  ' + mb(game.bytes).padEnd(13) + mb(floor.bytes).padEnd(13) +
-              (game.bytes / floor.bytes).toFixed(1) + ' x   (' + game.files + ' and ' + floor.files + ' files)');
-  console.log('navigation to 1st frame  ' + ms(game.firstFrame).padEnd(13) + ms(floor.firstFrame).padEnd(13) +
-              (game.firstFrame / floor.firstFrame).toFixed(1) + ' x');
-  console.log('wasm heap                ' + mb(table.heap).padEnd(13) + mb(floor.heap).padEnd(13) +
-              '      (the game at the table, the floor after its frame)');
-  console.log('  of it in use (malloc)  ' + mb(table.inUse));
+  const ms = (value) => value.toFixed(value < 10 ? 2 : 0) + ' ms';
+  const row = (name, value, beside, ratio, note) =>
+    console.log(name.padEnd(28) + value.padEnd(13) + beside.padEnd(13) + ratio.padEnd(10) + note);
+  row('', 'game', 'beside', 'ratio', 'budget');
+  row('first-load bytes (sent)', mb(game.bytes), mb(floor.bytes), (game.bytes / floor.bytes).toFixed(1) + ' x',
+      '<= 4 MB   (' + game.files + ' and ' + floor.files + ' requests; beside: the floor)');
+  row('navigation to 1st frame', ms(game.firstFrame), ms(floor.firstFrame),
+      (game.firstFrame / floor.firstFrame).toFixed(2) + ' x', '<= 1.5 x the floor');
+  row('frame, 52 moving cards', ms(cards.medianMs), desktop === null ? 'n/a' : ms(desktop),
+      desktop === null ? '' : (cards.medianMs / desktop).toFixed(2) + ' x',
+      '<= 2 x the desktop\'s software renderer (p99 ' + ms(cards.p99Ms) + ')' +
+      (desktop === null ? '; build engine_bench (release) for its figure' : ''));
+  row('  handed to WebGL (CPU)', ms(cards.submitMs), '', '', 'the rest is the browser drawing it');
+  row('  the floor\'s same frame', ms(floorCards.medianMs), '', '',
+      'one card copied 52 times in the floor page, the same way (p99 ' + ms(floorCards.p99Ms) + ')');
+  row('wasm heap at the table', mb(table.heap), mb(floor.heap), '', '<= 64 MB  (beside: the floor after its frame)');
+  row('  of it in use (malloc)', mb(table.inUse), '', '', '');
 })().catch((error) => {
   console.error(error);
   process.exit(1);
