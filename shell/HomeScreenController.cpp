@@ -15,6 +15,7 @@
 #include "shell/CreateCustomTableScreenController.h"
 #include "shell/EditNameDialogController.h"
 #include "shell/HelpScreenController.h"
+#include "shell/HomeSmallButtons.h"
 #include "shell/MainScreenGameInfoController.h"
 #include "shell/RatingController.h"
 #include "shell/ShareController.h"
@@ -79,6 +80,7 @@ void HomeScreenController::SetButtonsVisibility() {
             button->SetActive(!web);
         }
     }
+    HomeSmallButtons::CloseRanks(Owner());
 }
 
 void HomeScreenController::SetButtonClickEvent() {

@@ -28,6 +28,25 @@ bool HasPortraitPlace(const platform::Element& element) {
 
 }  // namespace
 
+bool OrientationLayout::ReadUprightPlace(const platform::Element& element, UprightPlace& place) {
+    std::istringstream values(element.GetProperty(PROPERTY));
+    if (!(values >> place.at.x >> place.at.y)) {
+        return false;
+    }
+    place.scale.clear();
+    values >> place.scale;
+    return true;
+}
+
+void OrientationLayout::WriteUprightPlace(platform::Element& element, const UprightPlace& place) {
+    std::ostringstream text;
+    text << place.at.x << ' ' << place.at.y;
+    if (!place.scale.empty()) {
+        text << ' ' << place.scale;
+    }
+    element.SetProperty(PROPERTY, text.str());
+}
+
 void OrientationLayout::AttachTo(platform::Element& sceneRoot, platform::Stage& stage) {
     if (!HasPortraitPlace(sceneRoot)) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/core/Vector2.h"
@@ -24,6 +25,16 @@ public:
     static constexpr const char* PROPERTY = "portrait";
     static constexpr const char* SIZE_PROPERTY = "portraitSize";
     static constexpr float DESIGN_HEIGHT = 1920.0f * 16.0f / 9.0f;
+
+    // An element's upright place as its "portrait" property gives it, for
+    // code that re-arranges a layout before this component reads it.
+    struct UprightPlace {
+        Vector2 at;
+        std::string scale;  // as written; empty: none given
+    };
+    // False when the element has no upright place (or an unreadable one).
+    static bool ReadUprightPlace(const platform::Element& element, UprightPlace& place);
+    static void WriteUprightPlace(platform::Element& element, const UprightPlace& place);
 
     // Adds the component when some element of the scene names a portrait
     // place, arranged for the scene's shape now and after every change of `stage`'s view.

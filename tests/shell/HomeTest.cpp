@@ -435,7 +435,7 @@ TEST_F(HomeTest, ATallWindowStacksTheHomeButtonsAndAWideOneRestoresThem) {
 
 namespace {
 
-TEST_F(HomeTest, AWebPageBuildHidesRateAndShareWithTheirLabels) {
+TEST_F(HomeTest, AWebPageBuildHidesRateAndShareWithTheirLabelsAndTheOtherFourCloseRanks) {
     app.App().Device().webBuild = true;
     LoadHome();
     for (const char* name : {"ButtonRateUs", "ButtonShare"}) {
@@ -443,6 +443,26 @@ TEST_F(HomeTest, AWebPageBuildHidesRateAndShareWithTheirLabels) {
         EXPECT_FALSE(app.Find(name)->FindChild("Label")->IsActiveInHierarchy()) << name;
     }
     EXPECT_TRUE(Shown("ButtonHelp"));
+
+    // No gap where the two were: wide, one row centred at the row's spacing;
+    // upright, two rows of two, each centred.
+    const char* const left[] = {"ButtonStatistics", "ButtonHelp", "ButtonInfo", "ButtonBackground"};
+    const auto at = [&](int i) { return app.Find(left[i])->Position(); };
+    app.RunFrames(2);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(at(i).y, at(0).y) << left[i];
+        EXPECT_NEAR(at(i).x - at(i - 1).x, at(1).x - at(0).x, 0.01f) << left[i];
+    }
+    EXPECT_NEAR(at(0).x + at(3).x, 0.0f, 0.01f) << "centred";
+
+    app.Resize({720, 1280});
+    app.RunFrames(2);
+    EXPECT_FLOAT_EQ(at(0).y, at(1).y);
+    EXPECT_FLOAT_EQ(at(2).y, at(3).y);
+    EXPECT_GT(at(1).y, at(2).y);
+    EXPECT_NEAR(at(0).x + at(1).x, 0.0f, 0.01f) << "the first row centred";
+    EXPECT_NEAR(at(2).x + at(3).x, 0.0f, 0.01f) << "the second row centred";
+    EXPECT_NEAR(at(0).x, at(2).x, 0.01f) << "in columns";
 }
 
 }  // namespace
