@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "backend/OnlineServices.h"
 #include "common/core/ActionExtension.h"
@@ -24,6 +26,7 @@
 #include "settings/GameStatisticsManager.h"
 #include "settings/MySoundManager.h"
 #include "shell/GameManager.h"
+#include "shell/MenuRows.h"
 
 namespace Game::Dialog {
 
@@ -55,6 +58,29 @@ const char* SpeedWord(const std::string& speed) {
 PlayingBackMenuController::PlayingBackMenuController(platform::Element& owner, GameServices& services)
     : ShownEntry(owner, EnumDialogs::PlayingBackMenuDialog), mServices(services), mApp(services.App()) {
     SetReminders(&services.Reminders().Reminders());
+    if (mApp.Device().webBuild) {
+        HideWhatAPageCannotDo();
+    }
+}
+
+void PlayingBackMenuController::HideWhatAPageCannotDo() {
+    for (const char* name : {"ButtonFeedBack", "Container_Vibrations", "Container_Notifications"}) {
+        if (platform::Element* element = Owner().FindDescendant(name)) {
+            element->SetActive(false);
+        }
+    }
+    // The switches below move up into the rows left empty.
+    const platform::Element* column = Owner().FindDescendant("SettingsColumn");
+    if (column == nullptr) {
+        return;
+    }
+    std::vector<MenuRows::Row> rows;
+    for (const char* row :
+         {"AutoPass", "ShowHints", "Sounds", "Vibrations", "Notification", "FourColorDeck"}) {
+        rows.push_back({column->FindDescendant(std::string("Label") + row),
+                        column->FindDescendant(std::string("Toggle") + row)});
+    }
+    MenuRows::CloseRanks(*column, rows);
 }
 
 void PlayingBackMenuController::PlayClick() const {
@@ -137,13 +163,6 @@ void PlayingBackMenuController::Init(bool IsAutoPass, bool IsShowHints, bool IsS
 
     SetSpeedControllers(currentSpeed);
     SetBackGroundController(currentBackground);
-
-    const bool web = mApp.Device().webBuild;
-    for (const char* name : {"ButtonFeedBack", "Container_Vibrations", "Container_Notifications"}) {
-        if (platform::Element* element = Owner().FindDescendant(name)) {
-            element->SetActive(!web);
-        }
-    }
 }
 
 void PlayingBackMenuController::InitFourColorDeck(bool isOn) {

@@ -65,6 +65,9 @@ private:
     void AskBeforeLeaving();
     // Closes the menu, then leaves the table.
     void LeaveTable();
+    // A page gives no feedback mail, vibration or reminders: their rows go,
+    // and the rows below close ranks.
+    void HideWhatAPageCannotDo();
     void BindButton(const char* name, std::function<void()> onClick);
     void BindSwitch(const char* name, bool value, const char* analyticsName, const char* logName,
                     void (IPlayingMenu::*changed)(bool));
