@@ -257,14 +257,28 @@ build_fmtlib() {
   em_cmake "$@" -DFMT_TEST=OFF -DFMT_DOC=OFF -DFMT_INSTALL=ON -DCMAKE_CXX_FLAGS="-fexceptions"
 }
 
-build_package zlib "" build_zlib
-build_package libpng1.6 "zlib" build_libpng
-build_package freetype "zlib" build_freetype
-build_package libsdl2 "" build_sdl2
-build_package libsdl2-ttf "libsdl2 freetype zlib" build_sdl2_ttf
-build_package libsdl2-image "libsdl2 libpng1.6 zlib" build_sdl2_image
-build_package libwebp "" build_libwebp
-build_package fmtlib "" build_fmtlib
+packages=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image libwebp fmtlib)
+# The versions first, one apt at a time; then the builds side by side, each
+# once what it is built on is there: SDL's configure (some 160 compiler checks,
+# one after the other) is most of a fresh machine's wait, and the others fit
+# beside it.
+for pkg in "${packages[@]}"; do choose_version "$pkg"; done
+pids=()
+(build_package zlib "" build_zlib >/dev/null
+ build_package libpng1.6 "zlib" build_libpng >/dev/null
+ build_package freetype "zlib" build_freetype >/dev/null) &
+pids+=($!)
+build_package libsdl2 "" build_sdl2 >/dev/null &
+pids+=($!)
+(build_package libwebp "" build_libwebp >/dev/null
+ build_package fmtlib "" build_fmtlib >/dev/null) &
+pids+=($!)
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+[ "$failed" = 0 ] || die "a library could not be built (above)"
+build_package libsdl2-ttf "libsdl2 freetype zlib" build_sdl2_ttf >/dev/null
+build_package libsdl2-image "libsdl2 libpng1.6 zlib" build_sdl2_image >/dev/null
+for pkg in "${packages[@]}"; do prefix_of "$pkg"; done
 
 # nlohmann-json is headers only: Debian's own, with its CMake files, in a prefix of their own.
 json_version="$(dpkg-query -W -f='${Version}' nlohmann-json3-dev 2>/dev/null)" ||
