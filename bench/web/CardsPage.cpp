@@ -18,6 +18,7 @@
 #include "platform/Image.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebPage.h"
+#include "presentation/CardArt.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/CardWidget.h"
 #include "rules/CardGenerator.h"
@@ -38,6 +39,7 @@ EM_JS(void, cards_page_report, (double median, double p99, double submit), {
 
 struct Bench {
     std::unique_ptr<platform::Application> app;
+    std::unique_ptr<CardArt> art;  // the app's card art, gone before the app
     std::vector<CardWidget*> cards;
     std::vector<double> frames;   // moved, drawn and waited for
     std::vector<double> submits;  // moved and handed to WebGL
@@ -123,7 +125,7 @@ int main() {
     // Lives with the page: the browser's frame callback holds the only way to it.
     auto* bench = new Bench;
     bench->app = std::make_unique<platform::Application>(std::move(backend), appOptions);
-    CardSpriteLoader::Install(bench->app->GetResources());
+    bench->art = std::make_unique<CardArt>(bench->app->GetResources());
     AddFelt(*bench->app);
     bench->cards = DealFaceUp(*bench->app);
     bench->app->RunFrame();
