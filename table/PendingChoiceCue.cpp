@@ -13,13 +13,14 @@ namespace Playing {
 
 namespace {
 
-// The trophy grows and shrinks smoothly, one pulse a period, from the moment it starts.
-platform::Routine Pulse(platform::ElementRef trophy, const platform::Clock* clock) {
+// The trophy grows and shrinks smoothly around its own size (the upright table draws it
+// larger), one pulse a period, from the moment it starts.
+platform::Routine Pulse(platform::ElementRef trophy, const platform::Clock* clock, float restScale) {
     const double start = clock->FrameTime();
     while (platform::Element* element = trophy.Get()) {
         const double phase = (clock->FrameTime() - start) / TableTimings::CHOICE_PULSE_PERIOD;
         const auto wave = static_cast<float>(0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * phase)));
-        element->SetScale(1.0f + (PendingChoiceCue::PULSE_SCALE - 1.0f) * wave);
+        element->SetScale(restScale * (1.0f + (PendingChoiceCue::PULSE_SCALE - 1.0f) * wave));
         // A few steps a second are a smooth pulse; the loop sleeps in between.
         co_await platform::WaitSeconds(TableTimings::CHOICE_PULSE_STEP);
     }
@@ -41,7 +42,8 @@ PlayingSnackbarNotificationHandler* PendingChoiceCue::Snackbar() const {
 void PendingChoiceCue::Show() {
     Hide();
     if (platform::Element* trophy = mTrophy.Get()) {
-        mPulse = trophy->StartRoutine(Pulse(mTrophy, &mClock));
+        mRestScale = trophy->Scale();
+        mPulse = trophy->StartRoutine(Pulse(mTrophy, &mClock, mRestScale));
     }
     if (PlayingSnackbarNotificationHandler* snackbar = Snackbar()) {
         snackbar->ShowCue(MESSAGE);
@@ -57,11 +59,12 @@ void PendingChoiceCue::Hide() {
     if (trophy == nullptr) {
         return;
     }
-    if (mPulse != 0) {
-        trophy->StopRoutine(mPulse);
-        mPulse = 0;
+    if (mPulse == 0) {
+        return;  // nothing pulsed: the trophy keeps the size its layout gave it
     }
-    trophy->SetScale(1.0f);
+    trophy->StopRoutine(mPulse);
+    mPulse = 0;
+    trophy->SetScale(mRestScale);
 }
 
 }  // namespace Playing

@@ -18,7 +18,7 @@ class PlayingSnackbarNotificationHandler;
 class PendingChoiceCue {
 public:
     static constexpr const char* MESSAGE = "Press the trophy to go on";
-    static constexpr float PULSE_SCALE = 1.18f;  // the trophy's largest size in a pulse
+    static constexpr float PULSE_SCALE = 1.18f;  // the trophy's largest size in a pulse, against its own
 
     // Both parts are the table's; the cue only reaches them while their elements live.
     PendingChoiceCue(platform::Element* trophy, PlayingSnackbarNotificationHandler* snackbar,
@@ -36,6 +36,7 @@ private:
     PlayingSnackbarNotificationHandler* mSnackbar;
     const platform::Clock& mClock;
     platform::RoutineId mPulse = 0;
+    float mRestScale = 1.0f;  // the trophy's size when the pulse began
 };
 
 }  // namespace Playing

@@ -91,6 +91,23 @@ TEST_F(TableLayoutTest, ATallWindowRowsTheRobotsAboveThePilesAndAWideOnePutsThem
     ExpectAllCardsAccounted();
 }
 
+// The upright table draws the trophy larger; looking at the score board (and
+// closing it) leaves it that size, as it leaves the menu button.
+TEST_F(TableLayoutTest, TheScoreBoardLeavesTheUprightTrophyItsSize) {
+    mHeadless->Resize({1080, 1920});
+    StartTable();
+    ASSERT_TRUE(UntilBottomTurn());
+    mHeadless->Advance(1.0);
+    platform::Element* trophy = mHeadless->Find("ButtonScoreBoard");
+    const float upright = trophy->Scale();
+    ASSERT_GT(upright, 1.0f);
+    ASSERT_TRUE(mHeadless->Tap("ButtonScoreBoard"));
+    mHeadless->Advance(1.0);
+    mHeadless->PressBack();
+    mHeadless->Advance(1.0);
+    EXPECT_FLOAT_EQ(trophy->Scale(), upright);
+}
+
 // The notice and the message bar are as wide as their text: one line, inside the pill.
 TEST_F(TableLayoutTest, TheNoticeAndTheMessageBarFitTheirText) {
     StartTable();
