@@ -67,6 +67,8 @@ double Application::Now() const {
 }
 
 void Application::RunFrame() {
+    // Whatever the frame changes in the preferences reaches the file in one write.
+    const PreferenceStore::WriteHold preferenceWrites(*mPreferences);
     mStage.BeginFrame(Now());
     mBackPressed = false;
     HandleInput();

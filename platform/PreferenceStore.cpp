@@ -158,7 +158,7 @@ bool PreferenceStore::Set(const std::string& key, Value value) {
     }
     mValues = std::move(next);
     mKept = std::move(kept);
-    return Write(*text);
+    return Save(std::move(*text));
 }
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
@@ -167,8 +167,8 @@ bool PreferenceStore::DeleteKey(const std::string& key) {
     }
     mValues.erase(key);
     mKept.erase(key);
-    const auto text = TextOf(mValues, mKept);
-    return text && Write(*text);
+    auto text = TextOf(mValues, mKept);
+    return text && Save(std::move(*text));
 }
 
 std::optional<std::string> PreferenceStore::TextOf(const PreferenceFile::Values& values,
@@ -179,6 +179,23 @@ std::optional<std::string> PreferenceStore::TextOf(const PreferenceFile::Values&
         return std::nullopt;
     }
     return text;
+}
+
+bool PreferenceStore::Save(std::string text) {
+    if (mHolds > 0) {
+        mHeldText = std::move(text);
+        return mPersistent;
+    }
+    return Write(text);
+}
+
+void PreferenceStore::EndHold() {
+    if (--mHolds > 0 || !mHeldText) {
+        return;
+    }
+    const std::string text = std::move(*mHeldText);
+    mHeldText.reset();
+    Write(text);
 }
 
 bool PreferenceStore::Write(const std::string& text) {

@@ -13,7 +13,8 @@ namespace platform {
 
 // Typed key/value preferences (32-bit integers, 32-bit floats, strings) kept in
 // one JSON file, `preferences.json`, in the data folder (format: PreferenceFile).
-// Every write goes to the file at once, atomically. A key keeps the type it was
+// Every write goes to the file at once, atomically, unless writes are held
+// (WriteHold): then the file is written once, as the hold ends. A key keeps the type it was
 // last written with: reading it as another type gives the default (said once
 // per key, since a file edited by hand is the usual cause).
 //
@@ -58,6 +59,22 @@ public:
     bool SetString(const std::string& key, const std::string& value);
     bool DeleteKey(const std::string& key);
 
+    // While a hold lasts, a change is kept (and checked as ever) but the file
+    // is written once, as the outermost hold ends, with every change made
+    // meanwhile; the setters then answer whether the file will be written.
+    // The frame loop holds the writes of each frame: the statistics of a
+    // finished game are one write of the file, not six.
+    class WriteHold {
+    public:
+        explicit WriteHold(PreferenceStore& store) : mStore(store) { ++mStore.mHolds; }
+        ~WriteHold() { mStore.EndHold(); }
+        WriteHold(const WriteHold&) = delete;
+        WriteHold& operator=(const WriteHold&) = delete;
+
+    private:
+        PreferenceStore& mStore;
+    };
+
     const std::string& FilePath() const { return mPath; }
     // Whether writes reach the file (false when there is no data folder, or
     // the file found there could be neither read nor moved aside).
@@ -87,6 +104,9 @@ private:
     // The file's text for `values` and `kept`; none (logged) when the file cannot hold them.
     std::optional<std::string> TextOf(const PreferenceFile::Values& values,
                                       const PreferenceFile::KeptEntries& kept) const;
+    // Writes `text` now, or keeps it for the end of the hold.
+    bool Save(std::string text);
+    void EndHold();
     bool Write(const std::string& text);
 
     std::string mPath;
@@ -96,6 +116,8 @@ private:
     PreferenceFile::Values mValues;
     PreferenceFile::KeptEntries mKept;  // the file's entries that are not values, as they were
     std::function<void(const std::string&)> mWriteFailed;
+    int mHolds = 0;
+    std::optional<std::string> mHeldText;         // the file's text to write once the hold ends
     mutable std::set<std::string> mMistypedSaid;  // keys read as another type, said once each
 };
 

@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "platform/Button.h"
+#include "platform/FileUtil.h"
 #include "platform/Image.h"
 #include "platform/PointerHandlers.h"
 #include "platform/Text.h"
@@ -166,6 +167,27 @@ TEST(ApplicationTest, AnIdleLoopAsksToSleepUntilTheNextTimedWaitAndABusyOneOnlyF
     app.GetStage().Routines().Stop(timed);
     app.GetStage().StartDetached(EveryFrame());
     EXPECT_DOUBLE_EQ(app.App().IdleWaitSeconds(), defaults.frameInterval);
+}
+
+// The preferences a frame changes reach the file together once the frame is
+// over: a game's end writes its statistics once, not once a key.
+TEST(ApplicationTest, TheChangesOfAFrameReachThePreferenceFileInOneWriteAtItsEnd) {
+    HeadlessApp app;
+    app.RunFrames(1);
+    PreferenceStore& preferences = app.App().Preferences();
+    ASSERT_TRUE(preferences.Persistent());
+    const std::string file = preferences.FilePath();
+    std::string seenInTheFrame = "not run";
+    app.App().Post([&] {
+        preferences.SetInt("GamesPlayed", 4);
+        preferences.SetInt("GamesWon", 2);
+        seenInTheFrame = FileUtil::Read(file).value_or("");
+    });
+    app.RunFrames(1);
+    EXPECT_EQ(seenInTheFrame.find("GamesPlayed"), std::string::npos) << seenInTheFrame;
+    const PreferenceStore reloaded(app.DataFolder());
+    EXPECT_EQ(reloaded.GetInt("GamesPlayed", 0), 4);
+    EXPECT_EQ(reloaded.GetInt("GamesWon", 0), 2);
 }
 
 TEST(ApplicationTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadNextFrame) {

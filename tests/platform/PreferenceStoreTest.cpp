@@ -43,6 +43,33 @@ TEST(PreferenceStoreTest, AFreshStoreReadsDefaultsAndWritesSurviveANewStore) {
     EXPECT_EQ(reloaded.GetInt("AutoPass", 1), 0);       // a stored 0 wins over the default
 }
 
+// While writes are held the file stays as it was; the outermost hold's end
+// writes every change made meanwhile, a deletion and a refusal included.
+TEST(PreferenceStoreTest, HeldWritesReachTheFileOnceTheOutermostHoldEnds) {
+    test::TempFolder folder;
+    PreferenceStore store(folder.Path());
+    ASSERT_TRUE(store.SetInt("AutoPass", 1));
+    const auto fileNow = [&] { return PreferenceStore(folder.Path()); };
+    {
+        const PreferenceStore::WriteHold outer(store);
+        EXPECT_TRUE(store.SetInt("GamesPlayed", 3));
+        {
+            const PreferenceStore::WriteHold inner(store);
+            EXPECT_TRUE(store.SetString("UserName", "Ada"));
+            EXPECT_TRUE(store.DeleteKey("AutoPass"));
+            EXPECT_FALSE(store.SetFloat("Level", std::numeric_limits<float>::infinity()));
+        }
+        EXPECT_EQ(store.GetString("UserName", "Guest"), "Ada");  // the store answers at once
+        EXPECT_EQ(fileNow().GetInt("GamesPlayed", 0), 0);
+        EXPECT_EQ(fileNow().GetInt("AutoPass", 0), 1);
+    }
+    const PreferenceStore written = fileNow();
+    EXPECT_EQ(written.GetInt("GamesPlayed", 0), 3);
+    EXPECT_EQ(written.GetString("UserName", "Guest"), "Ada");
+    EXPECT_FALSE(written.HasKey("AutoPass"));
+    EXPECT_FALSE(written.HasKey("Level"));
+}
+
 TEST(PreferenceStoreTest, AKeyKeepsTheTypeItWasWrittenWith) {
     test::TempFolder folder;
     PreferenceStore store(folder.Path());
