@@ -2,11 +2,16 @@
 // rules' table model, the bottom seat at one level against three robots at
 // another, counting the games the bottom seat ends first (the ranking of the
 // score sheet, where the bottom seat loses every tie). Beside them, the hard
-// robot's cost per decision (median and 99th percentile).
+// robot's cost per decision (median and 99th percentile). Then the same
+// line-ups played at the table, through the whole program headless as
+// `pellmara --headless --autoplay --robot-level R --autoplay-level B` plays
+// them (the frames that would only sample animations left out), with the
+// games per second beside the rules' own.
 //
 //   robot_level_bench [--games=N] [google benchmark options]
 //
-// N defaults to 2000 games per line-up; each game g deals from seed g.
+// N defaults to 2000 games per line-up; each game g deals from seed g by the
+// rules alone, and the table's games follow each other from seed 1.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -19,12 +24,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/CommandLine.h"
+#include "app/GameBoot.h"
 #include "common/core/ListExtensions.h"
 #include "common/core/RandomSource.h"
+#include "platform/Clock.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessFramePacer.h"
 #include "rules/CardGenerator.h"
 #include "rules/RobotPlayer.h"
 #include "rules/ScoreBoardDataContainer.h"
 #include "rules/TableModel.h"
+#include "settings/LocalDataPreferenceManager.h"
 
 namespace {
 
@@ -102,11 +113,14 @@ void BM_BottomFirstPlaces(benchmark::State& state) {
     const auto bottom = static_cast<RobotLevel>(state.range(0));
     const auto robots = static_cast<RobotLevel>(state.range(1));
     Tally tally;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int g = 1; g <= gGames; ++g) {
             PlayGame(static_cast<std::uint64_t>(g), bottom, robots, tally);
         }
     }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.counters["games/s"] = tally.games / std::max(took.count(), 1e-9);
     state.SetLabel("bottom " + RobotLevelExtension::GetName(bottom) + " vs robots " +
                    RobotLevelExtension::GetName(robots));
     state.counters["games"] = tally.games;
@@ -125,11 +139,65 @@ void BM_BottomFirstPlaces(benchmark::State& state) {
     }
 }
 
+// The same line-up at the table: gGames autoplayed games of the whole program
+// on the headless backend, the bottom seat's wins read from its statistics
+// (a win is a first place on the score sheet).
+void BM_BottomFirstPlacesAtTheTable(benchmark::State& state) {
+    const auto bottom = static_cast<RobotLevel>(state.range(0));
+    const auto robots = static_cast<RobotLevel>(state.range(1));
+    auto backend = std::make_unique<platform::HeadlessBackend>();
+    platform::HeadlessBackend* headless = backend.get();
+    headless->SetRecording(false);
+    std::string error;
+    const auto line = Game::CommandLine::Parse(
+        {"--headless", "--autoplay", "--seed", "1", "--robot-level", RobotLevelExtension::GetName(robots),
+         "--autoplay-level", RobotLevelExtension::GetName(bottom)},
+        error);
+    if (!line) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Game::GameBoot game(std::move(backend), *line);
+    platform::HeadlessFramePacer pacer(game.App(), *headless, platform::Clock::DEFAULT_FIXED_STEP);
+    // An hour of game time is far beyond any game.
+    constexpr double LONGEST_GAME_SECONDS = 3600.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        while (game.GamesFinished() < gGames) {
+            const int before = game.GamesFinished();
+            const double until = game.App().GetClock().FrameTime() + LONGEST_GAME_SECONDS;
+            while (game.GamesFinished() == before && game.App().GetClock().FrameTime() < until) {
+                pacer.RunNextFrame();
+            }
+            if (game.GamesFinished() == before) {
+                state.SkipWithError("a game did not finish");
+                return;
+            }
+        }
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    using Prefs = Game::LocalDataPreferenceManager;
+    const int won = Prefs::GetInt(Prefs::KeyGamesWon, Prefs::default_GamesWon);
+    state.SetLabel("at the table: bottom " + RobotLevelExtension::GetName(bottom) + " vs robots " +
+                   RobotLevelExtension::GetName(robots));
+    state.counters["games"] = game.GamesFinished();
+    state.counters["first_%"] = 100.0 * won / std::max(1, game.GamesFinished());
+    state.counters["games/s"] = game.GamesFinished() / std::max(took.count(), 1e-9);
+}
+
 constexpr auto EASY = static_cast<int64_t>(RobotLevel::EASY);
 constexpr auto NORMAL = static_cast<int64_t>(RobotLevel::NORMAL);
 constexpr auto HARD = static_cast<int64_t>(RobotLevel::HARD);
 
 BENCHMARK(BM_BottomFirstPlaces)
+    ->Args({NORMAL, NORMAL})
+    ->Args({HARD, NORMAL})
+    ->Args({NORMAL, HARD})
+    ->Args({NORMAL, EASY})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_BottomFirstPlacesAtTheTable)
     ->Args({NORMAL, NORMAL})
     ->Args({HARD, NORMAL})
     ->Args({NORMAL, HARD})
