@@ -1,6 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <array>
 #include <charconv>
+#include <utility>
+
+#include "settings/GameSpeed.h"
 
 namespace Game {
 
@@ -11,6 +15,20 @@ bool ParseNumber(const std::string& text, T& out) {
     const auto* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+// The setting's choice a --speed value names; none for a name it does not know.
+std::optional<std::string> SpeedChoice(const std::string& name) {
+    const std::array<std::pair<const char*, const std::string*>, 3> choices{
+        std::pair{"slow", &GameSpeedPrefController::Slow},
+        std::pair{"medium", &GameSpeedPrefController::Medium},
+        std::pair{"fast", &GameSpeedPrefController::Fast}};
+    for (const auto& [known, choice] : choices) {
+        if (name == known) {
+            return *choice;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -101,6 +119,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             (arg == "--robot-level" ? line.robotLevel : line.autoplayLevel) = level;
+        } else if (arg == "--speed") {
+            if (!value(text))
+                return std::nullopt;
+            line.speed = SpeedChoice(text);
+            if (!line.speed) {
+                error = "--speed takes slow, medium or fast, not '" + text + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--games") {
             int games = 0;
             if (!value(text))
@@ -146,6 +172,9 @@ std::string CommandLine::HelpText() {
            "  --robot-level easy|normal|hard\n"
            "                      how well the three robots play (default: the level\n"
            "                      last chosen for a custom table, at first normal)\n"
+           "  --speed slow|medium|fast\n"
+           "                      the table's pace for this run (default: the game\n"
+           "                      speed setting's)\n"
            "  --games N           leave after N finished games\n"
            "  --seed N            seed the random source for a reproducible run\n"
            "  --record FILE       write a hand history as JSON lines\n"

@@ -24,6 +24,9 @@ struct CommandLine {
     std::optional<int> games;
     std::optional<Playing::RobotLevel> robotLevel;     // the three robots; none: the one last chosen
     std::optional<Playing::RobotLevel> autoplayLevel;  // the autoplayer; none: normal
+    // The table's pace as the game-speed setting names it ("s", "m", "f"), for
+    // this run only; none: the setting's.
+    std::optional<std::string> speed;
     std::string dataDir;
     std::string assetDir;
     int width = 1280;

@@ -171,6 +171,7 @@ void GameBoot::SetTableOptions(const CommandLine& line) {
     options.autoplay = line.autoplay;
     options.autoplayLevel = line.autoplayLevel.value_or(Playing::RobotLevel::NORMAL);
     options.robotLevel = line.robotLevel;
+    options.speed = line.speed;
     options.recordFile = line.recordFile;
     options.onGameFinished = [this, games = line.games](int gamesFinished) {
         MyLogger::Log(nullptr, [&] { return "Games finished: " + std::to_string(gamesFinished); });

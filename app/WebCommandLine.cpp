@@ -9,7 +9,8 @@ namespace Game {
 namespace {
 
 constexpr std::array<std::string_view, 3> FLAGS{"autoplay", "dev", "gallery"};
-constexpr std::array<std::string_view, 5> VALUES{"games", "seed", "remote-config", "collector", "probe"};
+constexpr std::array<std::string_view, 6> VALUES{"games",         "seed",      "speed",
+                                                 "remote-config", "collector", "probe"};
 constexpr std::array<std::string_view, 3> SERVICES{"remote-config", "collector", "probe"};
 
 template <std::size_t N>

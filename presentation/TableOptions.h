@@ -21,6 +21,9 @@ struct TableOptions {
     // The robots' level for every table of the run, over the one last chosen
     // for a custom table; none: that one.
     std::optional<RobotLevel> robotLevel;
+    // The pace of every table of the run as the game-speed setting names it
+    // ("s", "m", "f"), over the stored setting (which it leaves as it is); none: that one.
+    std::optional<std::string> speed;
     // A hand history, one JSON object per line; empty for none.
     std::string recordFile;
     // Called each time a game reaches its end (with the count so far in this run).

@@ -264,7 +264,8 @@ void PlayingController::SetBackground(const std::string& color) {
 }
 
 void PlayingController::ResetSpeed() {
-    ApplySpeed(Game::GameSpeeds::Speed());
+    const std::optional<std::string>& chosen = mServices.Table().speed;
+    ApplySpeed(chosen ? Game::GameSpeeds::SpeedOf(*chosen) : Game::GameSpeeds::Speed());
 }
 
 void PlayingController::ResetSpeed(const std::string& speed) {

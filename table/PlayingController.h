@@ -81,7 +81,8 @@ public:
     // The table image takes the picture of the stored colour (or of `color`).
     void SetBackground();
     void SetBackground(const std::string& color);
-    // The pace from the stored speed (or from the speed choice "s", "m", "f").
+    // The pace from the run's own speed if it has one, else from the stored
+    // speed (or from the speed choice "s", "m", "f").
     void ResetSpeed();
     void ResetSpeed(const std::string& speed);
     void InitData();

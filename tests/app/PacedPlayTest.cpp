@@ -22,20 +22,28 @@ constexpr double STEP = platform::Clock::DEFAULT_FIXED_STEP;
 
 struct Played {
     std::string record;
+    std::string preferences;
     std::uint64_t framesRun = 0;
     std::uint64_t framesLeftOut = 0;
+    double gameSeconds = 0.0;
 };
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 // `games` autoplayed games from `seed`, as `pellmara --headless` plays them,
-// with or without leaving frames out.
-Played Play(bool leaveFramesOut, int seed, int games) {
+// with or without leaving frames out, with `more` options.
+Played Play(bool leaveFramesOut, int seed, int games, const std::vector<std::string>& more = {}) {
     TestSupport::TempFolder folder;
     const std::string record = folder / "games.jsonl";
     std::string error;
-    const auto line =
-        Game::CommandLine::Parse({"--headless", "--autoplay", "--games", std::to_string(games), "--seed",
-                                  std::to_string(seed), "--record", record, "--data-dir", folder.Path()},
-                                 error);
+    std::vector<std::string> args{"--headless", "--autoplay",         "--games",  std::to_string(games),
+                                  "--seed",     std::to_string(seed), "--record", record,
+                                  "--data-dir", folder.Path()};
+    args.insert(args.end(), more.begin(), more.end());
+    const auto line = Game::CommandLine::Parse(args, error);
     EXPECT_TRUE(line) << error;
     auto backend = std::make_unique<platform::HeadlessBackend>();
     platform::HeadlessBackend& headless = *backend;
@@ -59,9 +67,10 @@ Played Play(bool leaveFramesOut, int seed, int games) {
             played.framesRun = pacer.FramesRun();
             played.framesLeftOut = pacer.FramesLeftOut();
         }
+        played.gameSeconds = game.App().GetClock().FrameTime();
     }
-    std::ifstream file(record);
-    played.record.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    played.record = ReadFile(record);
+    played.preferences = ReadFile(folder / "preferences.json");
     return played;
 }
 
@@ -74,6 +83,28 @@ TEST(PacedPlayTest, GamesPlayedLeavingQuietFramesOutKeepTheirHandHistoryByteForB
         EXPECT_EQ(paced.record, everyFrame.record) << seed;
         EXPECT_GT(paced.framesLeftOut, paced.framesRun) << seed;
         EXPECT_EQ(paced.framesRun + paced.framesLeftOut, everyFrame.framesRun) << seed;
+    }
+}
+
+// --speed paces the run's tables as the game-speed setting would, and only
+// them: the same seeded game is played and recorded card for card, in less game
+// time at fast (the paced moves take half as long, the score board and the
+// messages keep theirs) and more at slow, and the stored setting stays unset.
+TEST(PacedPlayTest, TheSpeedOptionPacesTheSameGameWithoutStoringTheSetting) {
+    const Played medium = Play(true, 5, 1);
+    ASSERT_GT(medium.record.size(), 1000u);
+    const struct {
+        const char* speed;
+        double lowest;   // game time against medium's, at least
+        double highest;  // and at most
+    } cases[] = {{"fast", 0.5, 0.8}, {"slow", 1.3, 1.0 / 0.6}, {"medium", 1.0, 1.0}};
+    for (const auto& speed : cases) {
+        SCOPED_TRACE(speed.speed);
+        const Played paced = Play(true, 5, 1, {"--speed", speed.speed});
+        EXPECT_EQ(paced.record, medium.record);
+        EXPECT_GE(paced.gameSeconds, medium.gameSeconds * speed.lowest - 0.1);
+        EXPECT_LE(paced.gameSeconds, medium.gameSeconds * speed.highest + 0.1);
+        EXPECT_EQ(paced.preferences.find("GameSpeed"), std::string::npos) << paced.preferences;
     }
 }
 

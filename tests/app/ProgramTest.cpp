@@ -46,9 +46,10 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
 
     const ProgramRun help = RunProgram("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--headless", "--autoplay", "--games", "--seed", "--record", "--screenshot",
-                               "--remote-config", "PELLMARA_REMOTE_CONFIG", "--collector", "--probe",
-                               "--robot-level easy|normal|hard", "--autoplay-level easy|normal|hard"}) {
+    for (const char* option :
+         {"--headless", "--autoplay", "--games", "--seed", "--record", "--screenshot", "--remote-config",
+          "PELLMARA_REMOTE_CONFIG", "--collector", "--probe", "--robot-level easy|normal|hard",
+          "--autoplay-level easy|normal|hard", "--speed slow|medium|fast"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     // The keys that play without a mouse.
@@ -71,6 +72,8 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
         {"--robot-level", "--robot-level"},
         {"--autoplay --autoplay-level 2", "easy, normal or hard"},
         {"--autoplay-level hard", "--autoplay"},  // nobody to play at that level
+        {"--speed warp", "slow, medium or fast"},
+        {"--speed", "--speed"},
     };
     for (const auto& bad : refused) {
         const ProgramRun run = RunProgram(bad.arguments);

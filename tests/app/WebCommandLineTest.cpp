@@ -25,13 +25,14 @@ Parsed Parse(std::string_view query, const std::string& origin = ORIGIN) {
 }
 
 TEST(WebCommandLineTest, TheQueryStringMeansWhatTheOptionsMeanOnTheDesktop) {
-    const Parsed parsed = Parse("autoplay&games=3&seed=5&dev&gallery");
+    const Parsed parsed = Parse("autoplay&games=3&seed=5&dev&gallery&speed=fast");
     ASSERT_TRUE(parsed.line) << parsed.error;
     EXPECT_TRUE(parsed.line->autoplay);
     EXPECT_TRUE(parsed.line->dev);
     EXPECT_TRUE(parsed.line->gallery);
     EXPECT_EQ(parsed.line->games, 3);
     EXPECT_EQ(parsed.line->seed, 5u);
+    EXPECT_EQ(parsed.line->speed, "f");
     EXPECT_TRUE(parsed.ignored.empty());
 
     const Parsed off = Parse("autoplay=0&dev=false&gallery=1");
@@ -75,7 +76,7 @@ TEST(WebCommandLineTest, UnknownNamesAreIgnoredAndSaidButABadValueIsAnError) {
     EXPECT_FALSE(parsed.line->headless) << "a page has a window: --headless is no option of it";
     EXPECT_EQ(parsed.line->seed, 7u);
 
-    for (const char* query : {"games=0", "games", "seed=-1", "games=two"}) {
+    for (const char* query : {"games=0", "games", "seed=-1", "games=two", "speed=warp"}) {
         const Parsed bad = Parse(query);
         EXPECT_FALSE(bad.line) << query;
         EXPECT_FALSE(bad.error.empty()) << query;
