@@ -85,6 +85,6 @@ if(PELLMARA_WEB_TESTS)
     set_tests_properties(web_${check} PROPERTIES FIXTURES_REQUIRED web_browser_tools SKIP_RETURN_CODE 77
                                                  TIMEOUT 2400)
   endforeach()
-  # A whole game in real time takes some ten minutes: it starts first, the others beside it.
+  # A whole game in real time takes minutes: it starts first, the others beside it.
   set_tests_properties(web_autoplay_plays_a_game_to_the_end PROPERTIES COST 1000)
 endif()

@@ -191,10 +191,12 @@ const CHECKS = {
   },
 
   // ?autoplay&games=1&seed=5 plays a whole game, the program ends, and the
-  // backend that served the page counts its device and the finished game.
+  // backend that served the page counts its device and the finished game. The
+  // table runs at the fast game speed, the robots' moves in half the time: the
+  // game still plays in real time, frame by frame, through the page and the backend.
   async autoplay_plays_a_game_to_the_end({browser, backend, out}) {
     const {context, page, said} = await openPage(browser, DESKTOP);
-    await page.goto(backend.base + '?autoplay&games=1&seed=5&dev');
+    await page.goto(backend.base + '?autoplay&games=1&seed=5&speed=fast&dev');
     await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
     await waitFor('the hands dealt', 60, () => saidLine(said, 'MakeFirstCardTurn'));
     await sleep(4000);
@@ -203,6 +205,7 @@ const CHECKS = {
     const exitCode = await page.evaluate(() => window.pellmara.exitCode);
     if (exitCode !== 0) throw new Error('the game ended with exit code ' + exitCode);
     if (!saidLine(said, 'Games finished: 1')) throw new Error('the page never said "Games finished: 1"');
+    if (saidLine(said, 'no option of the game')) throw new Error('the page ignored a part of its address');
     await screenshot(page, out, 'game-over-1280x720');
     const stats = await waitFor('the backend to count the game', 60, async () => {
       const figures = await backend.stats();
