@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the "fuzz" preset: clang 14 with AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs each of them.
-#   fuzz/run.sh                   each target for a fixed 20000 executions, one after another
-#                                 (the step of ./test)
+#   fuzz/run.sh                   each target for a fixed 20000 executions, as many at a
+#                                 time as there are processors (the step of ./test)
 #   fuzz/run.sh --seconds 3600 [NAME…]  every target (or those named) for an hour, all at once
 #   fuzz/run.sh --runs N [NAME…]  N executions of the targets named (default: all)
 # Seeds (fuzz/corpus/NAME) and dictionaries (fuzz/dict/NAME.dict) are only read;
@@ -34,12 +34,15 @@ run_one() {
   echo "$status" >"$out/logs/$name.status"
 }
 
-if [ "${limit[0]#-max_total_time}" != "${limit[0]}" ]; then
-  for name in "${names[@]}"; do run_one "$name" & done
-  wait
-else
-  for name in "${names[@]}"; do run_one "$name"; done
-fi
+# A timed run starts every target at once; a counted one as many at a time as
+# there are processors (each target runs on one; its count is the same either way).
+at_once=${#names[@]}
+if [ "${limit[0]#-max_total_time}" = "${limit[0]}" ]; then at_once=$(nproc); fi
+for name in "${names[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$at_once" ]; do wait -n || true; done
+  run_one "$name" &
+done
+wait
 
 failed=0
 passed=0
