@@ -14,7 +14,7 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libfmt-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core clang-format
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev lld
   xvfb xdotool imagemagick
   desktop-file-utils appstream webp
   libsqlite3-dev libpqxx-dev postgresql chromium zlib1g-dev libbrotli-dev libjs-chart.js libssl-dev
