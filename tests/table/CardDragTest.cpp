@@ -14,6 +14,7 @@
 #include "rules/RoundDataModel.h"
 #include "table/AutoPlayer.h"
 #include "table/CenterSingleBunchCardsController.h"
+#include "table/TableClock.h"
 #include "tests/table/TableFixture.h"
 
 namespace Playing::Testing {
@@ -150,6 +151,17 @@ TEST_F(CardDragTest, ADragThatLaysNothingSendsTheCardBackToItsPlace) {
          [this] {
              mHeadless->PressBack();
              mHeadless->Release();
+         },
+         ""},
+        // Something comes over the table while the card is held (a full-screen advertisement):
+        // it goes back at once, and the release over the piles lays nothing.
+        {"covered", "H-7", overPiles,
+         [this] {
+             Table()->Clock().SetCovered(TableClock::Cover::ADVERTISEMENT, true);
+             mHeadless->Advance(0.3);
+             EXPECT_FALSE(Card("H-7").GetComponent<CardDragHandler>()->IsDragging());
+             mHeadless->Release();
+             Table()->Clock().SetCovered(TableClock::Cover::ADVERTISEMENT, false);
          },
          ""},
     };
