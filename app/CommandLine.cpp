@@ -146,6 +146,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--headless with --games needs --autoplay: nobody else plays the bottom seat";
         return std::nullopt;
     }
+    // The headless backend draws nothing; the picture is drawn offscreen by the window's renderer.
+    if (line.headless && !line.screenshotFile.empty()) {
+        error =
+            "--screenshot cannot go with --headless: a screenshot needs a window to draw it "
+            "(leave out --headless; the window stays offscreen)";
+        return std::nullopt;
+    }
     if (line.autoplayLevel && !line.autoplay) {
         error = "--autoplay-level needs --autoplay: without it the player plays the bottom seat";
         return std::nullopt;

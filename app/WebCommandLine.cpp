@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "common/core/FormEscapes.h"
+
 namespace Game {
 
 namespace {
@@ -23,19 +25,6 @@ bool Contains(const std::array<std::string_view, N>& names, std::string_view nam
     return false;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 bool IsOff(const std::optional<std::string>& value) {
     return value && (*value == "0" || *value == "false");
 }
@@ -43,21 +32,7 @@ bool IsOff(const std::optional<std::string>& value) {
 }  // namespace
 
 std::string WebCommandLine::Decoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
-            out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-                   HexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return FormUnescaped(text, MalformedEscape::KEEP).value_or(std::string());
 }
 
 std::vector<std::string> WebCommandLine::Arguments(std::string_view query, const std::string& origin,

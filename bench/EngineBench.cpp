@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/FaceUpDeck.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/sdl/SdlBackend.h"
@@ -25,7 +26,6 @@
 #include "presentation/CardArt.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/CardWidget.h"
-#include "rules/CardGenerator.h"
 
 namespace {
 
@@ -63,21 +63,6 @@ BenchApp MakeApp(int width = 1920, int height = 1080) {
     bench.app = std::make_unique<platform::Application>(std::move(backend), options);
     bench.art = std::make_unique<CardArt>(bench.app->GetResources());
     return bench;
-}
-
-std::vector<CardWidget*> DealFaceUp(platform::Application& app) {
-    std::vector<CardWidget*> cards;
-    for (const auto& id : CardGenerator::GetInstance().CardStringList) {
-        platform::Element* element = app.Layouts().Instantiate(CardWidget::TEMPLATE, app.SceneRoot());
-        if (element == nullptr) {
-            break;
-        }
-        auto& card = element->AddComponent<CardWidget>(app.GetResources());
-        card.SetString(id);
-        card.ShowFrontPanel();
-        cards.push_back(&card);
-    }
-    return cards;
 }
 
 long ResidentKilobytes() {
@@ -126,7 +111,7 @@ void BM_FrameWith52MovingCards(benchmark::State& state) {
         return;
     }
     AddFelt(*app);
-    auto cards = DealFaceUp(*app);
+    auto cards = CardBench::DealFaceUp(*app);
     app->RunFrame();
     int frame = 0;
     std::vector<double> times;
@@ -233,7 +218,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             state.SkipWithError("no SDL backend");
             return;
         }
-        DealFaceUp(*app);
+        CardBench::DealFaceUp(*app);
         app->RunFrame();
         benchmark::DoNotOptimize(app->RenderedFrames());
     }

@@ -77,7 +77,8 @@ if(PELLMARA_WEB_TESTS)
   add_test(NAME web_browser_tools_installed COMMAND bash "${browser_tests}/install.sh")
   set_tests_properties(web_browser_tools_installed PROPERTIES FIXTURES_SETUP web_browser_tools)
   foreach(check login_screen_draws reload_keeps_device_and_statistics phone_gets_the_portrait_table
-                phone_plays_by_touch a_typed_name_is_kept starts_offline_from_its_cache
+                phone_plays_by_touch phone_lays_a_card_by_dragging_it a_typed_name_is_kept
+                starts_offline_from_its_cache
                 autoplay_plays_a_game_to_the_end)
     add_test(NAME web_${check}
              COMMAND bash "${browser_tests}/run.sh" --backend "${PELLMARA_HOST_BACKEND}" --site "${PELLMARA_WEB_SITE}"

@@ -138,9 +138,14 @@ void Application::HandleInput() {
                 mPointer.PointerUp(point, time);
                 break;
             case InputEventType::FocusLost:
+            case InputEventType::PointerCancel:
                 mPointer.Cancel(time);
                 break;
             case InputEventType::Back:
+                if (mPointer.IsDragging()) {
+                    mPointer.Cancel(time);  // Escape during a drag takes the drag back, and only that
+                    break;
+                }
                 // A screen that takes the back key itself (an advertisement) keeps it from the stack.
                 if (!mStage.Keys().HandleBack()) {
                     mBackPressed = true;
@@ -150,6 +155,9 @@ void Application::HandleInput() {
                 mQuit = true;
                 break;
             case InputEventType::Resized:
+                if (ViewChanges()) {
+                    mPointer.Cancel(time);  // what is held was placed for the old size
+                }
                 UpdateView();
                 break;
             case InputEventType::Exposed:
@@ -175,9 +183,18 @@ void Application::HandleInput() {
     }
 }
 
+bool Application::ViewChanges() const {
+    const ViewMapping next = ViewMapping::Compute(mBackend->GetDrawableSize(), mOptions.viewMode);
+    return next.scale != mView.scale || next.canvas != mView.canvas;
+}
+
 void Application::UpdateView() {
     mView = ViewMapping::Compute(mBackend->GetDrawableSize(), mOptions.viewMode);
     mStage.SetCanvasSize(mView.canvas);
+    // A press that wanders less than a finger's wobble (Android's touch slop,
+    // 8 of its 160-per-inch points) is still a tap, on any screen's density.
+    constexpr float TOUCH_SLOP_INCHES = 8.0f / 160.0f;
+    mPointer.SetDragThreshold(TOUCH_SLOP_INCHES * mBackend->GetDisplayDpi() / mView.scale);
 }
 
 void Application::SyncTextInput() {

@@ -130,6 +130,8 @@ private:
     void ReportFirstFrame() const;
     void HandleInput();
     void UpdateView();
+    // Whether the drawable's size now gives another view than the one in use.
+    bool ViewChanges() const;
     void SyncTextInput();
     void Render();
 

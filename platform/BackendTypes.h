@@ -118,6 +118,8 @@ enum class InputEventType : std::uint8_t {
     FocusLost,    // the window went to the background; a held pointer is released
     Exposed,      // the window's picture was lost (another window covered it): draw it again
     GameKey,      // a key the game plays with while no text input is on (see gameKey)
+    // The press ends without a tap or a drop (a second finger came down).
+    PointerCancel,
 };
 
 // SelectAll: Ctrl+A.
@@ -127,7 +129,7 @@ enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, 
 enum class GameKey : std::uint8_t { None, Left, Right, Up, Down, Enter, Tab, BackTab, P };
 
 // One polled event. Mouse and touch are one pointer: a backend reports the first
-// finger (or the left mouse button) and ignores the others.
+// finger (or the left mouse button); a second finger cancels its press.
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
     float x = 0.0f;  // pixels, pointer and scroll events only

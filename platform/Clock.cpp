@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/core/ActionExtension.h"
+
 namespace platform {
 
 Clock::Clock(double fixedStep, int maxCatchUpSteps)
@@ -44,9 +46,7 @@ int Clock::RunFixedSteps(const std::function<void()>& step) {
     for (std::uint64_t i = 0; i < due; ++i) {
         ++mFixedStepCount;
         mInFixedStep = true;
-        if (step) {
-            step();
-        }
+        Game::ActionExtension::Run(step);
         mInFixedStep = false;
         ++ran;
     }

@@ -14,6 +14,10 @@ struct PointerEvent {
     Game::Vector2 delta;
     Game::Vector2 pressPosition;  // where the pointer went down
     double time = 0.0;
+    // The press ended without a release where the pointer is (Escape, a
+    // second finger, the window's focus lost or its size changed): a drag
+    // that ends so drops nothing.
+    bool cancelled = false;
 };
 
 // A part attached to an element: what it draws and how it answers the pointer.

@@ -1,5 +1,7 @@
 #include "platform/HttpClient.h"
 
+#include "common/core/ActionExtension.h"
+
 namespace platform {
 
 namespace {
@@ -13,9 +15,7 @@ void Deliver(MainThreadQueue& queue, const std::shared_ptr<Shared>& shared, Http
             return;  // the client (and whoever asked) is gone
         }
         --shared->inFlight;
-        if (completion) {
-            completion(result);
-        }
+        Game::ActionExtension::Run(completion, result);
     });
 }
 

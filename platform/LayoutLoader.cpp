@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/LayoutBuilder.h"
 #include "platform/Resources.h"
@@ -157,9 +158,7 @@ std::vector<std::string> LayoutLoader::LayoutNames() {
     }
     if (names.empty()) {
         const LayoutResult none = Failed(LAYOUT_FOLDER, "", "no layout files in " + folder);
-        if (mOnFailure) {
-            mOnFailure(none.error);
-        }
+        Game::ActionExtension::Run(mOnFailure, none.error);
         return {};
     }
     std::sort(names.begin(), names.end());

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 
 namespace platform {
@@ -15,9 +16,7 @@ void MainThreadQueue::Post(std::function<void()> work) {
         mPending.push_back(std::move(work));
         mMayHoldWork.store(true, std::memory_order_release);
     }
-    if (mWaker) {
-        mWaker();
-    }
+    Game::ActionExtension::Run(mWaker);
 }
 
 void MainThreadQueue::SetWaker(std::function<void()> waker) {

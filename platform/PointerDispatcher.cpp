@@ -1,5 +1,6 @@
 #include "platform/PointerDispatcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Element.h"
@@ -52,8 +53,14 @@ PointerEvent PointerDispatcher::MakeEvent(Game::Vector2 point, double time) cons
     return {point, point - mLastPoint, mPressPoint, time};
 }
 
+void PointerDispatcher::SetDragThreshold(float units) {
+    mDragThreshold = std::max(DRAG_THRESHOLD, units);
+}
+
 void PointerDispatcher::PointerDown(Game::Vector2 point, double time) {
-    if (mDown) {
+    if (mDragging) {
+        Cancel(time);  // a release lost outside the window drops nothing where the pointer last was
+    } else if (mDown) {
         PointerUp(mLastPoint, time);  // a lost release: finish the old press first
     }
     mDown = true;
@@ -88,7 +95,7 @@ void PointerDispatcher::PointerMove(Game::Vector2 point, double time) {
         for (const auto& component : pressed->Components()) {
             wantsDrag = wantsDrag || component->WantsDrag();
         }
-        if (wantsDrag && std::hypot(moved.x, moved.y) > DRAG_THRESHOLD) {
+        if (wantsDrag && std::hypot(moved.x, moved.y) > mDragThreshold) {
             mDragging = true;
             Deliver(mPressed, [&event](Component& c) { c.OnBeginDrag(event); });
         }
@@ -124,7 +131,8 @@ void PointerDispatcher::Cancel(double time) {
     if (!mDown) {
         return;
     }
-    const PointerEvent event = MakeEvent(mLastPoint, time);
+    PointerEvent event = MakeEvent(mLastPoint, time);
+    event.cancelled = true;
     mDown = false;
     const ElementRef pressed = mPressed;
     mPressed = ElementRef();

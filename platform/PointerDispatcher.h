@@ -17,8 +17,8 @@ struct PointerEvent;
 //
 //   down:  the target is pressed and entered.
 //   move:  while pressed, the element under the pointer is tracked: leaving
-//          it exits, arriving on another enters. Moving farther than
-//          DRAG_THRESHOLD from the press point begins a drag of the pressed
+//          it exits, arriving on another enters. Moving farther than the drag
+//          threshold from the press point begins a drag of the pressed
 //          element if it wants drags; drag events then follow the pointer.
 //   up:    the pressed element gets up; it is tapped when the pointer is
 //          still on it and it was not dragged; a drag ends; the element under
@@ -31,14 +31,21 @@ struct PointerEvent;
 // element (a text input then takes it on its tap) and hides the focus ring.
 class PointerDispatcher {
 public:
-    static constexpr float DRAG_THRESHOLD = 12.0f;  // layout units
+    static constexpr float DRAG_THRESHOLD = 12.0f;  // layout units, the least threshold
 
     explicit PointerDispatcher(Stage& stage) : mStage(stage) {}
+
+    // How far a press may wander and still be a tap, in layout units: a
+    // finger's wobble on a small dense screen spans more units than a mouse's
+    // on a desktop, so the view sets it (never below DRAG_THRESHOLD).
+    void SetDragThreshold(float units);
+    float DragThreshold() const { return mDragThreshold; }
 
     void PointerDown(Game::Vector2 point, double time);
     void PointerMove(Game::Vector2 point, double time);
     void PointerUp(Game::Vector2 point, double time);
-    // The press ends without a tap (the window lost focus).
+    // The press ends without a tap, and a drag without a drop (the window lost
+    // focus, Escape, a second finger).
     void Cancel(double time);
     // The wheel turned by `steps` with the pointer at `point`; > 0 moves content up.
     void Scroll(Game::Vector2 point, float steps, double time);
@@ -57,6 +64,7 @@ private:
     ElementRef mHovered;
     bool mDown = false;
     bool mDragging = false;
+    float mDragThreshold = DRAG_THRESHOLD;
     Game::Vector2 mPressPoint;
     Game::Vector2 mLastPoint;
 };

@@ -1,5 +1,6 @@
 #include "platform/PreferenceStore.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/FileUtil.h"
 #include "platform/UserNotice.h"
@@ -212,9 +213,7 @@ bool PreferenceStore::Write(const std::string& text) {
         UserNotice::Warn(this,
                          "Cannot save the preferences " + mPath + " (" + reason +
                              "): settings and statistics are kept for now and saved at the next change");
-        if (mWriteFailed) {
-            mWriteFailed(reason);
-        }
+        Game::ActionExtension::Run(mWriteFailed, reason);
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "platform/SceneManager.h"
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Stage.h"
@@ -50,16 +51,12 @@ void SceneManager::Build(Pending& pending) {
         Element& scene = root.AddChild(std::move(result.root));
         mActiveName = load.SceneName();
         Game::MyLogger::Log(this, [&load] { return "Scene loaded " + load.SceneName(); });
-        if (mSceneStarted) {
-            mSceneStarted(mActiveName, scene);
-        }
+        Game::ActionExtension::Run(mSceneStarted, mActiveName, scene);
     } else {
         load.mError = result.error;
     }
     load.mDone = true;
-    if (pending.onLoaded) {
-        pending.onLoaded(load.Succeeded());
-    }
+    Game::ActionExtension::Run(pending.onLoaded, load.Succeeded());
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/Element.h"
 #include "platform/Image.h"
 #include "platform/Resources.h"
+#include "presentation/CardDragHandler.h"
 #include "presentation/CardSpriteLoader.h"
 #include "rules/Card.h"
 #include "rules/CardGenerator.h"
@@ -41,6 +42,7 @@ CardWidget::CardWidget(platform::Element& owner, platform::Resources& resources)
     FocusOutline = owner.FindDescendant("FocusOutline");
     PointerFeedback = &owner.GetOrAddComponent<Game::BottomCardAnimationHandler>();
     DoubleTap = &owner.GetOrAddComponent<Game::DoubleClickEventListener>();
+    Drag = &owner.GetOrAddComponent<CardDragHandler>();
     ClearColorFilter();
     SetLastPlayMark(false);
     SetKeyboardFocus(false);
@@ -155,6 +157,7 @@ void CardWidget::SetBottomAnimationListener(int posIndex, bool activate) {
     DoubleTap->SetEnabled(activate);
     PointerFeedback->indexInBottomCards = posIndex;
     PointerFeedback->SetEnabled(activate);
+    Drag->SetEnabled(activate);
 }
 
 std::string CardWidget::ToString() const {

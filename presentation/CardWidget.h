@@ -24,8 +24,10 @@ class DoubleClickEventListener;
 
 namespace Playing {
 
+class CardDragHandler;
+
 // One of the 52 playing cards on the table: its identity, its face and back
-// groups, a tint layer over both, and the two touch parts that let the human
+// groups, a tint layer over both, and the touch parts that let the human
 // play it. It lives on the root element of a card made from the "Card"
 // template; every missing element of the template is skipped.
 class CardWidget final : public platform::Component {
@@ -74,7 +76,7 @@ public:
     bool HasKeyboardFocus() const;
     void OnFocusShown(bool shown) override { SetKeyboardFocus(shown); }
     bool ShowsOwnFocus() const override { return FocusOutline != nullptr; }
-    // The card's index in the human's hand for both touch parts, and whether they listen.
+    // The card's index in the human's hand for the touch parts, and whether they listen.
     void SetBottomAnimationListener(int posIndex, bool activate);
     std::string ToString() const;
     // The card's value as the rules see it.
@@ -103,6 +105,7 @@ public:
     platform::Element* FocusOutline = nullptr;
     Game::BottomCardAnimationHandler* PointerFeedback = nullptr;
     Game::DoubleClickEventListener* DoubleTap = nullptr;
+    CardDragHandler* Drag = nullptr;
 
 private:
     void Assign(platform::Image* image, const std::string& sprite);

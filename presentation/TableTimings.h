@@ -26,6 +26,7 @@ struct TableTimings {
     static constexpr double CHOICE_PULSE_STEP = 1.0 / 30.0;
     static constexpr float DOUBLE_TAP_WINDOW = Game::DoubleClickEventListener::TIME_DELAY;
     static constexpr float PRESS_FEEDBACK = Game::BottomCardAnimationHandler::ScaleAnimationTime;
+    static constexpr float DRAG_RETURN = 0.2f;  // a dragged card not laid, back to its place in the hand
 
     // The factor medium speed has (Speed / medium speed).
     static constexpr float MEDIUM_SPEED = 0.6f;

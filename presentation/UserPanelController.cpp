@@ -14,6 +14,7 @@
 #include "platform/Element.h"
 #include "platform/Text.h"
 #include "presentation/CardDeck.h"
+#include "presentation/CardDragHandler.h"
 #include "presentation/GameServices.h"
 #include "presentation/HandMoves.h"
 #include "rules/HandOrder.h"
@@ -118,6 +119,15 @@ void UserPanelController::ResetClickListeners() {
         CardWidget* card = cards[i];
         if (card->DoubleTap != nullptr) {
             card->DoubleTap->OnDoubleClick = [this](int index) { OnDoubleClickListener(index); };
+        }
+        if (card->Drag != nullptr) {
+            card->Drag->MayDrag = [this] { return MayDragCards && MayDragCards(); };
+            card->Drag->OnDrop = [this, card](Game::Vector2 point) {
+                return OnCardDropped && OnCardDropped(card, point);
+            };
+            // The flight back counts on the game's clock, so a card sent back as a dialog
+            // comes over the table (which then stands still) still flies home.
+            card->Drag->SetReturnTimers(mServices.Timers());
         }
         card->SetBottomAnimationListener(static_cast<int>(i), IsBottomUser());
     }

@@ -45,6 +45,11 @@ public:
 
     // Raised when a card of this hand is double-tapped: the card and its hand index.
     std::function<void(CardWidget*, int)> OnDoubleClicked;
+    // Whether a card of this hand may be dragged now, asked as a drag begins and while it lasts.
+    std::function<bool()> MayDragCards;
+    // Raised when a dragged card of this hand is let go at a stage point:
+    // true when it was laid there, else it flies back into the hand.
+    std::function<bool(CardWidget*, Game::Vector2)> OnCardDropped;
     // Raised with this panel's seat when the bottom panel is tapped.
     std::function<void(SeatIndex)> UserProfileClickEvent;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "server/RowBatches.h"
 #include "server/SqlText.h"
 
 namespace Server {
@@ -17,29 +18,17 @@ void CrashGroups::Add(const std::string& fingerprint, const std::string& kind, c
 }
 
 void CrashGroups::Flush(SqlSession& session) {
-    std::vector<SqlValue> values;
-    std::size_t rows = 0;
-    const auto write = [&] {
-        if (rows == 0) {
-            return;
-        }
-        // The first line of a group stays its sample and its first time; the row is
-        // not updated afterwards (the last time comes from the hourly sums).
-        session.Run(
-            "INSERT INTO crash_groups (fingerprint, kind, sample, sample_time, first_ms, last_ms) VALUES " +
-                Placeholders(rows, 6) + " ON CONFLICT (fingerprint) DO NOTHING",
-            values);
-        values.clear();
-        rows = 0;
-    };
+    // The first line of a group stays its sample and its first time; the row is
+    // not updated afterwards (the last time comes from the hourly sums).
+    RowBatches batches(session, [](std::size_t rows) {
+        return "INSERT INTO crash_groups (fingerprint, kind, sample, sample_time, first_ms, last_ms) "
+               "VALUES " +
+               Placeholders(rows, 6) + " ON CONFLICT (fingerprint) DO NOTHING";
+    });
     for (const auto& [fingerprint, group] : mGroups) {
-        values.insert(values.end(),
-                      {fingerprint, group.kind, group.sample, group.sampleTime, group.firstMs, group.lastMs});
-        if (++rows == ROWS_PER_STATEMENT) {
-            write();
-        }
+        batches.Add({fingerprint, group.kind, group.sample, group.sampleTime, group.firstMs, group.lastMs});
     }
-    write();
+    batches.Finish();
     mGroups.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "server/RowBatches.h"
 #include "server/SqlText.h"
 
 namespace Server {
@@ -82,37 +83,25 @@ void DeviceProfiles::SetTest(DeviceProfile& profile, bool test) {
 }
 
 void DeviceProfiles::Save(SqlSession& session) {
-    std::vector<SqlValue> values;
-    std::size_t rows = 0;
-    const auto write = [&] {
-        if (rows == 0) {
-            return;
-        }
-        session.Run(
-            "INSERT INTO device_profiles (device_id, device_no, first_ms, first_version, first_test, "
-            "game_version, version_ms, test) VALUES " +
-                Placeholders(rows, 8) +
-                " ON CONFLICT (device_id) DO UPDATE SET first_version = excluded.first_version, "
-                "game_version = excluded.game_version, version_ms = excluded.version_ms, "
-                "test = excluded.test",
-            values);
-        values.clear();
-        rows = 0;
-    };
+    RowBatches batches(session, [](std::size_t rows) {
+        return "INSERT INTO device_profiles (device_id, device_no, first_ms, first_version, first_test, "
+               "game_version, version_ms, test) VALUES " +
+               Placeholders(rows, 8) +
+               " ON CONFLICT (device_id) DO UPDATE SET first_version = excluded.first_version, "
+               "game_version = excluded.game_version, version_ms = excluded.version_ms, "
+               "test = excluded.test";
+    });
     for (auto& [device, profile] : mProfiles) {
         if (!profile.changed) {
             continue;
         }
-        values.insert(values.end(), {device, profile.number, profile.firstMs, profile.firstVersion,
-                                     std::int64_t{profile.firstTest ? 1 : 0}, profile.version,
-                                     profile.versionMs, std::int64_t{profile.test ? 1 : 0}});
+        batches.Add({device, profile.number, profile.firstMs, profile.firstVersion,
+                     std::int64_t{profile.firstTest ? 1 : 0}, profile.version, profile.versionMs,
+                     std::int64_t{profile.test ? 1 : 0}});
         profile.changed = false;
         profile.isNew = false;
-        if (++rows == ROWS_PER_STATEMENT) {
-            write();
-        }
     }
-    write();
+    batches.Finish();
 }
 
 }  // namespace Server

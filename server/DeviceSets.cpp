@@ -4,6 +4,7 @@
 
 #include "server/MetricTime.h"
 #include "server/RollupNames.h"
+#include "server/RowBatches.h"
 #include "server/SqlText.h"
 
 namespace Server {
@@ -33,35 +34,29 @@ void DeviceSets::Add(const std::string& metric, const std::string& key, std::int
 
 std::vector<DeviceSets::Row> DeviceSets::Flush(SqlSession& session) {
     std::vector<Row> added;
-    std::vector<SqlValue> values;
-    std::size_t rows = 0;
-    const auto write = [&] {
-        if (rows == 0) {
-            return;
-        }
-        const auto stored = session.Run(
-            "INSERT INTO device_sets (metric, set_key, span_kind, game_version, test, bucket, device_no) "
-            "VALUES " +
-                Placeholders(rows, 7) +
-                " ON CONFLICT (metric, set_key, span_kind, game_version, test, bucket, device_no) DO NOTHING "
-                "RETURNING metric, set_key, span_kind, game_version, test, bucket, device_no",
-            values);
-        for (const auto& row : stored) {
-            added.push_back({row[0], row[1], row[2], row[3], std::atoi(row[4].c_str()),
-                             std::strtoll(row[5].c_str(), nullptr, 10),
-                             std::strtoll(row[6].c_str(), nullptr, 10)});
-        }
-        values.clear();
-        rows = 0;
-    };
+    RowBatches batches(
+        session,
+        [](std::size_t rows) {
+            return "INSERT INTO device_sets (metric, set_key, span_kind, game_version, test, bucket, "
+                   "device_no) "
+                   "VALUES " +
+                   Placeholders(rows, 7) +
+                   " ON CONFLICT (metric, set_key, span_kind, game_version, test, bucket, device_no) DO "
+                   "NOTHING "
+                   "RETURNING metric, set_key, span_kind, game_version, test, bucket, device_no";
+        },
+        [&added](const SqlRows& stored) {
+            for (const auto& row : stored) {
+                added.push_back({row[0], row[1], row[2], row[3], std::atoi(row[4].c_str()),
+                                 std::strtoll(row[5].c_str(), nullptr, 10),
+                                 std::strtoll(row[6].c_str(), nullptr, 10)});
+            }
+        });
     for (const auto& row : mRows) {
-        values.insert(values.end(), {row.metric, row.key, row.span, row.version, std::int64_t{row.test},
-                                     row.bucket, row.device});
-        if (++rows == ROWS_PER_STATEMENT) {
-            write();
-        }
+        batches.Add(
+            {row.metric, row.key, row.span, row.version, std::int64_t{row.test}, row.bucket, row.device});
     }
-    write();
+    batches.Finish();
     mRows.clear();
     return added;
 }

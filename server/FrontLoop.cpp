@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/core/ActionExtension.h"
 #include "server/FrontSockets.h"
 #include "server/RequestFraming.h"
 
@@ -170,9 +171,7 @@ void HttpFront::Loop::Accept() {
             const auto refusal = FrontRefusal(503, "too many connections from one address");
             [[maybe_unused]] const auto n = send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL);
             close(fd);
-            if (mFront.mRefusals) {
-                mFront.mRefusals(503, "-", "-");
-            }
+            Game::ActionExtension::Run(mFront.mRefusals, 503, "-", "-");
             continue;
         }
         ++mPerAddress[c.peer];

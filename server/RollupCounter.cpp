@@ -6,6 +6,7 @@
 
 #include "server/MetricTime.h"
 #include "server/RollupNames.h"
+#include "server/RowBatches.h"
 #include "server/SqlText.h"
 
 namespace Server {
@@ -31,63 +32,40 @@ std::int64_t NewDeltaId() {
 }
 
 void Upsert(SqlSession& session, const std::map<RollupCounter::Key, std::int64_t>& sums) {
-    std::vector<SqlValue> values;
-    std::size_t rows = 0;
-    const auto write = [&] {
-        if (rows == 0) {
-            return;
-        }
-        session.Run(
-            "INSERT INTO rollup_counts (metric, span_kind, bucket, game_version, test, key1, key2, key3, "
-            "amount) VALUES " +
-                Placeholders(rows, 9) +
-                " ON CONFLICT (metric, span_kind, bucket, game_version, test, key1, key2, key3) "
-                "DO UPDATE SET amount = rollup_counts.amount + excluded.amount",
-            values);
-        values.clear();
-        rows = 0;
-    };
+    RowBatches batches(session, [](std::size_t rows) {
+        return "INSERT INTO rollup_counts (metric, span_kind, bucket, game_version, test, key1, key2, key3, "
+               "amount) VALUES " +
+               Placeholders(rows, 9) +
+               " ON CONFLICT (metric, span_kind, bucket, game_version, test, key1, key2, key3) "
+               "DO UPDATE SET amount = rollup_counts.amount + excluded.amount";
+    });
     for (const auto& [key, sum] : sums) {
         if (sum == 0) {
             continue;
         }
-        values.insert(values.end(), {key.metric, key.span, key.bucket, key.version, std::int64_t{key.test},
-                                     key.key1, key.key2, key.key3, sum});
-        if (++rows == ROWS_PER_STATEMENT) {
-            write();
-        }
+        batches.Add({key.metric, key.span, key.bucket, key.version, std::int64_t{key.test}, key.key1,
+                     key.key2, key.key3, sum});
     }
-    write();
+    batches.Finish();
 }
 
 }  // namespace
 
 void RollupCounter::Flush(SqlSession& session) {
-    std::vector<SqlValue> values;
-    std::size_t rows = 0;
-    const auto write = [&] {
-        if (rows == 0) {
-            return;
-        }
-        session.Run(
-            "INSERT INTO rollup_deltas (delta_id, metric, span_kind, bucket, game_version, test, key1, key2, "
-            "key3, amount) VALUES " +
-                Placeholders(rows, 10),
-            values);
-        values.clear();
-        rows = 0;
-    };
+    RowBatches batches(session, [](std::size_t rows) {
+        return "INSERT INTO rollup_deltas (delta_id, metric, span_kind, bucket, game_version, test, key1, "
+               "key2, "
+               "key3, amount) VALUES " +
+               Placeholders(rows, 10);
+    });
     for (const auto& [key, sum] : mSums) {
         if (sum == 0) {
             continue;  // moved out and back within the transaction
         }
-        values.insert(values.end(), {NewDeltaId(), key.metric, key.span, key.bucket, key.version,
-                                     std::int64_t{key.test}, key.key1, key.key2, key.key3, sum});
-        if (++rows == ROWS_PER_STATEMENT) {
-            write();
-        }
+        batches.Add({NewDeltaId(), key.metric, key.span, key.bucket, key.version, std::int64_t{key.test},
+                     key.key1, key.key2, key.key3, sum});
     }
-    write();
+    batches.Finish();
     mSums.clear();
 }
 

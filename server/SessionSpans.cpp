@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/RollupNames.h"
+#include "server/RowBatches.h"
 #include "server/SqlText.h"
 
 namespace Server {
@@ -71,30 +72,18 @@ void SessionSpans::Flush(SqlSession& session, RollupCounter& counter) {
             span.lastMs = std::max(span.lastMs, stored.lastMs);
         }
     }
-    std::vector<SqlValue> values;
-    std::size_t rows = 0;
-    const auto write = [&] {
-        if (rows == 0) {
-            return;
-        }
-        session.Run(
-            "INSERT INTO sessions (session_id, device_id, game_version, test, first_ms, last_ms) VALUES " +
-                Placeholders(rows, 6) +
-                " ON CONFLICT (session_id) DO UPDATE SET first_ms = excluded.first_ms, "
-                "last_ms = excluded.last_ms",
-            values);
-        values.clear();
-        rows = 0;
-    };
+    RowBatches batches(session, [](std::size_t rows) {
+        return "INSERT INTO sessions (session_id, device_id, game_version, test, first_ms, last_ms) VALUES " +
+               Placeholders(rows, 6) +
+               " ON CONFLICT (session_id) DO UPDATE SET first_ms = excluded.first_ms, "
+               "last_ms = excluded.last_ms";
+    });
     for (const auto& [id, span] : mSpans) {
         Count(span, counter, 1);
-        values.insert(values.end(), {id, span.who.device, span.who.version,
-                                     std::int64_t{span.who.test ? 1 : 0}, span.firstMs, span.lastMs});
-        if (++rows == ROWS_PER_STATEMENT) {
-            write();
-        }
+        batches.Add({id, span.who.device, span.who.version, std::int64_t{span.who.test ? 1 : 0}, span.firstMs,
+                     span.lastMs});
     }
-    write();
+    batches.Finish();
     mSpans.clear();
 }
 

@@ -24,6 +24,17 @@ public:
                                                      int totalCards, bool isLeft);
     static std::vector<float> GetMarginForHigherCards(Game::Vector2 base, Game::Vector2 cardSize,
                                                       int totalCards, bool isLeft);
+
+    // The stretch of the table the piles' cards can cover (every run at its
+    // longest, each card at `cardScale`), as one box in the cards' layer.
+    struct Area {
+        Game::Vector2 min;
+        Game::Vector2 max;
+        bool Contains(Game::Vector2 point) const {
+            return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
+        }
+    };
+    static Area AreaOf(const std::vector<Game::Vector2>& bases, Game::Vector2 cardSize, float cardScale);
 };
 
 }  // namespace Playing

@@ -20,6 +20,7 @@
 #include "table/HandHistoryRecorder.h"
 #include "table/PlayingController.h"
 #include "table/RoundLifecycle.h"
+#include "table/SuitPileGeometry.h"
 #include "table/TableStory.h"
 
 namespace Playing {
@@ -301,10 +302,36 @@ platform::Routine TableTurnFlow::Passed(SeatIndex seat, MoveResult move) {
 void TableTurnFlow::BindCardTaps() {
     for (const auto& panel : mTable.UserPanels()) {
         panel.data->OnDoubleClicked = [this](CardWidget* card, int index) { UserThrowCard(card, index); };
+        panel.data->MayDragCards = [this] { return MayDragCards(); };
+        panel.data->OnCardDropped = [this](CardWidget* card, Game::Vector2 point) {
+            return UserDropCard(card, point);
+        };
     }
 }
 
-void TableTurnFlow::UserThrowCard(CardWidget* targetCard, int /*index*/) {
+bool TableTurnFlow::MayDragCards() const {
+    return mTable.Model().MayAct(SeatIndex::BottomSeatIndex) && !mTable.Clock().IsPaused();
+}
+
+bool TableTurnFlow::UserDropCard(CardWidget* card, Game::Vector2 stagePoint) {
+    platform::Element* layer = card != nullptr ? card->Element().Parent() : nullptr;
+    const std::optional<Game::Vector2> point =
+        layer != nullptr ? layer->WorldToLocal(stagePoint) : std::nullopt;
+    std::vector<Game::Vector2> bases;
+    for (CardSuit suit : {CardSuit::SPADE, CardSuit::HEART, CardSuit::DIAMOND, CardSuit::CLUB}) {
+        if (const CenterSingleBunchCardsController* pile = mTable.PileFor(suit)) {
+            bases.push_back(pile->BaseCardPosition());
+        }
+    }
+    const SuitPileGeometry::Area piles = SuitPileGeometry::AreaOf(
+        bases, CardWidget::GetCardSizeForGivenResolution(), CardWidget::CENTER_CARD_SCALE);
+    if (!point || bases.empty() || !piles.Contains(*point)) {
+        return false;  // let go elsewhere: the card goes back, and nothing is said
+    }
+    return UserThrowCard(card, -1);
+}
+
+bool TableTurnFlow::UserThrowCard(CardWidget* targetCard, int /*index*/) {
     Game::MyLogger::LogError(&mTable, "UserThrowCard");
     const bool opening = mTable.Model().IsOpening();
     // The model judges the tap once: whose turn, whether the card is held, and the rule.
@@ -321,6 +348,7 @@ void TableTurnFlow::UserThrowCard(CardWidget* targetCard, int /*index*/) {
             bottom->SetPointsOnView();
         }
         mTable.Owner().StartRoutine(AddCardToCenterBunch(SeatIndex::BottomSeatIndex, laid));
+        return true;
     } else if (laid.refusal == MoveRefusal::OPENING_NEEDS_SEVEN_OF_HEARTS) {
         message = "You must have to throw card Heart of 7.";
     } else if (laid.refusal == MoveRefusal::NOT_PLAYABLE) {
@@ -337,6 +365,7 @@ void TableTurnFlow::UserThrowCard(CardWidget* targetCard, int /*index*/) {
         }
         mTable.Services().Sounds().VibrateDevice();
     }
+    return false;
 }
 
 platform::Routine TableTurnFlow::AddCardToCenterBunch(SeatIndex seat, MoveResult move) {

@@ -36,10 +36,15 @@ public:
     void HandleButtonPass(bool setActive, bool showTurnNotification);
     void DoOnButtonPassClicked();
     // Every seat panel's double tap goes to UserThrowCard (the panels raise
-    // it for the player's hand only).
+    // it for the player's hand only), and so does a card dragged onto the piles.
     void BindCardTaps();
-    // A double tap (or Enter) on a card of the player's hand.
-    void UserThrowCard(CardWidget* targetCard, int index);
+    // A double tap (or Enter) on a card of the player's hand; true when it was laid.
+    bool UserThrowCard(CardWidget* targetCard, int index);
+    // Whether the player may drag a card now: their turn, and nothing covers the table.
+    bool MayDragCards() const;
+    // A card of the player's hand let go at a stage point: over the piles it
+    // is offered as a double tap offers it; true when it was laid.
+    bool UserDropCard(CardWidget* card, Game::Vector2 stagePoint);
     // A move the model accepted, played out: the laid card (if any) is
     // recorded and flies to its pile, the seat's hand closes up, then CheckWinner.
     platform::Routine AddCardToCenterBunch(SeatIndex seat, MoveResult move);

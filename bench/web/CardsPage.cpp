@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FaceUpDeck.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
 #include "platform/web/WebBackend.h"
@@ -21,7 +22,6 @@
 #include "presentation/CardArt.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/CardWidget.h"
-#include "rules/CardGenerator.h"
 
 namespace {
 
@@ -50,21 +50,6 @@ void AddFelt(platform::Application& app) {
     platform::Element& felt = app.SceneRoot().AddChild("Felt");
     felt.SetSize(app.GetStage().CanvasSize());
     felt.AddComponent<platform::Image>().SetSprite(app.GetResources().LoadSprite("Backgrounds/red.png"));
-}
-
-std::vector<CardWidget*> DealFaceUp(platform::Application& app) {
-    std::vector<CardWidget*> cards;
-    for (const auto& id : CardGenerator::GetInstance().CardStringList) {
-        platform::Element* element = app.Layouts().Instantiate(CardWidget::TEMPLATE, app.SceneRoot());
-        if (element == nullptr) {
-            break;
-        }
-        auto& card = element->AddComponent<CardWidget>(app.GetResources());
-        card.SetString(id);
-        card.ShowFrontPanel();
-        cards.push_back(&card);
-    }
-    return cards;
 }
 
 // The cards' paths are engine_bench's: each its own ellipse over the felt.
@@ -127,7 +112,7 @@ int main() {
     bench->app = std::make_unique<platform::Application>(std::move(backend), appOptions);
     bench->art = std::make_unique<CardArt>(bench->app->GetResources());
     AddFelt(*bench->app);
-    bench->cards = DealFaceUp(*bench->app);
+    bench->cards = CardBench::DealFaceUp(*bench->app);
     bench->app->RunFrame();
     // As the game's page tells it (which also brings in what SDL's web code needs of emscripten).
     platform::WebPage::ReportState("running", 0);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/core/ActionExtension.h"
 #include "platform/Backend.h"
 
 namespace platform {
@@ -113,11 +114,7 @@ public:
     bool SetClipboardText(const std::string& text) override;
     std::string UserDataFolder() override { return mUserDataFolder; }
     std::string PlatformName() const override { return mPlatformName; }
-    void DescribeDevice(DeviceFacts& facts) const override {
-        if (mDescribe) {
-            mDescribe(facts);
-        }
-    }
+    void DescribeDevice(DeviceFacts& facts) const override { Game::ActionExtension::Run(mDescribe, facts); }
     double Now() override { return mNow; }
     void WaitForEvents(double) override {}
     void SetRealTimeGate(std::function<bool()> busy) override { mRealTimeGate = std::move(busy); }

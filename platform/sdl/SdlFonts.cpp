@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/core/ActionExtension.h"
 #include "common/core/LogSink.h"
 
 namespace platform {
@@ -80,9 +81,7 @@ void SdlFonts::CloseBeyondLimit() {
         const std::uint32_t id = mOpen.back();
         mOpen.pop_back();
         mFaces[id - 1].font.reset();
-        if (mOnClosed) {
-            mOnClosed(FontHandle{id});
-        }
+        Game::ActionExtension::Run(mOnClosed, FontHandle{id});
     }
 }
 

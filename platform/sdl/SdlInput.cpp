@@ -174,6 +174,11 @@ void SdlInput::TranslateFinger(const SDL_TouchFingerEvent& finger, Uint32 type,
     }
     if (type == SDL_FINGERDOWN && !mFinger) {
         mFinger = finger.fingerId;
+    } else if (type == SDL_FINGERDOWN && *mFinger != finger.fingerId) {
+        // A second finger: two fingers are no tap and no drag, so the first
+        // one's press ends here; its moves and lift then find nothing pressed.
+        out.push_back(SimpleEvent(InputEventType::PointerCancel));
+        return;
     } else if (!mFinger || *mFinger != finger.fingerId) {
         return;  // a second finger, or one that went down before focus was lost
     }

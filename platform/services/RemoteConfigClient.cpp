@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/FileUtil.h"
 #include "platform/UserNotice.h"
@@ -101,9 +102,7 @@ void RemoteConfigClient::Fetch(std::function<void(bool)> done) {
             }
             mState.status = LastFetchStatus::Failure;
             mState.reason = throttled ? FetchFailureReason::Throttled : FetchFailureReason::Error;
-            if (done) {
-                done(false);
-            }
+            Game::ActionExtension::Run(done, false);
         });
         return;
     }
@@ -142,9 +141,7 @@ void RemoteConfigClient::Complete(const HttpResult& result, const std::function<
                    " failed: " + (result.transportFailed ? result.transportError : result.statusLine);
         });
     }
-    if (done) {
-        done(mState.status == LastFetchStatus::Success);
-    }
+    Game::ActionExtension::Run(done, mState.status == LastFetchStatus::Success);
 }
 
 bool RemoteConfigClient::Activate() {

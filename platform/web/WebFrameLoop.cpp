@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "common/core/ActionExtension.h"
 #include "platform/Application.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebPage.h"
@@ -44,9 +45,7 @@ void WebFrameLoop::Tick() {
     }
     if (mApp.QuitRequested()) {
         emscripten_cancel_main_loop();
-        if (mEnded) {
-            mEnded(mApp.ExitCode());
-        }
+        Game::ActionExtension::Run(mEnded, mApp.ExitCode());
         return;
     }
     // As Application::Run: the wait after this frame counts from its start.

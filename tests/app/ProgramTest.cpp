@@ -71,7 +71,8 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
         {"--robot-level extreme", "'extreme'"},
         {"--robot-level", "--robot-level"},
         {"--autoplay --autoplay-level 2", "easy, normal or hard"},
-        {"--autoplay-level hard", "--autoplay"},  // nobody to play at that level
+        {"--autoplay-level hard", "--autoplay"},                              // nobody to play at that level
+        {"--headless --screenshot shot.png", "a screenshot needs a window"},  // nothing is drawn headless
         {"--speed warp", "slow, medium or fast"},
         {"--speed", "--speed"},
     };
@@ -471,7 +472,7 @@ TEST(ProgramTest, AnOutputThatCannotBeWrittenStopsTheProgramBeforeTheGame) {
     const std::string cases[] = {
         "--headless --autoplay --games 1 --record '" + missingFolder + "'",
         "--headless --autoplay --games 1 --record '" + aFolder + "'",
-        "--headless --screenshot '" + missingFolder + ".png'",
+        "--screenshot '" + missingFolder + ".png'",
     };
     for (const std::string& arguments : cases) {
         SCOPED_TRACE(arguments);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/Button.h"
 #include "platform/FileUtil.h"
 #include "platform/Image.h"
+#include "platform/PointerDispatcher.h"
 #include "platform/PointerHandlers.h"
 #include "platform/Text.h"
 #include "platform/TextInput.h"
@@ -98,6 +100,109 @@ TEST(ApplicationTest, WithDrawingOffNothingIsDrawnAndPointersStillReachElements)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(app.App().RenderedFrames(), 0u);
     EXPECT_TRUE(app.Backend().LastFrameRects().empty());
+}
+
+// How each drag of a pressed card ended: true for a drop, false for one taken back.
+struct DragEnds {
+    std::vector<bool> drops;
+    int taps = 0;
+};
+
+Element& AddDraggable(HeadlessApp& app, DragEnds& ends) {
+    Element& card = app.App().SceneRoot().AddChild("Card");
+    card.SetSize({200.0f, 200.0f});
+    auto& handlers = card.AddComponent<PointerHandlers>();
+    handlers.SetOnDrag([](const PointerEvent&) {});
+    handlers.SetOnEndDrag([&ends](const PointerEvent& event) { ends.drops.push_back(!event.cancelled); });
+    handlers.SetOnTap([&ends](const PointerEvent&) { ++ends.taps; });
+    return card;
+}
+
+InputEvent Simple(InputEventType type) {
+    InputEvent event;
+    event.type = type;
+    return event;
+}
+
+TEST(ApplicationTest, ADragIsTakenBackWithoutADropByEscapeASecondFingerALostFocusOrANewWindowSize) {
+    struct Way {
+        const char* name;
+        std::function<void(HeadlessApp&)> interrupt;
+    };
+    const std::vector<Way> ways = {
+        {"Escape", [](HeadlessApp& app) { app.PressBack(); }},
+        {"second finger",
+         [](HeadlessApp& app) {
+             app.Backend().PushEvent(Simple(InputEventType::PointerCancel));
+             app.RunFrames(1);
+         }},
+        {"focus lost",
+         [](HeadlessApp& app) {
+             app.Backend().PushEvent(Simple(InputEventType::FocusLost));
+             app.RunFrames(1);
+         }},
+        {"window resized",
+         [](HeadlessApp& app) {
+             app.Resize({1280, 720});
+         }},
+        // The release happened outside the window and never arrived: the next press ends the drag.
+        {"release lost",
+         [](HeadlessApp& app) {
+             app.PressAt({500.0f, 300.0f});
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        HeadlessApp app;
+        DragEnds ends;
+        AddDraggable(app, ends);
+        app.PressAt({0.0f, 0.0f});
+        app.MoveTo({60.0f, 0.0f});
+        ASSERT_TRUE(app.App().Pointer().IsDragging());
+        way.interrupt(app);
+        EXPECT_FALSE(app.App().Pointer().IsDragging());
+        EXPECT_EQ(ends.drops, std::vector<bool>{false});
+        EXPECT_FALSE(app.App().BackPressedThisFrame());  // Escape took the drag back, not the screen
+        app.Release();
+        EXPECT_EQ(ends.drops, std::vector<bool>{false});
+        EXPECT_EQ(ends.taps, 0);
+    }
+    // Released in the window, the drag drops; Escape with nothing held still goes back.
+    HeadlessApp app;
+    DragEnds ends;
+    AddDraggable(app, ends);
+    EXPECT_TRUE(app.Drag("Card", {80.0f, 0.0f}));
+    EXPECT_EQ(ends.drops, std::vector<bool>{true});
+    app.PressBack();
+    EXPECT_TRUE(app.App().BackPressedThisFrame());
+}
+
+TEST(ApplicationTest, APressStaysATapWithinAFingersWobbleOnAnyScreen) {
+    // A desktop at 96 dpi keeps the least threshold; a dense phone in portrait
+    // (the canvas shrunk to its width) needs more layout units for the same wobble.
+    struct Screen {
+        PixelSize drawable;
+        float dpi;
+    };
+    for (const Screen screen : {Screen{{1920, 1080}, 96.0f}, Screen{{1080, 2340}, 420.0f}}) {
+        SCOPED_TRACE(screen.dpi);
+        HeadlessOptions options;
+        options.drawable = screen.drawable;
+        HeadlessApp app(options);
+        app.Backend().SetDisplay(screen.drawable, screen.dpi);
+        app.Resize({screen.drawable.width, screen.drawable.height + 1});
+        const float scale = app.App().View().scale;
+        // Seven pixels of wobble, at this screen's density, in layout units.
+        const float wobble = 7.0f * screen.dpi / 160.0f / scale;
+        DragEnds ends;
+        AddDraggable(app, ends);
+        app.PressAt({0.0f, 0.0f});
+        app.MoveTo({wobble, 0.0f});
+        app.Release();
+        EXPECT_EQ(ends.taps, 1);
+        EXPECT_TRUE(ends.drops.empty());
+        EXPECT_GE(app.App().Pointer().DragThreshold(), PointerDispatcher::DRAG_THRESHOLD);
+    }
 }
 
 Routine CountInputFrames(int* frames) {

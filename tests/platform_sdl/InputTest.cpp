@@ -120,11 +120,14 @@ TEST(SdlInputTest, FirstFingerIsThePointerInDrawablePixels) {
                           Finger(SDL_FINGERUP, 8, 0.2f, 0.2f), Finger(SDL_FINGERUP, 7, 1.0f, 1.0f),
                           // Now the other finger's events are still not the pointer's.
                           Finger(SDL_FINGERMOTION, 8, 0.3f, 0.3f), Finger(SDL_FINGERDOWN, 9, 0.0f, 0.0f)});
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_EQ(events.size(), 5u);
     ExpectPointer(events[0], InputEventType::PointerDown, 640.0f, 180.0f);
-    ExpectPointer(events[1], InputEventType::PointerMove, 960.0f, 360.0f);
-    ExpectPointer(events[2], InputEventType::PointerUp, 1280.0f, 720.0f);
-    ExpectPointer(events[3], InputEventType::PointerDown, 0.0f, 0.0f);
+    // The second finger coming down cancels the first one's press (no tap, no drop)...
+    EXPECT_EQ(events[1].type, InputEventType::PointerCancel);
+    // ... and only the first finger still speaks for the pointer.
+    ExpectPointer(events[2], InputEventType::PointerMove, 960.0f, 360.0f);
+    ExpectPointer(events[3], InputEventType::PointerUp, 1280.0f, 720.0f);
+    ExpectPointer(events[4], InputEventType::PointerDown, 0.0f, 0.0f);
 }
 
 TEST(SdlInputTest, FocusLossReleasesTheFinger) {

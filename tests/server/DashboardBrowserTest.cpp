@@ -9,12 +9,9 @@
 #include <memory>
 #include <thread>
 
-#include "server/BackendServer.h"
 #include "server/MetricTime.h"
-#include "server/OpenStorage.h"
+#include "tests/server/BackendPerDatabase.h"
 #include "tests/server/DevToolsPipe.h"
-#include "tests/server/PostgresFixture.h"
-#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -36,7 +33,7 @@ std::string Line(int id, const std::string& device, std::int64_t ms, const std::
 
 // A backend with one hour of play (three devices, one a development build),
 // its dashboard open in Chromium.
-class DashboardBrowserTest : public ::testing::TestWithParam<std::string> {
+class DashboardBrowserTest : public ServerTest::BackendPerDatabaseTest {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists("/usr/bin/chromium")) {
@@ -45,35 +42,15 @@ protected:
         if (!std::filesystem::exists(Server::ChartLibrary::DEBIAN_FILE)) {
             GTEST_SKIP() << "Debian's libjs-chart.js is not installed (tools/setup.sh installs it)";
         }
-        std::string url = "sqlite:" + mFolder.File("backend.db");
-        if (GetParam() == "postgresql") {
-            auto& postgres = ServerTest::SharedPostgres();
-            if (postgres.Url().empty()) {
-                GTEST_SKIP() << "no PostgreSQL server for this test: " << postgres.Why();
-            }
-            url = postgres.NewDatabase();
-        }
-        mStorage = Server::OpenStorage(url, 4);
         Server::BackendSettings settings;
         settings.threads = 8;
         settings.webRoot = mFolder.Path();  // the header then links to the web game
-        mServer = std::make_unique<Server::BackendServer>(*mStorage, Server::AdminAccess("token", true),
-                                                          settings, [] { return NOW; });
-        const int port = mServer->Bind("127.0.0.1", 0);
-        ASSERT_GT(port, 0);
-        mThread = std::thread([this] { mServer->Run(); });
-        mBase = "http://127.0.0.1:" + std::to_string(port);
-        mClient = std::make_unique<httplib::Client>("127.0.0.1", port);
-        for (int i = 0; i < 100 && !mClient->Get("/probe"); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        StartBackend(Server::AdminAccess("token", true), settings, [] { return NOW; });
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
+        mBase = "http://127.0.0.1:" + std::to_string(mPort);
         PlayAnHour();
-    }
-    void TearDown() override {
-        if (mServer) {
-            mServer->Stop();
-            mThread.join();
-        }
     }
 
     void Send(const std::string& path, const std::string& body, const char* type = FORM) {
@@ -135,11 +112,6 @@ protected:
     }
 
     static constexpr const char* FORM = "application/x-www-form-urlencoded";
-    TestSupport::TempFolder mFolder;
-    std::unique_ptr<Server::Storage> mStorage;
-    std::unique_ptr<Server::BackendServer> mServer;
-    std::unique_ptr<httplib::Client> mClient;
-    std::thread mThread;
     std::string mBase;
 };
 

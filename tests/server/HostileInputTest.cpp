@@ -5,12 +5,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <thread>
-
-#include "server/BackendServer.h"
-#include "server/OpenStorage.h"
-#include "tests/server/PostgresFixture.h"
-#include "tests/support/TestFiles.h"
+#include "tests/server/BackendPerDatabase.h"
 
 namespace {
 
@@ -22,32 +17,12 @@ const std::string DEVICE =
     "&device_name=Phone&device_type=Handheld&language=English&is_mobile=True&screen_dimensions=1080X2340"
     "&screen_dpi=420";
 
-class HostileInputTest : public ::testing::TestWithParam<std::string> {
+class HostileInputTest : public ServerTest::BackendPerDatabaseTest {
 protected:
     void SetUp() override {
-        std::string url = "sqlite:" + mFolder.File("backend.db");
-        if (GetParam() == "postgresql") {
-            auto& postgres = ServerTest::SharedPostgres();
-            if (postgres.Url().empty()) {
-                GTEST_SKIP() << "no PostgreSQL server for this test: " << postgres.Why();
-            }
-            url = postgres.NewDatabase();
-        }
-        mStorage = Server::OpenStorage(url, 4);
         Server::BackendSettings settings;
         settings.threads = 4;
-        mServer =
-            std::make_unique<Server::BackendServer>(*mStorage, Server::AdminAccess(TOKEN, false), settings);
-        const int port = mServer->Bind("127.0.0.1", 0);
-        ASSERT_GT(port, 0);
-        mThread = std::thread([this] { mServer->Run(); });
-        mClient = std::make_unique<httplib::Client>("127.0.0.1", port);
-    }
-    void TearDown() override {
-        if (mServer) {
-            mServer->Stop();
-            mThread.join();
-        }
+        StartBackend(Server::AdminAccess(TOKEN, false), settings);
     }
     httplib::Result Send(const std::string& method, const std::string& path, const std::string& body,
                          const char* type = FORM) {
@@ -55,12 +30,6 @@ protected:
         return method == "GET" ? mClient->Get(path.c_str(), admin)
                                : mClient->Post(path.c_str(), admin, body, type);
     }
-
-    TestSupport::TempFolder mFolder;
-    std::unique_ptr<Server::Storage> mStorage;
-    std::unique_ptr<Server::BackendServer> mServer;
-    std::unique_ptr<httplib::Client> mClient;
-    std::thread mThread;
 };
 
 TEST_P(HostileInputTest, TextThatIsNotUtf8OrHoldsANulIsRefusedEverywhere) {

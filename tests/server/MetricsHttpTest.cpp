@@ -6,13 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <thread>
 
-#include "server/BackendServer.h"
 #include "server/MetricTime.h"
-#include "server/OpenStorage.h"
-#include "tests/server/PostgresFixture.h"
-#include "tests/support/TestFiles.h"
+#include "tests/server/BackendPerDatabase.h"
 
 namespace {
 
@@ -40,35 +36,12 @@ std::string Line(const std::string& id, const std::string& device, const std::st
            "\",\"version\":\"" + version + "\",\"session\":\"" + session + "\"," + rest + "}\n";
 }
 
-class MetricsHttpTest : public ::testing::TestWithParam<std::string> {
+class MetricsHttpTest : public ServerTest::BackendPerDatabaseTest {
 protected:
     void SetUp() override {
-        std::string url = "sqlite:" + mFolder.File("backend.db");
-        if (GetParam() == "postgresql") {
-            auto& postgres = ServerTest::SharedPostgres();
-            if (postgres.Url().empty()) {
-                GTEST_SKIP() << "no PostgreSQL server for this test: " << postgres.Why();
-            }
-            url = postgres.NewDatabase();
-        }
-        mStorage = Server::OpenStorage(url, 4);
         Server::BackendSettings settings;
         settings.threads = 8;
-        mServer = std::make_unique<Server::BackendServer>(*mStorage, Server::AdminAccess(TOKEN, false),
-                                                          settings, [this] { return mNow.load(); });
-        const int port = mServer->Bind("127.0.0.1", 0);
-        ASSERT_GT(port, 0);
-        mThread = std::thread([this] { mServer->Run(); });
-        mClient = std::make_unique<httplib::Client>("127.0.0.1", port);
-        for (int i = 0; i < 100 && !mClient->Get("/probe"); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    void TearDown() override {
-        if (mServer) {
-            mServer->Stop();
-            mThread.join();
-        }
+        StartBackend(Server::AdminAccess(TOKEN, false), settings, [this] { return mNow.load(); });
     }
 
     void Send(const std::string& path, const std::string& body, const char* type = FORM) {
@@ -117,12 +90,7 @@ protected:
         mNow = At(2, 12);
     }
 
-    TestSupport::TempFolder mFolder;
     std::atomic<std::int64_t> mNow{At(0, 0)};
-    std::unique_ptr<Server::Storage> mStorage;
-    std::unique_ptr<Server::BackendServer> mServer;
-    std::unique_ptr<httplib::Client> mClient;
-    std::thread mThread;
 };
 
 TEST_P(MetricsHttpTest, TheFiguresOfARangeAnswerAsJson) {

@@ -165,6 +165,40 @@ async function canvasPixels(page) {
   });
 }
 
+// On a phone, by touch only: the login, the name dialog and home's start,
+// until the player's turn at the table (`shots`: a screenshot of each screen).
+async function toThePlayersTurnByTouch(page, said, base, out, shots) {
+  const tapElement = async (name) => {
+    const at = await waitFor('the element ' + name, 30, () => page.evaluate((n) => window.pellmara.find(n), name));
+    await page.touchscreen.tap(at.x, at.y);
+  };
+  await page.goto(base + '?seed=5&dev');
+  await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
+  await sleep(1500);
+  if (shots) await screenshot(page, out, 'phone-login-390x844');
+  await tapElement('LoginButton');
+  // Browsers let sound start at a touch; SDL's audio context runs from then on.
+  await waitFor('the sound to run after the first touch', 10, () => page.evaluate(() =>
+    window.Module.SDL2 && window.Module.SDL2.audioContext && window.Module.SDL2.audioContext.state === 'running'));
+  await waitFor('the name dialog', 30, () => saidLine(said, 'Open UserNameEntryDialog'));
+  await sleep(1500);  // the dialog's opening animation
+  if (shots) await screenshot(page, out, 'phone-name-dialog-390x844');
+  await tapElement('UserNameEntryDialog/ButtonOK');
+  await waitFor('home without the dialog', 30, () => saidLine(said, 'Close UserNameEntryDialog'));
+  await sleep(1000);
+  if (shots) await screenshot(page, out, 'phone-home-390x844');
+  await tapElement('ButtonStartGame');
+  await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
+  await waitFor('the player\'s turn', 120, () => saidLine(said, 'HANDLE_USER_TURN,OBJ=>BottomSeatIndex'));
+}
+
+// Whether a card was laid (the turn flow took it and the round went on) since line `before`.
+function laidSince(said, before) {
+  const since = said.lines.slice(before);
+  const taken = since.findIndex((line) => line.includes('UserThrowCard'));
+  return taken >= 0 && since.slice(taken).some((line) => line.includes('CheckWinner'));
+}
+
 // ---------------------------------------------------------------- checks
 const CHECKS = {
   // The login screen draws at 1280 x 720.
@@ -270,28 +304,7 @@ const CHECKS = {
   // double tap on a card the hint shows as playable lays it.
   async phone_plays_by_touch({browser, base, out}) {
     const {context, page, said} = await openPage(browser, PHONE, PHONE_AGENT);
-    const tapElement = async (name) => {
-      const at = await waitFor('the element ' + name, 30, () => page.evaluate((n) => window.pellmara.find(n), name));
-      await page.touchscreen.tap(at.x, at.y);
-    };
-    await page.goto(base + '?seed=5&dev');
-    await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
-    await sleep(1500);
-    await screenshot(page, out, 'phone-login-390x844');
-    await tapElement('LoginButton');
-    // Browsers let sound start at a touch; SDL's audio context runs from then on.
-    await waitFor('the sound to run after the first touch', 10, () => page.evaluate(() =>
-      window.Module.SDL2 && window.Module.SDL2.audioContext && window.Module.SDL2.audioContext.state === 'running'));
-    await waitFor('the name dialog', 30, () => saidLine(said, 'Open UserNameEntryDialog'));
-    await sleep(1500);  // the dialog's opening animation
-    await screenshot(page, out, 'phone-name-dialog-390x844');
-    await tapElement('UserNameEntryDialog/ButtonOK');
-    await waitFor('home without the dialog', 30, () => saidLine(said, 'Close UserNameEntryDialog'));
-    await sleep(1000);
-    await screenshot(page, out, 'phone-home-390x844');
-    await tapElement('ButtonStartGame');
-    await waitFor('the table', 60, () => saidLine(said, 'Scene loaded PlayingScene'));
-    await waitFor('the player\'s turn', 120, () => saidLine(said, 'HANDLE_USER_TURN,OBJ=>BottomSeatIndex'));
+    await toThePlayersTurnByTouch(page, said, base, out, true);
     // The hand is laid out and the hint shown a moment after the turn begins, and
     // the hand may still slide (more so in a busy browser): a double tap that
     // met no card is tried again on a fresh look, a few times.
@@ -311,17 +324,53 @@ const CHECKS = {
       // frame there, as a quick finger's do on a phone.
       await page.touchscreen.tap(card.x / ratio, card.y / ratio);
       await page.touchscreen.tap(card.x / ratio, card.y / ratio);
-      laid = await waitFor('the card to be laid', 5, () => {
-        const since = said.lines.slice(before);
-        const tapped = since.findIndex((line) => line.includes('UserThrowCard'));
-        return tapped >= 0 && since.slice(tapped).some((line) => line.includes('CheckWinner'));
-      }).catch(() => false);
+      laid = await waitFor('the card to be laid', 5, () => laidSince(said, before)).catch(() => false);
     }
     if (!laid) throw new Error('four double taps on a playable card laid none');
     const refused = said.lines.slice(before).filter((line) => /Not Your|Wrong Card|You must/.test(line));
     if (refused.length) throw new Error('the double tap was refused: ' + refused.join('; '));
     await sleep(1500);
     await screenshot(page, out, 'phone-card-laid-390x844');
+    await context.close();
+    return said;
+  },
+
+  // On a phone a finger drags a card the hint shows as playable from the hand
+  // onto the piles, and it is laid there.
+  async phone_lays_a_card_by_dragging_it({browser, base, out}) {
+    const {context, page, said} = await openPage(browser, PHONE, PHONE_AGENT);
+    await toThePlayersTurnByTouch(page, said, base, out, false);
+    const ratio = PHONE.deviceScaleFactor;
+    let before = said.lines.length;
+    let laid = false;
+    // As with the double tap: a drag that met no card (the hand still sliding) is tried again.
+    for (let attempt = 1; attempt <= 4 && !laid; attempt++) {
+      await sleep(2000);
+      const file = await screenshot(page, out, 'phone-drag-your-turn-390x844');
+      const picture = png.decode(fs.readFileSync(file));
+      const card = png.findHintYellow(picture, Math.floor(picture.height * 0.7), Math.floor(picture.height * 0.97));
+      if (!card) throw new Error('no card is shown as playable at the player\'s turn (' + file + ')');
+      before = said.lines.length;
+      const from = {x: card.x / ratio, y: card.y / ratio};
+      const to = {x: PHONE.width / 2, y: PHONE.height * 0.45};  // the middle of the table, among the piles
+      await page.touchscreen.touchStart(from.x, from.y);
+      for (let step = 1; step <= 8; step++) {
+        await page.touchscreen.touchMove(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+        await sleep(50);
+      }
+      await sleep(500);
+      await screenshot(page, out, 'phone-dragging-390x844');
+      await page.touchscreen.touchEnd();
+      laid = await waitFor('the dragged card to be laid', 5, () => laidSince(said, before)).catch(() => false);
+    }
+    if (!laid) throw new Error('four drags of a playable card onto the piles laid none');
+    if (!said.lines.slice(before).some((line) => line.includes('OnEndDrag'))) {
+      throw new Error('the card was laid, but not by a drag');
+    }
+    const refused = said.lines.slice(before).filter((line) => /Not Your|Wrong Card|You must/.test(line));
+    if (refused.length) throw new Error('the dragged card was refused: ' + refused.join('; '));
+    await sleep(1500);
+    await screenshot(page, out, 'phone-card-dragged-390x844');
     await context.close();
     return said;
   },
