@@ -190,6 +190,32 @@ const CHECKS = {
     return said;
   },
 
+  // The first scene's pictures come decoded by the browser, and the game takes
+  // every one of them for its first frame (none is decoded twice).
+  async first_pictures_come_decoded_by_the_page({browser, base, out}) {
+    const {context, page, said} = await openPage(browser, DESKTOP);
+    await page.goto(base + '?dev');
+    await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
+    const pictures = await page.evaluate(async () => {
+      const asked = Object.keys(window.pellmaraPictures || {});
+      const decoded = await Promise.all(asked.map((path) => window.pellmaraPictures[path]));
+      return {asked, decoded: decoded.filter((picture) => picture && picture.width > 0).length,
+              left: Object.keys(window.Module.pellmaraPictures || {})};
+    });
+    if (!pictures.asked.some((path) => /Backgrounds\/green\.webp$/.test(path))) {
+      throw new Error('the page has the browser decode no felt for the first scene: ' + pictures.asked.join(', '));
+    }
+    if (pictures.decoded !== pictures.asked.length) {
+      throw new Error('the browser decoded ' + pictures.decoded + ' of ' + pictures.asked.length + ' pictures');
+    }
+    if (pictures.left.length) throw new Error('the game did not take ' + pictures.left.join(', '));
+    console.log('  ' + pictures.asked.length + ' pictures decoded by the browser and taken: ' + pictures.asked.join(', '));
+    await sleep(1000);
+    await screenshot(page, out, 'login-from-page-pictures-1280x720');
+    await context.close();
+    return said;
+  },
+
   // ?autoplay&games=1&seed=5 plays a whole game, the program ends, and the
   // backend that served the page counts its device and the finished game.
   async autoplay_plays_a_game_to_the_end({browser, backend, out}) {
