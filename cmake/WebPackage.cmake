@@ -76,7 +76,8 @@ if(PELLMARA_WEB_TESTS)
   set(browser_tests "${PROJECT_SOURCE_DIR}/tests/web")
   add_test(NAME web_browser_tools_installed COMMAND bash "${browser_tests}/install.sh")
   set_tests_properties(web_browser_tools_installed PROPERTIES FIXTURES_SETUP web_browser_tools)
-  foreach(check login_screen_draws first_pictures_come_decoded_by_the_page reload_keeps_device_and_statistics phone_gets_the_portrait_table
+  foreach(check login_screen_draws first_pictures_come_decoded_by_the_page
+                the_browser_says_nothing_while_sound_plays reload_keeps_device_and_statistics phone_gets_the_portrait_table
                 phone_plays_by_touch a_typed_name_is_kept starts_offline_from_its_cache
                 autoplay_plays_a_game_to_the_end)
     add_test(NAME web_${check}

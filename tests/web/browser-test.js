@@ -216,6 +216,40 @@ const CHECKS = {
     return said;
   },
 
+  // Sound plays after the first click, and the browser itself has nothing to
+  // say of the page (a deprecated call, a blocked feature): what it reports on
+  // its own, not what the game logs.
+  async the_browser_says_nothing_while_sound_plays({browser, base}) {
+    const {context, page, said} = await openPage(browser, DESKTOP);
+    const cdp = await page.createCDPSession();
+    const reported = [];
+    cdp.on('Log.entryAdded', ({entry}) => {
+      if (entry.level === 'warning' || entry.level === 'error') reported.push(entry.source + ': ' + entry.text);
+    });
+    await cdp.send('Log.enable');
+    await page.goto(base + '?dev');
+    await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
+    const at = await waitFor('the login button', 30, () => page.evaluate(() => window.pellmara.find('LoginButton')));
+    await page.mouse.click(at.x, at.y);
+    const filled = () => page.evaluate(() => {
+      const audio = window.Module.SDL2 && window.Module.SDL2.audio;
+      return audio && audio.scriptProcessorNode ? audio.scriptProcessorNode.buffersFilled || 0 : -1;
+    });
+    await waitFor('the sound to run after the click', 10, () => page.evaluate(() =>
+      window.Module.SDL2 && window.Module.SDL2.audioContext && window.Module.SDL2.audioContext.state === 'running'));
+    await sleep(500);
+    if (reported.length) throw new Error('the browser reported:\n    ' + reported.join('\n    '));
+    const before = await filled();
+    await sleep(1000);
+    const after = await filled();
+    // 44.1 kHz in buffers of 512 frames: some 86 a second.
+    if (!(after - before > 20)) throw new Error('sound does not flow: ' + before + ' then ' + after + ' buffers filled');
+    console.log('  ' + (after - before) + ' sound buffers filled in a second');
+    if (reported.length) throw new Error('the browser reported:\n    ' + reported.join('\n    '));
+    await context.close();
+    return said;
+  },
+
   // ?autoplay&games=1&seed=5 plays a whole game, the program ends, and the
   // backend that served the page counts its device and the finished game.
   async autoplay_plays_a_game_to_the_end({browser, backend, out}) {
