@@ -59,8 +59,8 @@ endforeach()
 
 # The game throws and catches (JSON, files, HTTP): exceptions stay on. No
 # threads: a page that is not cross-origin isolated has none.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # emscripten's libc++ (13) keeps the coroutines in std::experimental; a header
 # of ours named <coroutine> brings them into std (clang 14 calls that
 # deprecated). What else the game uses of C++20's library and that library

@@ -59,7 +59,7 @@ file(GLOB page_files CONFIGURE_DEPENDS "${page_dir}/*")
 add_custom_command(
   OUTPUT "${site_stamp}"
   COMMAND ${CMAKE_COMMAND} -DSITE=${PELLMARA_WEB_SITE} -DPAGE=${page_dir} -DPROGRAM=$<TARGET_FILE:pellmara>
-          -DPACKAGE=${package} -DPACKAGE_LOADER=${package_loader} -DICONS=${web_assets}/Icons
+          -DPACKAGE=${package} -DPACKAGE_LOADER=${package_loader} -DASSETS=${web_assets} -DICONS=${web_assets}/Icons
           -DVERSION=${PROJECT_VERSION} -P "${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake"
   COMMAND ${CMAKE_COMMAND} -E touch "${site_stamp}"
   DEPENDS pellmara "${package}" "${package_loader}" ${page_files} "${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake"
@@ -76,9 +76,10 @@ if(PELLMARA_WEB_TESTS)
   set(browser_tests "${PROJECT_SOURCE_DIR}/tests/web")
   add_test(NAME web_browser_tools_installed COMMAND bash "${browser_tests}/install.sh")
   set_tests_properties(web_browser_tools_installed PROPERTIES FIXTURES_SETUP web_browser_tools)
-  foreach(check login_screen_draws reload_keeps_device_and_statistics phone_gets_the_portrait_table
-                phone_plays_by_touch phone_lays_a_card_by_dragging_it a_typed_name_is_kept
-                starts_offline_from_its_cache
+  foreach(check login_screen_draws first_pictures_come_decoded_by_the_page
+                the_browser_says_nothing_while_sound_plays reload_keeps_device_and_statistics
+                phone_gets_the_portrait_table phone_plays_by_touch phone_lays_a_card_by_dragging_it
+                a_typed_name_is_kept starts_offline_from_its_cache
                 autoplay_plays_a_game_to_the_end)
     add_test(NAME web_${check}
              COMMAND bash "${browser_tests}/run.sh" --backend "${PELLMARA_HOST_BACKEND}" --site "${PELLMARA_WEB_SITE}"

@@ -1,5 +1,5 @@
 # Writes the web build's site (cmake -DSITE= -DPAGE= -DPROGRAM= -DPACKAGE=
-# -DPACKAGE_LOADER= -DICONS= -DVERSION= -P): every file but the page, its
+# -DPACKAGE_LOADER= -DASSETS= -DICONS= -DVERSION= -P): every file but the page, its
 # manifest and its service worker is named after its content's hash, so a
 # server may cache it for good; the service worker's cache is named after all
 # of them, so a new build replaces the cached game as a whole.
@@ -20,7 +20,7 @@ function(add_hashed source stem suffix out_name)
   set(${out_name} "${name}" PARENT_SCOPE)
 endfunction()
 
-file(MAKE_DIRECTORY "${SITE}" "${SITE}/icons")
+file(MAKE_DIRECTORY "${SITE}" "${SITE}/icons" "${SITE}/pictures")
 add_hashed("${program_dir}/${program_name}.js" "pellmara" ".js" SCRIPT)
 add_hashed("${program_dir}/${program_name}.wasm" "pellmara" ".wasm" WASM)
 add_hashed("${PACKAGE}" "assets" ".data" DATA)
@@ -31,6 +31,30 @@ foreach(size 192 512)
   set(ICON_${size} "${icon}")
 endforeach()
 add_hashed("${ICONS}/app-64.png" "icons/app-64" ".png" ICON_64)
+
+# The first scene's pictures, also as files of their own: the page has the
+# browser decode them while the program downloads and compiles (index.html,
+# platform/web/PagePictures.h). Named by the game's path for each, as the
+# first scene's layout names its sprites (a felt named .png is a .webp here).
+file(STRINGS "${ASSETS}/layouts/SplashScene.json" sprite_lines REGEX "\"sprite\"")
+set(FIRST_PICTURES "")
+foreach(line IN LISTS sprite_lines)
+  string(REGEX REPLACE ".*\"sprite\"[ ]*:[ ]*\"([^\"]+)\".*" "\\1" sprite "${line}")
+  set(file "${sprite}")
+  if(NOT EXISTS "${ASSETS}/${file}" AND file MATCHES "\\.png$")
+    string(REGEX REPLACE "\\.png$" ".webp" file "${file}")
+  endif()
+  if(NOT EXISTS "${ASSETS}/${file}")
+    continue()
+  endif()
+  get_filename_component(stem "${file}" NAME_WLE)
+  get_filename_component(suffix "${file}" LAST_EXT)
+  add_hashed("${ASSETS}/${file}" "pictures/${stem}" "${suffix}" picture)
+  if(FIRST_PICTURES)
+    string(APPEND FIRST_PICTURES ", ")
+  endif()
+  string(APPEND FIRST_PICTURES "'/assets/${file}': '${picture}'")
+endforeach()
 
 # The cache's name: one hash over the hashed names (they are the content).
 string(SHA256 CACHE_HASH "${files}")

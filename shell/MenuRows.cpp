@@ -48,20 +48,21 @@ void MoveRow(const MenuRows::Row& row, const RowPlace& from, const RowPlace& to)
 
 }  // namespace
 
-void MenuRows::CloseRanks(const platform::Element& column, const std::vector<Row>& rows) {
+float MenuRows::CloseRanks(const platform::Element& column, const std::vector<Row>& rows) {
     std::vector<RowPlace> places;
     for (const Row& row : rows) {
         if (row.empty()) {
-            return;  // a row the layout does not have: leave the column as drawn
+            return 0.0f;  // a row the layout does not have: leave the column as drawn
         }
         for (const platform::Element* part : row) {
             if (part == nullptr) {
-                return;
+                return 0.0f;
             }
         }
         places.push_back(PlaceOf(row));
     }
     std::size_t next = 0;  // the next free place, top down
+    float freed = 0.0f;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         bool shown = true;
         for (const platform::Element* part : rows[i]) {
@@ -72,9 +73,12 @@ void MenuRows::CloseRanks(const platform::Element& column, const std::vector<Row
         }
         if (next != i) {
             MoveRow(rows[i], places[i], places[next]);
+            freed =
+                places[i].upright && places[next].upright ? places[next].uprightY - places[i].uprightY : 0.0f;
         }
         ++next;
     }
+    return freed;
 }
 
 }  // namespace Game

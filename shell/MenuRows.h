@@ -18,7 +18,9 @@ public:
     // anything above it up to `column`, is.
     using Row = std::vector<platform::Element*>;
 
-    static void CloseRanks(const platform::Element& column, const std::vector<Row>& rows);
+    // Returns how far the last shown row moved up, upright: the height the
+    // column no longer needs there (0 when nothing moved or nothing is upright).
+    static float CloseRanks(const platform::Element& column, const std::vector<Row>& rows);
 };
 
 }  // namespace Game

@@ -27,6 +27,7 @@
 #include "settings/MySoundManager.h"
 #include "shell/GameManager.h"
 #include "shell/MenuRows.h"
+#include "shell/UprightMenuFit.h"
 
 namespace Game::Dialog {
 
@@ -80,7 +81,21 @@ void PlayingBackMenuController::HideWhatAPageCannotDo() {
         rows.push_back({column->FindDescendant(std::string("Label") + row),
                         column->FindDescendant(std::string("Toggle") + row)});
     }
-    MenuRows::CloseRanks(*column, rows);
+    const float freed = MenuRows::CloseRanks(*column, rows);
+    // Upright the panel is one column: what follows the switches comes up, the
+    // panel with it, and the two buttons left in the bottom row share it.
+    platform::Element* panel = Owner().FindDescendant("Panel");
+    if (panel == nullptr) {
+        return;
+    }
+    UprightMenuFit::Shrink(*panel, {panel->FindChild("TextTitle"), panel->FindChild("ButtonClose"), column},
+                           freed);
+    platform::Element* leave = panel->FindChild("ButtonLeavePlaying");
+    const platform::Element* feedback = panel->FindChild("ButtonFeedBack");
+    platform::Element* privacy = panel->FindChild("ButtonPrivacyAndPolicy");
+    if (leave != nullptr && feedback != nullptr && privacy != nullptr) {
+        UprightMenuFit::SpreadAroundHidden(*leave, *feedback, *privacy);
+    }
 }
 
 void PlayingBackMenuController::PlayClick() const {

@@ -1,6 +1,7 @@
 // The web build beside its floors, in headless Chromium, each figure the
 // median of several fresh visits (a browser context of its own each, so an
-// empty cache), every page served by the makers' backend as a player gets it:
+// empty cache; a page and its floor visited in turn, so both meet the same
+// load), every page served by the makers' backend as a player gets it:
 //   - first-load bytes: what the network carried for the first visit's
 //     requests, compressed as the backend sends them (brotli or gzip);
 //   - navigation to the first frame (window.pellmara.firstFrameAt), beside
@@ -94,17 +95,31 @@ const heapOf = async (page) => ({
   inUse: await pageValue(page, () => (window.pellmara.heapInUse ? window.pellmara.heapInUse() : 0)),
 });
 
-async function measure(browser, site, query, then) {
-  const server = await serve(site);
-  const runs = [];
+// Pages measured side by side: each run visits every page once, one after the
+// other, so that a page and its floor meet the same load on the machine; the
+// figures are each page's medians over the runs, with their ranges.
+async function measureTogether(browser, pages) {
+  const servers = [];
+  const runs = pages.map(() => []);
   try {
-    for (let i = 0; i < Number(args.runs); i++) runs.push(await visit(browser, server, query, then));
+    for (const page of pages) servers.push(await serve(page.site));
+    for (let i = 0; i < Number(args.runs); i++) {
+      for (let p = 0; p < pages.length; p++) {
+        runs[p].push(await visit(browser, servers[p], pages[p].query, pages[p].then));
+      }
+    }
   } finally {
-    server.stop();
+    for (const server of servers) server.stop();
   }
-  const out = {};
-  for (const key of Object.keys(runs[0])) out[key] = median(runs.map((run) => run[key]));
-  return out;
+  return runs.map((visits) => {
+    const out = {range: {}};
+    for (const key of Object.keys(visits[0])) {
+      const values = visits.map((run) => run[key]);
+      out[key] = median(values);
+      out.range[key] = [Math.min(...values), Math.max(...values)];
+    }
+    return out;
+  });
 }
 
 // The desktop's frame of 52 moving cards at 1280 x 720 on its software renderer, in ms.
@@ -128,40 +143,46 @@ function desktopCardFrame() {
     await sleep(2000);
     return Object.assign({firstFrame}, await heapOf(page));
   };
-  const floor = await measure(browser, args.floor, '', settle);
-  const game = await measure(browser, args.site, '?offline', settle);
-  const table = await measure(browser, args.site, '?autoplay&seed=5&offline&dev', async (page, seen) => {
+  const [floor, game] = await measureTogether(browser, [{site: args.floor, query: '', then: settle},
+                                                        {site: args.site, query: '?offline', then: settle}]);
+  const [table] = await measureTogether(browser, [{site: args.site, query: '?autoplay&seed=5&offline&dev',
+                                                   then: async (page, seen) => {
     await firstFrameOf(page);
     await waitFor(120, () => seen.some((line) => line.includes('Scene loaded PlayingScene')));
     await sleep(10000);  // the deal, the first turns
     return heapOf(page);
-  });
+  }}]);
   const cardFrames = async (page) => {
     const frames = await waitFor(120, () => pageValue(page, () => window.pellmara && window.pellmara.cardFrames));
     return {medianMs: frames.medianMs, p99Ms: frames.p99Ms, submitMs: frames.submitMs || 0};
   };
-  const cards = await measure(browser, args.cards, '', cardFrames);
-  const floorCards = await measure(browser, args.floor, '?cards', cardFrames);
+  const [cards, floorCards] = await measureTogether(browser, [{site: args.cards, query: '', then: cardFrames},
+                                                              {site: args.floor, query: '?cards', then: cardFrames}]);
   await browser.close();
   const desktop = desktopCardFrame();
 
   const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
   const ms = (value) => value.toFixed(value < 10 ? 2 : 0) + ' ms';
+  const spread = (figures, key, format) => format(figures.range[key][0]) + '-' + format(figures.range[key][1]);
   const row = (name, value, beside, ratio, note) =>
     console.log(name.padEnd(28) + value.padEnd(13) + beside.padEnd(13) + ratio.padEnd(10) + note);
-  row('', 'game', 'beside', 'ratio', 'budget');
+  console.log('medians of ' + args.runs + ' fresh visits each, a page and its floor visited in turn');
+  row('', 'game', 'floor', 'ratio', 'budget');
   row('first-load bytes (sent)', mb(game.bytes), mb(floor.bytes), (game.bytes / floor.bytes).toFixed(1) + ' x',
-      '<= 4 MB   (' + game.files + ' and ' + floor.files + ' requests; beside: the floor)');
+      '<= 4 MB   (' + game.files + ' and ' + floor.files + ' requests)');
   row('navigation to 1st frame', ms(game.firstFrame), ms(floor.firstFrame),
-      (game.firstFrame / floor.firstFrame).toFixed(2) + ' x', '<= 1.5 x the floor');
+      (game.firstFrame / floor.firstFrame).toFixed(2) + ' x', '<= 1.5 x the floor   (game ' +
+      spread(game, 'firstFrame', ms) + ', floor ' + spread(floor, 'firstFrame', ms) + ')');
   row('frame, 52 moving cards', ms(cards.medianMs), desktop === null ? 'n/a' : ms(desktop),
       desktop === null ? '' : (cards.medianMs / desktop).toFixed(2) + ' x',
-      '<= 2 x the desktop\'s software renderer (p99 ' + ms(cards.p99Ms) + ')' +
+      '<= 2 x the desktop\'s software renderer (floor: engine_bench; page medians ' +
+      spread(cards, 'medianMs', ms) + ', p99 ' + ms(cards.p99Ms) + ')' +
       (desktop === null ? '; build engine_bench (release) for its figure' : ''));
   row('  handed to WebGL (CPU)', ms(cards.submitMs), '', '', 'the rest is the browser drawing it');
-  row('  the floor\'s same frame', ms(floorCards.medianMs), '', '',
-      'one card copied 52 times in the floor page, the same way (p99 ' + ms(floorCards.p99Ms) + ')');
-  row('wasm heap at the table', mb(table.heap), mb(floor.heap), '', '<= 64 MB  (beside: the floor after its frame)');
+  row('  the browser\'s floor', ms(floorCards.medianMs), '', (cards.medianMs / floorCards.medianMs).toFixed(2) + ' x',
+      'one card copied 52 times in the floor page, the same way (medians ' + spread(floorCards, 'medianMs', ms) +
+      ', p99 ' + ms(floorCards.p99Ms) + ')');
+  row('wasm heap at the table', mb(table.heap), mb(floor.heap), '', '<= 64 MB  (floor: the minimal page after its frame)');
   row('  of it in use (malloc)', mb(table.inUse), '', '', '');
 })().catch((error) => {
   console.error(error);

@@ -70,7 +70,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 }
 
 SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
-                       std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlImagePrefetch> prefetch)
+                       std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlEarlyImages> prefetch)
     : mLibrary(std::move(library)),
       mWindow(std::move(window)),
       mImages(mWindow->Renderer(), std::move(prefetch)),

@@ -35,7 +35,7 @@ public:
     static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, std::string& error);
 
     SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
-               std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlImagePrefetch> prefetch = nullptr);
+               std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlEarlyImages> prefetch = nullptr);
     ~SdlBackend() override;
 
     SdlBackend(const SdlBackend&) = delete;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlDeleters.h"
+#include "platform/sdl/SdlEarlyImages.h"
 #include "platform/sdl/SdlOpaqueDecode.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ namespace platform {
 // textures are made on the renderer's thread. The felts have a worker of
 // their own (a felt in strips spreads over a few more threads), so the small
 // pictures are not held up behind them.
-class SdlImagePrefetch {
+class SdlImagePrefetch final : public SdlEarlyImages {
 public:
     // Starts decoding `paths`, in their order. Large opaque pictures (felts)
     // come as plain pixels, shrunk to `feltsAt` when given (the size the
@@ -26,21 +27,11 @@ public:
     explicit SdlImagePrefetch(std::vector<std::string> paths,
                               std::optional<PixelSize> feltsAt = std::nullopt);
     // Waits for the workers (never stopped halfway: a picture is small work).
-    ~SdlImagePrefetch();
-    SdlImagePrefetch(const SdlImagePrefetch&) = delete;
-    SdlImagePrefetch& operator=(const SdlImagePrefetch&) = delete;
+    ~SdlImagePrefetch() override;
 
-    struct Decoded {
-        SurfacePtr surface;
-        std::optional<OpaquePicture> felt;
-    };
-    // The decoded image of `path` (a surface, or a felt's pixels), waiting for
-    // it when it is still being decoded; given out once. Empty when `path` was
-    // not asked for or could not be decoded (the caller loads it itself and
-    // reports why).
-    Decoded Take(const std::string& path);
-    // Whether every image asked for has been taken (or failed to decode).
-    bool AllTaken();
+    // Waits for an image that is still being decoded.
+    Decoded Take(const std::string& path) override;
+    bool AllTaken() override;
 
 private:
     struct Entry {

@@ -44,7 +44,7 @@ TexturePtr MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, const std::
 
 }  // namespace
 
-SdlImages::SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlImagePrefetch> prefetch)
+SdlImages::SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlEarlyImages> prefetch)
     : mRenderer(renderer),
       mPrefetch(std::move(prefetch)),
       mDecodesIntoTextures(RendersInSoftware(renderer)) {}
@@ -88,7 +88,7 @@ ImageInfo SdlImages::Load(const std::string& path) {
             return {known->second, image->size};
         }
     }
-    SdlImagePrefetch::Decoded decoded = mPrefetch ? mPrefetch->Take(path) : SdlImagePrefetch::Decoded{};
+    SdlEarlyImages::Decoded decoded = mPrefetch ? mPrefetch->Take(path) : SdlEarlyImages::Decoded{};
     if (mPrefetch && mPrefetch->AllTaken()) {
         mPrefetch.reset();  // its worker is done
     }

@@ -28,7 +28,7 @@ public:
     };
 
     // `prefetch` (optional) holds images already being decoded.
-    explicit SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlImagePrefetch> prefetch = nullptr);
+    explicit SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlEarlyImages> prefetch = nullptr);
 
     // An invalid handle (and a log line) when the file cannot be read.
     ImageInfo Load(const std::string& path);
@@ -54,7 +54,7 @@ private:
     TexturePtr Read(const std::string& path, SurfacePtr surface, PixelSize& size, bool& opaque) const;
 
     SDL_Renderer* mRenderer;
-    std::unique_ptr<SdlImagePrefetch> mPrefetch;
+    std::unique_ptr<SdlEarlyImages> mPrefetch;
     // The software renderer's textures are plain pixels: large opaque
     // pictures are decoded straight into them, and only when first drawn (at
     // the size they are drawn at).

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/DeviceFacts.h"
+#include "platform/web/PagePictures.h"
 #include "platform/web/WebPage.h"
 
 // Text typed into the page's own field (js/page.js), as SDL's text input: in
@@ -42,7 +43,8 @@ std::unique_ptr<WebBackend> WebBackend::Create(SdlBackendOptions options, std::s
     options.hiddenWindow = false;
     // The last frame is never read back in a page: no frame target.
     options.readableFrames = false;
-    // No threads in a page: pictures are decoded when first drawn.
+    // No threads in a page: the first scene's pictures come as the browser
+    // decoded them, the others are decoded when first drawn.
     options.prefetchImages.clear();
     auto library = SdlLibrary::Start(true, error);
     if (!library) {
@@ -57,7 +59,8 @@ std::unique_ptr<WebBackend> WebBackend::Create(SdlBackendOptions options, std::s
 
 WebBackend::WebBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
                        std::unique_ptr<SdlWindow> window)
-    : SdlBackend(options, std::move(library), std::move(window)), mMobile(WebPage::IsMobile()) {}
+    : SdlBackend(options, std::move(library), std::move(window), std::make_unique<PagePictures>()),
+      mMobile(WebPage::IsMobile()) {}
 
 void WebBackend::StartTextInput() {
     SdlBackend::StartTextInput();

@@ -224,6 +224,66 @@ const CHECKS = {
     return said;
   },
 
+  // The first scene's pictures come decoded by the browser, and the game takes
+  // every one of them for its first frame (none is decoded twice).
+  async first_pictures_come_decoded_by_the_page({browser, base, out}) {
+    const {context, page, said} = await openPage(browser, DESKTOP);
+    await page.goto(base + '?dev');
+    await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
+    const pictures = await page.evaluate(async () => {
+      const asked = Object.keys(window.pellmaraPictures || {});
+      const decoded = await Promise.all(asked.map((path) => window.pellmaraPictures[path]));
+      return {asked, decoded: decoded.filter((picture) => picture && picture.width > 0).length,
+              left: Object.keys(window.Module.pellmaraPictures || {})};
+    });
+    if (!pictures.asked.some((path) => /Backgrounds\/green\.webp$/.test(path))) {
+      throw new Error('the page has the browser decode no felt for the first scene: ' + pictures.asked.join(', '));
+    }
+    if (pictures.decoded !== pictures.asked.length) {
+      throw new Error('the browser decoded ' + pictures.decoded + ' of ' + pictures.asked.length + ' pictures');
+    }
+    if (pictures.left.length) throw new Error('the game did not take ' + pictures.left.join(', '));
+    console.log('  ' + pictures.asked.length + ' pictures decoded by the browser and taken: ' + pictures.asked.join(', '));
+    await sleep(1000);
+    await screenshot(page, out, 'login-from-page-pictures-1280x720');
+    await context.close();
+    return said;
+  },
+
+  // Sound plays after the first click, and the browser itself has nothing to
+  // say of the page (a deprecated call, a blocked feature): what it reports on
+  // its own, not what the game logs.
+  async the_browser_says_nothing_while_sound_plays({browser, base}) {
+    const {context, page, said} = await openPage(browser, DESKTOP);
+    const cdp = await page.createCDPSession();
+    const reported = [];
+    cdp.on('Log.entryAdded', ({entry}) => {
+      if (entry.level === 'warning' || entry.level === 'error') reported.push(entry.source + ': ' + entry.text);
+    });
+    await cdp.send('Log.enable');
+    await page.goto(base + '?dev');
+    await waitFor('the login screen', 60, () => saidLine(said, 'Open LoginScreen'));
+    const at = await waitFor('the login button', 30, () => page.evaluate(() => window.pellmara.find('LoginButton')));
+    await page.mouse.click(at.x, at.y);
+    const filled = () => page.evaluate(() => {
+      const audio = window.Module.SDL2 && window.Module.SDL2.audio;
+      return audio && audio.scriptProcessorNode ? audio.scriptProcessorNode.buffersFilled || 0 : -1;
+    });
+    await waitFor('the sound to run after the click', 10, () => page.evaluate(() =>
+      window.Module.SDL2 && window.Module.SDL2.audioContext && window.Module.SDL2.audioContext.state === 'running'));
+    await sleep(500);
+    if (reported.length) throw new Error('the browser reported:\n    ' + reported.join('\n    '));
+    const before = await filled();
+    await sleep(1000);
+    const after = await filled();
+    // 44.1 kHz in buffers of 512 frames: some 86 a second.
+    if (!(after - before > 20)) throw new Error('sound does not flow: ' + before + ' then ' + after + ' buffers filled');
+    console.log('  ' + (after - before) + ' sound buffers filled in a second');
+    if (reported.length) throw new Error('the browser reported:\n    ' + reported.join('\n    '));
+    await context.close();
+    return said;
+  },
+
   // ?autoplay&games=1&seed=5 plays a whole game, the program ends, and the
   // backend that served the page counts its device and the finished game. The
   // table runs at the fast game speed, the robots' moves in half the time: the
