@@ -2,8 +2,8 @@
 # from Debian's source packages, the compiler's settings for every folder, and
 # the native tools the build runs (the asset baker). Included before any folder.
 
-# SDL2, SDL2_ttf with FreeType, SDL2_image with libpng and zlib, libwebp and
-# fmt, built once per machine into a cache outside the clone; one prefix each.
+# SDL2, SDL2_ttf with FreeType, libpng and zlib, libwebp and fmt, built once
+# per machine into a cache outside the clone; one prefix each.
 execute_process(
   COMMAND bash "${PROJECT_SOURCE_DIR}/tools/web/build-deps.sh"
   OUTPUT_VARIABLE PELLMARA_WEB_PREFIXES
@@ -47,8 +47,7 @@ set(ENV{PKG_CONFIG_PATH} "")
 # The packages' own names for the targets the folders link.
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
-find_package(SDL2_image CONFIG REQUIRED)
-foreach(pair "SDL2_ttf::SDL2_ttf;SDL2_ttf::SDL2_ttf-static" "SDL2_image::SDL2_image;SDL2_image::SDL2_image-static")
+foreach(pair "SDL2_ttf::SDL2_ttf;SDL2_ttf::SDL2_ttf-static")
   list(GET pair 0 wanted)
   list(GET pair 1 static)
   if(NOT TARGET ${wanted} AND TARGET ${static})

@@ -81,6 +81,11 @@ public:
     // The back key (Escape / device back) went down during this frame.
     bool BackPressedThisFrame() const { return mBackPressed; }
 
+    // Whether the first frame has been drawn (always, in a run that draws
+    // nothing): what the first picture need not wait for (the sound clips)
+    // waits for this.
+    bool FirstFrameShown() const { return mRenderedFrames > 0 || !mOptions.drawing; }
+
     // Thread-safe: runs `work` on the main thread during the next frame.
     void Post(std::function<void()> work) { mQueue.Post(std::move(work)); }
     // The queue Post fills, for the services that deliver through it.

@@ -28,9 +28,9 @@ GameServices::GameServices(platform::Application& app)
       mCardArt(app.GetResources()),
       mScreen([&app] { return app.GetBackend().GetDrawableSize(); }),
       mTimers(app.GetClock()),
-      mSounds(std::make_unique<Sounds::MySoundManager>(app.GetAudio(), app.GetHaptics(),
-                                                       app.PersistentRoot().AddChild("MySoundManager"),
-                                                       Sounds::MySoundManager::DefaultSounds())),
+      mSounds(std::make_unique<Sounds::MySoundManager>(
+          app.GetAudio(), app.GetHaptics(), app.PersistentRoot().AddChild("MySoundManager"),
+          Sounds::MySoundManager::DefaultSounds(), [&app] { return app.FirstFrameShown(); })),
       mScreens(std::make_unique<Screen::ScreenController>(app, *mSounds)),
       mDialogs(std::make_unique<Dialog::DialogController>(app)),
       mReminders(std::make_unique<ReminderServices>(app.DataFolder(), app.Queue(), app.Device().productName,

@@ -28,6 +28,12 @@ platform::Routine PlayRepeated(platform::Audio* audio, platform::ChannelHandle c
     }
 }
 
+// By value: the routine outlives the call; the manager stops it when it goes.
+platform::Routine LoadClipsWhen(std::function<bool()> ready, std::function<void()> load) {
+    co_await platform::WaitUntil(std::move(ready));
+    load();
+}
+
 }  // namespace
 
 std::string GetSoundName(ESound sound) {
@@ -49,11 +55,23 @@ std::string GetSoundName(ESound sound) {
 }
 
 MySoundManager::MySoundManager(platform::Audio& audio, platform::Haptics& haptics, platform::Element& host,
-                               std::vector<Sound> sounds)
+                               std::vector<Sound> sounds, std::function<bool()> loadWhen)
     : mAudio(audio), mHaptics(haptics), mHost(host.Ref()), mSounds(std::move(sounds)) {
     if (TheInstance() == nullptr) {
         TheInstance() = this;
     }
+    if (loadWhen) {
+        host.StartRoutine(LoadClipsWhen(std::move(loadWhen), [this] { LoadClips(); }));
+    } else {
+        LoadClips();
+    }
+}
+
+void MySoundManager::LoadClips() {
+    if (mClipsLoaded) {
+        return;
+    }
+    mClipsLoaded = true;
     for (auto& sound : mSounds) {
         const platform::ClipInfo clip = mAudio.LoadClip(sound.clip);
         sound.loadedClip = clip.handle;
@@ -93,7 +111,8 @@ std::vector<Sound> MySoundManager::DefaultSounds() {
     };
 }
 
-const Sound* MySoundManager::Find(ESound sound) const {
+const Sound* MySoundManager::Find(ESound sound) {
+    LoadClips();
     for (const auto& entry : mSounds) {
         if (entry.name == sound) {
             return &entry;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,11 @@ struct Sound {
 class MySoundManager {
 public:
     // `host` is the persistent element whose routines pace repeated plays.
+    // The clips load now, or, given `loadWhen`, in the first frame in which it
+    // answers true (the app's first picture does not wait for them); a sound
+    // asked for before then loads them first.
     MySoundManager(platform::Audio& audio, platform::Haptics& haptics, platform::Element& host,
-                   std::vector<Sound> sounds);
+                   std::vector<Sound> sounds, std::function<bool()> loadWhen = {});
     ~MySoundManager();
     MySoundManager(const MySoundManager&) = delete;
     MySoundManager& operator=(const MySoundManager&) = delete;
@@ -64,14 +68,18 @@ public:
     void VibrateDevice();
 
     const std::vector<Sound>& sounds() const { return mSounds; }
+    bool ClipsLoaded() const { return mClipsLoaded; }
 
 private:
-    const Sound* Find(ESound sound) const;
+    // Loads every clip and makes its channel, once.
+    void LoadClips();
+    const Sound* Find(ESound sound);
 
     platform::Audio& mAudio;
     platform::Haptics& mHaptics;
     platform::ElementRef mHost;
     std::vector<Sound> mSounds;
+    bool mClipsLoaded = false;
 };
 
 }  // namespace Game::Sounds

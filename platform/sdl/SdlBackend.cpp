@@ -1,13 +1,12 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "common/core/LogSink.h"
 #include "common/core/MyLogger.h"
+#include "platform/sdl/SdlPngFiles.h"
 
 namespace platform {
 
@@ -231,8 +230,8 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
         LogError("no frame to save as " + path);
         return false;
     }
-    if (IMG_SavePNG(frame.get(), path.c_str()) != 0) {
-        LogError("cannot write the screenshot " + path + ": " + IMG_GetError());
+    if (std::string error; !SavePngSurface(frame.get(), path, error)) {
+        LogError("cannot write the screenshot " + path + ": " + error);
         return false;
     }
     return true;

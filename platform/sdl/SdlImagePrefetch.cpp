@@ -1,11 +1,11 @@
 #include "platform/sdl/SdlImagePrefetch.h"
 
-#include <SDL_image.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <thread>
 
+#include "platform/sdl/SdlPngFiles.h"
 #include "platform/sdl/SdlScaledCopies.h"
 
 namespace platform {
@@ -92,7 +92,8 @@ void SdlImagePrefetch::DecodeSmallPictures() {
     for (Entry& entry : mEntries) {
         if (!entry.felt) {
             Decoded decoded;
-            decoded.surface.reset(IMG_Load(entry.path.c_str()));
+            std::string error;  // a file that fails is loaded again by the caller, which reports why
+            decoded.surface = LoadPngSurface(entry.path, error);
             Store(entry, std::move(decoded));
         }
     }

@@ -1,9 +1,8 @@
 #include "platform/sdl/SdlImages.h"
 
-#include <SDL_image.h>
-
 #include "common/core/LogSink.h"
 #include "platform/sdl/SdlOpaqueDecode.h"
+#include "platform/sdl/SdlPngFiles.h"
 #include "platform/sdl/SdlRendererKind.h"
 #include "platform/sdl/SdlScaledCopies.h"
 
@@ -12,10 +11,10 @@ namespace platform {
 namespace {
 
 SurfacePtr Decode(const std::string& path) {
-    SurfacePtr surface{IMG_Load(path.c_str())};
+    std::string error;
+    SurfacePtr surface = LoadPngSurface(path, error);
     if (!surface) {
-        Game::LogSink::Write(Game::LogLevel::Error,
-                             "SdlImages: cannot load image " + path + ": " + IMG_GetError());
+        Game::LogSink::Write(Game::LogLevel::Error, "SdlImages: cannot load image " + path + ": " + error);
     }
     return surface;
 }
@@ -50,7 +49,7 @@ SdlImages::SdlImages(SDL_Renderer* renderer, std::unique_ptr<SdlEarlyImages> pre
       mDecodesIntoTextures(RendersInSoftware(renderer)) {}
 
 TexturePtr SdlImages::Read(const std::string& path, SurfacePtr surface, PixelSize& size, bool& opaque) const {
-    // A felt is read by the game's own decoder only (SDL_image would take a
+    // A felt is read by its own decoders (a general WebP reader would take a
     // felt stored as strips for its first strip); the file is read once when
     // it decodes, and its header asked only when it did not.
     if (!surface) {

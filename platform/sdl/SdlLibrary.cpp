@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlLibrary.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 namespace platform {
@@ -36,12 +35,6 @@ std::unique_ptr<SdlLibrary> SdlLibrary::Start(bool video, std::string& error) {
         SDL_QuitSubSystem(subsystems);
         return nullptr;
     }
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-        error = std::string("SDL_image has no PNG support: ") + IMG_GetError();
-        TTF_Quit();
-        SDL_QuitSubSystem(subsystems);
-        return nullptr;
-    }
     // Dropped files carry memory the application must free; we take none.
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
     SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
@@ -55,7 +48,6 @@ SdlLibrary::~SdlLibrary() {
     TTF_Quit();
     SDL_QuitSubSystem(mSubsystems);
     if (--LiveLibraries() == 0) {
-        IMG_Quit();
         SDL_Quit();
     }
 }

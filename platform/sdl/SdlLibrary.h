@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// SDL itself plus SDL2_ttf and SDL2_image, started for as long as this object
+// SDL itself plus SDL2_ttf, started for as long as this object
 // lives. Several may live at once (tests build many backends); the last one to
 // go shuts the libraries down.
 class SdlLibrary {

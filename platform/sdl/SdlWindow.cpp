@@ -1,11 +1,10 @@
 #include "platform/sdl/SdlWindow.h"
 
-#include <SDL_image.h>
-
 #include "common/core/LogSink.h"
 #include "common/core/MyLogger.h"
 #include "platform/UserNotice.h"
 #include "platform/sdl/SdlColor.h"
+#include "platform/sdl/SdlPngFiles.h"
 #include "platform/sdl/SdlRendererChoice.h"
 #include "platform/sdl/SdlRendererKind.h"
 
@@ -180,10 +179,11 @@ void SdlWindow::SetIcon(const std::string& path) {
     if (!mWindow || path.empty()) {
         return;
     }
-    SurfacePtr icon{IMG_Load(path.c_str())};
+    std::string error;
+    const SurfacePtr icon = LoadPngSurface(path, error);
     if (!icon) {
         Game::LogSink::Write(Game::LogLevel::Warning,
-                             "SdlWindow: no window icon from " + path + ": " + IMG_GetError());
+                             "SdlWindow: no window icon from " + path + ": " + error);
         return;
     }
     SDL_SetWindowIcon(mWindow.get(), icon.get());

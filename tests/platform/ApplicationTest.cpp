@@ -85,6 +85,20 @@ TEST(ApplicationTest, DrawsOnlyFramesInWhichSomethingChanged) {
     EXPECT_FLOAT_EQ(app.Backend().LastFrameRects()[0].topLeft.x, 960.0f + 5.0f - 50.0f);
 }
 
+TEST(ApplicationTest, TheFirstFrameIsShownOnceDrawnOrAtOnceWhenNothingIsDrawn) {
+    HeadlessApp drawn;
+    EXPECT_FALSE(drawn.App().FirstFrameShown());
+    drawn.App().SceneRoot().AddChild("Panel").AddComponent<Image>().SetColor(Color::FromBytes(0, 128, 0));
+    drawn.RunFrames(1);
+    ASSERT_EQ(drawn.App().RenderedFrames(), 1u);
+    EXPECT_TRUE(drawn.App().FirstFrameShown());
+
+    HeadlessOptions options;
+    options.drawing = false;
+    HeadlessApp undrawn(options);
+    EXPECT_TRUE(undrawn.App().FirstFrameShown());
+}
+
 TEST(ApplicationTest, WithDrawingOffNothingIsDrawnAndPointersStillReachElements) {
     HeadlessOptions options;
     options.drawing = false;

@@ -101,6 +101,34 @@ TEST_F(SoundManagerTest, AnUnconfiguredSoundOnlyWritesAnErrorLine) {
     EXPECT_EQ(log.Count("Music not found"), 2);
 }
 
+TEST(SoundManagerLoadingTest, ClipsWaitForTheirMomentUnlessASoundIsAskedForFirst) {
+    for (const bool playFirst : {false, true}) {
+        SCOPED_TRACE(playFirst ? "a sound asked for first" : "the moment comes");
+        platform::HeadlessApp app;
+        P::SetStore(&app.App().Preferences());
+        bool ready = false;
+        MySoundManager manager(app.App().GetAudio(), app.App().GetHaptics(),
+                               app.App().PersistentRoot().AddChild("MySoundManager"),
+                               MySoundManager::DefaultSounds(), [&ready] { return ready; });
+        app.RunFrames(3);
+        EXPECT_FALSE(manager.ClipsLoaded()) << "nothing is read before its moment";
+        EXPECT_FALSE(manager.sounds().front().loadedClip.IsValid());
+        if (playFirst) {
+            manager.PlaySound(ESound::CardThrow);
+            ASSERT_EQ(app.Backend().Sounds().size(), 1u) << "the sound is not lost";
+        } else {
+            ready = true;
+            app.RunFrames(2);
+        }
+        EXPECT_TRUE(manager.ClipsLoaded());
+        for (const auto& sound : manager.sounds()) {
+            EXPECT_TRUE(sound.loadedClip.IsValid()) << sound.clip;
+            EXPECT_GT(sound.clipLength, 0.0f) << sound.clip;
+        }
+        P::SetStore(nullptr);
+    }
+}
+
 TEST_F(SoundManagerTest, VibrationFollowsItsOwnSwitch) {
     manager->VibrateDevice();
     EXPECT_EQ(app.Backend().Vibrations().size(), 1u);

@@ -228,22 +228,6 @@ build_sdl2_ttf() {
     -DFREETYPE_LIBRARY="$prefix_ft/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix_ft/include/freetype2"
 }
 
-build_sdl2_image() {
-  # PNG only, through libpng: the game decodes its large pictures itself.
-  local prefix_sdl prefix_png prefix_z
-  prefix_sdl="$(prefix_of libsdl2)"
-  prefix_png="$(prefix_of libpng1.6)"
-  prefix_z="$(prefix_of zlib)"
-  em_cmake "$@" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
-    -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
-    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-    -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
-    -DCMAKE_FIND_ROOT_PATH="$(find_root libsdl2 libpng1.6 zlib)" -DSDL2_DIR="$prefix_sdl/lib/cmake/SDL2" \
-    -DPNG_PNG_INCLUDE_DIR="$prefix_png/include" -DPNG_LIBRARY="$prefix_png/lib/libpng16.a" \
-    -DZLIB_INCLUDE_DIR="$prefix_z/include" -DZLIB_LIBRARY="$prefix_z/lib/libz.a"
-}
-
 build_libwebp() {
   # WebAssembly's SIMD (every browser with the tail calls the game needs has
   # it): libwebp's SSE2 and SSE4.1 code, through emscripten's translation.
@@ -257,7 +241,7 @@ build_fmtlib() {
   em_cmake "$@" -DFMT_TEST=OFF -DFMT_DOC=OFF -DFMT_INSTALL=ON -DCMAKE_CXX_FLAGS="-fexceptions"
 }
 
-packages=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-image libwebp fmtlib)
+packages=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libwebp fmtlib)
 # The versions first, one apt at a time; then the builds side by side, each
 # once what it is built on is there: SDL's configure (some 160 compiler checks,
 # one after the other) is most of a fresh machine's wait, and the others fit
@@ -277,7 +261,6 @@ failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 [ "$failed" = 0 ] || die "a library could not be built (above)"
 build_package libsdl2-ttf "libsdl2 freetype zlib" build_sdl2_ttf >/dev/null
-build_package libsdl2-image "libsdl2 libpng1.6 zlib" build_sdl2_image >/dev/null
 for pkg in "${packages[@]}"; do prefix_of "$pkg"; done
 
 # nlohmann-json is headers only: Debian's own, with its CMake files, in a prefix of their own.
