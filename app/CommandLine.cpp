@@ -203,6 +203,8 @@ std::string CommandLine::HelpText() {
            "  Enter, Space        press the button, flip the switch, lay the card;\n"
            "                      at a round's end, bring the score board back\n"
            "  P                   pass, when you have no card to lay\n"
+           "  Ctrl+Z              at your turn, take back your last move and the\n"
+           "                      robots' after it (the table's undo button)\n"
            "  Escape              back: close the dialog, open the table's menu,\n"
            "                      close an advertisement once its close button shows\n"
            "  Ctrl+A, Ctrl+V      in the name field: select all, paste\n"

@@ -126,7 +126,8 @@ enum class InputEventType : std::uint8_t {
 enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, End, Enter, SelectAll };
 
 // The keys of keyboard play: the arrows, Enter (or Space), Tab, Shift+Tab (BackTab) and the letter P.
-enum class GameKey : std::uint8_t { None, Left, Right, Up, Down, Enter, Tab, BackTab, P };
+// Undo is Ctrl+Z.
+enum class GameKey : std::uint8_t { None, Left, Right, Up, Down, Enter, Tab, BackTab, P, Undo };
 
 // One polled event. Mouse and touch are one pointer: a backend reports the first
 // finger (or the left mouse button); a second finger cancels its press.

@@ -225,6 +225,7 @@ void KeyboardFocus::HandleKey(GameKey key) {
             Press(*focused);
             return;
         case GameKey::P:
+        case GameKey::Undo:
         case GameKey::None:
             return;
     }

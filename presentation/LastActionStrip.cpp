@@ -89,6 +89,11 @@ void LastActionStrip::Clear() {
     Show();
 }
 
+void LastActionStrip::Restore(std::vector<Action> actions) {
+    mActions = std::move(actions);
+    Show();
+}
+
 std::vector<std::string> LastActionStrip::Entries() const {
     std::vector<std::string> entries;
     for (const Action& action : mActions) {

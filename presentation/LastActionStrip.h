@@ -36,11 +36,16 @@ public:
     // What the strip says, oldest first, one entry per seat that acted.
     std::vector<std::string> Entries() const;
 
-private:
+    // Each seat's last action (a card laid, or none for a pass), oldest first.
     struct Action {
         SeatIndex seat;
         std::optional<Card> card;
     };
+    const std::vector<Action>& Actions() const { return mActions; }
+    // Back to what it said at `actions` (a move taken back).
+    void Restore(std::vector<Action> actions);
+
+private:
     void Show();
     // The strip's rich text: red suits in red, the newest entry in bold white.
     std::string Markup() const;

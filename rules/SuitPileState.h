@@ -53,6 +53,8 @@ public:
         return false;
     }
 
+    friend bool operator==(const SuitPileState&, const SuitPileState&) = default;
+
     void ClearDataNewRound() {
         Center7Card.reset();
         LowerCards.clear();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "rules/Card.h"
@@ -39,6 +40,30 @@ struct MoveResult {
     std::array<int, 4> points{};  // by seat value, once the round is over
 };
 
+// Everything a table model holds, as plain values: a move can be taken back
+// to it, and a game in progress saved and loaded again. The cards on the
+// piles follow from the piles.
+struct TableModelState {
+    std::array<std::vector<Card>, 4> hands;  // by seat value, in the model's order
+    std::array<SuitPileState<Card>, 4> piles{
+        SuitPileState<Card>(TABLE_SUIT_ORDER[0]), SuitPileState<Card>(TABLE_SUIT_ORDER[1]),
+        SuitPileState<Card>(TABLE_SUIT_ORDER[2]), SuitPileState<Card>(TABLE_SUIT_ORDER[3])};
+    TablePhase phase = TablePhase::DEALING;
+    SeatIndex seatToAct = SeatIndex::BottomSeatIndex;
+    SeatIndex turnSeat = SeatIndex::BottomSeatIndex;
+    bool turnOpen = false;
+    bool lastRound = false;
+    std::array<CardSet, 4> lacks{};  // by seat: the cards its passes showed it lacks
+    int moves = 0;                   // the lays and passes of the round so far
+
+    friend bool operator==(const TableModelState&, const TableModelState&) = default;
+
+    // Why this cannot be a round being played (a card missing, twice or not
+    // a card, a pile that breaks its run, a seat out of range, a round not
+    // in play); none when it can. A state read from a file is checked so.
+    std::optional<std::string> ProblemInPlay() const;
+};
+
 // The state of one round at the table, as plain values: the four hands, the
 // four piles, the seat to act and the phase. The table controller asks it and
 // animates its answers; nothing here knows a widget or a clock. Moves are
@@ -58,6 +83,13 @@ public:
     void Deal(std::array<Hand, 4> hands, bool lastRound);
     // Back to an empty table before the next deal.
     void Clear();
+
+    // What the model holds now, and back to it (the piles' card set and
+    // everything else follow).
+    TableModelState State() const;
+    void Restore(const TableModelState& state);
+    // The lays and passes accepted since the deal.
+    int Moves() const { return mMoves; }
 
     MoveResult Lay(SeatIndex seat, const Card& card);
     MoveResult Pass(SeatIndex seat);
@@ -118,6 +150,7 @@ private:
     bool mLastRound = false;
     CardSet mLaid;                  // every card on the piles
     std::array<CardSet, 4> mLacks;  // by seat: the cards the table took when it passed
+    int mMoves = 0;
 };
 
 }  // namespace Playing

@@ -65,6 +65,13 @@ void HandHistoryRecorder::RecordPass(int round, SeatIndex seat) {
                   .dump());
 }
 
+void HandHistoryRecorder::RecordUndo(int round, int moves) {
+    if (!IsRecording()) {
+        return;
+    }
+    WriteLine(nlohmann::ordered_json{{"event", "undo"}, {"round", round}, {"moves", moves}}.dump());
+}
+
 void HandHistoryRecorder::RecordRoundEnd(int round, const std::array<int, 4>& points) {
     if (!IsRecording()) {
         return;

@@ -22,6 +22,8 @@ public:
     void RecordDeal(int round, const std::array<std::vector<std::string>, 4>& hands);
     void RecordPlay(int round, SeatIndex seat, const std::string& card);
     void RecordPass(int round, SeatIndex seat);
+    // The player took back `moves` lays and passes of the round (its own last one and the robots' after it).
+    void RecordUndo(int round, int moves);
     void RecordRoundEnd(int round, const std::array<int, 4>& points);
     void RecordGameEnd(int rounds, const std::array<int, 4>& totals, const std::vector<SeatIndex>& ranking);
     // A scene that has finished loading ("SplashScene", "MainScene", "PlayingScene").

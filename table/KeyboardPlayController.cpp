@@ -77,6 +77,12 @@ bool KeyboardPlayController::OnKey(platform::GameKey key) {
                 pass->Click();
             }
             return true;
+        case platform::GameKey::Undo:
+            if (platform::Button* undo = mTable.UndoButton();
+                undo != nullptr && undo->Owner().IsActiveInHierarchy() && undo->Interactable()) {
+                undo->Click();
+            }
+            return true;
         default:
             return false;
     }

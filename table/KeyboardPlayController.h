@@ -17,7 +17,8 @@ class PlayingController;
 // Left and Right move the focus along the player's hand (over the playable
 // cards only while the hints show), Enter or Space lays the focused card the way
 // a double tap does (with the same refusals), P passes while the pass button
-// shows, and while a round's choice waits Enter brings the board back. Tab,
+// shows, Ctrl+Z takes the last move back while the undo button may be
+// pressed, and while a round's choice waits Enter brings the board back. Tab,
 // Shift+Tab, Up and Down go to the table's buttons, and Enter presses the one
 // focused. Escape stays the back key. It decides nothing: it presses what a
 // finger would.

@@ -37,6 +37,7 @@
 #include "table/TableDealer.h"
 #include "table/TableStory.h"
 #include "table/TableTurnFlow.h"
+#include "table/TableUndo.h"
 
 namespace Playing {
 
@@ -71,7 +72,8 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
       mTurnFlow(std::make_unique<TableTurnFlow>(*this)),
       mDealer(std::make_unique<TableDealer>(*this)),
       mRounds(std::make_unique<RoundLifecycle>(*this)),
-      mButtons(std::make_unique<TableButtons>(*this)) {
+      mButtons(std::make_unique<TableButtons>(*this)),
+      mUndo(std::make_unique<TableUndo>(*this)) {
     FindLayoutParts();
     mStory = std::make_unique<TableStory>(mUserPanels, sceneRoot.FindDescendant("LastActionStrip"));
     FollowTheScreenStack();
@@ -91,6 +93,7 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
         manager->OnlySingleScreen = WhileAlive([this] { mButtons->OnBackPressed(); });
     }
     mButtons->SetClickEvent();
+    mUndo->Refresh();
     SetBackground();
     ResetSpeed();
     mCardSize = CardWidget::GetCardSizeForGivenResolution();
@@ -127,6 +130,12 @@ void PlayingController::ChoosePlayers(const TableOptions& options) {
 
 std::optional<Card> PlayingController::ChoiceFor(SeatIndex seat) {
     return mPlayers[static_cast<std::size_t>(seat)].Choose(mModel, seat);
+}
+
+void PlayingController::RestorePlayers(std::vector<RobotPlayer> players) {
+    if (players.size() == mPlayers.size()) {
+        mPlayers = std::move(players);
+    }
 }
 
 // Delayed calls and the shared double-tap slot that still name this table
@@ -185,6 +194,7 @@ void PlayingController::FindLayoutParts() {
     mButtonPass = ComponentNamed<platform::Button>(root, "ButtonPass");
     mButtonBack = ComponentNamed<platform::Button>(root, "ButtonBack");
     mButtonScoreBoard = ComponentNamed<platform::Button>(root, "ButtonScoreBoard");
+    mButtonUndo = ComponentNamed<platform::Button>(root, "ButtonUndo");
     mToggleRoundInfo = ComponentNamed<platform::Toggle>(root, "ToggleRoundInfo");
     mImageBackground = root.FindDescendant("ImageBackground");
     mCardsParentContainer = root.FindDescendant("CardsParentContainer");
@@ -216,6 +226,9 @@ void PlayingController::FollowTheScreenStack() {
     Game::Screen::ScreenController& screens = mServices.Screens();
     auto follow = [this, &screens] {
         mTableClock.SetCovered(TableClock::Cover::DIALOG, screens.StackSize() > 0);
+        if (mUndo) {
+            mUndo->Refresh();  // nothing is taken back under a dialog
+        }
     };
     follow();
     screens.AddStackListener(mAlive, follow);

@@ -48,6 +48,7 @@ class TableDealer;
 class TableOrientation;
 class TableStory;
 class TableTurnFlow;
+class TableUndo;
 struct TableOptions;
 
 // The table controller: lives on the root of the "PlayingScene" layout, finds
@@ -76,6 +77,8 @@ public:
     TableDealer& Dealer() const { return *mDealer; }
     RoundLifecycle& Rounds() const { return *mRounds; }
     TableButtons& Buttons() const { return *mButtons; }
+    // Taking back the player's last move.
+    TableUndo& Undo() const { return *mUndo; }
 
     // --------------------------------------------------- the table's start
     // The table image takes the picture of the stored colour (or of `color`).
@@ -120,6 +123,10 @@ public:
     // The card the seat's player lays now (the bottom seat's is the
     // autoplayer's, at its own level); none when it must pass.
     std::optional<Card> ChoiceFor(SeatIndex seat);
+    // Each seat's player (by seat value), with its generator's state; a move
+    // taken back puts them back as they were.
+    const std::vector<RobotPlayer>& Players() const { return mPlayers; }
+    void RestorePlayers(std::vector<RobotPlayer> players);
     CardPositionHelper& Positions() const { return *mPositions; }
     HandHistoryRecorder& Recorder() const { return *mRecorder; }
     AutoPlayer* AutoPlay() const { return mAutoPlayer.get(); }
@@ -136,6 +143,7 @@ public:
     platform::Button* PassButton() const { return mButtonPass; }
     platform::Button* BackButton() const { return mButtonBack; }
     platform::Button* ScoreBoardButton() const { return mButtonScoreBoard; }
+    platform::Button* UndoButton() const { return mButtonUndo; }
     platform::Toggle* RoundInfoToggle() const { return mToggleRoundInfo; }
     platform::Element* RoundInfoPanel() const { return mRoundInfoPanel; }
     platform::Element* RoundInfoDismiss() const { return mRoundInfoDismiss; }
@@ -197,10 +205,12 @@ private:
     std::unique_ptr<TableDealer> mDealer;
     std::unique_ptr<RoundLifecycle> mRounds;
     std::unique_ptr<TableButtons> mButtons;
+    std::unique_ptr<TableUndo> mUndo;
 
     platform::Button* mButtonPass = nullptr;
     platform::Button* mButtonBack = nullptr;
     platform::Button* mButtonScoreBoard = nullptr;
+    platform::Button* mButtonUndo = nullptr;
     platform::Toggle* mToggleRoundInfo = nullptr;
     platform::Element* mImageBackground = nullptr;
     platform::Element* mCardsParentContainer = nullptr;

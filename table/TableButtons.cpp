@@ -13,6 +13,7 @@
 #include "table/PlayingController.h"
 #include "table/RoundLifecycle.h"
 #include "table/TableTurnFlow.h"
+#include "table/TableUndo.h"
 
 namespace Playing {
 
@@ -29,6 +30,13 @@ void TableButtons::SetClickEvent() {
         trophy->AddListener([this] {
             mTable.PlayClick();
             mTable.Rounds().OnButtonScoreBoardClicked();
+        });
+    }
+    if (platform::Button* undo = mTable.UndoButton()) {
+        undo->RemoveAllListeners();
+        undo->AddListener([this] {
+            mTable.PlayClick();
+            mTable.Undo().Undo();
         });
     }
     platform::Toggle* roundInfo = mTable.RoundInfoToggle();

@@ -17,6 +17,7 @@
 #include "table/HandHistoryRecorder.h"
 #include "table/PlayingController.h"
 #include "table/TableTurnFlow.h"
+#include "table/TableUndo.h"
 
 namespace Playing {
 
@@ -97,6 +98,7 @@ void TableDealer::DealOut() {
     }
     const std::array<TableModel::Hand, 4> hands = NextHands();
     mTable.Model().Deal(hands, mTable.Services().Round().IsGameEnd());
+    mTable.Undo().Clear();
     std::array<std::vector<std::string>, 4> dealt;
     for (SeatIndex seat : ALL_SEATS) {
         const auto index = static_cast<std::size_t>(seat);

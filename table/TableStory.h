@@ -30,6 +30,8 @@ public:
     void OnNewRound();
 
     const LastActionStrip& Strip() const { return mStrip; }
+    // The strip back to what it said (a move taken back).
+    void RestoreActions(std::vector<LastActionStrip::Action> actions) { mStrip.Restore(std::move(actions)); }
 
 private:
     const std::vector<UserDataPanel>& mPanels;

@@ -22,6 +22,7 @@
 #include "table/RoundLifecycle.h"
 #include "table/SuitPileGeometry.h"
 #include "table/TableStory.h"
+#include "table/TableUndo.h"
 
 namespace Playing {
 
@@ -65,7 +66,9 @@ void TableTurnFlow::WatchTurnMessages(std::function<void(const EventMessage&)> w
 }
 
 platform::Routine TableTurnFlow::TakeTurn(SeatIndex seat) {
-    if (seat != SeatIndex::BottomSeatIndex && mTable.TurnIndicator() != nullptr) {
+    if (seat == SeatIndex::BottomSeatIndex) {
+        mTable.Undo().OnPlayerTurnMessage();
+    } else if (mTable.TurnIndicator() != nullptr) {
         mTable.TurnIndicator()->Hide();
     }
     platform::Routine layout = HandLayout(seat);
@@ -245,6 +248,9 @@ void TableTurnFlow::HandleBottomTurn() {
     mTable.Model().OpenTurn();
     const bool nothingToLay = !mTable.Model().BestCard(SeatIndex::BottomSeatIndex).has_value();
     HandleButtonPass(nothingToLay, true);
+    if (mTable.Model().MayAct(SeatIndex::BottomSeatIndex)) {
+        mTable.Undo().OnPlayerWaits();  // not passed for the player: a turn that can be played again
+    }
     if (AutoPlayer* autoplayer = mTable.AutoPlay();
         autoplayer && mTable.Model().MayAct(SeatIndex::BottomSeatIndex)) {
         autoplayer->OnBottomTurn();
@@ -283,6 +289,7 @@ void TableTurnFlow::DoOnButtonPassClicked() {
         return;
     }
     HandleButtonPass(false, false);
+    mTable.Undo().Refresh();
     RearrangeBottomUserCards(false, {});
     RecordPass(SeatIndex::BottomSeatIndex);
     MarkLastAction(passed);
@@ -344,6 +351,7 @@ bool TableTurnFlow::UserThrowCard(CardWidget* targetCard, int /*index*/) {
             Game::MyLogger::LogError(&mTable, "ResultCard -" + laid.card->ToString());
         }
         MarkLastAction(laid);
+        mTable.Undo().Refresh();
         if (UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex)) {
             bottom->SetPointsOnView();
         }
@@ -397,6 +405,7 @@ void TableTurnFlow::CheckWinner() {
     }
     Game::MyLogger::Log(&mTable, "CheckWinner");
     if (!mTable.Model().IsPlaying()) {
+        mTable.Undo().Clear();  // a round that ended stays ended
         ShowTurnOf(SeatIndex::BottomSeatIndex);
         if (UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex)) {
             bottom->SetTurnMarker(false);

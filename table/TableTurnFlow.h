@@ -56,6 +56,8 @@ public:
     // The seat's hand laid out as a routine to await (`firstTime`: off the
     // deck, with the deal sound); invalid when no panel shows it.
     platform::Routine HandLayout(SeatIndex seat, bool firstTime = false);
+    // Where the seat's cards go now, in hand order.
+    std::vector<Game::Vector2> HandSlots(SeatIndex seat) const;
 
     // The hint switch applies at once: while the player is to act, the
     // playable cards are lit and lifted (on) or put back (off) now, not at
@@ -75,7 +77,6 @@ private:
     // An accepted pass: the seat's "PASS" bubble, then the next seat's turn.
     platform::Routine Passed(SeatIndex seat, MoveResult move);
     platform::Routine BottomHintLift();
-    std::vector<Game::Vector2> HandSlots(SeatIndex seat) const;
     void LogHandLayout(SeatIndex seat, bool firstTime);
     void ShowTurnOf(SeatIndex seat);
     // Keeps what the seat of an accepted move did in view until its next turn.

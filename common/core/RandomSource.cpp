@@ -1,6 +1,7 @@
 #include "common/core/RandomSource.h"
 
 #include <random>
+#include <sstream>
 
 #include "common/core/RandomStream.h"
 
@@ -34,6 +35,23 @@ int RandomSource::Draw(int minInclusive, int maxInclusive) {
 void RandomSource::Seed(std::uint64_t seed) {
     Generator().seed(seed);
     Streams() = {seed, 0};
+}
+
+std::string RandomSource::StateText() {
+    std::ostringstream text;
+    text << Generator();
+    return text.str();
+}
+
+bool RandomSource::RestoreState(const std::string& text) {
+    std::istringstream in(text);
+    std::mt19937_64 restored;
+    in >> restored;
+    if (in.fail()) {
+        return false;
+    }
+    Generator() = restored;
+    return true;
 }
 
 std::uint64_t RandomSource::NextStreamSeed() {

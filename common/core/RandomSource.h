@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Game {
 
@@ -20,6 +21,12 @@ public:
     // shared generator: a seeded run hands out the same seeds in the same
     // order; an unseeded one gets fresh ones.
     static std::uint64_t NextStreamSeed();
+    // The generator's state as text, and back to it: a move taken back
+    // draws again what it drew, so the game goes on as its seed says.
+    // Reading the state draws nothing.
+    static std::string StateText();
+    // False (and nothing changed) for text that is not such a state.
+    static bool RestoreState(const std::string& text);
 
 private:
     // Uniform in [minInclusive, maxInclusive], which is not empty.

@@ -68,6 +68,8 @@ GameKey GameKeyOf(const SDL_Keysym& key) {
             return (key.mod & KMOD_SHIFT) != 0 ? GameKey::BackTab : GameKey::Tab;
         case SDLK_p:
             return GameKey::P;
+        case SDLK_z:
+            return (key.mod & KMOD_CTRL) != 0 ? GameKey::Undo : GameKey::None;
         default:
             return GameKey::None;
     }

@@ -53,8 +53,8 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     // The keys that play without a mouse.
-    for (const char* key :
-         {"Tab, Shift+Tab", "arrow keys", "Enter, Space", "\n  P ", "Escape", "Ctrl+A", "F11", "Ctrl+Q"}) {
+    for (const char* key : {"Tab, Shift+Tab", "arrow keys", "Enter, Space", "\n  P ", "Ctrl+Z", "Escape",
+                            "Ctrl+A", "F11", "Ctrl+Q"}) {
         EXPECT_NE(help.output.find(key), std::string::npos) << key;
     }
 

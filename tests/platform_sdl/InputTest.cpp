@@ -185,7 +185,8 @@ TEST(SdlInputTest, GameKeysWhileNoTextInputIsOnAndTheFocusKeysAlways) {
                 {SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, GameKey::Enter, false, false},
                 {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_NONE, GameKey::Tab, false, true},
                 {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, GameKey::BackTab, false, true},
-                {SDL_SCANCODE_P, SDLK_p, KMOD_NONE, GameKey::P, false, false}};
+                {SDL_SCANCODE_P, SDLK_p, KMOD_NONE, GameKey::P, false, false},
+                {SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL, GameKey::Undo, false, false}};
     SdlInput input;
     for (const auto& k : keys) {
         const auto events =
@@ -196,6 +197,7 @@ TEST(SdlInputTest, GameKeysWhileNoTextInputIsOnAndTheFocusKeysAlways) {
     }
     EXPECT_TRUE(Translate(input, {Key(SDL_SCANCODE_A, SDLK_a)}).empty());
     EXPECT_TRUE(Translate(input, {Key(SDL_SCANCODE_A, SDLK_a, 0, KMOD_LCTRL)}).empty());
+    EXPECT_TRUE(Translate(input, {Key(SDL_SCANCODE_Z, SDLK_z)}).empty()) << "z alone is no undo";
     input.SetTextInput(true);
     for (const auto& k : keys) {
         const auto events = Translate(input, {Key(k.scancode, k.sym, 0, k.mod)});

@@ -117,6 +117,18 @@ Shape Restart() {
     return Union(ring, head);
 }
 
+Shape Undo() {
+    // Restart's mirror: the ring opened between ten and twelve o'clock, the head at twelve pointing back.
+    const float r = 19.0f;
+    const Point centre{C, C + 2.0f};
+    const Shape gap = Polygon({centre, {centre.x, centre.y - 60.0f}, {centre.x - 52.0f, centre.y - 30.0f}});
+    const Shape ring = Subtract(Outline(Circle(centre.x, centre.y, r), STROKE), gap);
+    const Point top{centre.x, centre.y - r};
+    const Shape head =
+        Polygon({{top.x - 11.0f, top.y}, {top.x + 1.0f, top.y - 10.0f}, {top.x + 1.0f, top.y + 10.0f}});
+    return Union(ring, head);
+}
+
 Canvas Draw(const Shape& shape) {
     Canvas canvas(UI_ICON_SIZE, UI_ICON_SIZE);
     canvas.Fill(shape, WHITE);
@@ -151,6 +163,7 @@ void BakeUiIcons(OutputFolder& out, const Fonts& fonts) {
     out.SavePng(folder + "Share.png", Draw(Share()));
     out.SavePng(folder + "Star.png", Draw(Star()));
     out.SavePng(folder + "Trophy.png", Draw(Trophy()));
+    out.SavePng(folder + "Undo.png", Draw(Undo()));
 }
 
 }  // namespace Tools
