@@ -101,6 +101,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
         } else if (arg == "--gallery") {
             line.gallery = true;
+        } else if (arg == "--save-autoplay") {
+            line.saveAutoplay = true;
         } else if (arg == "--screenshot-after") {
             if (!value(text))
                 return std::nullopt;
@@ -153,6 +155,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             "(leave out --headless; the window stays offscreen)";
         return std::nullopt;
     }
+    if (line.saveAutoplay && !line.autoplay) {
+        error = "--save-autoplay needs --autoplay: the player's game is always saved";
+        return std::nullopt;
+    }
     if (line.autoplayLevel && !line.autoplay) {
         error = "--autoplay-level needs --autoplay: without it the player plays the bottom seat";
         return std::nullopt;
@@ -182,6 +188,8 @@ std::string CommandLine::HelpText() {
            "  --speed slow|medium|fast\n"
            "                      the table's pace for this run (default: the game\n"
            "                      speed setting's)\n"
+           "  --save-autoplay     save the autoplayer's game after every move, as the\n"
+           "                      player's is (and continue it at the next start)\n"
            "  --games N           leave after N finished games\n"
            "  --seed N            seed the random source for a reproducible run\n"
            "  --record FILE       write a hand history as JSON lines\n"

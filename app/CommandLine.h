@@ -18,6 +18,7 @@ struct CommandLine {
     bool dev = false;
     bool headless = false;
     bool autoplay = false;
+    bool saveAutoplay = false;              // --save-autoplay: the autoplayer's game is saved as a player's
     bool gallery = false;                   // start at the card gallery instead of the table
     std::optional<double> screenshotAfter;  // game seconds before the screenshot
     std::optional<std::uint64_t> seed;

@@ -169,6 +169,7 @@ void GameBoot::QuitWhenSent() {
 void GameBoot::SetTableOptions(const CommandLine& line) {
     auto& options = mShell->Services().Table();
     options.autoplay = line.autoplay;
+    options.saveAutoplay = line.saveAutoplay;
     options.autoplayLevel = line.autoplayLevel.value_or(Playing::RobotLevel::NORMAL);
     options.robotLevel = line.robotLevel;
     options.speed = line.speed;

@@ -28,6 +28,7 @@ GameServices::GameServices(platform::Application& app)
       mCardArt(app.GetResources()),
       mScreen([&app] { return app.GetBackend().GetDrawableSize(); }),
       mTimers(app.GetClock()),
+      mSavedGames(app.DataFolder()),
       mSounds(std::make_unique<Sounds::MySoundManager>(
           app.GetAudio(), app.GetHaptics(), app.PersistentRoot().AddChild("MySoundManager"),
           Sounds::MySoundManager::DefaultSounds(), [&app] { return app.FirstFrameShown(); })),

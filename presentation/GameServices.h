@@ -7,6 +7,7 @@
 #include "common/timing/TimerHelper.h"
 #include "presentation/CardArt.h"
 #include "presentation/ControllerRegistry.h"
+#include "presentation/GameSaveStore.h"
 #include "presentation/TableOptions.h"
 #include "rules/RoundDataModel.h"
 #include "services/AnalyticsManager.h"
@@ -71,6 +72,8 @@ public:
     TimerHelper& Timers() { return mTimers; }
     ControllerRegistry& Controllers() { return mControllers; }
     Playing::TableOptions& Table() { return mTable; }
+    // The game in progress kept in the data folder.
+    Playing::GameSaveStore& SavedGames() { return mSavedGames; }
     // The outside services the start-up sets up: an offline device's until
     // the real clients are installed here.
     StartupServices& Startup() const { return *mStartup; }
@@ -98,6 +101,7 @@ private:
     TimerHelper mTimers;
     ControllerRegistry mControllers;
     Playing::TableOptions mTable;
+    Playing::GameSaveStore mSavedGames;
     int mGamesFinished = 0;
     std::unique_ptr<Sounds::MySoundManager> mSounds;
     std::unique_ptr<Screen::ScreenController> mScreens;

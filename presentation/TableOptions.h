@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "presentation/SavedGame.h"
 #include "rules/RobotLevel.h"
 
 namespace Playing {
@@ -32,6 +33,11 @@ struct TableOptions {
     // Bottom, Left, Top, Right), for tests that need a given position. Taken
     // for the next deal only; the deck must hold each card once.
     std::optional<std::array<std::vector<std::string>, 4>> stackedDeal;
+    // The saved game the next table continues (taken by that table), instead of a new game.
+    std::optional<SavedGame> resume;
+    // The autoplayer's game is saved after every move as a player's is (off:
+    // a simulation of many games writes no file after every move).
+    bool saveAutoplay = false;
 };
 
 }  // namespace Playing

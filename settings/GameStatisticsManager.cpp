@@ -70,6 +70,10 @@ bool GameStatisticsManager::OnGameLeft() {
     return true;
 }
 
+void GameStatisticsManager::OnGameContinued() {
+    Prefs::SetBool(KeyGameInProgress, true);
+}
+
 bool GameStatisticsManager::IsGameInProgress() {
     return Prefs::GetBool(KeyGameInProgress, false);
 }

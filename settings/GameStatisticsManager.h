@@ -58,6 +58,8 @@ public:
     // during it); true when a game was running. Like a loss, it ends a
     // winning streak.
     static bool OnGameLeft();
+    // A saved game goes on (it was counted when it started): it runs again, counted nowhere anew.
+    static void OnGameContinued();
     static bool IsGameInProgress();
 
     static GameStatisticsDataModel Read();

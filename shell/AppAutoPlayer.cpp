@@ -69,8 +69,10 @@ platform::Routine WalkHome(platform::Application* app, GameServices* services, p
             TapNamed(*app, *root, "ButtonOK");
         } else if (dynamic_cast<Dialog::SimpleAlertDialogController*>(top) != nullptr) {
             TapNamed(*app, *root, "ButtonLeft");  // "Remind Me Later"
-        } else if (top == nullptr && TapNamed(*app, *root, "ButtonStartGame")) {
-            co_return;
+        } else if (top == nullptr &&
+                   ((services->Table().saveAutoplay && TapNamed(*app, *root, "ButtonContinue")) ||
+                    TapNamed(*app, *root, "ButtonStartGame"))) {
+            co_return;  // Continue only when its games are saved: a player's saved game stays theirs
         }
     }
 }

@@ -37,8 +37,12 @@ ControllerRegistry::Factory EntryFactory() {
 
 AppShell::AppShell(platform::Application& app) : mApp(app) {
     mServices = std::make_unique<GameServices>(app);  // the preferences' store is installed from here on
-    // A game still marked as running was left when the app last closed (or stopped).
-    GameStatisticsManager::OnGameLeft();
+    // A game still marked as running was left when the app last closed (or
+    // stopped), unless it was saved and can be continued: it is counted as
+    // left only if another game is started instead (and once, either way).
+    if (!mServices->SavedGames().HasGame()) {
+        GameStatisticsManager::OnGameLeft();
+    }
     mManager = std::make_unique<GameManager>(*mServices);
     mNotices = std::make_unique<NoticeBarController>(app);
     // Said once when saving starts failing (standard error says it too); the

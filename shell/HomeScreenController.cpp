@@ -1,5 +1,7 @@
 #include "shell/HomeScreenController.h"
 
+#include <utility>
+
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
 #include "platform/Element.h"
@@ -17,6 +19,7 @@
 #include "shell/HelpScreenController.h"
 #include "shell/HomeSmallButtons.h"
 #include "shell/MainScreenGameInfoController.h"
+#include "shell/OrientationLayout.h"
 #include "shell/RatingController.h"
 #include "shell/ShareController.h"
 #include "shell/ShellWidgets.h"
@@ -81,6 +84,42 @@ void HomeScreenController::SetButtonsVisibility() {
         }
     }
     HomeSmallButtons::CloseRanks(Owner());
+    ShowContinue(mServices.SavedGames().HasGame());
+}
+
+void HomeScreenController::ShowContinue(bool shown) {
+    platform::Element* button = Owner().FindDescendant("ButtonContinue");
+    platform::Element* restart = Owner().FindDescendant("ButtonRestartGame");
+    platform::Element* custom = Owner().FindDescendant("ButtonCreateCustomTable");
+    if (button == nullptr || button->IsActiveSelf() == shown) {
+        return;
+    }
+    button->SetActive(shown);
+    if (custom != nullptr) {
+        // Wide: the two side by side where the custom table was alone.
+        const float shift = shown ? CONTINUE_ROW_SHIFT : -CONTINUE_ROW_SHIFT;
+        custom->SetPosition({custom->Position().x + shift, custom->Position().y});
+    }
+    // Upright: Continue comes next under Start Game, and the others one place down.
+    OrientationLayout::UprightPlace continuePlace;
+    OrientationLayout::UprightPlace restartPlace;
+    OrientationLayout::UprightPlace customPlace;
+    if (restart == nullptr || custom == nullptr ||
+        !OrientationLayout::ReadUprightPlace(*button, continuePlace) ||
+        !OrientationLayout::ReadUprightPlace(*restart, restartPlace) ||
+        !OrientationLayout::ReadUprightPlace(*custom, customPlace)) {
+        return;
+    }
+    if (shown) {
+        std::swap(continuePlace.at, restartPlace.at);
+        std::swap(restartPlace.at, customPlace.at);
+    } else {  // back the other way
+        std::swap(restartPlace.at, customPlace.at);
+        std::swap(continuePlace.at, restartPlace.at);
+    }
+    OrientationLayout::WriteUprightPlace(*button, continuePlace);
+    OrientationLayout::WriteUprightPlace(*restart, restartPlace);
+    OrientationLayout::WriteUprightPlace(*custom, customPlace);
 }
 
 void HomeScreenController::SetButtonClickEvent() {
@@ -92,6 +131,7 @@ void HomeScreenController::SetButtonClickEvent() {
             (this->*handler)();
         };
     };
+    ShellWidgets::BindClick(Owner(), "ButtonContinue", clicked(&HomeScreenController::OnContinueClicked));
     ShellWidgets::BindClick(Owner(), "ButtonStartGame", clicked(&HomeScreenController::OnStartGameClicked));
     ShellWidgets::BindClick(Owner(), "ButtonRestartGame",
                             clicked(&HomeScreenController::OnRestartGameClicked));
@@ -118,8 +158,21 @@ void HomeScreenController::SetBackground() {
     }
 }
 
+void HomeScreenController::OnContinueClicked() {
+    MyLogger::Log(this, "OnContinueClicked");
+    std::optional<Playing::SavedGame> game = mServices.SavedGames().Load();
+    IGameManager* manager = mServices.Manager();
+    if (!game || manager == nullptr) {
+        ShowContinue(false);  // gone or damaged since the screen opened (and said so)
+        return;
+    }
+    mServices.Table().resume = std::move(game);
+    manager->LoadScene(IGameManager::ScenePlaying);
+}
+
 void HomeScreenController::OnStartGameClicked() {
     MyLogger::Log(this, "OnStartGameClicked");
+    mServices.Table().resume.reset();
     if (IGameManager* manager = mServices.Manager()) {
         manager->LoadScene(IGameManager::ScenePlaying);
     }
@@ -127,6 +180,7 @@ void HomeScreenController::OnStartGameClicked() {
 
 void HomeScreenController::OnRestartGameClicked() {
     MyLogger::Log(this, "OnRestartGameClicked");
+    mServices.Table().resume.reset();
     if (IGameManager* manager = mServices.Manager()) {
         manager->LoadScene(IGameManager::ScenePlaying);
     }

@@ -16,7 +16,8 @@ class GameServices;
 class HomeScreenController : public platform::Component,
                              public BaseClass::Generic::Singleton<HomeScreenController> {
 public:
-    static constexpr double SHARE_NOTICE_TIME = 3.0;  // how long "copied" stays up
+    static constexpr double SHARE_NOTICE_TIME = 3.0;     // how long "copied" stays up
+    static constexpr float CONTINUE_ROW_SHIFT = 300.0f;  // the custom table's step aside for Continue
 
     HomeScreenController(platform::Element& sceneRoot, GameServices& services);
 
@@ -28,6 +29,8 @@ public:
     void OpenUserNameEntryDialog();
     void OnBackPressed();
 
+    // The saved game goes on where it stood (shown only while there is one).
+    void OnContinueClicked();
     void OnStartGameClicked();
     void OnRestartGameClicked();
     void OnCreateCustomTableClicked();
@@ -40,6 +43,9 @@ public:
 
 private:
     void OnActivated();
+    // Continue shows beside Start Game while a saved game can be continued;
+    // the custom table then makes room for it in its row.
+    void ShowContinue(bool shown);
     template <class Dialog>
     void OpenDialogOf();
     void ShowNotice(const std::string& text);

@@ -75,6 +75,34 @@ platform::Routine CenterSingleBunchCardsController::MoveTo(const Card& card, Gam
                       mPace.Paced(ANIM_TIME));
 }
 
+void CenterSingleBunchCardsController::PlaceAll() {
+    if (!mPile.HasSeven()) {
+        return;
+    }
+    const auto place = [this](const Card& card, Game::Vector2 at, float angleZ) {
+        if (CardWidget* widget = mDeck.WidgetOf(card)) {
+            widget->ShowFrontPanel();
+            widget->SetBottomAnimationListener(-1, false);
+            widget->Element().SetAsLastSibling();
+            PlaceCard(widget->Element(),
+                      {at, CardWidget::FLOAT_CENTER_CARD_SCALE, platform::Rotation{0.0f, 0.0f, angleZ}});
+        }
+    };
+    place(*mPile.Center7Card, mBaseCardPosition, SuitPileGeometry::CENTER_CARD_ROTATION);
+    // Each card where its own flight took it: the run as long as it was then.
+    for (std::size_t i = 0; i < mPile.LowerCards.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        place(mPile.LowerCards[i],
+              {GetMarginForLowerCards(n, true).back(), GetMarginForLowerCards(n, false).back()}, 0.0f);
+    }
+    for (std::size_t i = 0; i < mPile.HigherCards.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        place(mPile.HigherCards[i],
+              {GetMarginForHigherCards(n, true).back(), GetMarginForHigherCards(n, false).back()}, 0.0f);
+    }
+    Game::ActionExtension::Run(mActionOnFirstCardAdded);
+}
+
 platform::Routine CenterSingleBunchCardsController::RearrangeCenter7Card() {
     Game::MyLogger::Log(this, "RearrangeCenter7Card");
     if (!mPile.HasSeven()) {

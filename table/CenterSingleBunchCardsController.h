@@ -43,6 +43,10 @@ public:
     platform::Routine AddCard(CardType type, CardWidget* targetCard);
     std::string ToString() const { return mPile.ToString(); }
 
+    // Every card the model has on this pile in its place at once (a saved
+    // game going on), face up and out of touch.
+    void PlaceAll();
+
     platform::Routine RearrangeCenter7Card();
     platform::Routine RearrangeLowerCards();
     platform::Routine RearrangeHigherCards();

@@ -72,6 +72,28 @@ void HandHistoryRecorder::RecordUndo(int round, int moves) {
     WriteLine(nlohmann::ordered_json{{"event", "undo"}, {"round", round}, {"moves", moves}}.dump());
 }
 
+void HandHistoryRecorder::RecordResume(
+    int round, const std::array<std::vector<std::string>, 4>& hands,
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& piles, SeatIndex turn) {
+    if (!IsRecording()) {
+        return;
+    }
+    nlohmann::ordered_json seats = nlohmann::ordered_json::object();
+    for (SeatIndex seat : ALL_SEATS) {
+        seats[SeatIndexExtension::GetName(seat)] = hands[static_cast<std::size_t>(seat)];
+    }
+    nlohmann::ordered_json laid = nlohmann::ordered_json::object();
+    for (const auto& [suit, cards] : piles) {
+        laid[suit] = cards;
+    }
+    WriteLine(nlohmann::ordered_json{{"event", "resume"},
+                                     {"round", round},
+                                     {"hands", seats},
+                                     {"piles", laid},
+                                     {"turn", SeatIndexExtension::GetName(turn)}}
+                  .dump());
+}
+
 void HandHistoryRecorder::RecordRoundEnd(int round, const std::array<int, 4>& points) {
     if (!IsRecording()) {
         return;

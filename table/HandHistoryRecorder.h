@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/SeatIndex.h"
@@ -24,6 +25,11 @@ public:
     void RecordPass(int round, SeatIndex seat);
     // The player took back `moves` lays and passes of the round (its own last one and the robots' after it).
     void RecordUndo(int round, int moves);
+    // A saved game goes on: the hands (by seat value), each pile's cards (seven, lower run,
+    // higher run) and the seat to act.
+    void RecordResume(int round, const std::array<std::vector<std::string>, 4>& hands,
+                      const std::vector<std::pair<std::string, std::vector<std::string>>>& piles,
+                      SeatIndex turn);
     void RecordRoundEnd(int round, const std::array<int, 4>& points);
     void RecordGameEnd(int rounds, const std::array<int, 4>& totals, const std::vector<SeatIndex>& ranking);
     // A scene that has finished loading ("SplashScene", "MainScene", "PlayingScene").

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
 #include "common/core/TextForm.h"
@@ -35,6 +37,7 @@
 #include "table/RoundLifecycle.h"
 #include "table/TableButtons.h"
 #include "table/TableDealer.h"
+#include "table/TableSaver.h"
 #include "table/TableStory.h"
 #include "table/TableTurnFlow.h"
 #include "table/TableUndo.h"
@@ -73,13 +76,16 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
       mDealer(std::make_unique<TableDealer>(*this)),
       mRounds(std::make_unique<RoundLifecycle>(*this)),
       mButtons(std::make_unique<TableButtons>(*this)),
-      mUndo(std::make_unique<TableUndo>(*this)) {
+      mUndo(std::make_unique<TableUndo>(*this)),
+      mSaver(std::make_unique<TableSaver>(*this)) {
     FindLayoutParts();
     mStory = std::make_unique<TableStory>(mUserPanels, sceneRoot.FindDescendant("LastActionStrip"));
     FollowTheScreenStack();
+    // A saved game to go on with is this table's alone.
+    const std::optional<SavedGame> continued = std::exchange(mServices.Table().resume, std::nullopt);
     const TableOptions& options = mServices.Table();
     mRecorder = std::make_unique<HandHistoryRecorder>(options.recordFile);
-    ChoosePlayers(options);
+    ChoosePlayers(options, continued ? std::optional(continued->robotLevel) : std::nullopt);
     if (options.autoplay) {
         mAutoPlayer = std::make_unique<AutoPlayer>(*this, mApp, [this] { return mServices.GamesFinished(); });
     }
@@ -88,6 +94,10 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     LogAnalyticsEvent({{"event", "Opened"}});
     RoundDataModel& round = mServices.Round();
     round.SetCurrentRound(1);
+    if (continued) {
+        round.SetTotalRounds(continued->totalRounds);
+        round.SetCurrentRound(continued->round);
+    }
     round.Follow(&mModel);
     if (auto* manager = mServices.Manager()) {
         manager->OnlySingleScreen = WhileAlive([this] { mButtons->OnBackPressed(); });
@@ -112,13 +122,19 @@ PlayingController::PlayingController(platform::Element& sceneRoot, Game::GameSer
     mChoiceCue = std::make_unique<PendingChoiceCue>(
         mButtonScoreBoard != nullptr ? &mButtonScoreBoard->Owner() : nullptr, mSnackbar, mApp.GetClock());
     InitData();
+    if (continued) {
+        mButtons->SetRoundInfoData();
+        mRounds->ContinueGame(*continued);
+        return;
+    }
+    mSaver->Forget();  // a new game: the one saved before is over (counted as left as this one starts)
     mRounds->CountGamePlayed();
     mDealer->StartGame(FIRST_DEAL_DELAY);
 }
 
-void PlayingController::ChoosePlayers(const TableOptions& options) {
-    mRobotLevel = options.robotLevel.value_or(
-        RobotLevelExtension::FromInt(Prefs::GetInt(Prefs::KeyRobotLevel, Prefs::default_RobotLevel)));
+void PlayingController::ChoosePlayers(const TableOptions& options, std::optional<RobotLevel> continued) {
+    mRobotLevel = continued.value_or(options.robotLevel.value_or(
+        RobotLevelExtension::FromInt(Prefs::GetInt(Prefs::KeyRobotLevel, Prefs::default_RobotLevel))));
     // Each player's own generator (easy and hard draw there) is seeded from
     // the run's seed; the seeds are not drawn from the shared random source.
     mPlayers.clear();

@@ -48,6 +48,7 @@ class TableDealer;
 class TableOrientation;
 class TableStory;
 class TableTurnFlow;
+class TableSaver;
 class TableUndo;
 struct TableOptions;
 
@@ -79,6 +80,8 @@ public:
     TableButtons& Buttons() const { return *mButtons; }
     // Taking back the player's last move.
     TableUndo& Undo() const { return *mUndo; }
+    // Keeping the game in progress in the data folder.
+    TableSaver& Saver() const { return *mSaver; }
 
     // --------------------------------------------------- the table's start
     // The table image takes the picture of the stored colour (or of `color`).
@@ -169,7 +172,8 @@ public:
 
 private:
     void FindLayoutParts();
-    void ChoosePlayers(const TableOptions& options);
+    // The robots' level: a continued game's own, else the run's, else the one last chosen.
+    void ChoosePlayers(const TableOptions& options, std::optional<RobotLevel> continued);
     // The table stands still while the screen stack holds a dialog over it.
     void FollowTheScreenStack();
     // A new window size: a tall window gets the table's portrait places, and
@@ -206,6 +210,7 @@ private:
     std::unique_ptr<RoundLifecycle> mRounds;
     std::unique_ptr<TableButtons> mButtons;
     std::unique_ptr<TableUndo> mUndo;
+    std::unique_ptr<TableSaver> mSaver;
 
     platform::Button* mButtonPass = nullptr;
     platform::Button* mButtonBack = nullptr;

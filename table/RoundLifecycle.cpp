@@ -14,6 +14,7 @@
 #include "platform/Stage.h"
 #include "presentation/CardPositionHelper.h"
 #include "presentation/GameServices.h"
+#include "presentation/SavedGame.h"
 #include "presentation/TableOptions.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/GameManagerContract.h"
@@ -28,8 +29,10 @@
 #include "table/PlayingController.h"
 #include "table/TableButtons.h"
 #include "table/TableDealer.h"
+#include "table/TableSaver.h"
 #include "table/TableStory.h"
 #include "table/TableTurnFlow.h"
+#include "table/TableUndo.h"
 
 namespace Playing {
 
@@ -80,6 +83,11 @@ void RoundLifecycle::HandleWinner() {
     mScoreBoardData.AddScore(ScoreItem(round.GetCurrentRound(), points[0], points[1], points[2], points[3]));
     mTable.Story().OnRoundScored(mScoreBoardData);
     mTable.Recorder().RecordRoundEnd(round.GetCurrentRound(), points);
+    if (round.IsGameEnd()) {
+        mTable.Saver().Forget();  // played to its end: nothing to continue
+    } else {
+        mTable.Saver().SaveNow();  // between rounds
+    }
     OpenScoreActivity(false, round.IsGameEnd());
 }
 
@@ -282,6 +290,7 @@ void RoundLifecycle::ClearDataForNewRound() {
 void RoundLifecycle::ClosePlaying() {
     Game::MyLogger::Log(&mTable, "ClosePlayin Called...");
     Game::GameStatisticsManager::OnGameLeft();  // nothing when the game was played to its end
+    mTable.Saver().Forget();
     PlayingController::LogAnalyticsEvent({{"event", "CLOSED"}});
     if (auto* manager = mTable.Services().Manager()) {
         manager->LoadScene(Game::IGameManager::SceneHome);
@@ -307,6 +316,31 @@ void RoundLifecycle::CountGamePlayed() {
     Prefs::SetInt(key, Prefs::GetInt(key, 0) + 1);
     Game::GameStatisticsManager::OnGameStarted(
         TotalRoundExtension::GetTotalRoundValue(mTable.Services().Round().GetTotalRounds()));
+}
+
+void RoundLifecycle::ContinueGame(const SavedGame& game) {
+    for (std::size_t i = 0; i < game.scores.size(); ++i) {
+        const auto& points = game.scores[i];
+        mScoreBoardData.AddScore(
+            ScoreItem(static_cast<int>(i) + 1, points[0], points[1], points[2], points[3]));
+    }
+    mTable.Story().OnRoundScored(mScoreBoardData);
+    Game::GameStatisticsManager::OnGameContinued();
+    if (game.table) {
+        mTable.Dealer().Resume(*game.table);
+        return;
+    }
+    mTable.Services().Round().ClearDataForNewRound();
+    mTable.Buttons().SetRoundInfoData();
+    mTable.Dealer().StartGame(PlayingController::NEW_ROUND_DEAL_DELAY);
+}
+
+std::vector<std::array<int, 4>> RoundLifecycle::ScoreRows() const {
+    std::vector<std::array<int, 4>> rows;
+    for (const ScoreItem& item : mScoreBoardData.ScoreDataList()) {
+        rows.push_back({item.UserPointBottom, item.UserPointLeft, item.UserPointTop, item.UserPointRight});
+    }
+    return rows;
 }
 
 std::array<std::string, 4> RoundLifecycle::SeatNames() const {

@@ -13,6 +13,7 @@
 namespace Playing {
 
 class PlayingController;
+struct SavedGame;
 
 // The life of the table's rounds around their turns: a won round scored and
 // shown on the score board, the player's choice after it (possibly behind an
@@ -39,6 +40,11 @@ public:
     void OnButtonScoreBoardClicked();
     // Counts a game begun at this table (its start).
     void CountGamePlayed();
+    // A saved game goes on at this table: its scores, then its round where
+    // it stood (or, saved between rounds, the next round's deal).
+    void ContinueGame(const SavedGame& game);
+    // Each round scored so far: points by seat value.
+    std::vector<std::array<int, 4>> ScoreRows() const;
 
     // A round's board was closed without its choice (back), which the trophy brings back.
     bool HasPendingChoice() const;

@@ -14,8 +14,10 @@
 #include "rules/CardGenerator.h"
 #include "rules/RoundDataModel.h"
 #include "settings/LocalDataPreferenceManager.h"
+#include "table/CenterSingleBunchCardsController.h"
 #include "table/HandHistoryRecorder.h"
 #include "table/PlayingController.h"
+#include "table/TableSaver.h"
 #include "table/TableTurnFlow.h"
 #include "table/TableUndo.h"
 
@@ -99,6 +101,7 @@ void TableDealer::DealOut() {
     const std::array<TableModel::Hand, 4> hands = NextHands();
     mTable.Model().Deal(hands, mTable.Services().Round().IsGameEnd());
     mTable.Undo().Clear();
+    mTable.Saver().SaveNow();
     std::array<std::vector<std::string>, 4> dealt;
     for (SeatIndex seat : ALL_SEATS) {
         const auto index = static_cast<std::size_t>(seat);
@@ -120,6 +123,67 @@ void TableDealer::DealOut() {
         }
     }
     mTable.Owner().StartRoutine(LayOutHandsAfterDeal());
+}
+
+void TableDealer::Resume(TableModelState state) {
+    Game::MyLogger::Log(&mTable, "Resume");
+    mTable.SetUsersData();
+    if (mTable.UserPanels().size() != ALL_SEATS.size()) {
+        return;
+    }
+    mTable.Clock().Timers().CallAfterDelay(
+        mTable.PaceOf().Paced(PlayingController::NEW_ROUND_DEAL_DELAY),
+        mTable.WhileAlive([this, state = std::move(state)] { PutRoundOnTable(state); }));
+}
+
+void TableDealer::PutRoundOnTable(const TableModelState& state) {
+    if (mTable.Deck().Empty()) {
+        Generate52Cards();
+    }
+    mTable.Model().Restore(state);
+    mTable.Undo().Clear();
+    for (CardWidget* card : mTable.Deck().Cards()) {
+        card->Element().SetActive(true);
+    }
+    std::array<std::vector<std::string>, 4> hands;
+    for (const UserDataPanel& seat : mTable.UserPanels()) {
+        const bool bottom = seat.seatIndex == SeatIndex::BottomSeatIndex;
+        seat.data->SetPointsOnView();
+        const std::vector<CardWidget*> cards = seat.data->Cards();
+        const std::vector<Game::Vector2> slots = mTable.TurnFlow().HandSlots(seat.seatIndex);
+        for (std::size_t i = 0; i < cards.size() && i < slots.size(); ++i) {
+            bottom ? cards[i]->ShowFrontPanel() : cards[i]->ShowBackground();
+            cards[i]->Element().SetAsLastSibling();
+            PlaceCard(cards[i]->Element(),
+                      {slots[i], bottom ? CardWidget::FLOAT_BOTTOM_SCALE : CardWidget::FLOAT_ROBOT_SCALE,
+                       platform::Rotation{}});
+        }
+        for (const Card& card : mTable.Model().HandOf(seat.seatIndex)) {
+            hands[static_cast<std::size_t>(seat.seatIndex)].push_back(card.ToString());
+        }
+    }
+    mTable.Positions().HandleCenterBaseCardVisibilty(true);
+    std::vector<std::pair<std::string, std::vector<std::string>>> piles;
+    for (CardSuit suit : TABLE_SUIT_ORDER) {
+        const SuitPileState<Card>& pile = mTable.Model().PileOf(suit);
+        std::vector<std::string> laid;
+        if (pile.Center7Card) {
+            laid.push_back(pile.Center7Card->ToString());
+        }
+        for (const Card& card : pile.LowerCards) {
+            laid.push_back(card.ToString());
+        }
+        for (const Card& card : pile.HigherCards) {
+            laid.push_back(card.ToString());
+        }
+        piles.emplace_back(CardsExtension::GetStringValue(suit), std::move(laid));
+        if (CenterSingleBunchCardsController* controller = mTable.PileFor(suit)) {
+            controller->PlaceAll();
+        }
+    }
+    mTable.Recorder().RecordResume(mTable.Services().Round().GetCurrentRound(), hands, piles,
+                                   mTable.Model().SeatToAct());
+    mTable.TurnFlow().MsgTurnToSeat(mTable.Model().SeatToAct());
 }
 
 std::array<TableModel::Hand, 4> TableDealer::NextHands() {

@@ -23,6 +23,9 @@ public:
     void Generate52Cards();
     // Every card face down to the centre at once; `action` when the last is there.
     void ResetCardPositionsOnStart(std::function<void()> action);
+    // A saved round goes on: the seats named, then a moment later the cards
+    // put where the round had them and the seat to act told its turn.
+    void Resume(TableModelState state);
 
 private:
     void DealOut();
@@ -30,6 +33,7 @@ private:
     // shuffled deck cut in four.
     std::array<TableModel::Hand, 4> NextHands();
     platform::Routine LayOutHandsAfterDeal();
+    void PutRoundOnTable(const TableModelState& state);
 
     PlayingController& mTable;
 };

@@ -21,6 +21,7 @@
 #include "table/PlayingController.h"
 #include "table/RoundLifecycle.h"
 #include "table/SuitPileGeometry.h"
+#include "table/TableSaver.h"
 #include "table/TableStory.h"
 #include "table/TableUndo.h"
 
@@ -106,6 +107,9 @@ void TableTurnFlow::RecordPass(SeatIndex seat) {
 
 void TableTurnFlow::MarkLastAction(const MoveResult& move) {
     mTable.Story().OnMove(move);
+    if (move.accepted && mTable.Model().IsPlaying()) {
+        mTable.Saver().SaveNow();  // a round's end is kept once it is scored
+    }
     UserPanelController* panel = move.accepted ? mTable.mUserList(move.seat) : nullptr;
     if (panel == nullptr) {
         return;

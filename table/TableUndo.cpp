@@ -10,6 +10,7 @@
 #include "rules/RoundDataModel.h"
 #include "table/HandHistoryRecorder.h"
 #include "table/PlayingController.h"
+#include "table/TableSaver.h"
 #include "table/TableStory.h"
 #include "table/TableTurnFlow.h"
 
@@ -87,6 +88,7 @@ bool TableUndo::Undo() {
         mTable.TurnIndicator()->Hide();
     }
     ShowMarks(target.strip);
+    mTable.Saver().SaveNow();
     Refresh();
     mTable.Owner().StartRoutine(PutCardsBack());
     return true;

@@ -49,7 +49,7 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
     for (const char* option :
          {"--headless", "--autoplay", "--games", "--seed", "--record", "--screenshot", "--remote-config",
           "PELLMARA_REMOTE_CONFIG", "--collector", "--probe", "--robot-level easy|normal|hard",
-          "--autoplay-level easy|normal|hard", "--speed slow|medium|fast"}) {
+          "--autoplay-level easy|normal|hard", "--speed slow|medium|fast", "--save-autoplay"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     // The keys that play without a mouse.
@@ -75,6 +75,7 @@ TEST(ProgramTest, VersionHelpAndBadOptions) {
         {"--headless --screenshot shot.png", "a screenshot needs a window"},  // nothing is drawn headless
         {"--speed warp", "slow, medium or fast"},
         {"--speed", "--speed"},
+        {"--save-autoplay", "--autoplay"},  // the player's game is always saved
     };
     for (const auto& bad : refused) {
         const ProgramRun run = RunProgram(bad.arguments);
@@ -645,4 +646,131 @@ TEST(ProgramTest, SeededTwoHundredGamesKeepTheirHandHistoryByteForByte) {
 TEST(ProgramTest, SeededTwoHundredGamesAtTheNormalLevelsNamedKeepTheSameHandHistory) {
     EXPECT_EQ(HandHistoryDigestOfTwoHundredGames(" --robot-level normal --autoplay-level normal"),
               TWO_HUNDRED_GAMES_SHA256);
+}
+
+namespace {
+
+std::vector<nlohmann::json> JsonLines(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+// Each pile's cards as the resume line lists them: seven, lower run, higher run.
+nlohmann::json PilesOf(const nlohmann::json& table) {
+    nlohmann::json piles = nlohmann::json::object();
+    const std::array<const char*, 4> suits = {"C", "D", "H", "S"};  // the table's order
+    for (std::size_t i = 0; i < suits.size(); ++i) {
+        const nlohmann::json& pile = table["piles"][i];
+        nlohmann::json cards = nlohmann::json::array();
+        if (!pile["seven"].is_null()) {
+            cards.push_back(pile["seven"]);
+        }
+        for (const char* run : {"lower", "higher"}) {
+            for (const auto& card : pile[run]) {
+                cards.push_back(card);
+            }
+        }
+        piles[suits[i]] = cards;
+    }
+    return piles;
+}
+
+}  // namespace
+
+// A game killed in the middle of a round (as a crash or kill -9 would) is
+// offered again at the next start and goes on from the very table it had:
+// hands, piles and the seat to act; counted once, and never as left.
+TEST(ProgramTest, AGameKilledMidRoundGoesOnAtTheNextStartFromTheSameTable) {
+    const std::array<const char*, 4> seats = {"BottomSeatIndex", "LeftSeatIndex", "TopSeatIndex",
+                                              "RightSeatIndex"};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        TestSupport::TempFolder folder;
+        const std::string data = folder / "data";
+        const std::string save = data + "/game-in-progress.json";
+        const ProgramRun killed =
+            RunCommand("mkdir -p '" + data + "'; '" + PELLMARA_PROGRAM +
+                       "' --headless --autoplay --save-autoplay --games 1000 --seed 5 --data-dir '" + data +
+                       "' --record '" + folder / "first.jsonl" + "' >/dev/null 2>&1 & p=$!\n" +
+                       "for i in $(seq 1 400); do grep -q '\"table\"' '" + save +
+                       "' 2>/dev/null && break; sleep 0.05; done\n" +
+                       "sleep 0.4; kill -9 $p; wait $p; echo status $?\n");
+        ASSERT_NE(killed.output.find("status 137"), std::string::npos) << killed.output;
+        std::ifstream saved(save);
+        ASSERT_TRUE(saved.good()) << "a save after every move";
+        const nlohmann::json game = nlohmann::json::parse(saved);
+        if (!game.contains("table")) {
+            continue;  // killed between rounds: try again for a round in play
+        }
+        const nlohmann::json& table = game["table"];
+
+        // What the killed run recorded of the round: its deal less its lays.
+        const std::vector<nlohmann::json> first = JsonLines(folder / "first.jsonl");
+        std::array<std::set<std::string>, 4> held;
+        int recordedMoves = 0;
+        for (const auto& line : first) {
+            if (line["event"] == "deal") {
+                recordedMoves = 0;
+                for (std::size_t seat = 0; seat < seats.size(); ++seat) {
+                    held[seat].clear();
+                    for (const auto& card : line["hands"][seats[seat]]) {
+                        held[seat].insert(card.get<std::string>());
+                    }
+                }
+            } else if (line["event"] == "play" || line["event"] == "pass") {
+                ++recordedMoves;
+                if (line["event"] == "play") {
+                    for (auto& hand : held) {
+                        hand.erase(line["card"].get<std::string>());
+                    }
+                }
+            }
+        }
+        const int savedMoves = table["moves"].get<int>();
+        ASSERT_TRUE(savedMoves == recordedMoves || savedMoves == recordedMoves + 1)
+            << savedMoves << " saved, " << recordedMoves << " recorded";  // the kill may fall between the two
+        if (savedMoves == recordedMoves) {
+            for (std::size_t seat = 0; seat < seats.size(); ++seat) {
+                std::set<std::string> inSave;
+                for (const auto& card : table["hands"][seat]) {
+                    inSave.insert(card.get<std::string>());
+                }
+                EXPECT_EQ(inSave, held[seat]) << seats[seat];
+            }
+        }
+
+        const auto gamesPlayed = [&data] {
+            std::ifstream preferences(data + "/preferences.json");
+            return nlohmann::json::parse(preferences)["values"]["GamesPlayed"]["int"].get<int>();
+        };
+        const int playedBefore = gamesPlayed();
+        const ProgramRun resumed = RunProgram("--headless --autoplay --save-autoplay --games 1 --data-dir '" +
+                                              data + "' --record '" + folder / "second.jsonl" + "'");
+        ASSERT_EQ(resumed.status, 0) << resumed.output;
+        const std::vector<nlohmann::json> second = JsonLines(folder / "second.jsonl");
+        const auto resume = std::find_if(second.begin(), second.end(), [](const nlohmann::json& line) {
+            return line["event"] == "resume";
+        });
+        ASSERT_NE(resume, second.end()) << "Continue was offered and taken";
+        EXPECT_EQ((*resume)["round"], game["round"]);
+        for (std::size_t seat = 0; seat < seats.size(); ++seat) {
+            EXPECT_EQ((*resume)["hands"][seats[seat]], table["hands"][seat]) << seats[seat];
+        }
+        EXPECT_EQ((*resume)["piles"], PilesOf(table));
+        EXPECT_EQ((*resume)["turn"], seats[table["seatToAct"].get<std::size_t>()]);
+        EXPECT_EQ(std::count_if(second.begin(), second.end(),
+                                [](const nlohmann::json& line) { return line["event"] == "game_end"; }),
+                  1);
+        EXPECT_FALSE(std::filesystem::exists(save)) << "a finished game is forgotten";
+        std::ifstream preferences(data + "/preferences.json");
+        const nlohmann::json values = nlohmann::json::parse(preferences)["values"];
+        EXPECT_FALSE(values.contains("GamesLeftUnfinished") && values["GamesLeftUnfinished"]["int"] != 0)
+            << values.dump();
+        EXPECT_EQ(gamesPlayed(), playedBefore) << "the same game, counted when it started";
+        return;
+    }
+    FAIL() << "every run was killed between rounds";
 }

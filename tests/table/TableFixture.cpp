@@ -232,6 +232,8 @@ void TableFixture::StartTable(const TableSetup& setup) {
     options.stackedDeal = setup.stackedDeal;
     options.robotLevel = setup.robotLevel;
     options.autoplayLevel = setup.autoplayLevel;
+    options.resume = setup.resume;
+    options.saveAutoplay = setup.saveAutoplay;
     // As a scene change does: a table started again finds nothing of the last one.
     mServices->Screens().ClearStackOnSceneChanges();
     mServices->Screens().ClearList();

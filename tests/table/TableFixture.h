@@ -121,6 +121,9 @@ struct TableSetup {
     RobotLevel autoplayLevel = RobotLevel::NORMAL;
     // The first deal's hands by seat value (Bottom, Left, Top, Right); none to shuffle.
     std::optional<std::array<std::vector<std::string>, 4>> stackedDeal;
+    // A saved game the table continues instead of starting one.
+    std::optional<SavedGame> resume;
+    bool saveAutoplay = false;
 };
 
 // A first deal: the bottom hand as given, the other 39 cards in deck order
