@@ -17,6 +17,14 @@ namespace Game {
 // that is printed: most lines are not, and a title is made for every one.
 class LogTitle {
 public:
+    // A title written out, for a class whose log lines keep the name they had
+    // before the class was renamed: whoever reads the logs keeps finding them.
+    static LogTitle Named(const char* name) {
+        LogTitle title;
+        title.mName = name;
+        return title;
+    }
+
     LogTitle() = default;
     LogTitle(std::nullptr_t) {}
     template <class T>
@@ -31,10 +39,16 @@ public:
     }
 
     // Empty for static code.
-    std::string Name() const { return mType != nullptr ? SimpleTypeName(*mType) : std::string(); }
+    std::string Name() const {
+        if (mName != nullptr) {
+            return mName;
+        }
+        return mType != nullptr ? SimpleTypeName(*mType) : std::string();
+    }
 
 private:
     const std::type_info* mType = nullptr;
+    const char* mName = nullptr;
 };
 
 class MyLoggerExtension {

@@ -38,6 +38,17 @@ TEST(MyLogger, LineTitleIsTheWritersSimpleClassNameOrStatic) {
     EXPECT_EQ(capture.lines[3].first, LogLevel::Error);
 }
 
+// A class renamed in the code keeps the title its lines were known by.
+TEST(MyLogger, ANamedTitleIsWrittenAsGivenWhateverWritesTheLine) {
+    LogCapture capture;
+    MyLogger::Log(LogTitle::Named("OldName"), "dealt");
+    MyLogger::LogWarning(LogTitle::Named(""), "x");
+
+    ASSERT_EQ(capture.lines.size(), 2u);
+    EXPECT_EQ(capture.lines[0].second, "[OldName]\ndealt");
+    EXPECT_EQ(capture.lines[1].second, "[Static]\nx");
+}
+
 TEST(MyLogger, PrintsNothingWhileTheSwitchIsOffAndReadsItOnEveryCall) {
     LogCapture capture(false);
     bool built = false;
