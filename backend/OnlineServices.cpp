@@ -1,8 +1,8 @@
 #include "backend/OnlineServices.h"
 
 #include "common/core/ActionExtension.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 

@@ -2,8 +2,8 @@
 
 #include "backend/OnlineServices.h"
 #include "common/core/ActionExtension.h"
-#include "common/timing/TimerHelper.h"
 #include "services/DailyNotificationManager.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 

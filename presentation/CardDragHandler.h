@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "common/core/Vector2.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
 #include "presentation/CardMotion.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing {
 

@@ -9,7 +9,7 @@
 #include "platform/ElementRef.h"
 #include "platform/Routine.h"
 
-#include "common/timing/TimerHelper.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing {
 

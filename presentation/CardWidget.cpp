@@ -1,7 +1,5 @@
 #include "presentation/CardWidget.h"
 
-#include "common/timing/BottomCardAnimationHandler.h"
-#include "common/timing/DoubleClickEventListener.h"
 #include "platform/Element.h"
 #include "platform/Image.h"
 #include "platform/Resources.h"
@@ -9,6 +7,8 @@
 #include "presentation/CardSpriteLoader.h"
 #include "rules/Card.h"
 #include "rules/CardGenerator.h"
+#include "timing/BottomCardAnimationHandler.h"
+#include "timing/DoubleClickEventListener.h"
 
 namespace Playing {
 

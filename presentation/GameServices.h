@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/core/AppInstance.h"
-#include "common/timing/TimerHelper.h"
 #include "presentation/CardArt.h"
 #include "presentation/ControllerRegistry.h"
 #include "presentation/GameSaveStore.h"
@@ -14,6 +13,7 @@
 #include "services/StartupServices.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/ScreenLayoutDataController.h"
+#include "timing/TimerHelper.h"
 
 namespace platform {
 class Application;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/ElementRef.h"
 #include "platform/Routine.h"
 #include "presentation/CardMotion.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing {
 

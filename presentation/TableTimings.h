@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/timing/BottomCardAnimationHandler.h"
-#include "common/timing/DoubleClickEventListener.h"
+#include "timing/BottomCardAnimationHandler.h"
+#include "timing/DoubleClickEventListener.h"
 
 namespace Playing {
 

@@ -7,8 +7,6 @@
 
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
-#include "common/timing/DoubleClickEventListener.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/Element.h"
@@ -21,6 +19,8 @@
 #include "rules/RobotCardLogic.h"
 #include "rules/TableModel.h"
 #include "settings/MySoundManager.h"
+#include "timing/DoubleClickEventListener.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing {
 

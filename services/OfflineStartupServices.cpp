@@ -1,8 +1,8 @@
 #include "services/OfflineStartupServices.h"
 
 #include "common/core/MyLogger.h"
-#include "common/timing/TimerHelper.h"
 #include "services/DailyNotificationManager.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/core/MyLogger.h"
-#include "common/timing/TimerHelper.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 

@@ -2,7 +2,6 @@
 
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Element.h"
 #include "presentation/GameServices.h"
@@ -13,6 +12,7 @@
 #include "shell/EditNameDialogController.h"
 #include "shell/LoaderScreenController.h"
 #include "shell/SceneLoaderController.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 

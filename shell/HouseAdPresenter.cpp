@@ -4,7 +4,6 @@
 
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -17,6 +16,7 @@
 #include "shell/RatingController.h"
 #include "shell/ShellWidgets.h"
 #include "table/AutoPlayer.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "common/core/MyLogger.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
 #include "platform/InputBlocker.h"
 #include "platform/Stage.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "common/timing/TimerHelper.h"
 #include "platform/Component.h"
 #include "platform/ElementRef.h"
 #include "platform/RoutineScheduler.h"
 #include "presentation/screens/IScreen.h"
 #include "presentation/screens/Singleton.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 

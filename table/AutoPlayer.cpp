@@ -1,9 +1,9 @@
 #include "table/AutoPlayer.h"
 
-#include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "table/PlayingController.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing {
 

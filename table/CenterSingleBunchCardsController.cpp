@@ -5,7 +5,6 @@
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "common/core/PrintDataExtension.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
 #include "presentation/CardDeck.h"
 #include "presentation/CardMotion.h"
@@ -13,6 +12,7 @@
 #include "presentation/HandMoves.h"
 #include "settings/MySoundManager.h"
 #include "table/SuitPileGeometry.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing {
 

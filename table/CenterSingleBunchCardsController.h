@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/ElementRef.h"
 #include "platform/Routine.h"
 #include "presentation/CardWidget.h"
 #include "presentation/TableTimings.h"
 #include "rules/SuitPileState.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 class GameServices;

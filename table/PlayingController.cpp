@@ -7,7 +7,6 @@
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
 #include "common/core/TextForm.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -41,6 +40,7 @@
 #include "table/TableStory.h"
 #include "table/TableTurnFlow.h"
 #include "table/TableUndo.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing {
 

@@ -7,7 +7,6 @@
 #include "backend/OnlineServices.h"
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Element.h"
@@ -33,6 +32,7 @@
 #include "table/TableStory.h"
 #include "table/TableTurnFlow.h"
 #include "table/TableUndo.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing {
 

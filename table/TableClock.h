@@ -3,7 +3,7 @@
 #include <bitset>
 #include <memory>
 
-#include "common/timing/TimerHelper.h"
+#include "timing/TimerHelper.h"
 
 namespace platform {
 class Clock;

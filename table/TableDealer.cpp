@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "common/core/MyLogger.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Application.h"
 #include "platform/Element.h"
 #include "presentation/CardMotion.h"
@@ -20,6 +19,7 @@
 #include "table/TableSaver.h"
 #include "table/TableTurnFlow.h"
 #include "table/TableUndo.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing {
 

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/timing/BottomCardAnimationHandler.h"
-#include "common/timing/DoubleClickEventListener.h"
 #include "platform/Image.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/LogRecorder.h"
@@ -13,6 +11,8 @@
 #include "presentation/CardWidget.h"
 #include "rules/CardGenerator.h"
 #include "rules/HandOrder.h"
+#include "timing/BottomCardAnimationHandler.h"
+#include "timing/DoubleClickEventListener.h"
 
 namespace Playing {
 namespace {

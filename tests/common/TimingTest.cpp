@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/timing/TimerHelper.h"
 #include "platform/Timeline.h"
 #include "platform/headless/HeadlessApp.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/timing/BottomCardAnimationHandler.h"
-#include "common/timing/DoubleClickEventListener.h"
 #include "platform/headless/HeadlessApp.h"
+#include "timing/BottomCardAnimationHandler.h"
+#include "timing/DoubleClickEventListener.h"
 
 namespace Game {
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/timing/TimerHelper.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/LogRecorder.h"
 #include "services/AnalyticsManager.h"
@@ -9,6 +8,7 @@
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/ScreenBackground.h"
 #include "settings/ScreenLayoutDataController.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 namespace {

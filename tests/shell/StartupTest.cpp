@@ -2,7 +2,6 @@
 // outside services answer, and always ending on the login screen.
 #include <memory>
 
-#include "common/timing/TimerHelper.h"
 #include "platform/headless/LogRecorder.h"
 #include "services/ReminderServices.h"
 #include "services/StartupServices.h"
@@ -10,6 +9,7 @@
 #include "tests/shell/AppFixture.h"
 #include "tests/support/HangingCommand.h"
 #include "tests/support/RecordingCommandRunner.h"
+#include "timing/TimerHelper.h"
 
 namespace {
 

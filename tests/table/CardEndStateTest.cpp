@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
 #include "presentation/CardMotion.h"
 #include "presentation/CardPositionHelper.h"
 #include "rules/RoundDataModel.h"
 #include "table/SuitPileGeometry.h"
 #include "tests/table/TableFixture.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing::Testing {
 namespace {

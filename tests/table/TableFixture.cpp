@@ -7,7 +7,6 @@
 #include "common/core/MyLogger.h"
 
 #include "common/core/RandomSource.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Button.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/ControllerRegistry.h"
@@ -24,6 +23,7 @@
 #include "settings/ScreenLayoutDataController.h"
 #include "table/AutoPlayer.h"
 #include "table/CenterSingleBunchCardsController.h"
+#include "timing/TimerHelper.h"
 
 namespace Playing::Testing {
 

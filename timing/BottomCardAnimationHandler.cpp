@@ -1,11 +1,11 @@
-#include "common/timing/BottomCardAnimationHandler.h"
+#include "timing/BottomCardAnimationHandler.h"
 
 #include <fmt/format.h>
 
 #include "common/core/MyLogger.h"
-#include "common/timing/TimerHelper.h"
 #include "platform/Element.h"
 #include "platform/Stage.h"
+#include "timing/TimerHelper.h"
 
 namespace Game {
 

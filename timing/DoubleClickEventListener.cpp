@@ -1,4 +1,4 @@
-#include "common/timing/DoubleClickEventListener.h"
+#include "timing/DoubleClickEventListener.h"
 
 namespace Game {
 

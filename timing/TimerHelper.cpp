@@ -1,4 +1,4 @@
-#include "common/timing/TimerHelper.h"
+#include "timing/TimerHelper.h"
 
 #include <algorithm>
 
