@@ -148,7 +148,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--headless with --games needs --autoplay: nobody else plays the bottom seat";
         return std::nullopt;
     }
-    // The headless backend draws nothing; the picture is drawn offscreen by the window's renderer.
+    // The headless driver draws nothing; the picture is drawn offscreen by the window's renderer.
     if (line.headless && !line.screenshotFile.empty()) {
         error =
             "--screenshot cannot go with --headless: a screenshot needs a window to draw it "

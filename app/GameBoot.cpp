@@ -42,10 +42,10 @@ platform::ApplicationOptions OptionsFrom(const CommandLine& line) {
 
 // The log switch comes first, so what the engine says while it starts (a
 // preference file set aside) reaches the log.
-std::unique_ptr<platform::Application> MakeApplication(std::unique_ptr<platform::Backend> backend,
+std::unique_ptr<platform::Application> MakeApplication(std::unique_ptr<platform::Driver> driver,
                                                        const CommandLine& line) {
     AppDataManager::Configure(line.dev);
-    return std::make_unique<platform::Application>(std::move(backend), OptionsFrom(line));
+    return std::make_unique<platform::Application>(std::move(driver), OptionsFrom(line));
 }
 
 // The last game's report is on its way when the last game ends: it gets a
@@ -60,8 +60,8 @@ platform::Routine QuitAfterRequests(platform::Application* app) {
 
 }  // namespace
 
-GameBoot::GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line)
-    : mApp(MakeApplication(std::move(backend), line)) {
+GameBoot::GameBoot(std::unique_ptr<platform::Driver> driver, const CommandLine& line)
+    : mApp(MakeApplication(std::move(driver), line)) {
     if (line.seed) {
         RandomSource::Seed(*line.seed);
     }

@@ -24,8 +24,8 @@ public:
     // How long, at most, the program waits for requests in flight when it leaves after its games.
     static constexpr double QUIT_GRACE_SECONDS = 5.0;
 
-    GameBoot(std::unique_ptr<platform::Backend> backend, const CommandLine& line);
-    // The image files the first scene shows, for the backend to decode while
+    GameBoot(std::unique_ptr<platform::Driver> driver, const CommandLine& line);
+    // The image files the first scene shows, for the driver to decode while
     // its window opens.
     static std::vector<std::string> FirstSceneImages(const CommandLine& line);
     ~GameBoot();

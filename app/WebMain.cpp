@@ -9,7 +9,7 @@
 #include "app/GameBoot.h"
 #include "app/WebCommandLine.h"
 #include "backend/ConnectivityHelper.h"
-#include "platform/web/WebBackend.h"
+#include "platform/web/WebDriver.h"
 #include "platform/web/WebFrameLoop.h"
 #include "platform/web/WebInspector.h"
 #include "platform/web/WebPage.h"
@@ -41,7 +41,7 @@ std::optional<Game::CommandLine> LineOfThePage() {
         std::fprintf(stderr, "pellmara: %s\n", error.c_str());
         return std::nullopt;
     }
-    line->assetDir = platform::WebBackend::ASSET_FOLDER;
+    line->assetDir = platform::WebDriver::ASSET_FOLDER;
     return line;
 }
 
@@ -55,20 +55,20 @@ int main() {
     }
     // The log switch first: the display says what it chose while it starts.
     Game::AppDataManager::Configure(line->dev);
-    platform::SdlBackendOptions options;
+    platform::SdlDriverOptions options;
     options.assetFolder = line->assetDir;
     options.audioAfterFirstFrame = true;
     std::string error;
-    auto backend = platform::WebBackend::Create(options, error);
-    if (!backend) {
+    auto driver = platform::WebDriver::Create(options, error);
+    if (!driver) {
         std::fprintf(stderr, "pellmara: cannot start the display: %s\n", error.c_str());
         End(CANNOT_START);
         return 0;
     }
-    platform::WebBackend& web = *backend;
+    platform::WebDriver& web = *driver;
     // The game lives as long as the page: nothing is torn down when it ends,
     // and its last frame stays on the canvas.
-    auto* game = new Game::GameBoot(std::move(backend), *line);
+    auto* game = new Game::GameBoot(std::move(driver), *line);
     // The start-up's reachability probe cannot wait in a page: it reads the
     // last answer, and this asks the first one now, while the first scene loads.
     if (!line->probeUrl.empty()) {

@@ -9,9 +9,9 @@
 #include "app/GameBoot.h"
 #include "platform/Clock.h"
 #include "platform/FileUtil.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessFramePacer.h"
-#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlDriver.h"
 #include "settings/AppDataManager.h"
 
 namespace {
@@ -23,15 +23,15 @@ constexpr double HEADLESS_RUN_SECONDS = 5.0;
 // The virtual frame of a headless run: one fixed step, so every frame has work.
 constexpr double HEADLESS_FRAME_SECONDS = platform::Clock::DEFAULT_FIXED_STEP;
 
-std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, std::string& error) {
+std::unique_ptr<platform::Driver> MakeDriver(const Game::CommandLine& line, std::string& error) {
     if (line.headless) {
-        auto headless = std::make_unique<platform::HeadlessBackend>();
+        auto headless = std::make_unique<platform::HeadlessDriver>();
         headless->SetRecording(false);  // nobody reads what a headless game played
         return headless;
     }
-    platform::SdlBackendOptions options;
+    platform::SdlDriverOptions options;
     if (!line.screenshotFile.empty()) {
-        options = platform::SdlBackendOptions::Offscreen(line.width, line.height);
+        options = platform::SdlDriverOptions::Offscreen(line.width, line.height);
     } else {
         options.width = line.width;
         options.height = line.height;
@@ -40,14 +40,14 @@ std::unique_ptr<platform::Backend> MakeBackend(const Game::CommandLine& line, st
     }
     options.assetFolder = line.assetDir;
     options.prefetchImages = Game::GameBoot::FirstSceneImages(line);
-    return platform::SdlBackend::Create(options, error);
+    return platform::SdlDriver::Create(options, error);
 }
 
 // Runs frames until `seconds` of game time passed (or for ever when none) or
 // the game quits. Headless, the clock moves one fixed frame per frame, as fast
 // as the machine allows, passing over the frames that would only sample
 // animations.
-void RunFor(Game::GameBoot& game, platform::HeadlessBackend* headless, std::optional<double> seconds) {
+void RunFor(Game::GameBoot& game, platform::HeadlessDriver* headless, std::optional<double> seconds) {
     const double start = game.App().GetClock().FrameTime();
     std::optional<platform::HeadlessFramePacer> pacer;
     if (headless) {
@@ -89,13 +89,13 @@ int RunProgram(const Game::CommandLine& line) {
     // The log switch first: the display says what it chose while it starts.
     Game::AppDataManager::Configure(line.dev);
     std::string error;
-    auto backend = MakeBackend(line, error);
-    if (!backend) {
+    auto driver = MakeDriver(line, error);
+    if (!driver) {
         std::fprintf(stderr, "pellmara: %s\n", error.c_str());
         return 1;
     }
-    auto* headless = dynamic_cast<platform::HeadlessBackend*>(backend.get());
-    Game::GameBoot game(std::move(backend), line);
+    auto* headless = dynamic_cast<platform::HeadlessDriver*>(driver.get());
+    Game::GameBoot game(std::move(driver), line);
 
     if (!line.screenshotFile.empty()) {
         RunFor(game, headless, line.screenshotAfter.value_or(SCREENSHOT_SETTLE_SECONDS));

@@ -1,4 +1,4 @@
-// The engine drawing what the table draws through the real SDL backend
+// The engine drawing what the table draws through the real SDL driver
 // (software renderer, offscreen at 1280 x 720, 1920 x 1080 and 2560 x 1440):
 // the felt and 52 face-up cards moving or turning, with the median and p99 of
 // a frame, beside the floor measured in the same run (a full-screen copy of a
@@ -21,7 +21,7 @@
 #include "bench/FaceUpDeck.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
-#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlDriver.h"
 #include "platform/sdl/SdlTurnedCopy.h"
 #include "presentation/CardArt.h"
 #include "presentation/CardSpriteLoader.h"
@@ -53,14 +53,14 @@ struct BenchApp {
 
 BenchApp MakeApp(int width = 1920, int height = 1080) {
     std::string error;
-    auto backend = platform::SdlBackend::Create(platform::SdlBackendOptions::Offscreen(width, height), error);
-    if (!backend) {
+    auto driver = platform::SdlDriver::Create(platform::SdlDriverOptions::Offscreen(width, height), error);
+    if (!driver) {
         return {};
     }
     platform::ApplicationOptions options;
     options.dataFolder = DataFolder();
     BenchApp bench;
-    bench.app = std::make_unique<platform::Application>(std::move(backend), options);
+    bench.app = std::make_unique<platform::Application>(std::move(driver), options);
     bench.art = std::make_unique<CardArt>(bench.app->GetResources());
     return bench;
 }
@@ -107,7 +107,7 @@ void BM_FrameWith52MovingCards(benchmark::State& state) {
     const bool turning = state.range(0) != 0;
     auto app = MakeApp(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     if (!app) {
-        state.SkipWithError("no SDL backend");
+        state.SkipWithError("no SDL driver");
         return;
     }
     AddFelt(*app);
@@ -142,7 +142,7 @@ BENCHMARK(BM_FrameWith52MovingCards)
 // The floor of the same frame on the same software renderer: the frame copied
 // whole without blending, then one pre-composed card at its on-screen size
 // copied 52 times, blended for its corners; turned (range(0) = 1) from its
-// pixels in memory by the turning copy the backend uses (SdlTurnedCopy).
+// pixels in memory by the turning copy the driver uses (SdlTurnedCopy).
 void BM_FrameFloor(benchmark::State& state) {
     const bool turning = state.range(0) != 0;
     const int width = static_cast<int>(state.range(1));
@@ -215,7 +215,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto app = MakeApp();
         if (!app) {
-            state.SkipWithError("no SDL backend");
+            state.SkipWithError("no SDL driver");
             return;
         }
         CardBench::DealFaceUp(*app);

@@ -29,7 +29,7 @@
 #include "common/core/ListExtensions.h"
 #include "common/core/RandomSource.h"
 #include "platform/Clock.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessFramePacer.h"
 #include "rules/CardGenerator.h"
 #include "rules/RobotPlayer.h"
@@ -140,13 +140,13 @@ void BM_BottomFirstPlaces(benchmark::State& state) {
 }
 
 // The same line-up at the table: gGames autoplayed games of the whole program
-// on the headless backend, the bottom seat's wins read from its statistics
+// on the headless driver, the bottom seat's wins read from its statistics
 // (a win is a first place on the score sheet).
 void BM_BottomFirstPlacesAtTheTable(benchmark::State& state) {
     const auto bottom = static_cast<RobotLevel>(state.range(0));
     const auto robots = static_cast<RobotLevel>(state.range(1));
-    auto backend = std::make_unique<platform::HeadlessBackend>();
-    platform::HeadlessBackend* headless = backend.get();
+    auto backend = std::make_unique<platform::HeadlessDriver>();
+    platform::HeadlessDriver* headless = backend.get();
     headless->SetRecording(false);
     std::string error;
     const auto line = Game::CommandLine::Parse(

@@ -17,9 +17,9 @@
 #include "bench/RobotRound.h"
 #include "common/core/RandomSource.h"
 #include "platform/Clock.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessFramePacer.h"
-#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlDriver.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "table/PlayingController.h"
 #include "table/TableDealer.h"
@@ -28,14 +28,14 @@ namespace {
 
 using namespace Playing;
 
-std::unique_ptr<Game::GameBoot> Boot(std::unique_ptr<platform::Backend> backend,
+std::unique_ptr<Game::GameBoot> Boot(std::unique_ptr<platform::Driver> driver,
                                      const std::vector<std::string>& args) {
     std::string error;
     const auto line = Game::CommandLine::Parse(args, error);
     if (!line) {
         return nullptr;
     }
-    return std::make_unique<Game::GameBoot>(std::move(backend), *line);
+    return std::make_unique<Game::GameBoot>(std::move(driver), *line);
 }
 
 // The floor: a game's five rounds, four robots, the rules alone.
@@ -58,10 +58,10 @@ BENCHMARK(BM_RulesOnlyGames)->Unit(benchmark::kMicrosecond);
 // program does), 0 runs every frame.
 void BM_HeadlessFullGames(benchmark::State& state) {
     const bool leaveFramesOut = state.range(0) != 0;
-    auto backend = std::make_unique<platform::HeadlessBackend>();
-    platform::HeadlessBackend* headless = backend.get();
+    auto driver = std::make_unique<platform::HeadlessDriver>();
+    platform::HeadlessDriver* headless = driver.get();
     headless->SetRecording(false);
-    auto game = Boot(std::move(backend), {"--headless", "--autoplay", "--seed", "11"});
+    auto game = Boot(std::move(driver), {"--headless", "--autoplay", "--seed", "11"});
     if (!game) {
         state.SkipWithError("the command line was refused");
         return;
@@ -93,12 +93,12 @@ BENCHMARK(BM_HeadlessFullGames)->Arg(1)->Arg(0)->ArgName("leave_frames_out")->Un
 // One frame (input, routines, drawing the whole table) while the 52 cards gather.
 void BM_GatherFrame(benchmark::State& state) {
     std::string error;
-    auto backend = platform::SdlBackend::Create(platform::SdlBackendOptions::Offscreen(1920, 1080), error);
-    if (!backend) {
+    auto driver = platform::SdlDriver::Create(platform::SdlDriverOptions::Offscreen(1920, 1080), error);
+    if (!driver) {
         state.SkipWithError(error.c_str());
         return;
     }
-    auto game = Boot(std::move(backend), {"--seed", "5"});
+    auto game = Boot(std::move(driver), {"--seed", "5"});
     if (!game) {
         state.SkipWithError("the command line was refused");
         return;

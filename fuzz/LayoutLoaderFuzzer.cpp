@@ -7,7 +7,7 @@
 
 #include "platform/LayoutLoader.h"
 #include "platform/Resources.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ int CheckTree(const platform::Element& element, int level) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static platform::HeadlessBackend backend;
-    static platform::Resources resources(backend, PELLMARA_FUZZ_ASSETS);
+    static platform::HeadlessDriver driver;
+    static platform::Resources resources(driver, PELLMARA_FUZZ_ASSETS);
     static platform::LayoutLoader loader(resources);
 
     const std::string_view json(reinterpret_cast<const char*>(data), size);

@@ -20,28 +20,28 @@ std::string AssetFolderOf(const ApplicationOptions& options) {
 }
 }  // namespace
 
-Application::Application(std::unique_ptr<Backend> backend, ApplicationOptions options)
-    : mBackend(std::move(backend)),
+Application::Application(std::unique_ptr<Driver> driver, ApplicationOptions options)
+    : mDriver(std::move(driver)),
       mOptions(std::move(options)),
-      mStartTime(mBackend->Now()),
+      mStartTime(mDriver->Now()),
       mStage(mOptions.fixedStep, mOptions.maxCatchUpSteps),
-      mResources(*mBackend, AssetFolderOf(mOptions)),
+      mResources(*mDriver, AssetFolderOf(mOptions)),
       mMeasurer(mResources),
       mLayouts(mResources),
       mScenes(mStage, mLayouts),
-      mDataFolder(DataFolder::Resolve(*mBackend, mOptions.dataFolder)),
+      mDataFolder(DataFolder::Resolve(*mDriver, mOptions.dataFolder)),
       mPreferences(std::make_unique<PreferenceStore>(mDataFolder)),
-      mDevice(DeviceFacts::Detect(*mBackend, mDataFolder, mOptions.development)),
-      mAudio(*mBackend, mResources),
-      mHaptics(*mBackend),
-      mOutside(*mBackend),
+      mDevice(DeviceFacts::Detect(*mDriver, mDataFolder, mOptions.development)),
+      mAudio(*mDriver, mResources),
+      mHaptics(*mDriver),
+      mOutside(*mDriver),
       mPointer(mStage),
-      mRenderer(*mBackend, mResources) {
+      mRenderer(*mDriver, mResources) {
     mStage.SetMeasurer(&mMeasurer);
     // Work posted from another thread ends the idle sleep at once; the loop never polls for it.
-    mQueue.SetWaker([backend = mBackend.get()] { backend->Wake(); });
+    mQueue.SetWaker([driver = mDriver.get()] { driver->Wake(); });
     mLayouts.SetFailureHandler([this](const std::string& error) { Fail("cannot build " + error); });
-    mBackend->SetRealTimeGate([this] { return mHttp.InFlight() > 0; });
+    mDriver->SetRealTimeGate([this] { return mHttp.InFlight() > 0; });
     UpdateView();
 }
 
@@ -59,11 +59,11 @@ Application::~Application() {
     mStage.Routines().StopAll();
     mStage.SceneRoot().DestroyChildren();
     mStage.PersistentRoot().DestroyChildren();
-    mBackend->SetRealTimeGate({});
+    mDriver->SetRealTimeGate({});
 }
 
 double Application::Now() const {
-    return mBackend->Now() - mStartTime;
+    return mDriver->Now() - mStartTime;
 }
 
 void Application::RunFrame() {
@@ -92,7 +92,7 @@ int Application::Run() {
         }
         const double wait = IdleWaitSeconds();
         const double spent = Now() - frameStart;
-        mBackend->WaitForEvents(std::max(0.0, wait - spent));
+        mDriver->WaitForEvents(std::max(0.0, wait - spent));
     }
     return mExitCode;
 }
@@ -120,7 +120,7 @@ QuietSpan Application::Quiet() const {
 
 void Application::HandleInput() {
     mEvents.clear();
-    mBackend->PollEvents(mEvents);
+    mDriver->PollEvents(mEvents);
     if (!mEvents.empty()) {
         mStage.Routines().NoteInputThisFrame();
     }
@@ -184,17 +184,17 @@ void Application::HandleInput() {
 }
 
 bool Application::ViewChanges() const {
-    const ViewMapping next = ViewMapping::Compute(mBackend->GetDrawableSize(), mOptions.viewMode);
+    const ViewMapping next = ViewMapping::Compute(mDriver->GetDrawableSize(), mOptions.viewMode);
     return next.scale != mView.scale || next.canvas != mView.canvas;
 }
 
 void Application::UpdateView() {
-    mView = ViewMapping::Compute(mBackend->GetDrawableSize(), mOptions.viewMode);
+    mView = ViewMapping::Compute(mDriver->GetDrawableSize(), mOptions.viewMode);
     mStage.SetCanvasSize(mView.canvas);
     // A press that wanders less than a finger's wobble (Android's touch slop,
     // 8 of its 160-per-inch points) is still a tap, on any screen's density.
     constexpr float TOUCH_SLOP_INCHES = 8.0f / 160.0f;
-    mPointer.SetDragThreshold(TOUCH_SLOP_INCHES * mBackend->GetDisplayDpi() / mView.scale);
+    mPointer.SetDragThreshold(TOUCH_SLOP_INCHES * mDriver->GetDisplayDpi() / mView.scale);
 }
 
 void Application::SyncTextInput() {
@@ -202,16 +202,16 @@ void Application::SyncTextInput() {
     if (wanted != mTextInputOn) {
         mTextInputOn = wanted;
         if (wanted) {
-            mBackend->StartTextInput();
+            mDriver->StartTextInput();
         } else {
-            mBackend->StopTextInput();
+            mDriver->StopTextInput();
         }
     }
 }
 
 void Application::Render() {
     mRenderer.Render(mStage, mView, mOptions.clearColor);
-    mRedrawWanted = mBackend->WantsRedraw();
+    mRedrawWanted = mDriver->WantsRedraw();
     if (++mRenderedFrames == 1) {
         ReportFirstFrame();
     }
@@ -246,7 +246,7 @@ Element* Application::FindElement(std::string_view nameOrPath) {
 
 bool Application::SaveScreenshot(const std::string& path) {
     Render();
-    return mBackend->SaveScreenshot(path);
+    return mDriver->SaveScreenshot(path);
 }
 
 }  // namespace platform

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/Audio.h"
-#include "platform/Backend.h"
-#include "platform/BackendTextMeasurer.h"
 #include "platform/DeviceFacts.h"
+#include "platform/Driver.h"
+#include "platform/DriverTextMeasurer.h"
 #include "platform/Haptics.h"
 #include "platform/HttpClient.h"
 #include "platform/LayoutLoader.h"
@@ -27,7 +27,7 @@ namespace platform {
 
 struct ApplicationOptions {
     std::string assetFolder;   // empty: Resources::DefaultAssetRoot()
-    std::string dataFolder;    // empty: the backend's per-user folder (--data-dir overrides)
+    std::string dataFolder;    // empty: the driver's per-user folder (--data-dir overrides)
     bool development = false;  // --dev
     ViewMode viewMode = ViewMode::Expand;
     double fixedStep = Clock::DEFAULT_FIXED_STEP;
@@ -35,7 +35,7 @@ struct ApplicationOptions {
     Color clearColor = Color::FromBytes(0, 0, 0);
     // The frame pace while something moves, and the longest idle sleep. Idle
     // means asleep: events, due timers and work posted from another thread
-    // (which wakes the backend) end the sleep, nothing else does.
+    // (which wakes the driver) end the sleep, nothing else does.
     double frameInterval = 1.0 / 60.0;
     double maxIdleWait = 86400.0;
     // Off for a run nobody watches (headless play): the tree is never drawn,
@@ -43,7 +43,7 @@ struct ApplicationOptions {
     bool drawing = true;
 };
 
-// The engine put together: it owns the backend and every service, and runs the
+// The engine put together: it owns the driver and every service, and runs the
 // frame loop. One frame:
 //   1. the clock starts the frame;
 //   2. input: pointer and wheel events go to elements, typed text to the focused input,
@@ -55,18 +55,18 @@ struct ApplicationOptions {
 //   5. due fixed steps run (routines waiting for a fixed step);
 //   6. routines waiting for the frame, for time or for a condition run;
 //   7. if anything visible changed (or the window lost its picture, or the
-//      backend asked to draw the last frame once more), the stage is drawn.
+//      driver asked to draw the last frame once more), the stage is drawn.
 // Run() repeats frames until quit; when nothing moves and nothing is due it
-// lets the backend sleep until an event, the next timed wait, or maxIdleWait.
+// lets the driver sleep until an event, the next timed wait, or maxIdleWait.
 class Application {
 public:
-    Application(std::unique_ptr<Backend> backend, ApplicationOptions options = {});
+    Application(std::unique_ptr<Driver> driver, ApplicationOptions options = {});
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
     void RunFrame();
-    // Runs frames until Quit() or the backend's quit event; returns ExitCode().
+    // Runs frames until Quit() or the driver's quit event; returns ExitCode().
     int Run();
     void Quit() { mQuit = true; }
     bool QuitRequested() const { return mQuit; }
@@ -91,7 +91,7 @@ public:
     // The queue Post fills, for the services that deliver through it.
     MainThreadQueue& Queue() { return mQueue; }
 
-    Backend& GetBackend() { return *mBackend; }
+    Driver& GetDriver() { return *mDriver; }
     Stage& GetStage() { return mStage; }
     Clock& GetClock() { return mStage.GetClock(); }
     Element& SceneRoot() { return mStage.SceneRoot(); }
@@ -115,8 +115,8 @@ public:
     // first element with that name, persistent root first; hidden ones count.
     Element* FindElement(std::string_view nameOrPath);
 
-    // How long Run() lets the backend sleep after the frame just run: one frame
-    // interval while something moves or the backend wants a redraw, else until
+    // How long Run() lets the driver sleep after the frame just run: one frame
+    // interval while something moves or the driver wants a redraw, else until
     // the next timed wait (at most maxIdleWait).
     double IdleWaitSeconds() const;
     // For a run that draws nothing (drawing off) and gets no input: the frames
@@ -140,12 +140,12 @@ private:
     void SyncTextInput();
     void Render();
 
-    std::unique_ptr<Backend> mBackend;
+    std::unique_ptr<Driver> mDriver;
     ApplicationOptions mOptions;
     double mStartTime = 0.0;
     Stage mStage;
     Resources mResources;
-    BackendTextMeasurer mMeasurer;
+    DriverTextMeasurer mMeasurer;
     LayoutLoader mLayouts;
     SceneManager mScenes;
     std::string mDataFolder;
@@ -165,7 +165,7 @@ private:
     int mExitCode = 0;
     bool mTextInputOn = false;
     std::uint64_t mRenderedFrames = 0;
-    bool mRedrawWanted = false;  // the backend's answer after the last drawn frame
+    bool mRedrawWanted = false;  // the driver's answer after the last drawn frame
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/Audio.h"
 
 #include "common/core/MyLogger.h"
-#include "platform/Backend.h"
+#include "platform/Driver.h"
 #include "platform/Resources.h"
 
 namespace platform {
@@ -20,7 +20,7 @@ float Audio::ClipLength(ClipHandle clip) const {
 }
 
 ChannelHandle Audio::CreateChannel(const ChannelSettings& settings) {
-    const ChannelHandle channel = mBackend.CreateChannel();
+    const ChannelHandle channel = mDriver.CreateChannel();
     if (!channel.IsValid()) {
         Game::MyLogger::LogError(this, "No audio channel available");
         return channel;
@@ -34,7 +34,7 @@ void Audio::Configure(ChannelHandle channel, const ChannelSettings& settings) {
         return;
     }
     mChannels[channel.id] = settings;
-    mBackend.SetChannel(channel, settings);
+    mDriver.SetChannel(channel, settings);
 }
 
 ChannelSettings Audio::Settings(ChannelHandle channel) const {
@@ -43,15 +43,15 @@ ChannelSettings Audio::Settings(ChannelHandle channel) const {
 }
 
 void Audio::Play(ChannelHandle channel) {
-    mBackend.Play(channel);
+    mDriver.Play(channel);
 }
 
 void Audio::Stop(ChannelHandle channel) {
-    mBackend.Stop(channel);
+    mDriver.Stop(channel);
 }
 
 void Audio::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
-    mBackend.PlayOneShot(channel, clip, volume);
+    mDriver.PlayOneShot(channel, clip, volume);
 }
 
 }  // namespace platform

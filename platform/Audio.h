@@ -3,19 +3,19 @@
 #include <map>
 #include <string>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 
 namespace platform {
 
-class Backend;
+class Driver;
 class Resources;
 
-// Sound playback over the backend: clips by resource name, channels with a
+// Sound playback over the driver: clips by resource name, channels with a
 // clip, volume, pitch and looping; Play restarts a channel, PlayOneShot adds an
 // overlapping playback on it.
 class Audio {
 public:
-    Audio(Backend& backend, Resources& resources) : mBackend(backend), mResources(resources) {}
+    Audio(Driver& driver, Resources& resources) : mDriver(driver), mResources(resources) {}
 
     // Loads once; invalid (and logged) when the file is missing or unreadable.
     ClipInfo LoadClip(const std::string& name);
@@ -31,7 +31,7 @@ public:
     void PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume);
 
 private:
-    Backend& mBackend;
+    Driver& mDriver;
     Resources& mResources;
     std::map<std::uint32_t, ChannelSettings> mChannels;
     std::map<std::uint32_t, float> mLengths;

@@ -1,14 +1,14 @@
 #include "platform/DataFolder.h"
 
 #include "common/core/MyLogger.h"
-#include "platform/Backend.h"
+#include "platform/Driver.h"
 #include "platform/FileUtil.h"
 #include "platform/UserNotice.h"
 
 namespace platform {
 
-std::string DataFolder::Resolve(Backend& backend, const std::string& overrideFolder) {
-    std::string folder = overrideFolder.empty() ? backend.UserDataFolder() : overrideFolder;
+std::string DataFolder::Resolve(Driver& driver, const std::string& overrideFolder) {
+    std::string folder = overrideFolder.empty() ? driver.UserDataFolder() : overrideFolder;
     if (folder.empty()) {
         UserNotice::Warn(nullptr, "No user data folder: settings and statistics will not be kept");
         return {};

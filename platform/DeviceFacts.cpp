@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "common/core/MyLogger.h"
-#include "platform/Backend.h"
+#include "platform/Driver.h"
 #include "platform/FileUtil.h"
 #include "platform/UserNotice.h"
 
@@ -71,10 +71,10 @@ std::string HostName() {
 
 }  // namespace
 
-DeviceFacts DeviceFacts::Detect(Backend& backend, const std::string& dataFolder, bool development) {
+DeviceFacts DeviceFacts::Detect(Driver& driver, const std::string& dataFolder, bool development) {
     DeviceFacts facts;
     facts.version = PELLMARA_VERSION;
-    facts.platformName = backend.PlatformName();
+    facts.platformName = driver.PlatformName();
     facts.development = development;
     facts.installMode = development ? "DeveloperBuild" : "Unknown";
     facts.language = LanguageName(SystemLocale());
@@ -84,9 +84,9 @@ DeviceFacts DeviceFacts::Detect(Backend& backend, const std::string& dataFolder,
     facts.deviceType = "Desktop";
     facts.uniqueDeviceId = LoadOrCreateDeviceId(dataFolder);
     facts.sessionId = RandomIdHelper().Next();
-    facts.screenSize = backend.GetDisplaySize();
-    facts.screenDpi = backend.GetDisplayDpi();
-    backend.DescribeDevice(facts);
+    facts.screenSize = driver.GetDisplaySize();
+    facts.screenDpi = driver.GetDisplayDpi();
+    driver.DescribeDevice(facts);
     return facts;
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/RandomIdHelper.h"
 
 namespace platform {
 
-class Backend;
+class Driver;
 
 // What the game may ask about itself and the device it runs on. Detect() fills
 // every field from the system; tests change fields freely afterwards.
@@ -36,11 +36,11 @@ struct DeviceFacts {
     std::string sessionId;       // made at each launch, of the same form
     PixelSize screenSize;        // pixels
     float screenDpi = 0.0f;
-    bool webBuild = false;  // the game runs in a web browser (the backend says so)
+    bool webBuild = false;  // the game runs in a web browser (the driver says so)
 
-    // Fills every field from the system, then lets the backend correct them
-    // (Backend::DescribeDevice).
-    static DeviceFacts Detect(Backend& backend, const std::string& dataFolder, bool development);
+    // Fills every field from the system, then lets the driver correct them
+    // (Driver::DescribeDevice).
+    static DeviceFacts Detect(Driver& driver, const std::string& dataFolder, bool development);
 
     // The language name for a locale text such as "de_DE.UTF-8" ("German");
     // "Unknown" for what it does not know.

@@ -21,7 +21,7 @@ void DrawContext::DrawSprite(const Sprite& sprite, const Color& color) const {
     if (draw.opacity <= 0.0f || draw.size.x <= 0.0f || draw.size.y <= 0.0f) {
         return;
     }
-    mBackend.DrawImage(draw);
+    mDriver.DrawImage(draw);
 }
 
 void DrawContext::FillElement(const Color& color) const {
@@ -43,7 +43,7 @@ void DrawContext::FillElement(const Color& color) const {
         maxX = std::max(maxX, p.x);
         maxY = std::max(maxY, p.y);
     }
-    mBackend.FillRect({{minX, minY}, {maxX - minX, maxY - minY}, {final.r, final.g, final.b, alpha}});
+    mDriver.FillRect({{minX, minY}, {maxX - minX, maxY - minY}, {final.r, final.g, final.b, alpha}});
 }
 
 }  // namespace platform

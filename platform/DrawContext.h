@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Backend.h"
+#include "platform/Driver.h"
 #include "platform/Sprite.h"
 #include "platform/Transform2D.h"
 #include "platform/ViewMapping.h"
@@ -9,15 +9,15 @@ namespace platform {
 
 class Resources;
 
-// What a component sees while it draws: the backend, the view mapping, the
+// What a component sees while it draws: the driver, the view mapping, the
 // fonts, and the state of the element being drawn (its world transform, the
 // tint and opacity accumulated down the tree, its size).
 class DrawContext {
 public:
-    DrawContext(Backend& backend, const ViewMapping& view, Resources& resources)
-        : mBackend(backend), mView(view), mResources(resources) {}
+    DrawContext(Driver& driver, const ViewMapping& view, Resources& resources)
+        : mDriver(driver), mView(view), mResources(resources) {}
 
-    Backend& GetBackend() const { return mBackend; }
+    Driver& GetDriver() const { return mDriver; }
     const ViewMapping& View() const { return mView; }
     Resources& GetResources() const { return mResources; }
 
@@ -29,12 +29,12 @@ public:
 
     // Draws a sprite over the element's rectangle (rotation and scale honoured).
     void DrawSprite(const Sprite& sprite, const Color& color) const;
-    // Fills the element's rectangle. The backend fills axis-aligned rectangles
+    // Fills the element's rectangle. The driver fills axis-aligned rectangles
     // only, so a turned element fills its bounding box.
     void FillElement(const Color& color) const;
 
 private:
-    Backend& mBackend;
+    Driver& mDriver;
     const ViewMapping& mView;
     Resources& mResources;
 };

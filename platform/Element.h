@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/BackendTypes.h"
 #include "platform/Component.h"
+#include "platform/DriverTypes.h"
 #include "platform/ElementRef.h"
 #include "platform/Routine.h"
 #include "platform/RoutineScheduler.h"

@@ -1,11 +1,11 @@
 #include "platform/Haptics.h"
 
-#include "platform/Backend.h"
+#include "platform/Driver.h"
 
 namespace platform {
 
 void Haptics::Vibrate() {
-    mBackend.Vibrate();
+    mDriver.Vibrate();
 }
 
 }  // namespace platform

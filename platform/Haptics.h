@@ -2,16 +2,16 @@
 
 namespace platform {
 
-class Backend;
+class Driver;
 
 // The device's vibration motor: one short buzz, or nothing where there is none.
 class Haptics {
 public:
-    explicit Haptics(Backend& backend) : mBackend(backend) {}
+    explicit Haptics(Driver& driver) : mDriver(driver) {}
     void Vibrate();
 
 private:
-    Backend& mBackend;
+    Driver& mDriver;
 };
 
 }  // namespace platform

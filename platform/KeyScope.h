@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
-#include "platform/BackendTypes.h"
 #include "platform/Component.h"
+#include "platform/DriverTypes.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/ElementRef.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/Element.h"
 #include "platform/TextLayout.h"
 

@@ -1,7 +1,7 @@
 #include "platform/Outside.h"
 
 #include "common/core/MyLogger.h"
-#include "platform/Backend.h"
+#include "platform/Driver.h"
 
 namespace platform {
 
@@ -9,7 +9,7 @@ bool Outside::OpenUrl(const std::string& url) {
     if (url.empty()) {
         return false;
     }
-    const bool opened = mBackend.OpenUrl(url);
+    const bool opened = mDriver.OpenUrl(url);
     if (!opened) {
         Game::MyLogger::LogError(this, [&url] { return "Could not open " + url; });
     }
@@ -17,7 +17,7 @@ bool Outside::OpenUrl(const std::string& url) {
 }
 
 bool Outside::ShareText(const std::string& text) {
-    const bool shared = mBackend.SetClipboardText(text);
+    const bool shared = mDriver.SetClipboardText(text);
     if (!shared) {
         Game::MyLogger::LogError(this, "Could not put the shared text on the clipboard");
     }

@@ -4,19 +4,19 @@
 
 namespace platform {
 
-class Backend;
+class Driver;
 
 // The world outside the program: addresses opened with the system (browser,
 // mail client, store) and text shared (on the desktop: put on the clipboard).
 class Outside {
 public:
-    explicit Outside(Backend& backend) : mBackend(backend) {}
+    explicit Outside(Driver& driver) : mDriver(driver) {}
 
     bool OpenUrl(const std::string& url);
     bool ShareText(const std::string& text);
 
 private:
-    Backend& mBackend;
+    Driver& mDriver;
 };
 
 }  // namespace platform

@@ -52,15 +52,15 @@ std::optional<PixelRect> Intersect(const std::optional<PixelRect>& outer, const 
 }
 
 // Four bars framing `box` from outside, `width` pixels wide.
-void FillFrame(Backend& backend, const PixelRect& box, float width, const Color& color) {
+void FillFrame(Driver& driver, const PixelRect& box, float width, const Color& color) {
     const auto x = static_cast<float>(box.x);
     const auto y = static_cast<float>(box.y);
     const auto w = static_cast<float>(box.width);
     const auto h = static_cast<float>(box.height);
-    backend.FillRect({{x - width, y - width}, {w + 2.0f * width, width}, color});
-    backend.FillRect({{x - width, y + h}, {w + 2.0f * width, width}, color});
-    backend.FillRect({{x - width, y}, {width, h}, color});
-    backend.FillRect({{x + w, y}, {width, h}, color});
+    driver.FillRect({{x - width, y - width}, {w + 2.0f * width, width}, color});
+    driver.FillRect({{x - width, y + h}, {w + 2.0f * width, width}, color});
+    driver.FillRect({{x - width, y}, {width, h}, color});
+    driver.FillRect({{x + w, y}, {width, h}, color});
 }
 
 PixelRect Grown(const PixelRect& box, int by) {
@@ -81,27 +81,27 @@ void Renderer::DrawFocusRing(const Element& element, const ViewMapping& view,
     if (clip && (clip->width <= 0 || clip->height <= 0)) {
         return;
     }
-    mBackend.SetClip(clip);
+    mDriver.SetClip(clip);
     // A bright band with a dark edge each side: it reads on the felt, on panels and on art.
     const float unit = std::max(view.scale, 0.25f);
     const float band = std::max(2.0f, std::round(FOCUS_RING_BAND * unit));
     const float edge = std::max(1.0f, std::round(FOCUS_RING_EDGE * unit));
     const auto gap = static_cast<int>(std::round(FOCUS_RING_GAP * unit));
     const PixelRect inner = Grown(PixelBounds(element.WorldTransform(), element.Size(), view), gap);
-    FillFrame(mBackend, Grown(inner, static_cast<int>(edge + band)), edge, FOCUS_RING_EDGE_COLOR);
-    FillFrame(mBackend, Grown(inner, static_cast<int>(edge)), band, FOCUS_RING_COLOR);
-    FillFrame(mBackend, inner, edge, FOCUS_RING_EDGE_COLOR);
-    mBackend.SetClip(screenClip);
+    FillFrame(mDriver, Grown(inner, static_cast<int>(edge + band)), edge, FOCUS_RING_EDGE_COLOR);
+    FillFrame(mDriver, Grown(inner, static_cast<int>(edge)), band, FOCUS_RING_COLOR);
+    FillFrame(mDriver, inner, edge, FOCUS_RING_EDGE_COLOR);
+    mDriver.SetClip(screenClip);
 }
 
 void Renderer::Render(Stage& stage, const ViewMapping& view, const Color& clear) {
-    mBackend.BeginFrame(clear);
+    mDriver.BeginFrame(clear);
     const bool letterboxed = view.viewport.width < static_cast<int>(view.canvas.x * view.scale) - 1 ||
                              view.viewport.x > 0 || view.viewport.y > 0;
     TreeState top;
     if (letterboxed) {
         top.clip = view.viewport;
-        mBackend.SetClip(top.clip);
+        mDriver.SetClip(top.clip);
     }
     DrawTree(stage.SceneRoot(), view, top);
     DrawTree(stage.PersistentRoot(), view, top);
@@ -109,9 +109,9 @@ void Renderer::Render(Stage& stage, const ViewMapping& view, const Color& clear)
         DrawFocusRing(*focused, view, top.clip);
     }
     if (letterboxed) {
-        mBackend.SetClip(std::nullopt);
+        mDriver.SetClip(std::nullopt);
     }
-    mBackend.EndFrame();
+    mDriver.EndFrame();
 }
 
 void Renderer::DrawTree(const Element& element, const ViewMapping& view, const TreeState& parent) {
@@ -132,10 +132,10 @@ void Renderer::DrawTree(const Element& element, const ViewMapping& view, const T
         if (state.clip->width <= 0 || state.clip->height <= 0) {
             return;  // cut away entirely
         }
-        mBackend.SetClip(state.clip);
+        mDriver.SetClip(state.clip);
     }
     if (!element.Components().empty()) {
-        DrawContext context(mBackend, view, mResources);
+        DrawContext context(mDriver, view, mResources);
         context.world = state.world;
         context.tint = state.tint;
         context.opacity = state.opacity;
@@ -148,7 +148,7 @@ void Renderer::DrawTree(const Element& element, const ViewMapping& view, const T
         DrawChildren(element, view, state);
     }
     if (clips) {
-        mBackend.SetClip(parent.clip);
+        mDriver.SetClip(parent.clip);
     }
 }
 
@@ -179,7 +179,7 @@ bool Renderer::DrawComposed(const Element& element, const ViewMapping& view, con
     const PixelPoint anchor{size.x * 0.5f + (left - std::floor(left)),
                             size.y * 0.5f + (top - std::floor(top))};
     const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&element));
-    const GroupState group = mBackend.BeginGroup(key, element.ComposedRevision(mRevisions), pixels, anchor);
+    const GroupState group = mDriver.BeginGroup(key, element.ComposedRevision(mRevisions), pixels, anchor);
     if (group == GroupState::Unavailable) {
         return false;
     }
@@ -192,7 +192,7 @@ bool Renderer::DrawComposed(const Element& element, const ViewMapping& view, con
         TreeState inner;
         inner.world = Transform2D::FromParts({0.0f, 0.0f}, 0.0f, axes);
         DrawChildren(element, inside, inner);
-        mBackend.EndGroup();
+        mDriver.EndGroup();
     }
     GroupDraw draw;
     draw.key = key;
@@ -200,7 +200,7 @@ bool Renderer::DrawComposed(const Element& element, const ViewMapping& view, con
     draw.rotationDegrees = -state.world.RotationDegrees();
     draw.tint = state.tint;
     draw.opacity = state.opacity;
-    mBackend.DrawGroup(draw);
+    mDriver.DrawGroup(draw);
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Backend.h"
+#include "platform/Driver.h"
 #include "platform/ViewMapping.h"
 
 namespace platform {
@@ -17,7 +17,7 @@ class Stage;
 // skipped; tint and opacity are multiplied down the tree. An element whose
 // component clips (a scroll area) cuts its own and its subtree's drawing to
 // its rectangle, within any clip above it. The children of an element that
-// composes them are drawn into an image of their own, kept by the backend
+// composes them are drawn into an image of their own, kept by the driver
 // while they stay the same, and that image is drawn in their place.
 //
 // Above everything, the keyboard focus ring is drawn around the focused
@@ -31,7 +31,7 @@ public:
     static constexpr Color FOCUS_RING_COLOR = Color::FromBytes(255, 204, 51);
     static constexpr Color FOCUS_RING_EDGE_COLOR = Color::FromBytes(20, 20, 20, 0.85f);
 
-    Renderer(Backend& backend, Resources& resources) : mBackend(backend), mResources(resources) {}
+    Renderer(Driver& driver, Resources& resources) : mDriver(driver), mResources(resources) {}
 
     void Render(Stage& stage, const ViewMapping& view, const Color& clear);
 
@@ -41,11 +41,11 @@ private:
     void DrawTree(const Element& element, const ViewMapping& view, const struct TreeState& parent);
     void DrawChildren(const Element& element, const ViewMapping& view, const TreeState& state);
     // Draws the children of a composing element as one image; false when they
-    // must be drawn directly (turned about x or y, too large, or the backend
+    // must be drawn directly (turned about x or y, too large, or the driver
     // keeps no image now).
     bool DrawComposed(const Element& element, const ViewMapping& view, const TreeState& state);
 
-    Backend& mBackend;
+    Driver& mDriver;
     Resources& mResources;
     std::uint64_t mRevisions = 0;  // hands out the revisions of composed drawings
 };

@@ -40,8 +40,8 @@ std::string WithTrailingSlash(std::string path) {
 
 }  // namespace
 
-Resources::Resources(Backend& backend, std::string assetRoot)
-    : mBackend(backend), mAssetRoot(WithTrailingSlash(std::move(assetRoot))) {}
+Resources::Resources(Driver& driver, std::string assetRoot)
+    : mDriver(driver), mAssetRoot(WithTrailingSlash(std::move(assetRoot))) {}
 
 std::string Resources::DefaultAssetRoot() {
     if (const char* fromEnvironment = std::getenv("PELLMARA_ASSETS"); fromEnvironment && *fromEnvironment) {
@@ -103,11 +103,11 @@ Sprite Resources::LoadSprite(const std::string& name) {
     ImageInfo info;
     if (mTrialLoads) {
         mTrialLoads->push_back(name);
-        if (const auto size = mBackend.CheckImage(ImagePathOf(name))) {
+        if (const auto size = mDriver.CheckImage(ImagePathOf(name))) {
             info = {CHECKED_IMAGE, *size};
         }
     } else {
-        info = mBackend.LoadImage(ImagePathOf(name));
+        info = mDriver.LoadImage(ImagePathOf(name));
     }
     Sprite sprite{info.handle, info.size, name, std::nullopt};
     if (!info.handle.IsValid()) {
@@ -155,7 +155,7 @@ ClipInfo Resources::LoadClip(const std::string& name) {
     if (const auto it = mClips.find(name); it != mClips.end()) {
         return it->second;
     }
-    const ClipInfo clip = mBackend.LoadClip(PathOf(name));
+    const ClipInfo clip = mDriver.LoadClip(PathOf(name));
     if (!clip.handle.IsValid()) {  // said once: the failure is remembered below
         UserNotice::Warn(this, "Sound not loaded: " + PathOf(name) + "; the game plays on without it");
     }
@@ -178,7 +178,7 @@ FontInfo Resources::GetFont(int pixelSize, FontStyle style) {
         return it->second;
     }
     const std::string path = FontPath(style);
-    const FontInfo font = mBackend.LoadFont(path, pixelSize, style);
+    const FontInfo font = mDriver.LoadFont(path, pixelSize, style);
     if (!font.handle.IsValid() && mFontsWarned.insert(path).second) {
         UserNotice::Warn(this, "Font not loaded: " + path + "; text in it is not shown");
     }

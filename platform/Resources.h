@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/Driver.h"
 #include "platform/Sprite.h"
 
 namespace platform {
@@ -24,7 +24,7 @@ public:
     static constexpr const char* BOLD_FONT = "Fonts/DejaVuSans-Bold.ttf";
     static constexpr const char* SYSTEM_FONT_FOLDER = "/usr/share/fonts/truetype/dejavu/";
 
-    Resources(Backend& backend, std::string assetRoot);
+    Resources(Driver& driver, std::string assetRoot);
 
     // PELLMARA_ASSETS from the environment, else the installed asset folder
     // beside the running program, else the build's asset folder.
@@ -45,7 +45,7 @@ public:
     static constexpr ImageHandle CHECKED_IMAGE{0xFFFFFFFFu};
     Sprite LoadSprite(const std::string& name);
     // Between BeginTrial and EndTrial an image not loaded yet is only checked
-    // (Backend::CheckImage): a check that builds something to see that it can
+    // (Driver::CheckImage): a check that builds something to see that it can
     // be built keeps no pixels. Such a sprite has CHECKED_IMAGE for its image,
     // which draws nothing, and is forgotten at EndTrial.
     void BeginTrial() { mTrialLoads.emplace(); }
@@ -65,10 +65,10 @@ public:
     // Reads a text file of the asset folder; none when it cannot be read.
     std::optional<std::string> ReadText(const std::string& name) const;
 
-    Backend& GetBackend() const { return mBackend; }
+    Driver& GetDriver() const { return mDriver; }
 
 private:
-    Backend& mBackend;
+    Driver& mDriver;
     std::string mAssetRoot;
     std::map<std::string, Sprite, std::less<>> mSprites;
     std::optional<std::vector<std::string>> mTrialLoads;  // names checked in the trial under way

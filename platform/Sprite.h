@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 
 namespace platform {
 

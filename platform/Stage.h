@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/BackendTypes.h"
 #include "platform/Clock.h"
+#include "platform/DriverTypes.h"
 #include "platform/Element.h"
 #include "platform/ElementRef.h"
 #include "platform/KeyboardFocus.h"
@@ -64,7 +64,7 @@ public:
     TextInput* FocusedInput() const;
 
     // How texts measure themselves; a fixed-width rule unless the application
-    // installs the backend's fonts.
+    // installs the driver's fonts.
     const TextMeasurer& Measurer() const { return mMeasurer ? *mMeasurer : mFallbackMeasurer; }
     void SetMeasurer(const TextMeasurer* measurer);
 

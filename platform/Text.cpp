@@ -174,7 +174,7 @@ void Text::Draw(DrawContext& context) const {
         const PixelPoint topLeft = followsRun ? next : view.ToPixels(context.world.Apply(run.topLeft));
         const bool lineGoesOn = i + 1 < layout.runs.size() && layout.runs[i + 1].topLeft.y == run.topLeft.y;
         const float drawnWidth = lineGoesOn || run.style.underline
-                                     ? context.GetBackend().MeasureText(font.handle, run.text).x
+                                     ? context.GetDriver().MeasureText(font.handle, run.text).x
                                      : 0.0f;
         followsRun = lineGoesOn;
         if (lineGoesOn) {
@@ -187,11 +187,11 @@ void Text::Draw(DrawContext& context) const {
             continue;
         }
         const Color drawn{color.r, color.g, color.b, alpha};
-        context.GetBackend().DrawText({font.handle, run.text, topLeft, drawn});
+        context.GetDriver().DrawText({font.handle, run.text, topLeft, drawn});
         if (run.style.underline) {
             const float thickness = std::max(1.0f, static_cast<float>(pixelSize) / 16.0f);
             const float y = topLeft.y + font.ascent + thickness;
-            context.GetBackend().FillRect({{topLeft.x, y}, {drawnWidth, thickness}, drawn});
+            context.GetDriver().FillRect({{topLeft.x, y}, {drawnWidth, thickness}, drawn});
         }
     }
 }

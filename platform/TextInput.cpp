@@ -293,7 +293,7 @@ void TextInput::Draw(DrawContext& context) const {
         }
         Color shade = SELECTION_COLOR;
         shade.a *= context.opacity;
-        context.GetBackend().FillRect({{left, top}, {right - left, bottom - top}, shade});
+        context.GetDriver().FillRect({{left, top}, {right - left, bottom - top}, shade});
     }
 }
 

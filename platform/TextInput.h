@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/BackendTypes.h"
 #include "platform/Component.h"
+#include "platform/DriverTypes.h"
 #include "platform/ElementRef.h"
 
 namespace platform {

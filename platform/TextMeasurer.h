@@ -13,7 +13,7 @@ public:
     virtual float LineHeight(float fontSize) const = 0;
 };
 
-// The rule of the headless backend and of texts before fonts exist: every
+// The rule of the headless driver and of texts before fonts exist: every
 // character (code point) is half the font size wide, a line is 1.2 sizes high.
 class FixedWidthMeasurer final : public TextMeasurer {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/core/Vector2.h"
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 
 namespace platform {
 

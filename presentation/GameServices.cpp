@@ -26,7 +26,7 @@ GameServices::GameServices(platform::Application& app)
     : mApp(app),
       mPreferences(app.Preferences()),
       mCardArt(app.GetResources()),
-      mScreen([&app] { return app.GetBackend().GetDrawableSize(); }),
+      mScreen([&app] { return app.GetDriver().GetDrawableSize(); }),
       mTimers(app.GetClock()),
       mSavedGames(app.DataFolder()),
       mSounds(std::make_unique<Sounds::MySoundManager>(

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 
 namespace Game {
 

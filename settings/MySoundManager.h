@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/ElementRef.h"
 
 namespace platform {

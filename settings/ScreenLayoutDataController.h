@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 
 namespace Game {
 

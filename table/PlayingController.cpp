@@ -185,7 +185,7 @@ void PlayingController::FindLayoutParts() {
             // The canvas shows the whole window: as many canvas units per pixel as
             // the visible canvas is wide for the window's pixels, fewer layer units
             // when the table is zoomed.
-            const auto pixels = app.GetBackend().GetDrawableSize();
+            const auto pixels = app.GetDriver().GetDrawableSize();
             const platform::Element* frame = layer.Get();
             const float zoom = frame != nullptr && frame->Scale() > 0.0f ? frame->Scale() : 1.0f;
             return pixels.width > 0 ? app.GetStage().CanvasSize().x / static_cast<float>(pixels.width) / zoom
@@ -193,7 +193,7 @@ void PlayingController::FindLayoutParts() {
         });
     mPositions->SetMeasuredScreenWidth([&screen = mServices.Screen()] { return screen.ScreenWidth; });
     mPositions->SetWindowPixelWidth(
-        [&app = mApp] { return static_cast<float>(app.GetBackend().GetDrawableSize().width); });
+        [&app = mApp] { return static_cast<float>(app.GetDriver().GetDrawableSize().width); });
     for (std::size_t i = 0; i < PANEL_NAMES.size(); ++i) {
         if (platform::Element* element = root.FindDescendant(PANEL_NAMES[i])) {
             auto* panel = element->GetComponent<UserPanelController>();

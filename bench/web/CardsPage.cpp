@@ -1,5 +1,5 @@
 // 52 face-up cards moving over the felt, drawn by the engine through the web
-// backend (WebGL in a canvas), as engine_bench draws them on the desktop's
+// driver (WebGL in a canvas), as engine_bench draws them on the desktop's
 // software renderer (BM_FrameWith52MovingCards): each display frame moves them
 // and draws one frame, timed until the browser has drawn it (one pixel read
 // back waits for the drawing). After a warm-up the page tells the median and
@@ -17,7 +17,7 @@
 #include "bench/FaceUpDeck.h"
 #include "platform/Application.h"
 #include "platform/Image.h"
-#include "platform/web/WebBackend.h"
+#include "platform/web/WebDriver.h"
 #include "platform/web/WebPage.h"
 #include "presentation/CardArt.h"
 #include "presentation/CardSpriteLoader.h"
@@ -96,20 +96,20 @@ void OnDisplayFrame(void* data) {
 }  // namespace
 
 int main() {
-    platform::SdlBackendOptions options;
-    options.assetFolder = platform::WebBackend::ASSET_FOLDER;
+    platform::SdlDriverOptions options;
+    options.assetFolder = platform::WebDriver::ASSET_FOLDER;
     std::string error;
-    auto backend = platform::WebBackend::Create(options, error);
-    if (!backend) {
+    auto driver = platform::WebDriver::Create(options, error);
+    if (!driver) {
         std::fprintf(stderr, "cards page: cannot start the display: %s\n", error.c_str());
         return 1;
     }
     platform::ApplicationOptions appOptions;
-    appOptions.assetFolder = platform::WebBackend::ASSET_FOLDER;
-    appOptions.dataFolder = platform::WebBackend::DATA_FOLDER;
+    appOptions.assetFolder = platform::WebDriver::ASSET_FOLDER;
+    appOptions.dataFolder = platform::WebDriver::DATA_FOLDER;
     // Lives with the page: the browser's frame callback holds the only way to it.
     auto* bench = new Bench;
-    bench->app = std::make_unique<platform::Application>(std::move(backend), appOptions);
+    bench->app = std::make_unique<platform::Application>(std::move(driver), appOptions);
     bench->art = std::make_unique<CardArt>(bench->app->GetResources());
     AddFelt(*bench->app);
     bench->cards = CardBench::DealFaceUp(*bench->app);

@@ -24,9 +24,9 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : mOptions(std::move(options))
         mTemporaryFolder = FileUtil::MakeTemporaryFolder("pellmara-test-");
         dataFolder = mTemporaryFolder;
     }
-    auto backend = std::make_unique<HeadlessBackend>(mOptions.drawable);
-    backend->SetUserDataFolder(dataFolder);
-    mBackend = backend.get();
+    auto driver = std::make_unique<HeadlessDriver>(mOptions.drawable);
+    driver->SetUserDataFolder(dataFolder);
+    mDriver = driver.get();
 
     ApplicationOptions appOptions;
     appOptions.assetFolder = mOptions.assetFolder;
@@ -36,7 +36,7 @@ HeadlessApp::HeadlessApp(HeadlessOptions options) : mOptions(std::move(options))
     appOptions.fixedStep = mOptions.fixedStep;
     appOptions.drawing = mOptions.drawing;
     appOptions.frameInterval = mOptions.frameInterval;
-    mApp = std::make_unique<Application>(std::move(backend), std::move(appOptions));
+    mApp = std::make_unique<Application>(std::move(driver), std::move(appOptions));
 }
 
 HeadlessApp::~HeadlessApp() {
@@ -50,7 +50,7 @@ void HeadlessApp::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
         // Time from the frame index, so long runs do not drift.
         ++mFrameIndex;
-        mBackend->SetTime(static_cast<double>(mFrameIndex) * mOptions.frameInterval);
+        mDriver->SetTime(static_cast<double>(mFrameIndex) * mOptions.frameInterval);
         mApp->RunFrame();
     }
 }
@@ -105,7 +105,7 @@ Element* HeadlessApp::Target(std::string_view nameOrPath, const char* action) {
 }
 
 void HeadlessApp::Push(InputEvent event) {
-    mBackend->PushEvent(std::move(event));
+    mDriver->PushEvent(std::move(event));
 }
 
 bool HeadlessApp::Press(std::string_view nameOrPath) {
@@ -210,7 +210,7 @@ void HeadlessApp::PressGameKey(GameKey key) {
 }
 
 void HeadlessApp::Resize(PixelSize drawable) {
-    mBackend->SetDrawableSize(drawable);
+    mDriver->SetDrawableSize(drawable);
     RunFrames(1);
 }
 

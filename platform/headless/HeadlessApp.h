@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/Application.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 
 namespace platform {
 
@@ -31,7 +31,7 @@ struct HeadlessOptions {
     bool drawing = true;  // off: the tree is never drawn (as `pellmara --headless` runs)
 };
 
-// The whole engine on the headless backend, driven by hand:
+// The whole engine on the headless driver, driven by hand:
 //
 //   platform::HeadlessApp app;
 //   app.App().Scenes().LoadSceneAsync("MainScene");
@@ -51,7 +51,7 @@ public:
     HeadlessApp& operator=(const HeadlessApp&) = delete;
 
     Application& App() { return *mApp; }
-    HeadlessBackend& Backend() { return *mBackend; }
+    HeadlessDriver& Driver() { return *mDriver; }
     Stage& GetStage() { return mApp->GetStage(); }
     const std::string& DataFolder() const { return mApp->DataFolder(); }
 
@@ -62,7 +62,7 @@ public:
     // Runs frames (at most `maxSeconds` of them) until `condition` holds;
     // returns whether it did.
     bool AdvanceUntil(const std::function<bool()>& condition, double maxSeconds);
-    double Time() const { return mBackend->Now(); }
+    double Time() const { return mDriver->Now(); }
 
     // ------------------------------------------------------------- finding
     Element* Find(std::string_view nameOrPath) { return mApp->FindElement(nameOrPath); }
@@ -103,7 +103,7 @@ private:
 
     HeadlessOptions mOptions;
     std::string mTemporaryFolder;
-    HeadlessBackend* mBackend = nullptr;  // owned by mApp
+    HeadlessDriver* mDriver = nullptr;  // owned by mApp
     std::unique_ptr<Application> mApp;
     PixelPoint mPointer;
     std::uint64_t mFrameIndex = 0;

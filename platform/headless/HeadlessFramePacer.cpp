@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 
 namespace platform {
 
@@ -14,8 +14,8 @@ constexpr double TIME_MARGIN = 1e-6;
 constexpr double STEP_MARGIN = 1e-6;
 }  // namespace
 
-HeadlessFramePacer::HeadlessFramePacer(Application& app, HeadlessBackend& backend, double frameInterval)
-    : mApp(app), mBackend(backend), mFrameInterval(frameInterval) {}
+HeadlessFramePacer::HeadlessFramePacer(Application& app, HeadlessDriver& driver, double frameInterval)
+    : mApp(app), mDriver(driver), mFrameInterval(frameInterval) {}
 
 bool HeadlessFramePacer::LeavesOut(const QuietSpan& quiet) const {
     const double time = mApp.Now();
@@ -26,18 +26,18 @@ void HeadlessFramePacer::RunNextFrame(double deadline) {
     Clock& clock = mApp.GetClock();
     QuietSpan quiet = mApp.Quiet();
     quiet.LimitFrames(std::min(deadline, clock.FrameTime() + LONGEST_LEAP));
-    // The backend's time runs ahead of the game's by the start; a frame well
+    // The driver's time runs ahead of the game's by the start; a frame well
     // before the span's ends is left out without asking the clock.
     const double stepsEnd = (static_cast<double>(quiet.beforeStep) - STEP_MARGIN) * clock.FixedStep();
     const double surelyQuietBefore =
-        std::min(quiet.beforeTime, stepsEnd) + (mBackend.Now() - mApp.Now()) - TIME_MARGIN;
+        std::min(quiet.beforeTime, stepsEnd) + (mDriver.Now() - mApp.Now()) - TIME_MARGIN;
     // The clock moves one interval at a time, as when every frame runs, so
     // each frame comes at the very same time.
-    double time = mBackend.Now() + mFrameInterval;
+    double time = mDriver.Now() + mFrameInterval;
     double lastLeftOut = -1.0;
     while (true) {
         if (time >= surelyQuietBefore) {
-            mBackend.SetTime(time);
+            mDriver.SetTime(time);
             if (!LeavesOut(quiet)) {
                 break;
             }
@@ -51,11 +51,11 @@ void HeadlessFramePacer::RunNextFrame(double deadline) {
         // sequence of moves may have passed from one move to the next in
         // them, the last of those steps runs first, so every move stands
         // where it stood then before anything else happens.
-        mBackend.SetTime(lastLeftOut);
+        mDriver.SetTime(lastLeftOut);
         const std::uint64_t lastStepPassed = clock.StepReachedAt(mApp.Now());
         clock.PassOverStepsBefore(quiet.catchUp ? lastStepPassed : lastStepPassed + 1);
     }
-    mBackend.SetTime(time);
+    mDriver.SetTime(time);
     mApp.RunFrame();
     ++mFramesRun;
 }

@@ -6,7 +6,7 @@
 namespace platform {
 
 class Application;
-class HeadlessBackend;
+class HeadlessDriver;
 struct QuietSpan;
 
 // Runs a headless program's frames on its virtual clock as fast as the machine
@@ -19,7 +19,7 @@ struct QuietSpan;
 // decides and records the same. For runs without input and without drawing.
 class HeadlessFramePacer {
 public:
-    HeadlessFramePacer(Application& app, HeadlessBackend& backend, double frameInterval);
+    HeadlessFramePacer(Application& app, HeadlessDriver& driver, double frameInterval);
 
     // Moves the clock to the next frame that must run and runs it: at the
     // latest the first frame at or after `deadline` (game time), and never
@@ -33,11 +33,11 @@ public:
     static constexpr double LONGEST_LEAP = 60.0;
 
 private:
-    // Whether the frame at the backend's time now would only sample.
+    // Whether the frame at the driver's time now would only sample.
     bool LeavesOut(const QuietSpan& quiet) const;
 
     Application& mApp;
-    HeadlessBackend& mBackend;
+    HeadlessDriver& mDriver;
     double mFrameInterval;
     std::uint64_t mFramesRun = 0;
     std::uint64_t mFramesLeftOut = 0;

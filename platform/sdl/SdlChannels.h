@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlClips.h"
 #include "platform/sdl/SdlMixer.h"

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlMixer.h"
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 
 namespace platform {
 

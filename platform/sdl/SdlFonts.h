@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlDeleters.h"
 
 namespace platform {

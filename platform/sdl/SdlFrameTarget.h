@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlDeleters.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlDeleters.h"
 
 namespace platform {
@@ -27,7 +27,7 @@ public:
     // is never drawn (see Find).
     SdlGroups(SDL_Renderer* renderer, bool spareRow) : mRenderer(renderer), mSpareRow(spareRow) {}
 
-    // See Backend::BeginGroup. On Composing the renderer draws into the
+    // See Driver::BeginGroup. On Composing the renderer draws into the
     // group's cleared image until End.
     GroupState Begin(std::uint64_t key, std::uint64_t revision, PixelSize size, PixelPoint anchor);
     // Puts back the target that was current at Begin.

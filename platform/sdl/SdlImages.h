@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlDeleters.h"
 #include "platform/sdl/SdlImagePrefetch.h"
 
@@ -45,7 +45,7 @@ public:
     // aside, decoded again straight at `size` (no larger than the picture):
     // its full-size pixels never exist. Null when that does not apply.
     TexturePtr DecodeAtSize(ImageHandle handle, PixelSize size);
-    // Decodes the file and lets it go (see Backend::CheckImage).
+    // Decodes the file and lets it go (see Driver::CheckImage).
     static std::optional<PixelSize> Check(const std::string& path);
 
 private:

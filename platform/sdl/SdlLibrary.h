@@ -6,7 +6,7 @@
 namespace platform {
 
 // SDL itself plus SDL2_ttf, started for as long as this object
-// lives. Several may live at once (tests build many backends); the last one to
+// lives. Several may live at once (tests build many drivers); the last one to
 // go shuts the libraries down.
 class SdlLibrary {
 public:

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlDeleters.h"
 #include "platform/sdl/SdlOpaqueFiles.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlGroups.h"
 #include "platform/sdl/SdlImages.h"
 #include "platform/sdl/SdlScaledCopies.h"
@@ -37,14 +37,14 @@ public:
     void DrawText(const TextDraw& draw);
     void SetClip(const std::optional<PixelRect>& clip);
 
-    // Composed groups (see Backend::BeginGroup).
+    // Composed groups (see Driver::BeginGroup).
     GroupState BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size, PixelPoint anchor);
     void EndGroup();
     void DrawGroup(const GroupDraw& draw);
     const SdlGroups& Groups() const { return mGroups; }
     const SdlScaledCopies& ScaledCopies() const { return mScaledCopies; }
     // Whether the frame just drawn turned a spinning group unsmoothed: drawn
-    // once more where it rests, it is smoothed (see Backend::WantsRedraw).
+    // once more where it rests, it is smoothed (see Driver::WantsRedraw).
     bool DrewUnsmoothed() const { return mDrewUnsmoothed; }
     // While the window is being resized, large pictures keep their own pixels
     // to make a copy at each new size; once it ends they set them aside.

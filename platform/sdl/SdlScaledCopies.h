@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlDeleters.h"
 
 namespace platform {

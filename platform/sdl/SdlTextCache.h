@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlDeleters.h"
 #include "platform/sdl/SdlFonts.h"
 

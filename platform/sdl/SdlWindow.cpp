@@ -15,7 +15,7 @@ namespace {
 constexpr const char* WINDOW_TITLE = "Pellmara";
 constexpr float DEFAULT_DPI = 96.0f;
 
-RendererPtr CreateWindowRenderer(SDL_Window* window, const SdlBackendOptions& options, bool software) {
+RendererPtr CreateWindowRenderer(SDL_Window* window, const SdlDriverOptions& options, bool software) {
     if (!software) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
         if (options.vsync) {
@@ -46,11 +46,11 @@ bool SdlWindow::HasDisplay() {
     return asked != nullptr && SDL_strcasestr(asked, driver) != nullptr;
 }
 
-bool SdlWindow::WillRenderInSoftware(const SdlBackendOptions& options) {
+bool SdlWindow::WillRenderInSoftware(const SdlDriverOptions& options) {
     return options.offscreen || options.softwareRenderer || SdlRendererChoice::FromSystem().UsesSoftware();
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlBackendOptions& options, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlDriverOptions& options, std::string& error) {
     const bool software = WillRenderInSoftware(options);
     if (software && !options.softwareRenderer && !SdlRendererChoice::FromSystem().hasGraphicsDevice) {
         Game::MyLogger::Log(nullptr, "SdlWindow: no graphics device, the software renderer draws");

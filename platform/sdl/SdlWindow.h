@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/BackendTypes.h"
-#include "platform/sdl/SdlBackendOptions.h"
+#include "platform/DriverTypes.h"
 #include "platform/sdl/SdlDeleters.h"
+#include "platform/sdl/SdlDriverOptions.h"
 #include "platform/sdl/SdlFrameTarget.h"
 
 namespace platform {
@@ -27,8 +27,8 @@ public:
     // A window titled "Pellmara" as `options` say; null with `error` filled when
     // no window or renderer can be made.
     // Whether a window opened with `options` gets SDL's software renderer.
-    static bool WillRenderInSoftware(const SdlBackendOptions& options);
-    static std::unique_ptr<SdlWindow> Open(const SdlBackendOptions& options, std::string& error);
+    static bool WillRenderInSoftware(const SdlDriverOptions& options);
+    static std::unique_ptr<SdlWindow> Open(const SdlDriverOptions& options, std::string& error);
     // No window: a software renderer on a `size` surface, which needs no display.
     static std::unique_ptr<SdlWindow> OpenOffscreen(PixelSize size, std::string& error);
 

@@ -4,7 +4,7 @@
 
 #include "common/core/ActionExtension.h"
 #include "platform/Application.h"
-#include "platform/web/WebBackend.h"
+#include "platform/web/WebDriver.h"
 #include "platform/web/WebPage.h"
 
 namespace platform {
@@ -17,25 +17,25 @@ constexpr double EARLY_SECONDS = 0.008;
 
 }  // namespace
 
-void WebFrameLoop::Start(Application& app, WebBackend& backend, Ended ended) {
+void WebFrameLoop::Start(Application& app, WebDriver& driver, Ended ended) {
     // Lives with the page; the browser holds the only way to it.
-    auto* loop = new WebFrameLoop(app, backend, std::move(ended));
+    auto* loop = new WebFrameLoop(app, driver, std::move(ended));
     // 0 frames a second: the browser's own display frame; false: return now
     // instead of unwinding the caller.
     emscripten_set_main_loop_arg(&WebFrameLoop::OnDisplayFrame, loop, 0, false);
 }
 
-WebFrameLoop::WebFrameLoop(Application& app, WebBackend& backend, Ended ended)
-    : mApp(app), mBackend(backend), mEnded(std::move(ended)) {}
+WebFrameLoop::WebFrameLoop(Application& app, WebDriver& driver, Ended ended)
+    : mApp(app), mDriver(driver), mEnded(std::move(ended)) {}
 
 void WebFrameLoop::OnDisplayFrame(void* self) {
     static_cast<WebFrameLoop*>(self)->Tick();
 }
 
 void WebFrameLoop::Tick() {
-    const double now = mBackend.Now();
-    if (now + EARLY_SECONDS < mNextFrameAt && !mBackend.EventsWaiting()) {
-        mBackend.WaitForEvents(0.0);  // only what is due while idle
+    const double now = mDriver.Now();
+    if (now + EARLY_SECONDS < mNextFrameAt && !mDriver.EventsWaiting()) {
+        mDriver.WaitForEvents(0.0);  // only what is due while idle
         return;
     }
     mApp.RunFrame();
@@ -50,7 +50,7 @@ void WebFrameLoop::Tick() {
     }
     // As Application::Run: the wait after this frame counts from its start.
     mNextFrameAt = now + mApp.IdleWaitSeconds();
-    mBackend.WaitForEvents(0.0);
+    mDriver.WaitForEvents(0.0);
 }
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 namespace platform {
 
 class Application;
-class WebBackend;
+class WebDriver;
 
 // The frame loop of a page: the browser calls it once per display frame
 // (requestAnimationFrame) and it runs the application's frame when one is due,
@@ -19,15 +19,15 @@ public:
 
     // Hands `app`'s frames to the browser and returns at once; both must live
     // for as long as the page does (or until `ended` ran).
-    static void Start(Application& app, WebBackend& backend, Ended ended);
+    static void Start(Application& app, WebDriver& driver, Ended ended);
 
 private:
-    WebFrameLoop(Application& app, WebBackend& backend, Ended ended);
+    WebFrameLoop(Application& app, WebDriver& driver, Ended ended);
     static void OnDisplayFrame(void* self);
     void Tick();
 
     Application& mApp;
-    WebBackend& mBackend;
+    WebDriver& mDriver;
     Ended mEnded;
     double mNextFrameAt = 0.0;
     bool mShownFirstFrame = false;

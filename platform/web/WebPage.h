@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 
 namespace platform {
 

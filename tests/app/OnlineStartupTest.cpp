@@ -234,7 +234,7 @@ TEST_F(MessageTest, TheMenuShowsTheBannerWhenTheBackendAllowsItAndAClickOpensThe
     ASSERT_TRUE(RunUntil([&] { return Seen().size() == 3; }));
     EXPECT_NE(Seen()[2].find("/clicked "), std::string::npos) << Seen()[2];
     EXPECT_EQ(presenter.BannerElement(), nullptr);
-    const auto& opened = online->app.Backend().OpenedUrls();
+    const auto& opened = online->app.Driver().OpenedUrls();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("com.lorvane.pellmara"), std::string::npos) << opened[0];
     services.HouseAds().SetPresenter(nullptr);

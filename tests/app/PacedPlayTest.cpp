@@ -12,7 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
 #include "platform/Clock.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessFramePacer.h"
 #include "tests/support/TestFiles.h"
 
@@ -45,12 +45,12 @@ Played Play(bool leaveFramesOut, int seed, int games, const std::vector<std::str
     args.insert(args.end(), more.begin(), more.end());
     const auto line = Game::CommandLine::Parse(args, error);
     EXPECT_TRUE(line) << error;
-    auto backend = std::make_unique<platform::HeadlessBackend>();
-    platform::HeadlessBackend& headless = *backend;
+    auto driver = std::make_unique<platform::HeadlessDriver>();
+    platform::HeadlessDriver& headless = *driver;
     headless.SetRecording(false);
     Played played;
     {
-        Game::GameBoot game(std::move(backend), *line);
+        Game::GameBoot game(std::move(driver), *line);
         platform::HeadlessFramePacer pacer(game.App(), headless, STEP);
         constexpr double LONGEST_RUN = 3600.0 * 24;
         while (!game.App().QuitRequested() && game.App().GetClock().FrameTime() < LONGEST_RUN) {

@@ -1,4 +1,4 @@
-// A card drawn by the real SDL backend (software renderer, offscreen): the
+// A card drawn by the real SDL driver (software renderer, offscreen): the
 // pixels a player would see.
 #include <SDL.h>
 
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
-#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlDriver.h"
 #include "presentation/CardArt.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/CardWidget.h"
@@ -31,14 +31,13 @@ class CardRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        auto backend =
-            platform::SdlBackend::Create(platform::SdlBackendOptions::Offscreen(1920, 1080), error);
-        ASSERT_NE(backend, nullptr) << error;
-        mBackend = backend.get();
+        auto driver = platform::SdlDriver::Create(platform::SdlDriverOptions::Offscreen(1920, 1080), error);
+        ASSERT_NE(driver, nullptr) << error;
+        mDriver = driver.get();
         platform::ApplicationOptions options;
         options.dataFolder = (std::filesystem::temp_directory_path() / "pellmara-card-render").string();
         std::filesystem::create_directories(options.dataFolder);
-        mApp = std::make_unique<platform::Application>(std::move(backend), options);
+        mApp = std::make_unique<platform::Application>(std::move(driver), options);
         mArt = std::make_unique<CardArt>(mApp->GetResources());
     }
     void TearDown() override {
@@ -58,7 +57,7 @@ protected:
 
     // The pixel at a layout point: the canvas is 1920 x 1080 with y up, one pixel per unit.
     Rgb PixelAt(float x, float y) {
-        SDL_Surface* surface = mBackend->OffscreenSurface();
+        SDL_Surface* surface = mDriver->OffscreenSurface();
         const int px = static_cast<int>(960.0f + x);
         const int py = static_cast<int>(540.0f - y);
         Uint32 value = 0;
@@ -112,7 +111,7 @@ protected:
         return best;
     }
 
-    platform::SdlBackend* mBackend = nullptr;
+    platform::SdlDriver* mDriver = nullptr;
     std::unique_ptr<platform::Application> mApp;
     std::unique_ptr<CardArt> mArt;
 };

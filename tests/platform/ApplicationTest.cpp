@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/TextInput.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/headless/LogRecorder.h"
 
 namespace platform {
 namespace {
@@ -81,8 +82,8 @@ TEST(ApplicationTest, DrawsOnlyFramesInWhichSomethingChanged) {
     panel.SetPosition({5.0f, 0.0f});
     app.RunFrames(2);
     EXPECT_EQ(app.App().RenderedFrames(), drawn + 1);
-    ASSERT_EQ(app.Backend().LastFrameRects().size(), 1u);
-    EXPECT_FLOAT_EQ(app.Backend().LastFrameRects()[0].topLeft.x, 960.0f + 5.0f - 50.0f);
+    ASSERT_EQ(app.Driver().LastFrameRects().size(), 1u);
+    EXPECT_FLOAT_EQ(app.Driver().LastFrameRects()[0].topLeft.x, 960.0f + 5.0f - 50.0f);
 }
 
 TEST(ApplicationTest, TheFirstFrameIsShownOnceDrawnOrAtOnceWhenNothingIsDrawn) {
@@ -113,7 +114,7 @@ TEST(ApplicationTest, WithDrawingOffNothingIsDrawnAndPointersStillReachElements)
     EXPECT_TRUE(app.Tap("Panel"));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(app.App().RenderedFrames(), 0u);
-    EXPECT_TRUE(app.Backend().LastFrameRects().empty());
+    EXPECT_TRUE(app.Driver().LastFrameRects().empty());
 }
 
 // How each drag of a pressed card ended: true for a drop, false for one taken back.
@@ -147,12 +148,12 @@ TEST(ApplicationTest, ADragIsTakenBackWithoutADropByEscapeASecondFingerALostFocu
         {"Escape", [](HeadlessApp& app) { app.PressBack(); }},
         {"second finger",
          [](HeadlessApp& app) {
-             app.Backend().PushEvent(Simple(InputEventType::PointerCancel));
+             app.Driver().PushEvent(Simple(InputEventType::PointerCancel));
              app.RunFrames(1);
          }},
         {"focus lost",
          [](HeadlessApp& app) {
-             app.Backend().PushEvent(Simple(InputEventType::FocusLost));
+             app.Driver().PushEvent(Simple(InputEventType::FocusLost));
              app.RunFrames(1);
          }},
         {"window resized",
@@ -203,7 +204,7 @@ TEST(ApplicationTest, APressStaysATapWithinAFingersWobbleOnAnyScreen) {
         HeadlessOptions options;
         options.drawable = screen.drawable;
         HeadlessApp app(options);
-        app.Backend().SetDisplay(screen.drawable, screen.dpi);
+        app.Driver().SetDisplay(screen.drawable, screen.dpi);
         app.Resize({screen.drawable.width, screen.drawable.height + 1});
         const float scale = app.App().View().scale;
         // Seven pixels of wobble, at this screen's density, in layout units.
@@ -271,7 +272,7 @@ TEST(ApplicationTest, WorkPostedFromAnotherThreadWakesTheSleepingLoop) {
     HeadlessApp app;
     bool ran = false;
     std::thread([&app, &ran] { app.App().Post([&ran] { ran = true; }); }).join();
-    EXPECT_EQ(app.Backend().WakeCount(), 1);
+    EXPECT_EQ(app.Driver().WakeCount(), 1);
     app.RunFrames(1);
     EXPECT_TRUE(ran);
 }
@@ -341,28 +342,28 @@ TEST(ApplicationTest, SoundsVibrationsAddressesAndSharedTextAreRecorded) {
     app.App().GetOutside().OpenUrl("mailto:support@example.org");
     app.App().GetOutside().ShareText("Play Pellmara with me");
 
-    const auto& sounds = app.Backend().Sounds();
+    const auto& sounds = app.Driver().Sounds();
     ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(sounds[0].kind, HeadlessBackend::SoundKind::Play);
+    EXPECT_EQ(sounds[0].kind, HeadlessDriver::SoundKind::Play);
     EXPECT_FLOAT_EQ(sounds[0].volume, 0.8f);
     EXPECT_NEAR(sounds[0].time, 0.5, 0.02);
-    EXPECT_EQ(sounds[1].kind, HeadlessBackend::SoundKind::OneShot);
+    EXPECT_EQ(sounds[1].kind, HeadlessDriver::SoundKind::OneShot);
     EXPECT_FLOAT_EQ(sounds[1].volume, 0.56f);
     EXPECT_NE(sounds[1].clipPath.find("CardThrow.wav"), std::string::npos);
-    EXPECT_EQ(app.Backend().Vibrations().size(), 1u);
-    EXPECT_EQ(app.Backend().OpenedUrls(), (std::vector<std::string>{"mailto:support@example.org"}));
-    EXPECT_EQ(app.Backend().Clipboard(), "Play Pellmara with me");
+    EXPECT_EQ(app.Driver().Vibrations().size(), 1u);
+    EXPECT_EQ(app.Driver().OpenedUrls(), (std::vector<std::string>{"mailto:support@example.org"}));
+    EXPECT_EQ(app.Driver().Clipboard(), "Play Pellmara with me");
 
     // A long unattended run keeps nothing, so its memory does not grow with play.
-    app.Backend().SetRecording(false);
+    app.Driver().SetRecording(false);
     audio.Play(channel);
     audio.PlayOneShot(channel, clip.handle, 0.56f);
     audio.Stop(channel);
     app.App().GetHaptics().Vibrate();
     app.App().GetOutside().OpenUrl("https://example.org/privacy");
     EXPECT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(app.Backend().Vibrations().size(), 1u);
-    EXPECT_EQ(app.Backend().OpenedUrls().size(), 1u);
+    EXPECT_EQ(app.Driver().Vibrations().size(), 1u);
+    EXPECT_EQ(app.Driver().OpenedUrls().size(), 1u);
 }
 
 TEST(ApplicationTest, TypingGoesToTheTappedFieldAndTheKeyboardFollowsTheFocus) {
@@ -372,12 +373,12 @@ TEST(ApplicationTest, TypingGoesToTheTappedFieldAndTheKeyboardFollowsTheFocus) {
     TextInput& input = field.AddComponent<TextInput>();
     input.SetCharacterLimit(4);
     EXPECT_TRUE(app.Tap("NameField"));
-    EXPECT_TRUE(app.Backend().TextInputActive());
+    EXPECT_TRUE(app.Driver().TextInputActive());
     app.Type("Alexandra");
     app.PressKey(EditKey::Backspace);
     EXPECT_EQ(input.GetText(), "Ale");
     app.TapAt({0.0f, 400.0f});
-    EXPECT_FALSE(app.Backend().TextInputActive());
+    EXPECT_FALSE(app.Driver().TextInputActive());
     app.Type("x");
     EXPECT_EQ(input.GetText(), "Ale");
 }
@@ -390,16 +391,24 @@ TEST(ApplicationTest, RichTextIsDrawnInRunsWithItsColoursAndUnderlines) {
     text.SetFontSize(40.0f);
     text.SetText("Read the <link=\"t\"><color=\"yellow\"><u>Terms</u></color></link>.");
     app.RunFrames(1);
-    const auto& texts = app.Backend().LastFrameTexts();
+    const auto& texts = app.Driver().LastFrameTexts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].text, "Read the ");
     EXPECT_EQ(texts[1].text, "Terms");
     EXPECT_EQ(texts[1].draw.color, Color::FromBytes(255, 255, 0));
     EXPECT_EQ(texts[1].pixelSize, 40);
     EXPECT_EQ(texts[2].text, ".");
-    ASSERT_EQ(app.Backend().LastFrameRects().size(), 1u);  // the underline, as wide as "Terms"
-    EXPECT_FLOAT_EQ(app.Backend().LastFrameRects()[0].size.x, 5 * 20.0f);
-    EXPECT_FLOAT_EQ(app.Backend().LastFrameRects()[0].topLeft.x, texts[1].draw.topLeft.x);
+    ASSERT_EQ(app.Driver().LastFrameRects().size(), 1u);  // the underline, as wide as "Terms"
+    EXPECT_FLOAT_EQ(app.Driver().LastFrameRects()[0].size.x, 5 * 20.0f);
+    EXPECT_FLOAT_EQ(app.Driver().LastFrameRects()[0].topLeft.x, texts[1].draw.topLeft.x);
+}
+
+// The driver's lines keep the title they were known by.
+TEST(HeadlessDriverTest, ItsLinesKeepTheirTitle) {
+    LogRecorder logs;
+    HeadlessDriver driver;
+    EXPECT_FALSE(driver.SaveScreenshot("shot.png"));
+    EXPECT_TRUE(logs.Contains("[HeadlessBackend]\nNo pixels to save without a window: shot.png"));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "TestSupport.h"
 #include "platform/FileUtil.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/LogRecorder.h"
 
 namespace platform {
@@ -38,8 +38,8 @@ TEST(DataFolderTest, TheTemporariesOfKilledSavesAreRemovedAtStart) {
     test::WriteFile(folder / ("device-id.tmp-" + dead), "0123");
     test::WriteFile(folder / ("device-id.tmp-" + std::to_string(getpid())), "0123");
 
-    HeadlessBackend backend;
-    EXPECT_EQ(DataFolder::Resolve(backend, folder.Path()), folder.Path());
+    HeadlessDriver driver;
+    EXPECT_EQ(DataFolder::Resolve(driver, folder.Path()), folder.Path());
     EXPECT_FALSE(FileUtil::Exists(folder / ("preferences.json.tmp-" + dead)));
     EXPECT_FALSE(FileUtil::Exists(folder / ("device-id.tmp-" + dead)));
     EXPECT_FALSE(FileUtil::Exists(folder / ("device-id.tmp-" + std::to_string(getpid()))));
@@ -57,8 +57,8 @@ TEST(DataFolderTest, AFolderThatCannotBeWrittenIsRefusedWithAWarning) {
     for (const std::string& folder : unusable) {
         SCOPED_TRACE(folder);
         LogRecorder logs;
-        HeadlessBackend backend;
-        EXPECT_EQ(DataFolder::Resolve(backend, folder), "");
+        HeadlessDriver driver;
+        EXPECT_EQ(DataFolder::Resolve(driver, folder), "");
         EXPECT_EQ(logs.Count("will not be kept"), 1);
     }
 }

@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "platform/FileUtil.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/LogRecorder.h"
 
 namespace platform {
@@ -23,9 +23,9 @@ TEST(DeviceFactsTest, TheDeviceIdIsMadeOnceAndKeptAcrossRuns) {
     EXPECT_EQ(DeviceFacts::LoadOrCreateDeviceId(folder.Path()), first);
     EXPECT_NE(DeviceFacts::LoadOrCreateDeviceId(other.Path()), first);
 
-    HeadlessBackend backend;
-    backend.SetDisplay({2340, 1080}, 440.5f);
-    const DeviceFacts facts = DeviceFacts::Detect(backend, folder.Path(), true);
+    HeadlessDriver driver;
+    driver.SetDisplay({2340, 1080}, 440.5f);
+    const DeviceFacts facts = DeviceFacts::Detect(driver, folder.Path(), true);
     EXPECT_EQ(facts.uniqueDeviceId, first);
     EXPECT_EQ(facts.screenSize, (PixelSize{2340, 1080}));
     EXPECT_FLOAT_EQ(facts.screenDpi, 440.5f);
@@ -34,7 +34,7 @@ TEST(DeviceFactsTest, TheDeviceIdIsMadeOnceAndKeptAcrossRuns) {
     EXPECT_EQ(facts.installMode, "DeveloperBuild");
     EXPECT_FALSE(facts.mobile);
     EXPECT_FALSE(facts.webBuild);
-    EXPECT_EQ(DeviceFacts::Detect(backend, folder.Path(), false).installMode, "Unknown");
+    EXPECT_EQ(DeviceFacts::Detect(driver, folder.Path(), false).installMode, "Unknown");
 }
 
 // The id goes into every backend request: whatever else the file holds is
@@ -93,23 +93,23 @@ TEST(DeviceFactsTest, AStoredIdNotOfTheGamesFormIsReplacedWithAWarning) {
     EXPECT_EQ(FileUtil::Read(other / "device-id/keep"), std::optional<std::string>("x"));
 }
 
-TEST(DeviceFactsTest, TheBackendCorrectsWhatItKnowsBetterAfterEverythingElse) {
+TEST(DeviceFactsTest, TheDriverCorrectsWhatItKnowsBetterAfterEverythingElse) {
     test::TempFolder folder;
-    HeadlessBackend backend;
-    backend.SetDisplay({1280, 720}, 96.0f);
-    backend.SetDeviceDescription([](DeviceFacts& facts) {
+    HeadlessDriver driver;
+    driver.SetDisplay({1280, 720}, 96.0f);
+    driver.SetDeviceDescription([](DeviceFacts& facts) {
         EXPECT_EQ(facts.screenSize, (PixelSize{1280, 720})) << "the system's figures come first";
         facts.webBuild = true;
         facts.platformName = "WebGL";
         facts.screenSize = {1170, 2532};
         facts.language = DeviceFacts::LanguageName("de-AT");
     });
-    const DeviceFacts facts = DeviceFacts::Detect(backend, folder.Path(), false);
+    const DeviceFacts facts = DeviceFacts::Detect(driver, folder.Path(), false);
     EXPECT_TRUE(facts.webBuild);
     EXPECT_EQ(facts.platformName, "WebGL");
     EXPECT_EQ(facts.screenSize, (PixelSize{1170, 2532}));
     EXPECT_EQ(facts.language, "German");
-    EXPECT_EQ(facts.uniqueDeviceId.size(), 32u) << "what the backend leaves stays";
+    EXPECT_EQ(facts.uniqueDeviceId.size(), 32u) << "what the driver leaves stays";
 }
 
 TEST(DeviceFactsTest, TheLanguageNameComesFromTheLocale) {

@@ -9,7 +9,7 @@
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/Stage.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 
 namespace platform {
 namespace {
@@ -54,8 +54,8 @@ TEST(ElementTest, FindsByNameAndPathAndRefusesCyclesWhenReparenting) {
 }
 
 TEST(ElementTest, DrawsInSiblingOrderChildrenAboveParentsAndSkipsHiddenOrTransparentSubtrees) {
-    HeadlessBackend backend;
-    Resources resources(backend, "/nonexistent/");
+    HeadlessDriver driver;
+    Resources resources(driver, "/nonexistent/");
     Stage stage;
     auto addPanel = [](Element& parent, const std::string& name) -> Element& {
         Element& element = parent.AddChild(name);
@@ -74,10 +74,10 @@ TEST(ElementTest, DrawsInSiblingOrderChildrenAboveParentsAndSkipsHiddenOrTranspa
     a.FindChild("A1")->SetPosition({0.5f, 0.0f});  // world x = 1.5
 
     auto drawnXs = [&] {
-        Renderer renderer(backend, resources);
+        Renderer renderer(driver, resources);
         renderer.Render(stage, ViewMapping::Compute({1920, 1080}, ViewMode::Expand), Color{});
         std::vector<float> xs;
-        for (const RectDraw& rect : backend.LastFrameRects()) {
+        for (const RectDraw& rect : driver.LastFrameRects()) {
             xs.push_back(rect.topLeft.x + rect.size.x * 0.5f - 960.0f);
         }
         return xs;

@@ -146,12 +146,12 @@ PacedRun Play(bool paced) {
     auto line = std::make_shared<Timeline>(engine.GetClock());
     PacedRun run;
     host.StartRoutine(Events(&host, &a, &b, &engine.GetClock(), line, &run.log));
-    HeadlessFramePacer pacer(engine, app.Backend(), STEP);
+    HeadlessFramePacer pacer(engine, app.Driver(), STEP);
     while (engine.GetClock().FrameTime() < 4.0) {
         if (paced) {
             pacer.RunNextFrame();
         } else {
-            app.Backend().AdvanceTime(STEP);
+            app.Driver().AdvanceTime(STEP);
             engine.RunFrame();
             ++run.framesRun;
         }

@@ -16,7 +16,7 @@
 #include "platform/Toggle.h"
 #include "platform/ToggleGroup.h"
 #include "platform/headless/HeadlessApp.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/LogRecorder.h"
 
 namespace platform {
@@ -24,8 +24,8 @@ namespace {
 
 struct LayoutLoaderTest : ::testing::Test {
     test::TempFolder assets;
-    HeadlessBackend backend;
-    Resources resources{backend, assets.Path()};
+    HeadlessDriver driver;
+    Resources resources{driver, assets.Path()};
     LayoutLoader loader{resources};
 
     void SetUp() override {
@@ -196,9 +196,9 @@ TEST_F(LayoutLoaderTest, VerifyingBuildsEveryFileAndKeepsOnlyTheImagesThatWereLo
     EXPECT_TRUE(LayoutLoader::SpritesNamedIn(assets.Path(), "Nowhere").empty());
     EXPECT_TRUE(loader.VerifyAll());
     EXPECT_TRUE(failures.empty());
-    EXPECT_EQ(backend.LoadedImageCount(), 1u) << "only the panel, loaded before the check";
+    EXPECT_EQ(driver.LoadedImageCount(), 1u) << "only the panel, loaded before the check";
     EXPECT_TRUE(resources.LoadSprite("Backgrounds/green.png").IsValid()) << "loads again when needed";
-    EXPECT_EQ(backend.LoadedImageCount(), 2u);
+    EXPECT_EQ(driver.LoadedImageCount(), 2u);
 
     Layout("Broken", R"({"root": {"name": "Broken", "image": {"sprite": "UI/missing.png"}}})");
     EXPECT_FALSE(loader.VerifyAll());

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/LogRecorder.h"
 
 namespace platform {
@@ -35,8 +35,8 @@ TEST(ResourcesTest, AMissingPngLoadsFromTheWebpOfTheSameName) {
     test::WritePngHeader(assets / "Backgrounds/green.png", 4, 4);
     test::WriteFile(assets / "Backgrounds/green.webp", webp);
 
-    HeadlessBackend backend;
-    Resources resources(backend, assets.Path());
+    HeadlessDriver driver;
+    Resources resources(driver, assets.Path());
     EXPECT_TRUE(resources.Exists("Backgrounds/red.png"));
     const Sprite red = resources.LoadSprite("Backgrounds/red.png");
     ASSERT_TRUE(red.IsValid());
@@ -54,8 +54,8 @@ TEST(ResourcesTest, AFolderListsItsImagesInFileNameOrderAndLoadsEachOnce) {
     test::WriteFile(assets / (folder + "notes.txt"), "not an image");
     test::WriteFile(assets / (folder + "sub/12.png"), "in a sub-folder");
 
-    HeadlessBackend backend;
-    Resources resources(backend, assets.Path());
+    HeadlessDriver driver;
+    Resources resources(driver, assets.Path());
     const std::vector<Sprite> sprites = resources.LoadAllFromFolder(folder);
     std::vector<std::string> paths;
     for (const Sprite& sprite : sprites) {
@@ -74,8 +74,8 @@ TEST(ResourcesTest, AFolderListsItsImagesInFileNameOrderAndLoadsEachOnce) {
 
 TEST(ResourcesTest, FontsComeFromTheAssetsOrElseFromTheSystemFolder) {
     test::TempFolder assets;
-    HeadlessBackend backend;
-    Resources resources(backend, assets.Path());
+    HeadlessDriver driver;
+    Resources resources(driver, assets.Path());
     EXPECT_EQ(resources.FontPath(FontStyle::Bold),
               std::string(Resources::SYSTEM_FONT_FOLDER) + "DejaVuSans-Bold.ttf");
     test::WriteFile(assets / Resources::REGULAR_FONT, "packaged font");

@@ -13,7 +13,7 @@ using TestSupport::TempFolder;
 // Writes a file, creating its folders.
 void WriteFile(const std::string& path, const std::string& content);
 // The first 24 bytes of a PNG (signature and IHDR size): enough for the
-// headless backend, which reads only the size.
+// headless driver, which reads only the size.
 void WritePngHeader(const std::string& path, int width, int height);
 
 // One frame of a bare stage at `seconds`: fixed steps, then frame routines.

@@ -51,31 +51,31 @@ TEST(WavFileTest, NoLengthForMissingOrForeignFiles) {
     EXPECT_FALSE(WavFile::ReadLengthSeconds(folder.File("image.png")).has_value());
 }
 
-std::unique_ptr<SdlBackend> CreateSilent() {
+std::unique_ptr<SdlDriver> CreateSilent() {
     return CreateOffscreen(16, 16);
 }
 
 // Null when this SDL has no dummy audio driver.
-std::unique_ptr<SdlBackend> CreateWithDummyAudio() {
+std::unique_ptr<SdlDriver> CreateWithDummyAudio() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SdlBackendOptions options = SdlBackendOptions::Offscreen(16, 16);
+    SdlDriverOptions options = SdlDriverOptions::Offscreen(16, 16);
     options.audio = true;
     std::string error;
-    auto backend = SdlBackend::Create(options, error);
-    EXPECT_NE(backend, nullptr) << error;
-    if (backend && !backend->HasSound()) {
+    auto driver = SdlDriver::Create(options, error);
+    EXPECT_NE(driver, nullptr) << error;
+    if (driver && !driver->HasSound()) {
         return nullptr;
     }
-    return backend;
+    return driver;
 }
 
 // Without a sound device the player reads one line, not the sound libraries' own.
 TEST(SdlAudioDeviceTest, NoDeviceSaysOneLineThatSoundIsOff) {
     TempFolder folder;
     const std::string captured = folder.File("stderr.txt");
-    for (const char* driver : {"alsa", "no-such-driver"}) {
-        setenv("SDL_AUDIODRIVER", driver, 1);
-        SdlBackendOptions options = SdlBackendOptions::Offscreen(16, 16);
+    for (const char* audioDriver : {"alsa", "no-such-driver"}) {
+        setenv("SDL_AUDIODRIVER", audioDriver, 1);
+        SdlDriverOptions options = SdlDriverOptions::Offscreen(16, 16);
         options.audio = true;
         std::fflush(stderr);
         const int saved = dup(STDERR_FILENO);
@@ -84,52 +84,52 @@ TEST(SdlAudioDeviceTest, NoDeviceSaysOneLineThatSoundIsOff) {
         dup2(file, STDERR_FILENO);
         close(file);
         std::string error;
-        auto backend = SdlBackend::Create(options, error);
+        auto driver = SdlDriver::Create(options, error);
         std::fflush(stderr);
         dup2(saved, STDERR_FILENO);
         close(saved);
-        ASSERT_NE(backend, nullptr) << error;
-        if (backend->HasSound()) {
+        ASSERT_NE(driver, nullptr) << error;
+        if (driver->HasSound()) {
             continue;  // this machine has that device
         }
         std::ifstream in(captured);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(text, "Sound is off: no audio device was found.\n") << driver;
+        EXPECT_EQ(text, "Sound is off: no audio device was found.\n") << audioDriver;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST(SdlClipTest, LengthWithoutASoundDeviceComesFromTheFile) {
     TempFolder folder;
-    const auto backend = CreateSilent();
-    ASSERT_NE(backend, nullptr);
-    ASSERT_FALSE(backend->HasSound());
+    const auto driver = CreateSilent();
+    ASSERT_NE(driver, nullptr);
+    ASSERT_FALSE(driver->HasSound());
     for (const WavCase& c : WAV_CASES) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.File(std::string(c.name) + ".wav");
         ASSERT_TRUE(WriteSilentWav(path, c.seconds, c.format));
-        const ClipInfo clip = backend->LoadClip(path);
+        const ClipInfo clip = driver->LoadClip(path);
         EXPECT_TRUE(clip.handle.IsValid());
         EXPECT_NEAR(clip.lengthSeconds, c.seconds, 1e-3);
     }
     // Silent channels still work as handles, so the game needs no special case.
-    const ChannelHandle channel = backend->CreateChannel();
+    const ChannelHandle channel = driver->CreateChannel();
     EXPECT_TRUE(channel.IsValid());
-    backend->Play(channel);
-    EXPECT_FALSE(backend->Channels().SoundingOf(channel).clip);
+    driver->Play(channel);
+    EXPECT_FALSE(driver->Channels().SoundingOf(channel).clip);
 }
 
 TEST(SdlClipTest, LengthWithASoundDeviceComesFromTheConvertedSound) {
     TempFolder folder;
-    const auto backend = CreateWithDummyAudio();
-    if (!backend) {
+    const auto driver = CreateWithDummyAudio();
+    if (!driver) {
         GTEST_SKIP() << "no dummy audio driver";
     }
     for (const WavCase& c : WAV_CASES) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.File(std::string(c.name) + ".wav");
         ASSERT_TRUE(WriteSilentWav(path, c.seconds, c.format));
-        const ClipInfo clip = backend->LoadClip(path);
+        const ClipInfo clip = driver->LoadClip(path);
         EXPECT_TRUE(clip.handle.IsValid());
         // Resampling to the device's rate may round by a sample or so.
         EXPECT_NEAR(clip.lengthSeconds, c.seconds, 1e-3);
@@ -140,13 +140,13 @@ TEST(SdlClipTest, MissingClipIsInvalidEitherWay) {
     TempFolder folder;
     const std::string missing = folder.File("missing.wav");
     for (auto create : {&CreateSilent, &CreateWithDummyAudio}) {
-        const auto backend = create();
-        if (!backend) {
+        const auto driver = create();
+        if (!driver) {
             continue;
         }
-        SCOPED_TRACE(backend->HasSound() ? "with sound" : "silent");
+        SCOPED_TRACE(driver->HasSound() ? "with sound" : "silent");
         LogCapture log;
-        EXPECT_FALSE(backend->LoadClip(missing).handle.IsValid());
+        EXPECT_FALSE(driver->LoadClip(missing).handle.IsValid());
         EXPECT_TRUE(log.Contains(missing));
     }
 }
@@ -160,30 +160,30 @@ std::optional<int> PeakReachingTheDevice(TempFolder& folder, float volume, bool 
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     {
-        SdlBackendOptions options = SdlBackendOptions::Offscreen(16, 16);
+        SdlDriverOptions options = SdlDriverOptions::Offscreen(16, 16);
         options.audio = true;
         options.audioAfterFirstFrame = afterFirstFrame;
         std::string error;
-        auto backend = SdlBackend::Create(options, error);
-        if (!backend) {
+        auto driver = SdlDriver::Create(options, error);
+        if (!driver) {
             return std::nullopt;
         }
         EXPECT_TRUE(WriteSquareWav(folder.File("square.wav"), 0.2, 16000));
-        const ClipHandle square = backend->LoadClip(folder.File("square.wav")).handle;
+        const ClipHandle square = driver->LoadClip(folder.File("square.wav")).handle;
         if (afterFirstFrame) {
-            EXPECT_FALSE(backend->HasSound()) << "opened before the first frame";
-            backend->BeginFrame({0, 0, 0, 255});
-            backend->EndFrame();
-            EXPECT_FALSE(backend->HasSound()) << "opened before the first frame was reported";
-            backend->BeginFrame({0, 0, 0, 255});
-            backend->EndFrame();
+            EXPECT_FALSE(driver->HasSound()) << "opened before the first frame";
+            driver->BeginFrame({0, 0, 0, 255});
+            driver->EndFrame();
+            EXPECT_FALSE(driver->HasSound()) << "opened before the first frame was reported";
+            driver->BeginFrame({0, 0, 0, 255});
+            driver->EndFrame();
         }
-        if (!backend->HasSound()) {
+        if (!driver->HasSound()) {
             return std::nullopt;
         }
-        const ChannelHandle channel = backend->CreateChannel();
-        backend->SetChannel(channel, {square, volume, 1.0f, false});
-        backend->Play(channel);
+        const ChannelHandle channel = driver->CreateChannel();
+        driver->SetChannel(channel, {square, volume, 1.0f, false});
+        driver->Play(channel);
         SDL_Delay(400);  // the driver writes in real time
     }                    // closing the device flushes the file
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -221,80 +221,80 @@ constexpr double LONG_CLIP_SECONDS = 5.0;
 class SdlChannelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend = CreateWithDummyAudio();
-        if (!backend) {
+        driver = CreateWithDummyAudio();
+        if (!driver) {
             GTEST_SKIP() << "no dummy audio driver";
         }
         ASSERT_TRUE(WriteSilentWav(folder.File("long.wav"), LONG_CLIP_SECONDS));
-        clip = backend->LoadClip(folder.File("long.wav")).handle;
+        clip = driver->LoadClip(folder.File("long.wav")).handle;
         ASSERT_TRUE(clip.IsValid());
-        channel = backend->CreateChannel();
+        channel = driver->CreateChannel();
         ASSERT_TRUE(channel.IsValid());
     }
 
-    SdlChannels::Sounding Sounding(ChannelHandle of) const { return backend->Channels().SoundingOf(of); }
+    SdlChannels::Sounding Sounding(ChannelHandle of) const { return driver->Channels().SoundingOf(of); }
 
     TempFolder folder;
-    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<SdlDriver> driver;
     ClipHandle clip;
     ChannelHandle channel;
 };
 
 TEST_F(SdlChannelTest, PlayRestartsTheChannelsClipAndSettingsReachWhatPlays) {
-    backend->SetChannel(channel, {clip, 0.5f, 1.0f, false});
-    backend->Play(channel);
-    backend->Play(channel);
+    driver->SetChannel(channel, {clip, 0.5f, 1.0f, false});
+    driver->Play(channel);
+    driver->Play(channel);
     EXPECT_TRUE(Sounding(channel).clip);
     EXPECT_FLOAT_EQ(Sounding(channel).clipVolume, 0.5f);
     EXPECT_TRUE(Sounding(channel).oneShotVolumes.empty()) << "one sound, restarted, not two";
-    backend->SetChannel(channel, {clip, 0.25f, 1.0f, false});
+    driver->SetChannel(channel, {clip, 0.25f, 1.0f, false});
     EXPECT_FLOAT_EQ(Sounding(channel).clipVolume, 0.25f);
-    backend->Stop(channel);
+    driver->Stop(channel);
     EXPECT_FALSE(Sounding(channel).clip);
 }
 
 TEST_F(SdlChannelTest, OneShotsOverlapTheClipAndEachOtherAtTheirOwnVolumeUpToABound) {
-    backend->SetChannel(channel, {clip, 1.0f, 1.0f, false});
-    backend->Play(channel);
-    backend->PlayOneShot(channel, clip, 0.7f);
-    backend->PlayOneShot(channel, clip, 0.6f);
+    driver->SetChannel(channel, {clip, 1.0f, 1.0f, false});
+    driver->Play(channel);
+    driver->PlayOneShot(channel, clip, 0.7f);
+    driver->PlayOneShot(channel, clip, 0.6f);
     EXPECT_TRUE(Sounding(channel).clip);
     EXPECT_FLOAT_EQ(Sounding(channel).clipVolume, 1.0f);
     EXPECT_EQ(Sounding(channel).oneShotVolumes, (std::vector<float>{0.7f, 0.6f}));
 
     // A Play neither cuts nor is cut by them.
-    backend->Play(channel);
+    driver->Play(channel);
     EXPECT_EQ(Sounding(channel).oneShotVolumes.size(), 2u);
 
     // With all busy, a new one cuts the one that began first.
     for (std::size_t i = 0; i < SdlChannels::MAX_OVERLAYS - 1; ++i) {
-        backend->PlayOneShot(channel, clip, 0.5f);
+        driver->PlayOneShot(channel, clip, 0.5f);
     }
     const std::vector<float> full = Sounding(channel).oneShotVolumes;
     ASSERT_EQ(full.size(), SdlChannels::MAX_OVERLAYS);
     EXPECT_FLOAT_EQ(full.front(), 0.6f) << "the 0.7 one began first and was cut";
 
-    backend->Stop(channel);
+    driver->Stop(channel);
     EXPECT_FALSE(Sounding(channel).clip);
     EXPECT_TRUE(Sounding(channel).oneShotVolumes.empty());
 }
 
 TEST_F(SdlChannelTest, ChannelsDoNotShareTheirSounds) {
-    const ChannelHandle other = backend->CreateChannel();
-    backend->SetChannel(channel, {clip, 1.0f, 1.0f, false});
-    backend->SetChannel(other, {clip, 1.0f, 1.0f, false});
-    backend->Play(channel);
-    backend->Play(other);
-    backend->Stop(other);
+    const ChannelHandle other = driver->CreateChannel();
+    driver->SetChannel(channel, {clip, 1.0f, 1.0f, false});
+    driver->SetChannel(other, {clip, 1.0f, 1.0f, false});
+    driver->Play(channel);
+    driver->Play(other);
+    driver->Stop(other);
     EXPECT_TRUE(Sounding(channel).clip);
     EXPECT_FALSE(Sounding(other).clip);
 }
 
 TEST_F(SdlChannelTest, NothingPlaysWithoutAClipOrOnAnUnknownChannel) {
-    backend->Play(channel);
-    backend->PlayOneShot(channel, ClipHandle{}, 1.0f);
-    backend->Play(ChannelHandle{77});
-    backend->PlayOneShot(ChannelHandle{77}, clip, 1.0f);
+    driver->Play(channel);
+    driver->PlayOneShot(channel, ClipHandle{}, 1.0f);
+    driver->Play(ChannelHandle{77});
+    driver->PlayOneShot(ChannelHandle{77}, clip, 1.0f);
     EXPECT_FALSE(Sounding(channel).clip);
     EXPECT_TRUE(Sounding(channel).oneShotVolumes.empty());
 }

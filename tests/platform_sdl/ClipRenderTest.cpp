@@ -26,13 +26,13 @@ Element& Filled(Element& parent, const std::string& name, Vector2 position, Vect
 
 TEST(ClipRenderTest, AScrollAreaDrawsItsContentOnlyInsideItself) {
     // 192 x 108 pixels: a tenth of a pixel per layout unit, the centre at (96, 54).
-    auto backend = CreateOffscreen(192, 108);
-    ASSERT_NE(backend, nullptr);
-    SdlBackend& sdl = *backend;
+    auto driver = CreateOffscreen(192, 108);
+    ASSERT_NE(driver, nullptr);
+    SdlDriver& sdl = *driver;
     TempFolder data;
     ApplicationOptions options;
     options.dataFolder = data.Path();
-    Application app(std::move(backend), options);
+    Application app(std::move(driver), options);
 
     // The viewport covers pixels x 76..116, y 44..64; its red content is three
     // times as tall and starts at the viewport's top, so it reaches y 104.

@@ -23,10 +23,10 @@ protected:
         ASSERT_TRUE(
             WriteStripedPng(folder.File("paper.png"), 40, 50, {{250, 250, 240, 255}, {230, 230, 220, 255}}));
         ASSERT_TRUE(WriteStripedPng(folder.File("ink.png"), 12, 12, {{200, 0, 0, 255}, {0, 0, 0, 128}}));
-        backend = CreateOffscreen(FRAME, FRAME);
-        ASSERT_NE(backend, nullptr);
-        resources = std::make_unique<Resources>(*backend, folder.Path());
-        renderer = std::make_unique<Renderer>(*backend, *resources);
+        driver = CreateOffscreen(FRAME, FRAME);
+        ASSERT_NE(driver, nullptr);
+        resources = std::make_unique<Resources>(*driver, folder.Path());
+        renderer = std::make_unique<Renderer>(*driver, *resources);
         // A card: paper, a tint layer (off) and two inks, in a face that is
         // moved, scaled and turned as a whole.
         card = &stage.SceneRoot().AddChild("Card");
@@ -53,7 +53,7 @@ protected:
     SurfacePtr Render() {
         ViewMapping view = ViewMapping::Compute({FRAME, FRAME}, ViewMode::Expand);
         renderer->Render(stage, view, Color::FromBytes(0, 90, 40));
-        return backend->CaptureFrame();
+        return driver->CaptureFrame();
     }
 
     // How many pixels of the two frames differ by more than `tolerance`.
@@ -68,7 +68,7 @@ protected:
     }
 
     TempFolder folder;
-    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<SdlDriver> driver;
     std::unique_ptr<Resources> resources;
     std::unique_ptr<Renderer> renderer;
     Stage stage;
@@ -102,7 +102,7 @@ TEST_F(ComposedGroupTest, ComposedFaceDrawsThePixelsOfItsParts) {
         const SurfacePtr composed = Render();
         ASSERT_NE(direct, nullptr);
         ASSERT_NE(composed, nullptr);
-        EXPECT_EQ(backend->Groups().Count(), 1u);
+        EXPECT_EQ(driver->Groups().Count(), 1u);
         EXPECT_LE(Differing(direct.get(), composed.get(), 12), c.allowed);
     }
 }

@@ -41,63 +41,63 @@ TEST(ImagePrefetchTest, GivesEachDecodedImageOnceAndLeavesTheRestToTheCaller) {
     EXPECT_TRUE(prefetch.AllTaken());
 }
 
-// A backend whose window opened beside the decoding draws the prefetched
+// A driver whose window opened beside the decoding draws the prefetched
 // picture as it draws any other; a file that failed to decode is still
 // reported when it is loaded.
-TEST(ImagePrefetchTest, TheBackendDrawsPrefetchedImagesAndReportsThoseThatFailed) {
+TEST(ImagePrefetchTest, TheDriverDrawsPrefetchedImagesAndReportsThoseThatFailed) {
     TempFolder folder;
     const std::string felt = folder.File("felt.png");
     ASSERT_TRUE(WriteStripedPng(felt, 40, 20, {RED, BLUE}));
     const std::string broken = folder.File("broken.png");
     std::ofstream(broken) << "not a picture";
 
-    SdlBackendOptions options = SdlBackendOptions::Offscreen(40, 20);
+    SdlDriverOptions options = SdlDriverOptions::Offscreen(40, 20);
     options.prefetchImages = {felt, broken};
     std::string error;
-    auto backend = SdlBackend::Create(options, error);
-    ASSERT_NE(backend, nullptr) << error;
-    const ImageInfo info = backend->LoadImage(felt);
+    auto driver = SdlDriver::Create(options, error);
+    ASSERT_NE(driver, nullptr) << error;
+    const ImageInfo info = driver->LoadImage(felt);
     ASSERT_TRUE(info.handle.IsValid());
     EXPECT_EQ(info.size, (PixelSize{40, 20}));
     LogCapture log;
-    EXPECT_FALSE(backend->LoadImage(broken).handle.IsValid());
+    EXPECT_FALSE(driver->LoadImage(broken).handle.IsValid());
     EXPECT_TRUE(log.Contains("cannot load image " + broken)) << "the reason is said";
 
-    backend->BeginFrame(Color{});
+    driver->BeginFrame(Color{});
     ImageDraw draw;
     draw.image = info.handle;
     draw.centre = {20.0f, 10.0f};
     draw.size = {40.0f, 20.0f};
-    backend->DrawImage(draw);
-    backend->EndFrame();
-    const SurfacePtr frame = backend->CaptureFrame();
+    driver->DrawImage(draw);
+    driver->EndFrame();
+    const SurfacePtr frame = driver->CaptureFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(Near(PixelAt(frame.get(), 5, 10), RED, 0)) << Describe(PixelAt(frame.get(), 5, 10));
     EXPECT_TRUE(Near(PixelAt(frame.get(), 35, 10), BLUE, 0)) << Describe(PixelAt(frame.get(), 35, 10));
 }
 
-// The frame of an offscreen backend of `frame` pixels (prefetching `felt` or
+// The frame of an offscreen driver of `frame` pixels (prefetching `felt` or
 // not) after drawing `felt` over its top-left `drawn` pixels.
 std::vector<std::uint8_t> FeltDrawn(const std::string& felt, bool prefetched, PixelSize frame,
                                     PixelSize drawn) {
-    SdlBackendOptions options = SdlBackendOptions::Offscreen(frame.width, frame.height);
+    SdlDriverOptions options = SdlDriverOptions::Offscreen(frame.width, frame.height);
     if (prefetched) {
         options.prefetchImages = {felt};
     }
     std::string error;
-    auto backend = SdlBackend::Create(options, error);
-    EXPECT_NE(backend, nullptr) << error;
-    if (!backend) {
+    auto driver = SdlDriver::Create(options, error);
+    EXPECT_NE(driver, nullptr) << error;
+    if (!driver) {
         return {};
     }
-    backend->BeginFrame(Color{});
+    driver->BeginFrame(Color{});
     ImageDraw draw;
-    draw.image = backend->LoadImage(felt).handle;
+    draw.image = driver->LoadImage(felt).handle;
     draw.centre = {static_cast<float>(drawn.width) / 2.0f, static_cast<float>(drawn.height) / 2.0f};
     draw.size = {static_cast<float>(drawn.width), static_cast<float>(drawn.height)};
-    backend->DrawImage(draw);
-    backend->EndFrame();
-    const SDL_Surface* pixels = backend->OffscreenSurface();
+    driver->DrawImage(draw);
+    driver->EndFrame();
+    const SDL_Surface* pixels = driver->OffscreenSurface();
     const auto* bytes = static_cast<const std::uint8_t*>(pixels->pixels);
     return {bytes, bytes + pixels->pitch * pixels->h};
 }

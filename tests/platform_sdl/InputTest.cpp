@@ -1,5 +1,5 @@
 // Translation of SDL events into the game's input events, and the way they
-// travel through the backend's queue (including the event a wait takes).
+// travel through the driver's queue (including the event a wait takes).
 
 #include <gtest/gtest.h>
 
@@ -285,17 +285,17 @@ TEST(SdlInputTest, CtrlQQuitsOncePerPressAndF11IsTheWindowsOwn) {
     EXPECT_FALSE(SdlInput::TogglesFullScreen(ctrlQ));
 }
 
-// Through SDL's own queue, on an offscreen backend (events need no display).
+// Through SDL's own queue, on an offscreen driver (events need no display).
 class EventQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend = CreateOffscreen(64, 64);
-        ASSERT_NE(backend, nullptr);
+        driver = CreateOffscreen(64, 64);
+        ASSERT_NE(driver, nullptr);
         std::vector<InputEvent> stale;
-        backend->PollEvents(stale);
+        driver->PollEvents(stale);
     }
 
-    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<SdlDriver> driver;
 };
 
 TEST_F(EventQueueTest, PushedEventsArriveInOrder) {
@@ -306,7 +306,7 @@ TEST_F(EventQueueTest, PushedEventsArriveInOrder) {
         ASSERT_EQ(SDL_PushEvent(event), 1) << SDL_GetError();
     }
     std::vector<InputEvent> events;
-    backend->PollEvents(events);
+    driver->PollEvents(events);
     ASSERT_EQ(events.size(), 3u);
     ExpectPointer(events[0], InputEventType::PointerDown, 10.0f, 20.0f);
     ExpectPointer(events[1], InputEventType::PointerMove, 30.0f, 40.0f);
@@ -318,17 +318,17 @@ TEST_F(EventQueueTest, TheEventThatEndsAWaitIsDeliveredByTheNextPoll) {
     SDL_Event up = MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 7, 8);
     ASSERT_EQ(SDL_PushEvent(&down), 1);
     ASSERT_EQ(SDL_PushEvent(&up), 1);
-    backend->WaitForEvents(5.0);  // returns at once: events are waiting
-    backend->WaitForEvents(5.0);  // and again: one is already taken
+    driver->WaitForEvents(5.0);  // returns at once: events are waiting
+    driver->WaitForEvents(5.0);  // and again: one is already taken
     std::vector<InputEvent> events;
-    backend->PollEvents(events);
+    driver->PollEvents(events);
     ASSERT_EQ(events.size(), 2u);
     ExpectPointer(events[0], InputEventType::PointerDown, 5.0f, 6.0f);
     ExpectPointer(events[1], InputEventType::PointerUp, 7.0f, 8.0f);
 
-    backend->WaitForEvents(0.01);  // nothing comes
+    driver->WaitForEvents(0.01);  // nothing comes
     events.clear();
-    backend->PollEvents(events);
+    driver->PollEvents(events);
     EXPECT_TRUE(events.empty());
 }
 
@@ -337,7 +337,7 @@ TEST_F(EventQueueTest, PollAppendsToWhatTheCallerHas) {
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     std::vector<InputEvent> events(1);
     events[0].type = InputEventType::Back;
-    backend->PollEvents(events);
+    driver->PollEvents(events);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].type, InputEventType::Back);
     EXPECT_EQ(events[1].type, InputEventType::Quit);

@@ -53,17 +53,17 @@ protected:
     }
 
     // The frame after drawing `file` at `size` pixels with its top-left corner at `at`.
-    std::vector<std::uint8_t> Draw(SdlBackend& backend, const std::string& file, float at, float size) {
-        const ImageInfo image = backend.LoadImage(folder.File(file));
+    std::vector<std::uint8_t> Draw(SdlDriver& driver, const std::string& file, float at, float size) {
+        const ImageInfo image = driver.LoadImage(folder.File(file));
         EXPECT_TRUE(image.handle.IsValid());
-        backend.BeginFrame(Color::FromBytes(0, 0, 255));
+        driver.BeginFrame(Color::FromBytes(0, 0, 255));
         ImageDraw draw;
         draw.image = image.handle;
         draw.centre = {at + size * 0.5f, at + size * 0.5f};
         draw.size = {size, size};
-        backend.DrawImage(draw);
-        backend.EndFrame();
-        SDL_Surface* frame = backend.OffscreenSurface();
+        driver.DrawImage(draw);
+        driver.EndFrame();
+        SDL_Surface* frame = driver.OffscreenSurface();
         const auto* pixels = static_cast<const std::uint8_t*>(frame->pixels);
         return {pixels, pixels + frame->pitch * frame->h};
     }
@@ -93,68 +93,68 @@ TEST_F(OpaqueDrawTest, AnOpaqueImageDrawsTheSamePixelsAsTheBlendedDrawAtEverySiz
 // A large picture drawn from its scaled copy keeps only the copy; drawn in
 // another way it reads its file again, and draws the same pixels.
 TEST_F(OpaqueDrawTest, ALargePictureDrawnFromItsCopySetsItsOwnPixelsAside) {
-    auto backend = CreateOffscreen(FRAME, FRAME);
+    auto driver = CreateOffscreen(FRAME, FRAME);
     auto blended = CreateOffscreen(FRAME, FRAME);
-    ASSERT_NE(backend, nullptr);
+    ASSERT_NE(driver, nullptr);
     ASSERT_NE(blended, nullptr);
-    const ImageHandle felt = backend->LoadImage(folder.File("opaque.png")).handle;
-    Draw(*backend, "opaque.png", 0.0f, 100.0f);
-    ASSERT_NE(backend->Images().Find(felt), nullptr);
-    EXPECT_EQ(backend->Images().Find(felt)->texture, nullptr) << "the copy is what is drawn";
-    Draw(*backend, "small-opaque.png", 0.0f, 100.0f);
-    EXPECT_NE(backend->Images().Find(backend->LoadImage(folder.File("small-opaque.png")).handle)->texture,
+    const ImageHandle felt = driver->LoadImage(folder.File("opaque.png")).handle;
+    Draw(*driver, "opaque.png", 0.0f, 100.0f);
+    ASSERT_NE(driver->Images().Find(felt), nullptr);
+    EXPECT_EQ(driver->Images().Find(felt)->texture, nullptr) << "the copy is what is drawn";
+    Draw(*driver, "small-opaque.png", 0.0f, 100.0f);
+    EXPECT_NE(driver->Images().Find(driver->LoadImage(folder.File("small-opaque.png")).handle)->texture,
               nullptr)
         << "a small picture is scaled as it is drawn, it keeps its pixels";
 
-    EXPECT_TRUE(Draw(*backend, "opaque.png", 0.0f, 600.0f) == Draw(*blended, "alpha.png", 0.0f, 600.0f))
+    EXPECT_TRUE(Draw(*driver, "opaque.png", 0.0f, 600.0f) == Draw(*blended, "alpha.png", 0.0f, 600.0f))
         << "1:1, from the file read again";
-    EXPECT_NE(backend->Images().Find(felt)->texture, nullptr);
+    EXPECT_NE(driver->Images().Find(felt)->texture, nullptr);
 
     for (std::uint64_t frame = 0; frame < SdlGroups::UNUSED_FRAMES; ++frame) {
-        backend->BeginFrame(Color{});
-        backend->EndFrame();
+        driver->BeginFrame(Color{});
+        driver->EndFrame();
     }
-    EXPECT_EQ(backend->Images().Find(felt)->texture, nullptr) << "not shown for a while";
-    EXPECT_TRUE(Draw(*backend, "opaque.png", 10.0f, 70.0f) == Draw(*blended, "alpha.png", 10.0f, 70.0f));
+    EXPECT_EQ(driver->Images().Find(felt)->texture, nullptr) << "not shown for a while";
+    EXPECT_TRUE(Draw(*driver, "opaque.png", 10.0f, 70.0f) == Draw(*blended, "alpha.png", 10.0f, 70.0f));
 }
 
 // After a scene change the new felt is decoded while the last one is no longer
 // drawn: the last one's copy goes first, so the two never take memory together.
 TEST_F(OpaqueDrawTest, ALargePictureNoLongerDrawnGoesBeforeTheNextIsDecoded) {
     ASSERT_TRUE(WriteNoisePng(folder.File("other.png"), 600, false));
-    auto backend = CreateOffscreen(FRAME, FRAME);
-    ASSERT_NE(backend, nullptr);
-    const ImageHandle last = backend->LoadImage(folder.File("opaque.png")).handle;
-    const ImageHandle next = backend->LoadImage(folder.File("other.png")).handle;
+    auto driver = CreateOffscreen(FRAME, FRAME);
+    ASSERT_NE(driver, nullptr);
+    const ImageHandle last = driver->LoadImage(folder.File("opaque.png")).handle;
+    const ImageHandle next = driver->LoadImage(folder.File("other.png")).handle;
     const PixelSize frame{FRAME, FRAME};
-    Draw(*backend, "opaque.png", 0.0f, 100.0f);
-    Draw(*backend, "opaque.png", 0.0f, 100.0f);
-    ASSERT_NE(backend->ScaledCopies().Find(last, frame), nullptr);
-    Draw(*backend, "other.png", 0.0f, 100.0f);
-    EXPECT_NE(backend->ScaledCopies().Find(next, frame), nullptr);
-    EXPECT_EQ(backend->ScaledCopies().Find(last, frame), nullptr);
-    EXPECT_EQ(backend->Images().Find(last)->texture, nullptr);
+    Draw(*driver, "opaque.png", 0.0f, 100.0f);
+    Draw(*driver, "opaque.png", 0.0f, 100.0f);
+    ASSERT_NE(driver->ScaledCopies().Find(last, frame), nullptr);
+    Draw(*driver, "other.png", 0.0f, 100.0f);
+    EXPECT_NE(driver->ScaledCopies().Find(next, frame), nullptr);
+    EXPECT_EQ(driver->ScaledCopies().Find(last, frame), nullptr);
+    EXPECT_EQ(driver->Images().Find(last)->texture, nullptr);
 
     // Both in one frame (a picture over the felt): both stay.
-    backend->BeginFrame(Color{});
+    driver->BeginFrame(Color{});
     for (const ImageHandle image : {next, last}) {
         ImageDraw draw;
         draw.image = image;
         draw.centre = {50.0f, 50.0f};
         draw.size = {100.0f, 100.0f};
-        backend->DrawImage(draw);
+        driver->DrawImage(draw);
     }
-    backend->EndFrame();
-    EXPECT_NE(backend->ScaledCopies().Find(next, frame), nullptr);
-    EXPECT_NE(backend->ScaledCopies().Find(last, frame), nullptr);
+    driver->EndFrame();
+    EXPECT_NE(driver->ScaledCopies().Find(next, frame), nullptr);
+    EXPECT_NE(driver->ScaledCopies().Find(last, frame), nullptr);
 }
 
 // A felt is read when first drawn; one whose file broke meanwhile is reported
 // once and not read again every frame.
 TEST_F(OpaqueDrawTest, AFeltThatCannotBeReadWhenDrawnIsReportedOnce) {
-    auto backend = CreateOffscreen(FRAME, FRAME);
-    ASSERT_NE(backend, nullptr);
-    const ImageHandle felt = backend->LoadImage(folder.File("opaque.png")).handle;
+    auto driver = CreateOffscreen(FRAME, FRAME);
+    ASSERT_NE(driver, nullptr);
+    const ImageHandle felt = driver->LoadImage(folder.File("opaque.png")).handle;
     ASSERT_TRUE(felt.IsValid());
     std::string bytes;
     {
@@ -165,7 +165,7 @@ TEST_F(OpaqueDrawTest, AFeltThatCannotBeReadWhenDrawnIsReportedOnce) {
     LogCapture log;
     for (int frame = 0; frame < 3; ++frame) {
         for (const float size : {100.0f, 600.0f}) {
-            const auto pixels = Draw(*backend, "opaque.png", 0.0f, size);
+            const auto pixels = Draw(*driver, "opaque.png", 0.0f, size);
             EXPECT_EQ(pixels[0], 255) << "the frame's clear (blue) shows";
         }
     }
@@ -173,18 +173,18 @@ TEST_F(OpaqueDrawTest, AFeltThatCannotBeReadWhenDrawnIsReportedOnce) {
 }
 
 TEST_F(OpaqueDrawTest, AFrameIsClearedUnlessAnOpaqueImageCoversItAll) {
-    auto backend = CreateOffscreen(FRAME, FRAME);
-    ASSERT_NE(backend, nullptr);
-    Draw(*backend, "opaque.png", 0.0f, 100.0f);
-    const SDL_Color covered = PixelAt(backend->OffscreenSurface(), 0, 0);
+    auto driver = CreateOffscreen(FRAME, FRAME);
+    ASSERT_NE(driver, nullptr);
+    Draw(*driver, "opaque.png", 0.0f, 100.0f);
+    const SDL_Color covered = PixelAt(driver->OffscreenSurface(), 0, 0);
     EXPECT_FALSE(covered.r == 0 && covered.g == 0 && covered.b == 255) << "the image, not the clear colour";
-    Draw(*backend, "opaque.png", 10.0f, 70.0f);
-    const SDL_Color outside = PixelAt(backend->OffscreenSurface(), 2, 2);
+    Draw(*driver, "opaque.png", 10.0f, 70.0f);
+    const SDL_Color outside = PixelAt(driver->OffscreenSurface(), 2, 2);
     EXPECT_EQ(outside.b, 255);
     EXPECT_EQ(outside.r, 0) << "the part the image leaves is cleared";
-    backend->BeginFrame(Color::FromBytes(0, 255, 0));
-    backend->EndFrame();
-    EXPECT_EQ(PixelAt(backend->OffscreenSurface(), 50, 50).g, 255) << "an empty frame is cleared too";
+    driver->BeginFrame(Color::FromBytes(0, 255, 0));
+    driver->EndFrame();
+    EXPECT_EQ(PixelAt(driver->OffscreenSurface(), 50, 50).g, 255) << "an empty frame is cleared too";
 }
 
 }  // namespace

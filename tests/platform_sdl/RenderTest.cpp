@@ -20,20 +20,20 @@ constexpr int TOLERANCE = 3;
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend = CreateOffscreen(SIZE, SIZE);
-        ASSERT_NE(backend, nullptr);
+        driver = CreateOffscreen(SIZE, SIZE);
+        ASSERT_NE(driver, nullptr);
         ASSERT_TRUE(WriteStripedPng(folder.File("white.png"), 8, 8, {WHITE}));
         // Left half red, right half green: shows which way an image turned.
         ASSERT_TRUE(WriteStripedPng(folder.File("red-green.png"), 16, 8, {RED, GREEN}));
     }
 
     ImageHandle Load(const std::string& name) {
-        const ImageInfo info = backend->LoadImage(folder.File(name));
+        const ImageInfo info = driver->LoadImage(folder.File(name));
         EXPECT_TRUE(info.handle.IsValid()) << name;
         return info.handle;
     }
 
-    SDL_Color At(int x, int y) const { return PixelAt(backend->OffscreenSurface(), x, y); }
+    SDL_Color At(int x, int y) const { return PixelAt(driver->OffscreenSurface(), x, y); }
 
     void ExpectAt(int x, int y, SDL_Color expected) const {
         const SDL_Color actual = At(x, y);
@@ -42,7 +42,7 @@ protected:
     }
 
     TempFolder folder;
-    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<SdlDriver> driver;
 };
 
 struct TintCase {
@@ -64,15 +64,15 @@ TEST_F(RenderTest, TintAndOpacityBlendOverTheBackground) {
     };
     for (const TintCase& c : cases) {
         SCOPED_TRACE(c.name);
-        backend->BeginFrame(Color::FromBytes(0, 0, 255));
+        driver->BeginFrame(Color::FromBytes(0, 0, 255));
         ImageDraw draw;
         draw.image = white;
         draw.centre = {50.0f, 50.0f};
         draw.size = {40.0f, 40.0f};
         draw.tint = c.tint;
         draw.opacity = c.opacity;
-        backend->DrawImage(draw);
-        backend->EndFrame();
+        driver->DrawImage(draw);
+        driver->EndFrame();
         ExpectAt(50, 50, c.expected);
         ExpectAt(35, 35, c.expected);
         ExpectAt(25, 50, BLUE);  // outside the 40 x 40 quad
@@ -81,19 +81,19 @@ TEST_F(RenderTest, TintAndOpacityBlendOverTheBackground) {
 
 TEST_F(RenderTest, TintDoesNotStickToTheImage) {
     const ImageHandle white = Load("white.png");
-    backend->BeginFrame(Color::FromBytes(0, 0, 0));
+    driver->BeginFrame(Color::FromBytes(0, 0, 0));
     ImageDraw draw;
     draw.image = white;
     draw.centre = {25.0f, 50.0f};
     draw.size = {20.0f, 20.0f};
     draw.tint = Color::FromBytes(255, 0, 0);
     draw.opacity = 0.5f;
-    backend->DrawImage(draw);
+    driver->DrawImage(draw);
     draw.centre = {75.0f, 50.0f};
     draw.tint = Color{};
     draw.opacity = 1.0f;
-    backend->DrawImage(draw);
-    backend->EndFrame();
+    driver->DrawImage(draw);
+    driver->EndFrame();
     ExpectAt(25, 50, {128, 0, 0, 255});
     ExpectAt(75, 50, WHITE);
 }
@@ -105,18 +105,18 @@ TEST_F(RenderTest, RotationTurnsTheQuadClockwiseAboutItsCentre) {
     draw.centre = {50.0f, 50.0f};
     draw.size = {60.0f, 20.0f};
 
-    backend->BeginFrame(Color::FromBytes(0, 0, 0));
-    backend->DrawImage(draw);
-    backend->EndFrame();
+    driver->BeginFrame(Color::FromBytes(0, 0, 0));
+    driver->DrawImage(draw);
+    driver->EndFrame();
     ExpectAt(25, 50, RED);
     ExpectAt(75, 50, GREEN);
     ExpectAt(50, 25, BLACK);
     ExpectAt(50, 75, BLACK);
 
     draw.rotationDegrees = 90.0f;
-    backend->BeginFrame(Color::FromBytes(0, 0, 0));
-    backend->DrawImage(draw);
-    backend->EndFrame();
+    driver->BeginFrame(Color::FromBytes(0, 0, 0));
+    driver->DrawImage(draw);
+    driver->EndFrame();
     // The 60-wide quad now stands 60 high; its left end went to the top.
     ExpectAt(50, 25, RED);
     ExpectAt(50, 75, GREEN);
@@ -126,22 +126,22 @@ TEST_F(RenderTest, RotationTurnsTheQuadClockwiseAboutItsCentre) {
 
 TEST_F(RenderTest, SourceRectangleSelectsPartOfTheImage) {
     const ImageHandle redGreen = Load("red-green.png");
-    backend->BeginFrame(Color::FromBytes(0, 0, 0));
+    driver->BeginFrame(Color::FromBytes(0, 0, 0));
     ImageDraw draw;
     draw.image = redGreen;
     draw.centre = {50.0f, 50.0f};
     draw.size = {40.0f, 40.0f};
     draw.source = PixelRect{8, 0, 8, 8};  // the green half
-    backend->DrawImage(draw);
-    backend->EndFrame();
+    driver->DrawImage(draw);
+    driver->EndFrame();
     ExpectAt(35, 50, GREEN);
     ExpectAt(65, 50, GREEN);
 }
 
 TEST_F(RenderTest, FillRectBlendsAndCoversFractionalExtent) {
-    backend->BeginFrame(Color::FromBytes(0, 0, 255));
-    backend->FillRect({{10.0f, 10.0f}, {30.5f, 20.0f}, Color::FromBytes(255, 0, 0, 0.5f)});
-    backend->EndFrame();
+    driver->BeginFrame(Color::FromBytes(0, 0, 255));
+    driver->FillRect({{10.0f, 10.0f}, {30.5f, 20.0f}, Color::FromBytes(255, 0, 0, 0.5f)});
+    driver->EndFrame();
     ExpectAt(20, 20, {128, 0, 128, 255});
     ExpectAt(39, 20, {128, 0, 128, 255});
     ExpectAt(45, 20, BLUE);
@@ -150,10 +150,10 @@ TEST_F(RenderTest, FillRectBlendsAndCoversFractionalExtent) {
 
 TEST_F(RenderTest, ClipLimitsDrawingUntilLiftedAndEndsWithTheFrame) {
     const RectDraw everywhere{{0.0f, 0.0f}, {100.0f, 100.0f}, Color::FromBytes(255, 0, 0)};
-    backend->BeginFrame(Color::FromBytes(0, 0, 0));
-    backend->SetClip(PixelRect{0, 0, 50, 100});
-    backend->FillRect(everywhere);
-    backend->EndFrame();
+    driver->BeginFrame(Color::FromBytes(0, 0, 0));
+    driver->SetClip(PixelRect{0, 0, 50, 100});
+    driver->FillRect(everywhere);
+    driver->EndFrame();
     ExpectAt(10, 50, RED);
     ExpectAt(49, 50, RED);
     ExpectAt(50, 50, BLACK);
@@ -161,38 +161,38 @@ TEST_F(RenderTest, ClipLimitsDrawingUntilLiftedAndEndsWithTheFrame) {
 
     // An empty clip hides everything; none lifts the limit.
     for (const PixelRect empty : {PixelRect{10, 10, 0, 0}, PixelRect{10, 10, -5, 20}}) {
-        backend->BeginFrame(Color::FromBytes(0, 0, 0));
-        backend->SetClip(empty);
-        backend->FillRect(everywhere);
-        backend->SetClip(std::nullopt);
-        backend->FillRect({{60.0f, 0.0f}, {40.0f, 100.0f}, Color::FromBytes(0, 255, 0)});
-        backend->EndFrame();
+        driver->BeginFrame(Color::FromBytes(0, 0, 0));
+        driver->SetClip(empty);
+        driver->FillRect(everywhere);
+        driver->SetClip(std::nullopt);
+        driver->FillRect({{60.0f, 0.0f}, {40.0f, 100.0f}, Color::FromBytes(0, 255, 0)});
+        driver->EndFrame();
         ExpectAt(10, 10, BLACK);
         ExpectAt(30, 50, BLACK);
         ExpectAt(80, 50, GREEN);
     }
 
     // A new frame starts without the last frame's clip.
-    backend->BeginFrame(Color::FromBytes(0, 0, 0));
-    backend->SetClip(PixelRect{0, 0, 10, 10});
-    backend->EndFrame();
-    backend->BeginFrame(Color::FromBytes(0, 0, 0));
-    backend->FillRect(everywhere);
-    backend->EndFrame();
+    driver->BeginFrame(Color::FromBytes(0, 0, 0));
+    driver->SetClip(PixelRect{0, 0, 10, 10});
+    driver->EndFrame();
+    driver->BeginFrame(Color::FromBytes(0, 0, 0));
+    driver->FillRect(everywhere);
+    driver->EndFrame();
     ExpectAt(90, 90, RED);
 }
 
 TEST_F(RenderTest, DrawCallsOutsideAFrameAreIgnored) {
-    backend->BeginFrame(Color::FromBytes(0, 0, 255));
-    backend->EndFrame();
-    backend->FillRect({{0.0f, 0.0f}, {100.0f, 100.0f}, Color::FromBytes(255, 0, 0)});
+    driver->BeginFrame(Color::FromBytes(0, 0, 255));
+    driver->EndFrame();
+    driver->FillRect({{0.0f, 0.0f}, {100.0f, 100.0f}, Color::FromBytes(255, 0, 0)});
     ImageDraw draw;
     draw.image = Load("white.png");
     draw.centre = {50.0f, 50.0f};
     draw.size = {100.0f, 100.0f};
-    backend->DrawImage(draw);
+    driver->DrawImage(draw);
     // Reading the frame back flushes whatever SDL might have queued.
-    const SurfacePtr frame = backend->CaptureFrame();
+    const SurfacePtr frame = driver->CaptureFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(Near(PixelAt(frame.get(), 50, 50), BLUE, TOLERANCE))
         << Describe(PixelAt(frame.get(), 50, 50));
@@ -201,25 +201,25 @@ TEST_F(RenderTest, DrawCallsOutsideAFrameAreIgnored) {
 TEST_F(RenderTest, MissingImageGivesAnInvalidHandleAndDrawsNothing) {
     LogCapture log;
     const std::string missing = folder.File("no-such-image.png");
-    const ImageInfo info = backend->LoadImage(missing);
+    const ImageInfo info = driver->LoadImage(missing);
     EXPECT_FALSE(info.handle.IsValid());
     EXPECT_TRUE(log.Contains(missing));
 
-    backend->BeginFrame(Color::FromBytes(10, 20, 30));
-    backend->EndFrame();
-    const SurfacePtr before = backend->CaptureFrame();
+    driver->BeginFrame(Color::FromBytes(10, 20, 30));
+    driver->EndFrame();
+    const SurfacePtr before = driver->CaptureFrame();
     ASSERT_NE(before, nullptr);
 
-    backend->BeginFrame(Color::FromBytes(10, 20, 30));
+    driver->BeginFrame(Color::FromBytes(10, 20, 30));
     ImageDraw draw;
     draw.image = info.handle;
     draw.centre = {50.0f, 50.0f};
     draw.size = {80.0f, 80.0f};
-    backend->DrawImage(draw);
+    driver->DrawImage(draw);
     draw.image = ImageHandle{999};  // never handed out
-    backend->DrawImage(draw);
-    backend->EndFrame();
-    const SurfacePtr after = backend->CaptureFrame();
+    driver->DrawImage(draw);
+    driver->EndFrame();
+    const SurfacePtr after = driver->CaptureFrame();
     ASSERT_NE(after, nullptr);
     ASSERT_EQ(before->pitch * before->h, after->pitch * after->h);
     EXPECT_EQ(std::memcmp(before->pixels, after->pixels, static_cast<std::size_t>(before->pitch * before->h)),
@@ -227,9 +227,9 @@ TEST_F(RenderTest, MissingImageGivesAnInvalidHandleAndDrawsNothing) {
 }
 
 TEST_F(RenderTest, LoadingReportsTheImageSizeAndReusesTheHandle) {
-    const ImageInfo first = backend->LoadImage(folder.File("red-green.png"));
-    const ImageInfo second = backend->LoadImage(folder.File("red-green.png"));
-    const ImageInfo other = backend->LoadImage(folder.File("white.png"));
+    const ImageInfo first = driver->LoadImage(folder.File("red-green.png"));
+    const ImageInfo second = driver->LoadImage(folder.File("red-green.png"));
+    const ImageInfo other = driver->LoadImage(folder.File("white.png"));
     EXPECT_EQ(first.size, (PixelSize{16, 8}));
     EXPECT_EQ(first.handle, second.handle);
     EXPECT_EQ(second.size, first.size);

@@ -16,32 +16,32 @@ constexpr int HEIGHT = 80;
 
 struct Mode {
     const char* name;
-    std::function<std::unique_ptr<SdlBackend>()> create;
+    std::function<std::unique_ptr<SdlDriver>()> create;
 };
 
 class ScreenshotTest : public ::testing::TestWithParam<Mode> {
 protected:
     void SetUp() override {
-        backend = GetParam().create();
-        ASSERT_NE(backend, nullptr);
+        driver = GetParam().create();
+        ASSERT_NE(driver, nullptr);
     }
 
     // Red on the left, blue on the right, a green square in the middle.
     void DrawScene() {
-        backend->BeginFrame(Color::FromBytes(255, 0, 0));
-        backend->FillRect({{60.0f, 0.0f}, {60.0f, 80.0f}, Color::FromBytes(0, 0, 255)});
-        backend->FillRect({{50.0f, 30.0f}, {20.0f, 20.0f}, Color::FromBytes(0, 255, 0)});
-        backend->EndFrame();
+        driver->BeginFrame(Color::FromBytes(255, 0, 0));
+        driver->FillRect({{60.0f, 0.0f}, {60.0f, 80.0f}, Color::FromBytes(0, 0, 255)});
+        driver->FillRect({{50.0f, 30.0f}, {20.0f, 20.0f}, Color::FromBytes(0, 255, 0)});
+        driver->EndFrame();
     }
 
     TempFolder folder;
-    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<SdlDriver> driver;
 };
 
 TEST_P(ScreenshotTest, PngRoundTripsThePresentedFrame) {
     DrawScene();
     const std::string path = folder.File("shot.png");
-    ASSERT_TRUE(backend->SaveScreenshot(path));
+    ASSERT_TRUE(driver->SaveScreenshot(path));
 
     const SurfacePtr loaded{IMG_Load(path.c_str())};
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -64,9 +64,9 @@ TEST_P(ScreenshotTest, PngRoundTripsThePresentedFrame) {
 
 TEST_P(ScreenshotTest, NothingToSaveBeforeTheFirstFrameOrIntoAMissingFolder) {
     LogCapture log;
-    EXPECT_FALSE(backend->SaveScreenshot(folder.File("early.png")));
+    EXPECT_FALSE(driver->SaveScreenshot(folder.File("early.png")));
     DrawScene();
-    EXPECT_FALSE(backend->SaveScreenshot(folder.File("no-such-folder/shot.png")));
+    EXPECT_FALSE(driver->SaveScreenshot(folder.File("no-such-folder/shot.png")));
     EXPECT_TRUE(log.Contains("no-such-folder/shot.png"));
 }
 

@@ -72,25 +72,25 @@ std::string Describe(SDL_Color color) {
            ")";
 }
 
-std::unique_ptr<SdlBackend> CreateOffscreen(int width, int height) {
+std::unique_ptr<SdlDriver> CreateOffscreen(int width, int height) {
     std::string error;
-    auto backend = SdlBackend::Create(SdlBackendOptions::Offscreen(width, height), error);
-    EXPECT_NE(backend, nullptr) << error;
-    return backend;
+    auto driver = SdlDriver::Create(SdlDriverOptions::Offscreen(width, height), error);
+    EXPECT_NE(driver, nullptr) << error;
+    return driver;
 }
 
-std::unique_ptr<SdlBackend> CreateDummyWindow(int width, int height) {
+std::unique_ptr<SdlDriver> CreateDummyWindow(int width, int height) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SdlBackendOptions options;
+    SdlDriverOptions options;
     options.width = width;
     options.height = height;
     options.hiddenWindow = true;
     options.audio = false;
     options.haptics = false;
     std::string error;
-    auto backend = SdlBackend::Create(options, error);
-    EXPECT_NE(backend, nullptr) << error;
-    return backend;
+    auto driver = SdlDriver::Create(options, error);
+    EXPECT_NE(driver, nullptr) << error;
+    return driver;
 }
 
 }  // namespace platform::testing

@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers for the SDL backend's tests: a temporary folder, test images and
+// Helpers for the SDL driver's tests: a temporary folder, test images and
 // sounds written at test time, pixel reads and a log capture.
 
 #include <SDL.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/core/LogSink.h"
-#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlDriver.h"
 #include "tests/support/TestFiles.h"
 
 namespace platform::testing {
@@ -49,9 +49,9 @@ SDL_Color PixelAt(SDL_Surface* surface, int x, int y);
 bool Near(SDL_Color actual, SDL_Color expected, int tolerance);
 std::string Describe(SDL_Color color);
 
-// A backend for tests, the test failing when there is none.
-std::unique_ptr<SdlBackend> CreateOffscreen(int width, int height);
+// A driver for tests, the test failing when there is none.
+std::unique_ptr<SdlDriver> CreateOffscreen(int width, int height);
 // A hidden window on SDL's dummy video driver, which needs no display.
-std::unique_ptr<SdlBackend> CreateDummyWindow(int width, int height);
+std::unique_ptr<SdlDriver> CreateDummyWindow(int width, int height);
 
 }  // namespace platform::testing

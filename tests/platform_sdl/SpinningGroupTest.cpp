@@ -21,7 +21,7 @@ struct CardApp {
         if (created == nullptr) {
             return;
         }
-        backend = created.get();
+        driver = created.get();
         ApplicationOptions options;
         options.assetFolder = assets;
         options.dataFolder = data.Path();
@@ -45,7 +45,7 @@ struct CardApp {
     }
 
     TempFolder data;
-    SdlBackend* backend = nullptr;
+    SdlDriver* driver = nullptr;
     std::unique_ptr<Application> app;
     Element* card = nullptr;
 };
@@ -91,7 +91,7 @@ TEST_F(SpinningGroupTest, ACardThatStopsTurningIsDrawnOnceMoreSmoothedAndThenThe
         ASSERT_NE(rest.app, nullptr);
         rest.card->SetRotationZ(c.stopDegrees);
         rest.app->RunFrame();
-        const SurfacePtr smoothed = rest.backend->CaptureFrame();
+        const SurfacePtr smoothed = rest.driver->CaptureFrame();
 
         CardApp spun(folder.Path());
         ASSERT_NE(spun.app, nullptr);
@@ -102,13 +102,13 @@ TEST_F(SpinningGroupTest, ACardThatStopsTurningIsDrawnOnceMoreSmoothedAndThenThe
             spun.card->SetRotationZ(c.stopDegrees * along);
             app.RunFrame();
         }
-        const SurfacePtr lastTurned = spun.backend->CaptureFrame();
+        const SurfacePtr lastTurned = spun.driver->CaptureFrame();
         const auto drawn = app.RenderedFrames();
         // Nothing changes from here on, yet the loop comes back after one frame.
         EXPECT_DOUBLE_EQ(app.IdleWaitSeconds(), ApplicationOptions{}.frameInterval);
         app.RunFrame();
         EXPECT_EQ(app.RenderedFrames(), drawn + 1);
-        const SurfacePtr settled = spun.backend->CaptureFrame();
+        const SurfacePtr settled = spun.driver->CaptureFrame();
         ASSERT_TRUE(smoothed && lastTurned && settled);
         EXPECT_GT(Differing(lastTurned.get(), smoothed.get()), 0);
         EXPECT_EQ(Differing(settled.get(), smoothed.get()), 0);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/BackendTextMeasurer.h"
+#include "platform/DriverTextMeasurer.h"
 #include "platform/Element.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
@@ -28,11 +28,11 @@ constexpr float FONT_SIZE = 32.0f;  // the help's body text
 class TextSpacingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend = CreateOffscreen(FRAME_WIDTH, FRAME_HEIGHT);
-        ASSERT_NE(backend, nullptr);
-        resources = std::make_unique<Resources>(*backend, folder.Path());
-        renderer = std::make_unique<Renderer>(*backend, *resources);
-        measurer = std::make_unique<BackendTextMeasurer>(*resources);
+        driver = CreateOffscreen(FRAME_WIDTH, FRAME_HEIGHT);
+        ASSERT_NE(driver, nullptr);
+        resources = std::make_unique<Resources>(*driver, folder.Path());
+        renderer = std::make_unique<Renderer>(*driver, *resources);
+        measurer = std::make_unique<DriverTextMeasurer>(*resources);
         stage.SetMeasurer(measurer.get());
         stage.SetCanvasSize({static_cast<float>(FRAME_WIDTH), static_cast<float>(FRAME_HEIGHT)});
         line = &stage.SceneRoot().AddChild("Line");
@@ -46,7 +46,7 @@ protected:
     // Which ink each column of the frame holds: the text's white, a word's red, or none.
     enum class Ink { None, White, Red };
     std::vector<Ink> Columns() const {
-        const SurfacePtr frame = backend->CaptureFrame();
+        const SurfacePtr frame = driver->CaptureFrame();
         std::vector<Ink> columns;
         for (int x = 0; x < FRAME_WIDTH; ++x) {
             Ink ink = Ink::None;
@@ -99,18 +99,18 @@ protected:
     // The plain text as the font draws it in one piece at that pixel size, from the 10th pixel.
     std::vector<Ink> InOnePiece(const std::string& plain, float scale) {
         const int pixels = static_cast<int>(std::lround(FONT_SIZE * scale));
-        backend->BeginFrame(Color::FromBytes(0, 0, 0));
-        backend->DrawText(
+        driver->BeginFrame(Color::FromBytes(0, 0, 0));
+        driver->DrawText(
             {resources->GetFont(pixels, FontStyle::Regular).handle, plain, {10.0f, 20.0f}, Color{}});
-        backend->EndFrame();
+        driver->EndFrame();
         return Columns();
     }
 
     TempFolder folder;
-    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<SdlDriver> driver;
     std::unique_ptr<Resources> resources;
     std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<BackendTextMeasurer> measurer;
+    std::unique_ptr<DriverTextMeasurer> measurer;
     Stage stage;
     Element* line = nullptr;
     Text* text = nullptr;

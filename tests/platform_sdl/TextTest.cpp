@@ -25,16 +25,16 @@ struct InkCount {
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend = CreateOffscreen(WIDTH, HEIGHT);
-        ASSERT_NE(backend, nullptr);
-        font = backend->LoadFont(TEST_FONT, FONT_PIXELS, FontStyle::Regular);
+        driver = CreateOffscreen(WIDTH, HEIGHT);
+        ASSERT_NE(driver, nullptr);
+        font = driver->LoadFont(TEST_FONT, FONT_PIXELS, FontStyle::Regular);
         ASSERT_TRUE(font.handle.IsValid());
     }
 
     void DrawFrame(std::string_view text, PixelPoint topLeft, Color color) {
-        backend->BeginFrame(Color::FromBytes(0, 0, 0));
-        backend->DrawText({font.handle, text, topLeft, color});
-        backend->EndFrame();
+        driver->BeginFrame(Color::FromBytes(0, 0, 0));
+        driver->DrawText({font.handle, text, topLeft, color});
+        driver->EndFrame();
     }
 
     // Counts ink inside `box` and reports whether any pixel outside it changed.
@@ -43,7 +43,7 @@ protected:
         outsideChanged = false;
         for (int y = 0; y < HEIGHT; ++y) {
             for (int x = 0; x < WIDTH; ++x) {
-                const SDL_Color pixel = PixelAt(backend->OffscreenSurface(), x, y);
+                const SDL_Color pixel = PixelAt(driver->OffscreenSurface(), x, y);
                 const bool changed = pixel.r != 0 || pixel.g != 0 || pixel.b != 0;
                 const SDL_Point point{x, y};
                 if (!SDL_PointInRect(&point, &box)) {
@@ -57,7 +57,7 @@ protected:
         return count;
     }
 
-    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<SdlDriver> driver;
     FontInfo font;
 };
 
@@ -69,18 +69,18 @@ TEST_F(TextTest, FontReportsItsLineMetrics) {
 }
 
 TEST_F(TextTest, MeasureGrowsWithTheTextAndGivesTheLineHeight) {
-    const PixelPoint one = backend->MeasureText(font.handle, "A");
-    const PixelPoint four = backend->MeasureText(font.handle, "AAAA");
+    const PixelPoint one = driver->MeasureText(font.handle, "A");
+    const PixelPoint four = driver->MeasureText(font.handle, "AAAA");
     EXPECT_GT(one.x, 0.0f);
     EXPECT_GT(four.x, 3.0f * one.x);
     EXPECT_EQ(one.y, font.lineHeight);
     EXPECT_EQ(four.y, font.lineHeight);
-    EXPECT_EQ(backend->MeasureText(font.handle, "").x, 0.0f);
-    EXPECT_EQ(backend->MeasureText(FontHandle{}, "AAAA"), (PixelPoint{}));
+    EXPECT_EQ(driver->MeasureText(font.handle, "").x, 0.0f);
+    EXPECT_EQ(driver->MeasureText(FontHandle{}, "AAAA"), (PixelPoint{}));
 }
 
 TEST_F(TextTest, TextDrawsInItsColourWithinItsLineBox) {
-    const PixelPoint size = backend->MeasureText(font.handle, "Pellmara");
+    const PixelPoint size = driver->MeasureText(font.handle, "Pellmara");
     const PixelPoint topLeft{10.0f, 8.0f};
     // One texture serves every colour: the second colour must not show the first.
     for (const SDL_Color colour : {SDL_Color{255, 0, 0, 255}, SDL_Color{0, 255, 0, 255}}) {
@@ -94,7 +94,7 @@ TEST_F(TextTest, TextDrawsInItsColourWithinItsLineBox) {
         // Edges are blended with the black background, so they are darker, never another hue.
         EXPECT_GE(ink.changed, ink.inColour);
     }
-    EXPECT_EQ(backend->TextCache().RunCount(), 1u);
+    EXPECT_EQ(driver->TextCache().RunCount(), 1u);
 }
 
 TEST_F(TextTest, LongerTextInksMorePixels) {
@@ -113,15 +113,15 @@ TEST_F(TextTest, TextOpacityBlends) {
     int brightest = 0;
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x) {
-            brightest = std::max(brightest, static_cast<int>(PixelAt(backend->OffscreenSurface(), x, y).r));
+            brightest = std::max(brightest, static_cast<int>(PixelAt(driver->OffscreenSurface(), x, y).r));
         }
     }
     EXPECT_NEAR(brightest, 128, 4);
 }
 
 TEST_F(TextTest, BoldIsADifferentFontAndSameKeyIsTheSameHandle) {
-    const FontInfo again = backend->LoadFont(TEST_FONT, FONT_PIXELS, FontStyle::Regular);
-    const FontInfo bold = backend->LoadFont(TEST_FONT, FONT_PIXELS, FontStyle::Bold);
+    const FontInfo again = driver->LoadFont(TEST_FONT, FONT_PIXELS, FontStyle::Regular);
+    const FontInfo bold = driver->LoadFont(TEST_FONT, FONT_PIXELS, FontStyle::Bold);
     EXPECT_EQ(again.handle, font.handle);
     ASSERT_TRUE(bold.handle.IsValid());
     EXPECT_NE(bold.handle, font.handle);
@@ -131,24 +131,24 @@ TEST_F(TextTest, BoldIsADifferentFontAndSameKeyIsTheSameHandle) {
     const SDL_Rect everything{0, 0, WIDTH, HEIGHT};
     DrawFrame("Pellmara", {0.0f, 0.0f}, Color{});
     const int regularInk = CountInk({255, 255, 255, 255}, everything, outsideChanged).inColour;
-    backend->BeginFrame(Color::FromBytes(0, 0, 0));
-    backend->DrawText({bold.handle, "Pellmara", {0.0f, 0.0f}, Color{}});
-    backend->EndFrame();
+    driver->BeginFrame(Color::FromBytes(0, 0, 0));
+    driver->DrawText({bold.handle, "Pellmara", {0.0f, 0.0f}, Color{}});
+    driver->EndFrame();
     const int boldInk = CountInk({255, 255, 255, 255}, everything, outsideChanged).inColour;
     EXPECT_GT(boldInk, regularInk + regularInk / 10);
 }
 
 TEST_F(TextTest, MissingFontGivesAnInvalidHandleAndDrawsNothing) {
     LogCapture log;
-    const FontInfo missing = backend->LoadFont("/no/such/font.ttf", 20, FontStyle::Regular);
+    const FontInfo missing = driver->LoadFont("/no/such/font.ttf", 20, FontStyle::Regular);
     EXPECT_FALSE(missing.handle.IsValid());
     EXPECT_TRUE(log.Contains("/no/such/font.ttf"));
-    EXPECT_FALSE(backend->LoadFont(TEST_FONT, 0, FontStyle::Regular).handle.IsValid());
+    EXPECT_FALSE(driver->LoadFont(TEST_FONT, 0, FontStyle::Regular).handle.IsValid());
 
-    backend->BeginFrame(Color::FromBytes(0, 0, 0));
-    backend->DrawText({missing.handle, "Pellmara", {0.0f, 0.0f}, Color{}});
-    backend->DrawText({font.handle, "", {0.0f, 0.0f}, Color{}});
-    backend->EndFrame();
+    driver->BeginFrame(Color::FromBytes(0, 0, 0));
+    driver->DrawText({missing.handle, "Pellmara", {0.0f, 0.0f}, Color{}});
+    driver->DrawText({font.handle, "", {0.0f, 0.0f}, Color{}});
+    driver->EndFrame();
     bool outsideChanged = true;
     EXPECT_EQ(CountInk({255, 255, 255, 255}, {0, 0, WIDTH, HEIGHT}, outsideChanged).changed, 0);
 }

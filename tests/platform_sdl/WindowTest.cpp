@@ -1,5 +1,5 @@
 // A real SDL window on the dummy video driver: what a window adds to the
-// offscreen backend (software fallback, resizing, text input, clipboard).
+// offscreen driver (software fallback, resizing, text input, clipboard).
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlFrameTarget.h"
 #include "platform/sdl/SdlLibrary.h"
 #include "platform/sdl/SdlWindow.h"
+#include "tests/common/LogCapture.h"
 #include "tests/platform_sdl/SdlTestSupport.h"
 
 namespace platform::testing {
@@ -15,26 +16,26 @@ namespace {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend = CreateDummyWindow(320, 200);
-        ASSERT_NE(backend, nullptr);
+        driver = CreateDummyWindow(320, 200);
+        ASSERT_NE(driver, nullptr);
     }
 
     std::vector<InputEvent> Poll() {
         std::vector<InputEvent> events;
-        backend->PollEvents(events);
+        driver->PollEvents(events);
         return events;
     }
 
-    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<SdlDriver> driver;
 };
 
 TEST_F(WindowTest, OpensTitledOnTheSoftwareRendererWhenThereIsNoGpu) {
-    ASSERT_NE(backend->Window(), nullptr);
-    EXPECT_FALSE(backend->IsOffscreen());
-    EXPECT_TRUE(backend->IsSoftwareRenderer());
-    EXPECT_STREQ(SDL_GetWindowTitle(backend->Window()), "Pellmara");
-    EXPECT_EQ(backend->GetDrawableSize(), (PixelSize{320, 200}));
-    EXPECT_GT(backend->GetDisplayDpi(), 0.0f);
+    ASSERT_NE(driver->Window(), nullptr);
+    EXPECT_FALSE(driver->IsOffscreen());
+    EXPECT_TRUE(driver->IsSoftwareRenderer());
+    EXPECT_STREQ(SDL_GetWindowTitle(driver->Window()), "Pellmara");
+    EXPECT_EQ(driver->GetDrawableSize(), (PixelSize{320, 200}));
+    EXPECT_GT(driver->GetDisplayDpi(), 0.0f);
 }
 
 // F11 is the window's: it goes full screen and back, and the game hears no key.
@@ -49,7 +50,7 @@ TEST_F(WindowTest, F11TurnsTheWindowFullScreenAndBack) {
         for (const InputEvent& event : Poll()) {
             EXPECT_NE(event.type, InputEventType::GameKey);
         }
-        return (SDL_GetWindowFlags(backend->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        return (SDL_GetWindowFlags(driver->Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     };
     Poll();
     EXPECT_TRUE(pressF11(0));
@@ -58,20 +59,20 @@ TEST_F(WindowTest, F11TurnsTheWindowFullScreenAndBack) {
 }
 
 TEST_F(WindowTest, ResizeIsReportedAndTheNextFrameHasTheNewSize) {
-    backend->BeginFrame(Color{});
-    backend->EndFrame();
+    driver->BeginFrame(Color{});
+    driver->EndFrame();
     Poll();
-    SDL_SetWindowSize(backend->Window(), 400, 240);
+    SDL_SetWindowSize(driver->Window(), 400, 240);
     bool resized = false;
     for (const InputEvent& event : Poll()) {
         resized = resized || event.type == InputEventType::Resized;
     }
     EXPECT_TRUE(resized);
-    EXPECT_EQ(backend->GetDrawableSize(), (PixelSize{400, 240}));
+    EXPECT_EQ(driver->GetDrawableSize(), (PixelSize{400, 240}));
 
-    backend->BeginFrame(Color::FromBytes(0, 255, 0));
-    backend->EndFrame();
-    const SurfacePtr frame = backend->CaptureFrame();
+    driver->BeginFrame(Color::FromBytes(0, 255, 0));
+    driver->EndFrame();
+    const SurfacePtr frame = driver->CaptureFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->w, 400);
     EXPECT_EQ(frame->h, 240);
@@ -86,20 +87,20 @@ TEST_F(WindowTest, TypedTextArrivesOnlyWhileTextInputIsOn) {
     SDL_PushEvent(&typed);
     EXPECT_TRUE(Poll().empty());
 
-    backend->StartTextInput();
+    driver->StartTextInput();
     SDL_PushEvent(&typed);
     const auto events = Poll();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, InputEventType::TextInput);
     EXPECT_EQ(events[0].text, "Ö7");
 
-    backend->StopTextInput();
+    driver->StopTextInput();
     SDL_PushEvent(&typed);
     EXPECT_TRUE(Poll().empty());
 }
 
 TEST_F(WindowTest, ClipboardTakesTheText) {
-    ASSERT_TRUE(backend->SetClipboardText("Seven of hearts opens"));
+    ASSERT_TRUE(driver->SetClipboardText("Seven of hearts opens"));
     const SdlTextPtr text{SDL_GetClipboardText()};
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text.get(), "Seven of hearts opens");
@@ -115,8 +116,8 @@ TEST_F(WindowTest, AnExposedWindowIsDrawnAgain) {
     TempFolder data;
     ApplicationOptions options;
     options.dataFolder = data.Path();
-    const Uint32 windowId = SDL_GetWindowID(backend->Window());
-    Application app(std::move(backend), options);
+    const Uint32 windowId = SDL_GetWindowID(driver->Window());
+    Application app(std::move(driver), options);
     app.RunFrame();
     app.RunFrame();
     const std::uint64_t drawn = app.RenderedFrames();
@@ -135,27 +136,35 @@ TEST_F(WindowTest, AnExposedWindowIsDrawnAgain) {
     EXPECT_EQ(app.RenderedFrames(), drawn + 1);
 }
 
-TEST(SdlBackendCreateTest, FailsWithATextToShowInsteadOfThrowing) {
+TEST(SdlDriverCreateTest, FailsWithATextToShowInsteadOfThrowing) {
     std::string error;
-    EXPECT_EQ(SdlBackend::Create(SdlBackendOptions::Offscreen(0, 10), error), nullptr);
+    EXPECT_EQ(SdlDriver::Create(SdlDriverOptions::Offscreen(0, 10), error), nullptr);
     EXPECT_NE(error.find("0 x 10"), std::string::npos) << error;
 
     setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
     error.clear();
-    SdlBackendOptions options;
+    SdlDriverOptions options;
     options.hiddenWindow = true;
     options.audio = false;
-    EXPECT_EQ(SdlBackend::Create(options, error), nullptr);
+    EXPECT_EQ(SdlDriver::Create(options, error), nullptr);
     unsetenv("SDL_VIDEODRIVER");
     EXPECT_NE(error.find("SDL could not start"), std::string::npos) << error;
 
-    // Nothing was left half started: a backend still comes up afterwards.
+    // Nothing was left half started: a driver still comes up afterwards.
     EXPECT_NE(CreateOffscreen(8, 8), nullptr);
 }
 
 // Frames are drawn into one texture the size of the display, whatever the
 // window's size: GPU renderers keep every texture size they drew into alive,
 // so a texture per window size would grow memory with every resize.
+// The driver's lines keep the title they were known by.
+TEST(SdlDriverCreateTest, ItsStartLineKeepsItsTitle) {
+    Game::Testing::LogCapture capture;
+    const auto driver = CreateOffscreen(64, 64);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_TRUE(capture.Contains("[SdlBackend]\nrenderer "));
+}
+
 TEST(FrameTargetTest, OneTextureServesEveryWindowSizeThatFitsTheDisplay) {
     std::string error;
     const auto library = SdlLibrary::Start(false, error);

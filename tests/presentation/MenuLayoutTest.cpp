@@ -12,7 +12,7 @@
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
-#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlDriver.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -90,14 +90,14 @@ class MenuLayoutTest : public ::testing::TestWithParam<platform::PixelSize> {};
 TEST_P(MenuLayoutTest, EveryLabelAndControlLiesOnThePanel) {
     const platform::PixelSize size = GetParam();
     std::string error;
-    auto backend =
-        platform::SdlBackend::Create(platform::SdlBackendOptions::Offscreen(size.width, size.height), error);
-    ASSERT_NE(backend, nullptr) << error;
-    platform::SdlBackend& sdl = *backend;
+    auto driver =
+        platform::SdlDriver::Create(platform::SdlDriverOptions::Offscreen(size.width, size.height), error);
+    ASSERT_NE(driver, nullptr) << error;
+    platform::SdlDriver& sdl = *driver;
     TestSupport::TempFolder data;
     platform::ApplicationOptions options;
     options.dataFolder = data.Path();
-    platform::Application app(std::move(backend), options);
+    platform::Application app(std::move(driver), options);
     platform::Element* menu = app.Layouts().Instantiate("PlayingBackMenuDialog", app.SceneRoot());
     ASSERT_NE(menu, nullptr);
     platform::Element* panelElement = menu->FindChild("Panel");

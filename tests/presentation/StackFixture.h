@@ -120,8 +120,8 @@ struct StackFixture {
     // Button clicks played so far.
     int Clicks() {
         int count = 0;
-        for (const auto& event : app.Backend().Sounds()) {
-            if (event.kind != platform::HeadlessBackend::SoundKind::Stop &&
+        for (const auto& event : app.Driver().Sounds()) {
+            if (event.kind != platform::HeadlessDriver::SoundKind::Stop &&
                 event.clipPath.find("ButtonClick") != std::string::npos) {
                 ++count;
             }

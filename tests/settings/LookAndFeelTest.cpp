@@ -89,7 +89,7 @@ TEST_F(LookAndFeelTest, TheScreenIsMeasuredOnceTwoSecondsAfterStart) {
     platform::LogRecorder log;
     TimerHelper timers(app.GetStage().GetClock());
     timers.SetPersistentHost(&app.App().PersistentRoot().AddChild("GameManager"));
-    ScreenLayoutDataController screen([this] { return app.Backend().GetDrawableSize(); });
+    ScreenLayoutDataController screen([this] { return app.Driver().GetDrawableSize(); });
     screen.Start(timers);
     app.Advance(1.9);
     EXPECT_EQ(screen.ScreenWidth, 0.0f);

@@ -11,7 +11,7 @@ namespace Game::Sounds {
 namespace {
 
 using P = LocalDataPreferenceManager;
-using SoundKind = platform::HeadlessBackend::SoundKind;
+using SoundKind = platform::HeadlessDriver::SoundKind;
 
 class SoundManagerTest : public ::testing::Test {
 protected:
@@ -21,11 +21,11 @@ protected:
                                                    app.App().PersistentRoot().AddChild("MySoundManager"),
                                                    MySoundManager::DefaultSounds());
         app.RunFrames(1);
-        app.Backend().ClearSounds();
+        app.Driver().ClearSounds();
     }
     ~SoundManagerTest() override { P::SetStore(nullptr); }
 
-    const auto& Sounds() { return app.Backend().Sounds(); }
+    const auto& Sounds() { return app.Driver().Sounds(); }
     const Sound& Entry(ESound name) {
         for (const auto& s : manager->sounds()) {
             if (s.name == name)
@@ -71,7 +71,7 @@ TEST_F(SoundManagerTest, RepeatedPlaysOverlapAtSeventyPercentSpacedByTheClipLeng
     EXPECT_GE(gap, entry.clipLength - 1e-6);
     EXPECT_LT(gap, entry.clipLength + 0.05) << "the next play follows the clip's end within a frame or so";
 
-    app.Backend().ClearSounds();
+    app.Driver().ClearSounds();
     manager->PlaySound(ESound::CardDistribute, 0);
     app.Advance(1.0);
     EXPECT_TRUE(Sounds().empty());
@@ -115,7 +115,7 @@ TEST(SoundManagerLoadingTest, ClipsWaitForTheirMomentUnlessASoundIsAskedForFirst
         EXPECT_FALSE(manager.sounds().front().loadedClip.IsValid());
         if (playFirst) {
             manager.PlaySound(ESound::CardThrow);
-            ASSERT_EQ(app.Backend().Sounds().size(), 1u) << "the sound is not lost";
+            ASSERT_EQ(app.Driver().Sounds().size(), 1u) << "the sound is not lost";
         } else {
             ready = true;
             app.RunFrames(2);
@@ -131,11 +131,11 @@ TEST(SoundManagerLoadingTest, ClipsWaitForTheirMomentUnlessASoundIsAskedForFirst
 
 TEST_F(SoundManagerTest, VibrationFollowsItsOwnSwitch) {
     manager->VibrateDevice();
-    EXPECT_EQ(app.Backend().Vibrations().size(), 1u);
+    EXPECT_EQ(app.Driver().Vibrations().size(), 1u);
     P::SetBool(P::KeyVibration, false);
     manager->VibrateDevice();
     manager->PlaySound(ESound::PlayerTurn);
-    EXPECT_EQ(app.Backend().Vibrations().size(), 1u);
+    EXPECT_EQ(app.Driver().Vibrations().size(), 1u);
     EXPECT_EQ(Sounds().size(), 1u) << "sounds do not depend on the vibration switch";
 }
 

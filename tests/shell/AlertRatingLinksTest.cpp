@@ -107,7 +107,7 @@ TEST_F(RateTest, OnlyRateItNowStopsTheAutomaticPromptAndOpensTheStorePage) {
         LoadHome(10);
         EXPECT_EQ(TopAs<SimpleAlertDialogController>() != nullptr, !c.isRated);
     }
-    EXPECT_EQ(app.Backend().OpenedUrls(),
+    EXPECT_EQ(app.Driver().OpenedUrls(),
               std::vector<std::string>{"http://play.google.com/store/apps/details?id=com.lorvane.pellmara"});
 }
 
@@ -147,12 +147,12 @@ TEST(LinkTest, OnlyWebAndMailAddressesLeaveTheProgram) {
         EXPECT_EQ(Game::OpenHyperlinks::IsAllowedAddress(c.address), c.allowed);
         EXPECT_EQ(Game::OpenHyperlinks::OpenURL(app.App(), c.address), c.allowed);
         opened += c.allowed ? 1 : 0;
-        ASSERT_EQ(app.Backend().OpenedUrls().size(), opened);
+        ASSERT_EQ(app.Driver().OpenedUrls().size(), opened);
     }
     // A web-page build opens nothing.
     app.App().Device().webBuild = true;
     EXPECT_FALSE(Game::OpenHyperlinks::OpenURL(app.App(), "https://lorvane.example"));
-    EXPECT_EQ(app.Backend().OpenedUrls().size(), opened);
+    EXPECT_EQ(app.Driver().OpenedUrls().size(), opened);
 }
 
 }  // namespace

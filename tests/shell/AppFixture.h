@@ -69,8 +69,8 @@ protected:
     }
     int Clicks() {
         int count = 0;
-        for (const auto& event : app.Backend().Sounds()) {
-            count += event.kind != platform::HeadlessBackend::SoundKind::Stop &&
+        for (const auto& event : app.Driver().Sounds()) {
+            count += event.kind != platform::HeadlessDriver::SoundKind::Stop &&
                      event.clipPath.find("ButtonClick") != std::string::npos;
         }
         return count;

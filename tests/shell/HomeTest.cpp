@@ -377,7 +377,7 @@ TEST_F(HomeTest, TheGameInfoLinksOpenTheirPagesAndATapBesideThemOnlySaysSo) {
         EXPECT_EQ(EventsNamed("URL_OPENED")[0].parameters.at(0),
                   (Game::AnalyticsParameter{"url", c.address}));
     }
-    EXPECT_EQ(app.Backend().OpenedUrls(), (std::vector<std::string>{cases[0].address, cases[1].address}));
+    EXPECT_EQ(app.Driver().OpenedUrls(), (std::vector<std::string>{cases[0].address, cases[1].address}));
 }
 
 TEST_F(HomeTest, TheBackgroundButtonCyclesTheColourAndTheHomeFollowsAtOnce) {
@@ -397,7 +397,7 @@ TEST_F(HomeTest, ShareCopiesTheMessageAndSaysSoForAWhile) {
     LoadHome();
     ASSERT_TRUE(app.Tap("ButtonShare"));
     EXPECT_EQ(EventsNamed("Share Button Cliked").size(), 1u);
-    EXPECT_EQ(app.Backend().Clipboard(),
+    EXPECT_EQ(app.Driver().Clipboard(),
               "Pellmara (v-" + Game::AppDataManager::Instance().ApplicationVersion() +
                   ")\nDownload amazing card game Pellmara.\n\n "
                   "https://play.google.com/store/apps/details?id=com.lorvane.pellmara");

@@ -117,7 +117,7 @@ TEST_F(KeyboardTest, TheFocusRingFramesTheFocusedButtonUntilThePointerIsPressed)
     LoadHome();
     const auto goldBars = [this] {
         std::vector<platform::RectDraw> bars;
-        for (const platform::RectDraw& rect : app.Backend().LastFrameRects()) {
+        for (const platform::RectDraw& rect : app.Driver().LastFrameRects()) {
             if (rect.color == platform::Renderer::FOCUS_RING_COLOR) {
                 bars.push_back(rect);
             }
@@ -177,7 +177,7 @@ TEST_F(KeyboardTest, InTheNameFieldCtrlASelectsTheNameAndTabGoesToOk) {
     app.RunFrames(1);
     EXPECT_TRUE(input.AllSelected());
     bool shaded = false;
-    for (const platform::RectDraw& rect : app.Backend().LastFrameRects()) {
+    for (const platform::RectDraw& rect : app.Driver().LastFrameRects()) {
         shaded |= rect.color == platform::TextInput::SELECTION_COLOR;
     }
     EXPECT_TRUE(shaded) << "the selection shows";

@@ -60,12 +60,12 @@ TEST_F(LoginTest, TheConsentLinksOpenTheirAddressesAndAreReported) {
     EXPECT_EQ(
         EventsNamed("URL_OPENED")[0].parameters,
         (std::vector<Game::AnalyticsParameter>{{"url", terms}, {"tag", std::string("Terms of Service")}}));
-    EXPECT_EQ(app.Backend().OpenedUrls(), std::vector<std::string>{terms});
+    EXPECT_EQ(app.Driver().OpenedUrls(), std::vector<std::string>{terms});
 }
 
 // A web build opens no outward link, except the two documents the consent
 // asks the player to accept: unreadable, the consent would mean nothing. They
-// open in a new tab (the web backend's opener).
+// open in a new tab (the web driver's opener).
 TEST_F(LoginTest, AWebBuildStillOpensTheConsentsTwoDocumentsAndNothingElse) {
     app.App().Device().webBuild = true;
     OpenLogin();
@@ -77,10 +77,10 @@ TEST_F(LoginTest, AWebBuildStillOpensTheConsentsTwoDocumentsAndNothingElse) {
     links->OnLinkTapped(terms);
     links->OnLinkTapped(privacy);
     links->OnLinkTapped("https://elsewhere.example/");
-    EXPECT_EQ(app.Backend().OpenedUrls(), (std::vector<std::string>{terms, privacy}));
+    EXPECT_EQ(app.Driver().OpenedUrls(), (std::vector<std::string>{terms, privacy}));
     EXPECT_EQ(EventsNamed("URL_OPENED").size(), 3u) << "every tap is reported, opened or not";
     EXPECT_FALSE(Game::OpenHyperlinks::OpenURL(app.App(), privacy)) << "elsewhere a web build opens nothing";
-    EXPECT_EQ(app.Backend().OpenedUrls().size(), 2u);
+    EXPECT_EQ(app.Driver().OpenedUrls().size(), 2u);
 }
 
 // The name flows, opened as the table's panel tap opens them (at once).

@@ -83,7 +83,7 @@ TEST(OrientationLayoutTest, TheScoreBoardFillsAnUprightWindowAndReadsWell) {
         EXPECT_GE(panel.Width(), 0.95f * static_cast<float>(window.width));
         EXPECT_GE(panel.left, 0.0f);
         EXPECT_LE(panel.right, static_cast<float>(window.width));
-        const auto& texts = app.Backend().LastFrameTexts();
+        const auto& texts = app.Driver().LastFrameTexts();
         ASSERT_FALSE(texts.empty());
         for (const auto& text : texts) {
             EXPECT_GE(text.pixelSize, 14) << text.text;

@@ -41,8 +41,8 @@ protected:
     }
     int Clicks() {
         int count = 0;
-        for (const auto& event : app.Backend().Sounds()) {
-            count += event.kind != platform::HeadlessBackend::SoundKind::Stop &&
+        for (const auto& event : app.Driver().Sounds()) {
+            count += event.kind != platform::HeadlessDriver::SoundKind::Stop &&
                      event.clipPath.find("ButtonClick") != std::string::npos;
         }
         return count;
@@ -233,9 +233,9 @@ TEST_F(Shell, TheFeedbackMailCarriesTheProductLine) {
     shell.Services().Screens().OpenDialog(&menu);
     menu.Init(true, true, true, true, true, "red", "m");
     EXPECT_TRUE(app.Tap("ButtonFeedBack"));
-    ASSERT_EQ(app.Backend().OpenedUrls().size(), 1u);
-    EXPECT_EQ(app.Backend().OpenedUrls()[0].rfind("mailto:", 0), 0u);
-    EXPECT_NE(app.Backend().OpenedUrls()[0].find("&body=%0A%0A%0A"), std::string::npos);
+    ASSERT_EQ(app.Driver().OpenedUrls().size(), 1u);
+    EXPECT_EQ(app.Driver().OpenedUrls()[0].rfind("mailto:", 0), 0u);
+    EXPECT_NE(app.Driver().OpenedUrls()[0].find("&body=%0A%0A%0A"), std::string::npos);
 }
 
 TEST_F(Shell, ASecondManagerStaysInert) {

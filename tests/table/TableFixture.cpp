@@ -336,8 +336,8 @@ void TableFixture::ExpectAllCardsAccounted() {
 }
 
 TableFixture::WrongMoveAlerts TableFixture::WrongMoveAlertsSoFar() const {
-    const auto& sounds = mHeadless->Backend().Sounds();
-    return {mHeadless->Backend().Vibrations().size(),
+    const auto& sounds = mHeadless->Driver().Sounds();
+    return {mHeadless->Driver().Vibrations().size(),
             static_cast<std::size_t>(std::count_if(sounds.begin(), sounds.end(), [](const auto& sound) {
                 return sound.clipPath.find("WrongMoveNotification") != std::string::npos;
             }))};

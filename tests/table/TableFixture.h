@@ -133,7 +133,7 @@ std::array<std::vector<std::string>, 4> DealWithBottomHand(const std::vector<std
 // Whether `later` is drawn after (above) `earlier`: the tree is drawn depth first.
 bool DrawnAbove(const platform::Element& later, const platform::Element& earlier);
 
-// The whole app on the headless backend with the services the game boots,
+// The whole app on the headless driver with the services the game boots,
 // a fake app manager and a fake score board, and the table scene loaded.
 class TableFixture : public ::testing::Test {
 protected:

@@ -156,7 +156,7 @@ TEST_P(TableShapesTest, TheWholeTableFitsTheWindowAndReadsWell) {
     if (shape.promise == Promise::Upright) {
         // Texts at least 14 pixels high in a window 720 pixels wide, in proportion in another.
         const float least = 14.0f * width / 720.0f;
-        const auto& texts = mHeadless->Backend().LastFrameTexts();
+        const auto& texts = mHeadless->Driver().LastFrameTexts();
         ASSERT_FALSE(texts.empty());
         for (const auto& text : texts) {
             EXPECT_GE(static_cast<float>(text.pixelSize), least - 0.5f) << text.text;

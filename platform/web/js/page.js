@@ -48,7 +48,7 @@ mergeInto(LibraryManager.library, {
 
   // A phone shows its keyboard for a focused text field only: while the game
   // wants text, a field of the page's own (invisible, over nothing) has the
-  // focus, and what is typed into it goes to the game (platform/web/WebBackend.cpp).
+  // focus, and what is typed into it goes to the game (platform/web/WebDriver.cpp).
   // Keys still reach SDL (backspace, enter, escape); a key's character does
   // not, or it would be typed twice.
   pellmara_page_keyboard__deps: ['malloc', 'free'],

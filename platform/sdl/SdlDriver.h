@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Backend.h"
+#include "platform/Driver.h"
 #include "platform/sdl/SdlAudioDevice.h"
-#include "platform/sdl/SdlBackendOptions.h"
 #include "platform/sdl/SdlChannels.h"
 #include "platform/sdl/SdlClips.h"
+#include "platform/sdl/SdlDriverOptions.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlImages.h"
@@ -24,22 +24,22 @@
 
 namespace platform {
 
-// The backend a player runs: an SDL2 window (or, for render tests and
+// The driver a player runs: an SDL2 window (or, for render tests and
 // screenshots, an offscreen surface), SDL2_image, SDL2_ttf, SDL2_mixer and SDL
 // haptics. It glues the parts together; each part does one thing.
-class SdlBackend : public Backend {
+class SdlDriver : public Driver {
 public:
     // Null, with `error` saying why, when SDL or the window cannot start (or
     // there is no display to show the window on: SdlWindow::NO_DISPLAY); the
     // caller shows that text. Sound and haptics are optional and never fail it.
-    static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, std::string& error);
+    static std::unique_ptr<SdlDriver> Create(const SdlDriverOptions& options, std::string& error);
 
-    SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
-               std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlEarlyImages> prefetch = nullptr);
-    ~SdlBackend() override;
+    SdlDriver(const SdlDriverOptions& options, std::unique_ptr<SdlLibrary> library,
+              std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlEarlyImages> prefetch = nullptr);
+    ~SdlDriver() override;
 
-    SdlBackend(const SdlBackend&) = delete;
-    SdlBackend& operator=(const SdlBackend&) = delete;
+    SdlDriver(const SdlDriver&) = delete;
+    SdlDriver& operator=(const SdlDriver&) = delete;
 
     PixelSize GetDrawableSize() const override;
     PixelSize GetDisplaySize() const override;
@@ -91,7 +91,7 @@ public:
     bool HasSound() const { return mAudioDevice.IsOpen(); }
     // Null offscreen.
     SDL_Window* Window() const { return mWindow->Window(); }
-    // The pixels an offscreen backend draws into (complete after EndFrame);
+    // The pixels an offscreen driver draws into (complete after EndFrame);
     // null with a window.
     SDL_Surface* OffscreenSurface() const { return mWindow->OffscreenSurface(); }
     // The last presented frame as an RGBA surface, in either mode; null before

@@ -1,4 +1,4 @@
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/headless/HeadlessDriver.h"
 
 #include <array>
 #include <cstdint>
@@ -75,9 +75,9 @@ std::string PathAt(const std::vector<std::string>& paths, H handle) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(PixelSize drawable) : mDrawable(drawable) {}
+HeadlessDriver::HeadlessDriver(PixelSize drawable) : mDrawable(drawable) {}
 
-void HeadlessBackend::SetTime(double seconds) {
+void HeadlessDriver::SetTime(double seconds) {
     if (!mRealTimeGate || !mRealTimeGate()) {
         mRealTimeAnchor.reset();
         mNow = seconds;
@@ -95,53 +95,53 @@ void HeadlessBackend::SetTime(double seconds) {
     mNow = seconds;
 }
 
-void HeadlessBackend::SetDrawableSize(PixelSize size) {
+void HeadlessDriver::SetDrawableSize(PixelSize size) {
     mDrawable = size;
     InputEvent resized;
     resized.type = InputEventType::Resized;
     PushEvent(std::move(resized));
 }
 
-void HeadlessBackend::SetDisplay(PixelSize size, float dpi) {
+void HeadlessDriver::SetDisplay(PixelSize size, float dpi) {
     mDisplay = size;
     mDpi = dpi;
 }
 
-std::string HeadlessBackend::PathOf(ImageHandle image) const {
+std::string HeadlessDriver::PathOf(ImageHandle image) const {
     return PathAt(mImagePaths, image);
 }
 
-std::string HeadlessBackend::PathOf(ClipHandle clip) const {
+std::string HeadlessDriver::PathOf(ClipHandle clip) const {
     return PathAt(mClipPaths, clip);
 }
 
-void HeadlessBackend::PollEvents(std::vector<InputEvent>& events) {
+void HeadlessDriver::PollEvents(std::vector<InputEvent>& events) {
     for (InputEvent& event : mQueued) {
         events.push_back(std::move(event));
     }
     mQueued.clear();
 }
 
-void HeadlessBackend::BeginFrame(const Color&) {
+void HeadlessDriver::BeginFrame(const Color&) {
     mInFrame = true;
     mImages.clear();
     mTexts.clear();
     mRects.clear();
 }
 
-void HeadlessBackend::DrawImage(const ImageDraw& draw) {
+void HeadlessDriver::DrawImage(const ImageDraw& draw) {
     if (mInFrame && draw.image.IsValid()) {
         mImages.push_back({PathOf(draw.image), draw});
     }
 }
 
-void HeadlessBackend::FillRect(const RectDraw& draw) {
+void HeadlessDriver::FillRect(const RectDraw& draw) {
     if (mInFrame) {
         mRects.push_back(draw);
     }
 }
 
-void HeadlessBackend::DrawText(const TextDraw& draw) {
+void HeadlessDriver::DrawText(const TextDraw& draw) {
     if (!mInFrame || !draw.font.IsValid() || draw.font.id > mFonts.size()) {
         return;
     }
@@ -151,7 +151,7 @@ void HeadlessBackend::DrawText(const TextDraw& draw) {
     mTexts.push_back(std::move(drawn));
 }
 
-void HeadlessBackend::EndFrame() {
+void HeadlessDriver::EndFrame() {
     if (!mInFrame) {
         return;
     }
@@ -162,12 +162,14 @@ void HeadlessBackend::EndFrame() {
     mLastRects.swap(mRects);
 }
 
-bool HeadlessBackend::SaveScreenshot(const std::string& path) {
-    Game::MyLogger::LogWarning(this, [&path] { return "No pixels to save without a window: " + path; });
+bool HeadlessDriver::SaveScreenshot(const std::string& path) {
+    // The line keeps the title it was known by (the class was renamed).
+    Game::MyLogger::LogWarning(Game::LogTitle::Named("HeadlessBackend"),
+                               [&path] { return "No pixels to save without a window: " + path; });
     return false;
 }
 
-ImageInfo HeadlessBackend::LoadImage(const std::string& path) {
+ImageInfo HeadlessDriver::LoadImage(const std::string& path) {
     if (!FileUtil::Exists(path)) {
         return {};
     }
@@ -175,14 +177,14 @@ ImageInfo HeadlessBackend::LoadImage(const std::string& path) {
     return {ImageHandle{static_cast<std::uint32_t>(mImagePaths.size())}, PngSize(path)};
 }
 
-std::optional<PixelSize> HeadlessBackend::CheckImage(const std::string& path) {
+std::optional<PixelSize> HeadlessDriver::CheckImage(const std::string& path) {
     if (!FileUtil::Exists(path)) {
         return std::nullopt;
     }
     return PngSize(path);
 }
 
-FontInfo HeadlessBackend::LoadFont(const std::string& path, int pixelSize, FontStyle style) {
+FontInfo HeadlessDriver::LoadFont(const std::string& path, int pixelSize, FontStyle style) {
     if (pixelSize <= 0 || !FileUtil::Exists(path)) {
         return {};
     }
@@ -192,7 +194,7 @@ FontInfo HeadlessBackend::LoadFont(const std::string& path, int pixelSize, FontS
             size * 0.95f};
 }
 
-PixelPoint HeadlessBackend::MeasureText(FontHandle font, std::string_view text) {
+PixelPoint HeadlessDriver::MeasureText(FontHandle font, std::string_view text) {
     if (!font.IsValid() || font.id > mFonts.size()) {
         return {};
     }
@@ -202,7 +204,7 @@ PixelPoint HeadlessBackend::MeasureText(FontHandle font, std::string_view text) 
             size * FixedWidthMeasurer::LINE_HEIGHT};
 }
 
-ClipInfo HeadlessBackend::LoadClip(const std::string& path) {
+ClipInfo HeadlessDriver::LoadClip(const std::string& path) {
     if (!FileUtil::Exists(path)) {
         return {};
     }
@@ -210,18 +212,18 @@ ClipInfo HeadlessBackend::LoadClip(const std::string& path) {
     return {ClipHandle{static_cast<std::uint32_t>(mClipPaths.size())}, WavLength(path)};
 }
 
-ChannelHandle HeadlessBackend::CreateChannel() {
+ChannelHandle HeadlessDriver::CreateChannel() {
     mChannels.emplace_back();
     return ChannelHandle{static_cast<std::uint32_t>(mChannels.size())};
 }
 
-void HeadlessBackend::SetChannel(ChannelHandle channel, const ChannelSettings& settings) {
+void HeadlessDriver::SetChannel(ChannelHandle channel, const ChannelSettings& settings) {
     if (channel.IsValid() && channel.id <= mChannels.size()) {
         mChannels[channel.id - 1] = settings;
     }
 }
 
-void HeadlessBackend::Play(ChannelHandle channel) {
+void HeadlessDriver::Play(ChannelHandle channel) {
     if (!channel.IsValid() || channel.id > mChannels.size()) {
         return;
     }
@@ -233,7 +235,7 @@ void HeadlessBackend::Play(ChannelHandle channel) {
                        settings.pitch, settings.loop});
 }
 
-void HeadlessBackend::Stop(ChannelHandle channel) {
+void HeadlessDriver::Stop(ChannelHandle channel) {
     if (channel.IsValid() && channel.id <= mChannels.size() && mRecording) {
         const ChannelSettings& settings = mChannels[channel.id - 1];
         mSounds.push_back({SoundKind::Stop, mNow, channel, settings.clip, PathOf(settings.clip),
@@ -241,7 +243,7 @@ void HeadlessBackend::Stop(ChannelHandle channel) {
     }
 }
 
-void HeadlessBackend::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
+void HeadlessDriver::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
     if (!channel.IsValid() || channel.id > mChannels.size() || !clip.IsValid() || !mRecording) {
         return;
     }
@@ -249,14 +251,14 @@ void HeadlessBackend::PlayOneShot(ChannelHandle channel, ClipHandle clip, float 
     mSounds.push_back({SoundKind::OneShot, mNow, channel, clip, PathOf(clip), volume, settings.pitch, false});
 }
 
-bool HeadlessBackend::OpenUrl(const std::string& url) {
+bool HeadlessDriver::OpenUrl(const std::string& url) {
     if (mRecording) {
         mOpenedUrls.push_back(url);
     }
     return true;
 }
 
-bool HeadlessBackend::SetClipboardText(const std::string& text) {
+bool HeadlessDriver::SetClipboardText(const std::string& text) {
     mClipboard = text;
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The plain values that cross the line between the engine core and a backend:
+// The plain values that cross the line between the engine core and a driver:
 // handles, colours, pixel geometry, input events and draw commands. They belong
-// to the backend contract (see Backend.h): change them only by adding.
+// to the driver contract (see Driver.h): change them only by adding.
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// A handle names a resource the backend owns. Id 0 is never a valid resource, so
+// A handle names a resource the driver owns. Id 0 is never a valid resource, so
 // a default-constructed handle is the "failed / none" value.
 template <class Tag>
 struct Handle {
@@ -94,7 +94,7 @@ struct ClipInfo {
     float lengthSeconds = 0.0f;  // playing time at pitch 1
 };
 
-// What a channel plays when started. A backend that cannot change the pitch
+// What a channel plays when started. A driver that cannot change the pitch
 // plays at 1 and says so once in its log.
 struct ChannelSettings {
     ClipHandle clip;
@@ -129,7 +129,7 @@ enum class EditKey : std::uint8_t { None, Backspace, Delete, Left, Right, Home, 
 // Undo is Ctrl+Z.
 enum class GameKey : std::uint8_t { None, Left, Right, Up, Down, Enter, Tab, BackTab, P, Undo };
 
-// One polled event. Mouse and touch are one pointer: a backend reports the first
+// One polled event. Mouse and touch are one pointer: a driver reports the first
 // finger (or the left mouse button); a second finger cancels its press.
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
@@ -157,7 +157,7 @@ struct ImageDraw {
     std::optional<PixelRect> source;  // none: the whole image
 };
 
-// Draw a composed group's image (see Backend::BeginGroup): where its centre
+// Draw a composed group's image (see Driver::BeginGroup): where its centre
 // goes, the turn and the colour it takes.
 struct GroupDraw {
     std::uint64_t key = 0;

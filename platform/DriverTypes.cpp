@@ -1,4 +1,4 @@
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 
 #include <algorithm>
 #include <array>

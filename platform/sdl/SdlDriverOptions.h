@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// How the SDL backend starts.
-struct SdlBackendOptions {
+// How the SDL driver starts.
+struct SdlDriverOptions {
     // Window size in screen points, or the offscreen surface's size in pixels.
     int width = 1280;
     int height = 720;
@@ -36,9 +36,9 @@ struct SdlBackendOptions {
     // scene's pictures); loading one of them then takes the decoded pixels.
     std::vector<std::string> prefetchImages;
 
-    // The options for an offscreen backend of `pixelWidth` x `pixelHeight`.
-    static SdlBackendOptions Offscreen(int pixelWidth, int pixelHeight) {
-        SdlBackendOptions options;
+    // The options for an offscreen driver of `pixelWidth` x `pixelHeight`.
+    static SdlDriverOptions Offscreen(int pixelWidth, int pixelHeight) {
+        SdlDriverOptions options;
         options.width = pixelWidth;
         options.height = pixelHeight;
         options.offscreen = true;

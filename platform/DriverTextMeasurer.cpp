@@ -1,4 +1,4 @@
-#include "platform/BackendTextMeasurer.h"
+#include "platform/DriverTextMeasurer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ int PixelSizeOf(float fontSize) {
 }
 }  // namespace
 
-float BackendTextMeasurer::Width(std::string_view text, float fontSize, bool bold) const {
+float DriverTextMeasurer::Width(std::string_view text, float fontSize, bool bold) const {
     if (text.empty()) {
         return 0.0f;
     }
@@ -23,11 +23,10 @@ float BackendTextMeasurer::Width(std::string_view text, float fontSize, bool bol
         return FixedWidthMeasurer().Width(text, fontSize, bold);
     }
     // Measured at the rounded size, scaled back to the asked size.
-    return mResources.GetBackend().MeasureText(font.handle, text).x * fontSize /
-           static_cast<float>(pixelSize);
+    return mResources.GetDriver().MeasureText(font.handle, text).x * fontSize / static_cast<float>(pixelSize);
 }
 
-float BackendTextMeasurer::LineHeight(float fontSize) const {
+float DriverTextMeasurer::LineHeight(float fontSize) const {
     const int pixelSize = PixelSizeOf(fontSize);
     const FontInfo font = mResources.GetFont(pixelSize, FontStyle::Regular);
     if (!font.handle.IsValid() || font.lineHeight <= 0.0f) {

@@ -1,21 +1,21 @@
 #pragma once
 
-// THE BACKEND CONTRACT. Everything the engine core needs from the machine it
-// runs on, and nothing else. The SDL backend (platform/sdl/) and the headless
-// backend (platform/headless/) implement it; the core (platform/*) calls it.
+// THE DRIVER CONTRACT. Everything the engine core needs from the machine it
+// runs on, and nothing else. The SDL driver (platform/sdl/) and the headless
+// driver (platform/headless/) implement it; the core (platform/*) calls it.
 // Change it only by adding: new operations get a default implementation here so
-// that existing backends keep building.
+// that existing drivers keep building.
 //
-// Coordinates. Everything a backend sees is in pixels of the drawable area:
+// Coordinates. Everything a driver sees is in pixels of the drawable area:
 // origin at its top-left corner, y growing downward. The core owns the layout
 // space (a reference canvas of 1920 x 1080 units, y up, letterboxed or expanded
 // to the window) and converts every draw call to pixels before issuing it, so a
-// backend never knows about elements, layout units or the reference canvas.
+// driver never knows about elements, layout units or the reference canvas.
 //
 // Threads. Every operation is called on the main thread only.
 //
 // Failures. No operation throws. Loading returns an invalid handle on failure
-// (and the backend logs why); operations on an invalid handle do nothing.
+// (and the driver logs why); operations on an invalid handle do nothing.
 
 #include <cstdint>
 #include <functional>
@@ -24,15 +24,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/BackendTypes.h"
+#include "platform/DriverTypes.h"
 
 namespace platform {
 
 struct DeviceFacts;
 
-class Backend {
+class Driver {
 public:
-    virtual ~Backend() = default;
+    virtual ~Driver() = default;
 
     // ------------------------------------------------------------ surface
     // The drawable size in pixels (what draw calls address). On a high-density
@@ -75,7 +75,7 @@ public:
     // pixels, addressed from its top-left corner, the first draw replacing
     // what is under it; `anchor` is the image's pixel that DrawGroup puts at
     // the group's centre (and turns it about). Ready: the kept image is
-    // current and needs no draws. Either way DrawGroup then draws it. A backend that keeps no images (the
+    // current and needs no draws. Either way DrawGroup then draws it. A driver that keeps no images (the
     // default) answers Unavailable, and the core draws the parts itself. It
     // may also answer so to keep its memory bounded or while the size changes
     // every frame.
@@ -94,7 +94,7 @@ public:
 
     // ---------------------------------------------------------- resources
     // Paths are file-system paths (the core resolves resource names against the
-    // asset folder). Loaded resources live as long as the backend.
+    // asset folder). Loaded resources live as long as the driver.
     virtual ImageInfo LoadImage(const std::string& path) = 0;
     // Reads the whole image file as LoadImage would, to see that it can be
     // shown, and keeps nothing; its size, or none when it cannot be read.
@@ -108,7 +108,7 @@ public:
     // -------------------------------------------------------------- audio
     virtual ClipInfo LoadClip(const std::string& path) = 0;
     // A playback channel: plays one clip at a time, plus any number of one-shot
-    // overlays. Invalid when the backend has no free channel.
+    // overlays. Invalid when the driver has no free channel.
     virtual ChannelHandle CreateChannel() = 0;
     virtual void SetChannel(ChannelHandle channel, const ChannelSettings& settings) = 0;
     // Starts the channel's clip from its beginning, cutting what it played.
@@ -140,10 +140,10 @@ public:
     // A monotonic clock in seconds; its zero is arbitrary.
     virtual double Now() = 0;
     // Sleeps until an event arrives or `maxSeconds` have passed, whichever is
-    // first. A headless backend returns at once.
+    // first. A headless driver returns at once.
     virtual void WaitForEvents(double maxSeconds) = 0;
     // `busy` answers whether work on the real clock is under way (an HTTP
-    // request in flight). A backend whose time is virtual lets it run no
+    // request in flight). A driver whose time is virtual lets it run no
     // faster than real time while that is so, so that answers reach the game
     // at the moments they would in a window. A real clock needs nothing.
     virtual void SetRealTimeGate(std::function<bool()> busy) { (void)busy; }

@@ -3,16 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlDriver.h"
 
 namespace platform {
 
-// The backend of the web build: SDL2 in the browser (a canvas drawn through
+// The driver of the web build: SDL2 in the browser (a canvas drawn through
 // WebGL, web audio, the page's pointer and touch events), with what a browser
 // does differently: the data folder is the page's persistent storage (mounted
 // and loaded before the game starts), nothing ever waits, the screen and the
 // device are the browser's, links open in a new tab.
-class WebBackend final : public SdlBackend {
+class WebDriver final : public SdlDriver {
 public:
     static constexpr const char* PLATFORM_NAME = "WebGL";
     // Where the page's persistent storage is mounted (js/storage.js).
@@ -22,10 +22,10 @@ public:
 
     // A canvas of the page's size, its pixels at the device pixel ratio.
     // Null, with `error` saying why, when SDL or WebGL cannot start.
-    static std::unique_ptr<WebBackend> Create(SdlBackendOptions options, std::string& error);
+    static std::unique_ptr<WebDriver> Create(SdlDriverOptions options, std::string& error);
 
-    WebBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
-               std::unique_ptr<SdlWindow> window);
+    WebDriver(const SdlDriverOptions& options, std::unique_ptr<SdlLibrary> library,
+              std::unique_ptr<SdlWindow> window);
 
     // On a phone the page's own text field takes the focus, so that the
     // phone shows its keyboard (WebPage::ShowKeyboard).

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/core/ActionExtension.h"
-#include "platform/Backend.h"
+#include "platform/Driver.h"
 
 namespace platform {
 
-// A backend without window, audio device or vibration motor, for tests and
+// A driver without window, audio device or vibration motor, for tests and
 // fast simulations. Time is virtual and moves only when told (SetTime,
 // AdvanceTime); input is injected (PushEvent); what the program draws, plays,
 // opens and shares is recorded for inspection. Images, fonts and clips must
@@ -22,7 +22,7 @@ namespace platform {
 // is read from its header, a WAV's length from its header. Text is measured by
 // the fixed-width rule: each character half the pixel size wide, a line 1.2
 // pixel sizes high.
-class HeadlessBackend final : public Backend {
+class HeadlessDriver final : public Driver {
 public:
     enum class SoundKind { Play, OneShot, Stop };
     struct SoundEvent {
@@ -46,7 +46,7 @@ public:
         TextDraw draw;  // its text view is cleared: use `text`
     };
 
-    explicit HeadlessBackend(PixelSize drawable = {1920, 1080});
+    explicit HeadlessDriver(PixelSize drawable = {1920, 1080});
 
     // ------------------------------------------------------------ control
     // Moving time forward while the real-time gate is busy waits (really)
@@ -80,7 +80,7 @@ public:
     std::string PathOf(ImageHandle image) const;
     std::string PathOf(ClipHandle clip) const;
 
-    // ------------------------------------------------------------ Backend
+    // ------------------------------------------------------------ Driver
     PixelSize GetDrawableSize() const override { return mDrawable; }
     PixelSize GetDisplaySize() const override { return mDisplay; }
     float GetDisplayDpi() const override { return mDpi; }

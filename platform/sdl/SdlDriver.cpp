@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlDriver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,7 @@ constexpr const char* ICON_IN_ASSETS = "Icons/app-64.png";
 // Longer waits are cut to this; nothing in the game waits a day for an event.
 constexpr double LONGEST_WAIT_SECONDS = 86400.0;
 
-std::string IconPath(const SdlBackendOptions& options) {
+std::string IconPath(const SdlDriverOptions& options) {
     if (!options.iconPath.empty() || options.assetFolder.empty()) {
         return options.iconPath;
     }
@@ -33,7 +33,7 @@ void LogError(const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string& error) {
+std::unique_ptr<SdlDriver> SdlDriver::Create(const SdlDriverOptions& options, std::string& error) {
     if (options.width <= 0 || options.height <= 0) {
         error = "cannot start the display: the window size " + std::to_string(options.width) + " x " +
                 std::to_string(options.height) + " is empty";
@@ -65,11 +65,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
         return nullptr;
     }
     window->SetIcon(IconPath(options));
-    return std::make_unique<SdlBackend>(options, std::move(library), std::move(window), std::move(prefetch));
+    return std::make_unique<SdlDriver>(options, std::move(library), std::move(window), std::move(prefetch));
 }
 
-SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
-                       std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlEarlyImages> prefetch)
+SdlDriver::SdlDriver(const SdlDriverOptions& options, std::unique_ptr<SdlLibrary> library,
+                     std::unique_ptr<SdlWindow> window, std::unique_ptr<SdlEarlyImages> prefetch)
     : mLibrary(std::move(library)),
       mWindow(std::move(window)),
       mImages(mWindow->Renderer(), std::move(prefetch)),
@@ -89,7 +89,8 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibr
     if (mWindow->Window()) {
         SDL_StopTextInput();
     }
-    Game::MyLogger::Log(this, [&] {
+    // The line keeps the title it was known by (the class was renamed).
+    Game::MyLogger::Log(Game::LogTitle::Named("SdlBackend"), [&] {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(mWindow->Renderer(), &info);
         const PixelSize size = mWindow->DrawableSize();
@@ -102,23 +103,23 @@ SdlBackend::SdlBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibr
     });
 }
 
-SdlBackend::~SdlBackend() = default;
+SdlDriver::~SdlDriver() = default;
 
 // ------------------------------------------------------------------ surface
 
-PixelSize SdlBackend::GetDrawableSize() const {
+PixelSize SdlDriver::GetDrawableSize() const {
     return mWindow->DrawableSize();
 }
-PixelSize SdlBackend::GetDisplaySize() const {
+PixelSize SdlDriver::GetDisplaySize() const {
     return mWindow->DisplaySize();
 }
-float SdlBackend::GetDisplayDpi() const {
+float SdlDriver::GetDisplayDpi() const {
     return mWindow->DisplayDpi();
 }
 
 // -------------------------------------------------------------------- input
 
-void SdlBackend::PollEvents(std::vector<InputEvent>& events) {
+void SdlDriver::PollEvents(std::vector<InputEvent>& events) {
     // Pumped first, so that the sizes below already know of a resize in this batch.
     SDL_PumpEvents();
     const SdlInputGeometry geometry{mWindow->WindowSize(), mWindow->DrawableSize()};
@@ -144,14 +145,14 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& events) {
     }
 }
 
-void SdlBackend::StartTextInput() {
+void SdlDriver::StartTextInput() {
     mInput.SetTextInput(true);
     if (mWindow->Window()) {
         SDL_StartTextInput();
     }
 }
 
-void SdlBackend::StopTextInput() {
+void SdlDriver::StopTextInput() {
     mInput.SetTextInput(false);
     if (mWindow->Window()) {
         SDL_StopTextInput();
@@ -160,7 +161,7 @@ void SdlBackend::StopTextInput() {
 
 // ---------------------------------------------------------------- rendering
 
-void SdlBackend::BeginFrame(const Color& clear) {
+void SdlDriver::BeginFrame(const Color& clear) {
     // A device that waits for the first frame opens as the second begins: the
     // first is on screen and the program has had its turn after it (it tells
     // a start-up measurement then), and only then does the sound system's
@@ -173,31 +174,31 @@ void SdlBackend::BeginFrame(const Color& clear) {
     mInFrame = true;
 }
 
-void SdlBackend::DrawImage(const ImageDraw& draw) {
+void SdlDriver::DrawImage(const ImageDraw& draw) {
     if (mInFrame) {
         mPainter.DrawImage(draw);
     }
 }
 
-void SdlBackend::FillRect(const RectDraw& draw) {
+void SdlDriver::FillRect(const RectDraw& draw) {
     if (mInFrame) {
         mPainter.FillRect(draw);
     }
 }
 
-void SdlBackend::DrawText(const TextDraw& draw) {
+void SdlDriver::DrawText(const TextDraw& draw) {
     if (mInFrame) {
         mPainter.DrawText(draw);
     }
 }
 
-void SdlBackend::SetClip(const std::optional<PixelRect>& clip) {
+void SdlDriver::SetClip(const std::optional<PixelRect>& clip) {
     if (mInFrame) {
         mPainter.SetClip(clip);
     }
 }
 
-void SdlBackend::EndFrame() {
+void SdlDriver::EndFrame() {
     if (!mInFrame) {
         return;
     }
@@ -207,24 +208,24 @@ void SdlBackend::EndFrame() {
     mShownAFrame = true;
 }
 
-GroupState SdlBackend::BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size,
-                                  PixelPoint anchor) {
+GroupState SdlDriver::BeginGroup(std::uint64_t key, std::uint64_t revision, PixelSize size,
+                                 PixelPoint anchor) {
     return mInFrame ? mPainter.BeginGroup(key, revision, size, anchor) : GroupState::Unavailable;
 }
 
-void SdlBackend::EndGroup() {
+void SdlDriver::EndGroup() {
     if (mInFrame) {
         mPainter.EndGroup();
     }
 }
 
-void SdlBackend::DrawGroup(const GroupDraw& draw) {
+void SdlDriver::DrawGroup(const GroupDraw& draw) {
     if (mInFrame) {
         mPainter.DrawGroup(draw);
     }
 }
 
-bool SdlBackend::SaveScreenshot(const std::string& path) {
+bool SdlDriver::SaveScreenshot(const std::string& path) {
     const SurfacePtr frame = mWindow->CaptureFrame();
     if (!frame) {
         LogError("no frame to save as " + path);
@@ -239,49 +240,49 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 
 // ---------------------------------------------------------------- resources
 
-ImageInfo SdlBackend::LoadImage(const std::string& path) {
+ImageInfo SdlDriver::LoadImage(const std::string& path) {
     return mImages.Load(path);
 }
 
-FontInfo SdlBackend::LoadFont(const std::string& path, int pixelSize, FontStyle style) {
+FontInfo SdlDriver::LoadFont(const std::string& path, int pixelSize, FontStyle style) {
     return mFonts.Load(path, pixelSize, style);
 }
 
-PixelPoint SdlBackend::MeasureText(FontHandle font, std::string_view text) {
+PixelPoint SdlDriver::MeasureText(FontHandle font, std::string_view text) {
     return mFonts.Measure(font, text);
 }
 
 // -------------------------------------------------------------------- audio
 
-ClipInfo SdlBackend::LoadClip(const std::string& path) {
+ClipInfo SdlDriver::LoadClip(const std::string& path) {
     return mClips.Load(path);
 }
-ChannelHandle SdlBackend::CreateChannel() {
+ChannelHandle SdlDriver::CreateChannel() {
     return mChannels.Create();
 }
 
-void SdlBackend::SetChannel(ChannelHandle channel, const ChannelSettings& settings) {
+void SdlDriver::SetChannel(ChannelHandle channel, const ChannelSettings& settings) {
     mChannels.Set(channel, settings);
 }
 
-void SdlBackend::Play(ChannelHandle channel) {
+void SdlDriver::Play(ChannelHandle channel) {
     mChannels.Play(channel);
 }
-void SdlBackend::Stop(ChannelHandle channel) {
+void SdlDriver::Stop(ChannelHandle channel) {
     mChannels.Stop(channel);
 }
 
-void SdlBackend::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
+void SdlDriver::PlayOneShot(ChannelHandle channel, ClipHandle clip, float volume) {
     mChannels.PlayOneShot(channel, clip, volume);
 }
 
-void SdlBackend::Vibrate() {
+void SdlDriver::Vibrate() {
     mHaptics.Vibrate();
 }
 
 // ------------------------------------------------------------ outside world
 
-bool SdlBackend::OpenUrl(const std::string& url) {
+bool SdlDriver::OpenUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
         LogError("cannot open " + url + ": " + SDL_GetError());
         return false;
@@ -289,8 +290,8 @@ bool SdlBackend::OpenUrl(const std::string& url) {
     return true;
 }
 
-bool SdlBackend::SetClipboardText(const std::string& text) {
-    // The clipboard belongs to the video system, which an offscreen backend never starts.
+bool SdlDriver::SetClipboardText(const std::string& text) {
+    // The clipboard belongs to the video system, which an offscreen driver never starts.
     if (!mWindow->Window()) {
         return false;
     }
@@ -301,7 +302,7 @@ bool SdlBackend::SetClipboardText(const std::string& text) {
     return true;
 }
 
-std::string SdlBackend::UserDataFolder() {
+std::string SdlDriver::UserDataFolder() {
     if (!mUserDataFolder) {
         const SdlTextPtr path{SDL_GetPrefPath(ORGANISATION, APPLICATION)};
         if (!path) {
@@ -313,25 +314,25 @@ std::string SdlBackend::UserDataFolder() {
     return *mUserDataFolder;
 }
 
-std::string SdlBackend::PlatformName() const {
+std::string SdlDriver::PlatformName() const {
     return SDL_GetPlatform();
 }
 
 // --------------------------------------------------------------------- time
 
-double SdlBackend::Now() {
+double SdlDriver::Now() {
     return static_cast<double>(SDL_GetPerformanceCounter() - mStartCounter) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void SdlBackend::Wake() {
+void SdlDriver::Wake() {
     // SDL_PushEvent is safe from any thread; the event only ends the wait.
     SDL_Event event{};
     event.type = SDL_USEREVENT;
     SDL_PushEvent(&event);
 }
 
-void SdlBackend::WaitForEvents(double maxSeconds) {
+void SdlDriver::WaitForEvents(double maxSeconds) {
     if (mMemory.Settled(Now())) {
         mPainter.SetResizing(false);
     }

@@ -1,4 +1,4 @@
-#include "platform/web/WebBackend.h"
+#include "platform/web/WebDriver.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -32,7 +32,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellmara_page_typed(const char* text) {
 
 namespace platform {
 
-std::unique_ptr<WebBackend> WebBackend::Create(SdlBackendOptions options, std::string& error) {
+std::unique_ptr<WebDriver> WebDriver::Create(SdlDriverOptions options, std::string& error) {
     // The window is the page's canvas: its size follows the page (SDL reads the
     // canvas's CSS size, index.html fills the page with it) and its pixels the
     // device pixel ratio.
@@ -54,49 +54,49 @@ std::unique_ptr<WebBackend> WebBackend::Create(SdlBackendOptions options, std::s
     if (!window) {
         return nullptr;
     }
-    return std::make_unique<WebBackend>(options, std::move(library), std::move(window));
+    return std::make_unique<WebDriver>(options, std::move(library), std::move(window));
 }
 
-WebBackend::WebBackend(const SdlBackendOptions& options, std::unique_ptr<SdlLibrary> library,
-                       std::unique_ptr<SdlWindow> window)
-    : SdlBackend(options, std::move(library), std::move(window), std::make_unique<PagePictures>()),
+WebDriver::WebDriver(const SdlDriverOptions& options, std::unique_ptr<SdlLibrary> library,
+                     std::unique_ptr<SdlWindow> window)
+    : SdlDriver(options, std::move(library), std::move(window), std::make_unique<PagePictures>()),
       mMobile(WebPage::IsMobile()) {}
 
-void WebBackend::StartTextInput() {
-    SdlBackend::StartTextInput();
+void WebDriver::StartTextInput() {
+    SdlDriver::StartTextInput();
     if (mMobile) {
         WebPage::ShowKeyboard(true);
     }
 }
 
-void WebBackend::StopTextInput() {
-    SdlBackend::StopTextInput();
+void WebDriver::StopTextInput() {
+    SdlDriver::StopTextInput();
     if (mMobile) {
         WebPage::ShowKeyboard(false);
     }
 }
 
-PixelSize WebBackend::GetDisplaySize() const {
+PixelSize WebDriver::GetDisplaySize() const {
     return WebPage::ScreenPixels();
 }
 
-float WebBackend::GetDisplayDpi() const {
+float WebDriver::GetDisplayDpi() const {
     return WebPage::ScreenDpi();
 }
 
-bool WebBackend::OpenUrl(const std::string& url) {
+bool WebDriver::OpenUrl(const std::string& url) {
     return WebPage::OpenInNewTab(url);
 }
 
-std::string WebBackend::UserDataFolder() {
+std::string WebDriver::UserDataFolder() {
     return DATA_FOLDER;
 }
 
-std::string WebBackend::PlatformName() const {
+std::string WebDriver::PlatformName() const {
     return PLATFORM_NAME;
 }
 
-void WebBackend::DescribeDevice(DeviceFacts& facts) const {
+void WebDriver::DescribeDevice(DeviceFacts& facts) const {
     facts.webBuild = true;
     facts.platformName = PLATFORM_NAME;
     facts.mobile = WebPage::IsMobile();
@@ -108,12 +108,12 @@ void WebBackend::DescribeDevice(DeviceFacts& facts) const {
     facts.screenDpi = WebPage::ScreenDpi();
 }
 
-void WebBackend::WaitForEvents(double maxSeconds) {
+void WebDriver::WaitForEvents(double maxSeconds) {
     (void)maxSeconds;
-    SdlBackend::WaitForEvents(0.0);
+    SdlDriver::WaitForEvents(0.0);
 }
 
-bool WebBackend::EventsWaiting() const {
+bool WebDriver::EventsWaiting() const {
     SDL_PumpEvents();
     return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
