@@ -1,9 +1,9 @@
 #include "app/GameBoot.h"
 
-#include "backend/OnlineServices.h"
-#include "backend/OnlineStartupServices.h"
+#include "backend/OnlineClients.h"
+#include "backend/OnlineStartupSteps.h"
 #include "services/AnalyticsSpoolDelivery.h"
-#include "services/ReminderServices.h"
+#include "services/DailyReminders.h"
 
 #include "common/core/MyLogger.h"
 #include "common/core/RandomSource.h"
@@ -70,7 +70,7 @@ GameBoot::GameBoot(std::unique_ptr<platform::Driver> driver, const CommandLine& 
     RegisterControllers();
     SetTableOptions(line);
     InstallSessionTimers();
-    InstallOnlineServices(line);
+    InstallOnlineClients(line);
 
     // The gallery has no controller named in its layout: it is the only scene
     // attached by name.
@@ -97,7 +97,7 @@ std::vector<std::string> GameBoot::FirstSceneImages(const CommandLine& line) {
 
 GameBoot::~GameBoot() {
     if (mShell) {
-        if (OnlineServices* online = mShell->Services().Online()) {
+        if (OnlineClients* online = mShell->Services().Online()) {
             // What waits for the collector goes now, within a moment; the rest stays spooled.
             online->Spool().Flush(mApp->Queue());
             online->HouseAds().SetPresenter(nullptr);
@@ -121,7 +121,7 @@ void GameBoot::RegisterControllers() {
     });
 }
 
-void GameBoot::InstallOnlineServices(const CommandLine& line) {
+void GameBoot::InstallOnlineClients(const CommandLine& line) {
     const ServiceAddresses addresses{line.remoteConfigUrl, line.collectorUrl, line.probeUrl};
     if (!addresses.Any()) {
         // Offline: the start-up's offline services stay and nothing waits; the
@@ -133,20 +133,20 @@ void GameBoot::InstallOnlineServices(const CommandLine& line) {
     }
     GameServices& services = mShell->Services();
     GameManager& manager = mShell->Manager();
-    OnlineServices::Settings settings;
+    OnlineClients::Settings settings;
     settings.developmentHost = line.dev;
     settings.creatives = [resources = &mApp->GetResources()](const std::string& placement) {
         return HouseAdPresenter::HasArt(*resources, placement);
     };
-    auto online = std::make_unique<OnlineServices>(*mApp, addresses, services.Timers(), std::move(settings));
+    auto online = std::make_unique<OnlineClients>(*mApp, addresses, services.Timers(), std::move(settings));
     online->SetAdReports({[&manager](const std::string& placement) { manager.SendAdShown(placement); },
                           [&manager](const std::string& placement) { manager.SendAdClicked(placement); }});
     mAdPresenter = std::make_unique<HouseAdPresenter>(services, line.autoplay);
     online->HouseAds().SetPresenter(mAdPresenter.get());
-    services.SetStartupServices(
-        std::make_unique<OnlineStartupServices>(*online, services.Timers(), services.Reminders().Reminders(),
-                                                [&manager] { manager.SendUserDetailsToServer(); }));
-    services.SetOnlineServices(std::move(online));
+    services.SetStartupSteps(
+        std::make_unique<OnlineStartupSteps>(*online, services.Timers(), services.Reminders().Reminders(),
+                                             [&manager] { manager.SendUserDetailsToServer(); }));
+    services.SetOnlineClients(std::move(online));
 }
 
 void GameBoot::InstallSessionTimers() {

@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/Application.h"
-#include "platform/services/AnalyticsSpool.h"
+#include "platform/standins/AnalyticsSpool.h"
 
 namespace Game {
 
@@ -43,7 +43,7 @@ private:
     // The reminders' session timers, where the desktop has a session for them.
     void InstallSessionTimers();
     // With any service address given: the real clients and their start-up.
-    void InstallOnlineServices(const CommandLine& line);
+    void InstallOnlineClients(const CommandLine& line);
     void QuitWhenSent();
 
     std::unique_ptr<platform::Application> mApp;

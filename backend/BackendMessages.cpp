@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "backend/OnlineServices.h"
+#include "backend/OnlineClients.h"
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "common/core/PrintDataExtension.h"
@@ -85,14 +85,14 @@ const M GAME_PLAYED{"SendGamePlayedEvent",
 }  // namespace
 
 BackendMessages::BackendMessages(platform::Application& app, LogTitle title,
-                                 std::function<OnlineServices*()> online)
+                                 std::function<OnlineClients*()> online)
     : mApp(app), mTitle(title), mOnline(std::move(online)) {}
 
 void BackendMessages::SendMessage(const Message& message, const std::function<OrderedTextMap()>& fields,
                                   std::function<void(const OrderedTextMap&)> onSuccess,
                                   std::function<void(bool)> response) {
     MyLogger::Log(mTitle, std::string(message.name) + " called...");
-    OnlineServices* online = mOnline ? mOnline() : nullptr;
+    OnlineClients* online = mOnline ? mOnline() : nullptr;
     if (online == nullptr) {
         // A run without outside services: the message has nowhere to go.
         MyLogger::Log(mTitle, std::string(message.name) + " offline: not sent");

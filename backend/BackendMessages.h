@@ -12,7 +12,7 @@ class Application;
 }
 
 namespace Game {
-class OnlineServices;
+class OnlineClients;
 }
 
 namespace Game::ServerHandler {
@@ -28,7 +28,7 @@ public:
     // `title` names the lines the messages write (their owner's); `online`
     // answers the clients of the outside services when a message is sent,
     // none on a run that stays offline.
-    BackendMessages(platform::Application& app, LogTitle title, std::function<OnlineServices*()> online);
+    BackendMessages(platform::Application& app, LogTitle title, std::function<OnlineClients*()> online);
 
     void SendUserDetailsToServer();
     void UpdateUserNameOnServer(const std::string& user_name);
@@ -49,7 +49,7 @@ private:
 
     platform::Application& mApp;
     LogTitle mTitle;
-    std::function<OnlineServices*()> mOnline;
+    std::function<OnlineClients*()> mOnline;
 };
 
 }  // namespace Game::ServerHandler

@@ -27,7 +27,7 @@
 #include "backend/ServerConnectionConfig.h"
 #include "platform/HttpClient.h"
 #include "platform/MainThreadQueue.h"
-#include "platform/services/RemoteConfigClient.h"
+#include "platform/standins/RemoteConfigClient.h"
 #include "services/RemoteConfigManager.h"
 
 namespace {

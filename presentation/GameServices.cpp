@@ -1,12 +1,12 @@
 #include "presentation/GameServices.h"
 
-#include "backend/OnlineServices.h"
+#include "backend/OnlineClients.h"
 #include "platform/Application.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/ScreenController.h"
-#include "services/OfflineStartupServices.h"
-#include "services/ReminderServices.h"
+#include "services/DailyReminders.h"
+#include "services/OfflineStartupSteps.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/MySoundManager.h"
 
@@ -34,9 +34,9 @@ GameServices::GameServices(platform::Application& app)
           Sounds::MySoundManager::DefaultSounds(), [&app] { return app.FirstFrameShown(); })),
       mScreens(std::make_unique<Screen::ScreenController>(app, *mSounds)),
       mDialogs(std::make_unique<Dialog::DialogController>(app)),
-      mReminders(std::make_unique<ReminderServices>(app.DataFolder(), app.Queue(), app.Device().productName,
-                                                    &NotificationsOn)),
-      mStartup(std::make_unique<OfflineStartupServices>(mTimers, mReminders->Reminders())) {}
+      mReminders(std::make_unique<DailyReminders>(app.DataFolder(), app.Queue(), app.Device().productName,
+                                                  &NotificationsOn)),
+      mStartup(std::make_unique<OfflineStartupSteps>(mTimers, mReminders->Reminders())) {}
 
 void GameServices::SetManager(IGameManager* manager) {
     if (mManager != nullptr && IGameManager::Instance() == mManager) {
@@ -48,13 +48,13 @@ void GameServices::SetManager(IGameManager* manager) {
     }
 }
 
-void GameServices::SetStartupServices(std::unique_ptr<StartupServices> startup) {
+void GameServices::SetStartupSteps(std::unique_ptr<StartupSteps> startup) {
     if (startup) {
         mStartup = std::move(startup);
     }
 }
 
-void GameServices::SetOnlineServices(std::unique_ptr<OnlineServices> online) {
+void GameServices::SetOnlineClients(std::unique_ptr<OnlineClients> online) {
     mReminders->SetCrashReports(online ? &online->CrashReports() : nullptr);
     mOnline = std::move(online);
 }

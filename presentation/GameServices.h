@@ -10,7 +10,7 @@
 #include "presentation/TableOptions.h"
 #include "rules/RoundDataModel.h"
 #include "services/AnalyticsManager.h"
-#include "services/StartupServices.h"
+#include "services/StartupSteps.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/ScreenLayoutDataController.h"
 #include "timing/TimerHelper.h"
@@ -22,8 +22,8 @@ class Application;
 namespace Game {
 
 class IGameManager;
-class OnlineServices;
-class ReminderServices;
+class OnlineClients;
+class DailyReminders;
 
 namespace Sounds {
 class MySoundManager;
@@ -76,14 +76,14 @@ public:
     Playing::GameSaveStore& SavedGames() { return mSavedGames; }
     // The outside services the start-up sets up: an offline device's until
     // the real clients are installed here.
-    StartupServices& Startup() const { return *mStartup; }
-    void SetStartupServices(std::unique_ptr<StartupServices> startup);
+    StartupSteps& Startup() const { return *mStartup; }
+    void SetStartupSteps(std::unique_ptr<StartupSteps> startup);
     // The daily reminders, kept on every run.
-    ReminderServices& Reminders() const { return *mReminders; }
+    DailyReminders& Reminders() const { return *mReminders; }
     // The clients of the outside services, when addresses were given; none
     // on a run that stays offline.
-    OnlineServices* Online() const { return mOnline.get(); }
-    void SetOnlineServices(std::unique_ptr<OnlineServices> online);
+    OnlineClients* Online() const { return mOnline.get(); }
+    void SetOnlineClients(std::unique_ptr<OnlineClients> online);
 
     // Games played to their end in this run; counts one more and returns the count.
     int CountFinishedGame() { return ++mGamesFinished; }
@@ -106,9 +106,9 @@ private:
     std::unique_ptr<Sounds::MySoundManager> mSounds;
     std::unique_ptr<Screen::ScreenController> mScreens;
     std::unique_ptr<Dialog::DialogController> mDialogs;
-    std::unique_ptr<ReminderServices> mReminders;
-    std::unique_ptr<StartupServices> mStartup;
-    std::unique_ptr<OnlineServices> mOnline;
+    std::unique_ptr<DailyReminders> mReminders;
+    std::unique_ptr<StartupSteps> mStartup;
+    std::unique_ptr<OnlineClients> mOnline;
 };
 
 }  // namespace Game

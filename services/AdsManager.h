@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/HouseAds.h"
+#include "platform/standins/HouseAds.h"
 #include "services/AdsListener.h"
 #include "services/AnalyticsEvent.h"
 

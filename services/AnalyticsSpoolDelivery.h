@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/DeviceFacts.h"
-#include "platform/services/AnalyticsSpool.h"
+#include "platform/standins/AnalyticsSpool.h"
 
 namespace Game {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/services/HouseAds.h"
+#include "platform/standins/HouseAds.h"
 
 namespace Game {
 

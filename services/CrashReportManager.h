@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/services/AnalyticsSpool.h"
+#include "platform/standins/AnalyticsSpool.h"
 
 namespace Game {
 

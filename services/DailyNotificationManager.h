@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/ReminderScheduler.h"
+#include "platform/standins/ReminderScheduler.h"
 #include "services/CrashReportManager.h"
 
 namespace Game {

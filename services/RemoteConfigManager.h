@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/services/RemoteConfigClient.h"
+#include "platform/standins/RemoteConfigClient.h"
 
 namespace Game {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/services/AnalyticsSpool.h"
+#include "platform/standins/AnalyticsSpool.h"
 #include "services/CrashReportManager.h"
 
 namespace Game {

@@ -7,7 +7,7 @@
 #include "presentation/GameServices.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/ScreenController.h"
-#include "services/StartupServices.h"
+#include "services/StartupSteps.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "shell/EditNameDialogController.h"
 #include "shell/LoaderScreenController.h"
@@ -168,7 +168,7 @@ void GameManager::StartUp() {
         return;
     }
     mStarted = true;
-    StartupServices& startup = mServices.Startup();
+    StartupSteps& startup = mServices.Startup();
     const bool networkAvailable = startup.ProbeReachability();
     MyLogger::LogError(this, [&] { return "IsNetworkAvailable " + ToText(networkAvailable); });
     startup.ScheduleReminders();
@@ -182,7 +182,7 @@ void GameManager::StartUp() {
 
 void GameManager::InitData(std::function<void(bool)> done) {
     MyLogger::Log(this, "InitData...");
-    StartupServices& startup = mServices.Startup();
+    StartupSteps& startup = mServices.Startup();
     startup.CheckServices([&startup, done = std::move(done)](bool servicesReady) {
         if (!servicesReady) {
             done(false);
@@ -194,7 +194,7 @@ void GameManager::InitData(std::function<void(bool)> done) {
 
 void GameManager::OnDataSetUp(bool succeeded) {
     MyLogger::Log(this, [&] { return "InitData=>finished, success " + ToText(succeeded); });
-    StartupServices& startup = mServices.Startup();
+    StartupSteps& startup = mServices.Startup();
     startup.BuildBackendAddresses();
     startup.SendDeviceDetails();
     startup.InitialiseAdvertising();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ElementRef.h"
-#include "platform/services/HouseAds.h"
+#include "platform/standins/HouseAds.h"
 
 namespace platform {
 class Element;

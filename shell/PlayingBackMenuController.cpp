@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/OnlineServices.h"
+#include "backend/OnlineClients.h"
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
@@ -20,8 +20,8 @@
 #include "presentation/screens/ScreenController.h"
 #include "services/AnalyticsManager.h"
 #include "services/BannerAdManager.h"
+#include "services/DailyReminders.h"
 #include "services/OpenHyperlinks.h"
-#include "services/ReminderServices.h"
 #include "settings/AppDataManager.h"
 #include "settings/GameStatisticsManager.h"
 #include "settings/MySoundManager.h"
@@ -127,7 +127,7 @@ void PlayingBackMenuController::ShowBannerAd() {
     // The answer may come after the menu (or the services) are gone.
     manager->CanShowAd(BannerAdManager::defaultBannerID,
                        [services = &mServices, alive = Owner().Ref()](bool canShow) {
-                           OnlineServices* online = services->Online();
+                           OnlineClients* online = services->Online();
                            const platform::Element* menu = alive.Get();
                            if (!canShow || online == nullptr || menu == nullptr || !menu->IsActiveSelf()) {
                                return;
@@ -141,7 +141,7 @@ void PlayingBackMenuController::ShowBannerAd() {
 void PlayingBackMenuController::HideBannerAd() {
     MyLogger::Log(this, "HideBannerAd");
     try {
-        if (OnlineServices* online = mServices.Online()) {
+        if (OnlineClients* online = mServices.Online()) {
             online->Banner().Hide();
         }
     } catch (const std::exception& e) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "backend/OnlineServices.h"
+#include "backend/OnlineClients.h"
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
@@ -242,7 +242,7 @@ void RoundLifecycle::OnChoiceNextStep(bool showAd, const std::optional<std::stri
         return;
     }
     canShowScoreBoardCloseAd = false;
-    Game::OnlineServices* online = mTable.Services().Online();
+    Game::OnlineClients* online = mTable.Services().Online();
     if (online == nullptr) {
         next();  // no advertising on a run without services
         return;

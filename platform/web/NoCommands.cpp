@@ -1,7 +1,7 @@
 // A page starts no programs: the web build's SpawnCommandRunner runs nothing.
 // (No game part asks for it there: the reminders' session timers are a
 // desktop session's, and a page has none.)
-#include "platform/services/CommandRunner.h"
+#include "platform/standins/CommandRunner.h"
 
 namespace platform {
 

@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "backend/OnlineServices.h"
-#include "backend/OnlineStartupServices.h"
+#include "backend/OnlineClients.h"
+#include "backend/OnlineStartupSteps.h"
 #include "common/core/RandomSource.h"
 #include "platform/headless/HeadlessApp.h"
-#include "platform/services/AnalyticsSpool.h"
+#include "platform/standins/AnalyticsSpool.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/GameServices.h"
 #include "presentation/ScoreScreenHandler.h"
 #include "presentation/UserPanelController.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
-#include "services/ReminderServices.h"
+#include "services/DailyReminders.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/ScreenLayoutDataController.h"
 #include "shell/AppShell.h"
@@ -40,7 +40,7 @@ namespace {
 constexpr const char* PROBE_PAGE =
     "<html itemscope itemtype=\"http://schema.org/WebPage\" lang=\"en\"></html>";
 
-using Game::OnlineServices;
+using Game::OnlineClients;
 using Game::ServiceAddresses;
 
 // One app with the real clients at `addresses`, as the program installs them.
@@ -48,22 +48,22 @@ struct OnlineApp {
     explicit OnlineApp(const ServiceAddresses& addresses, bool notificationsOn = false) {
         Game::LocalDataPreferenceManager::SetBool(Game::LocalDataPreferenceManager::KeyNotification,
                                                   notificationsOn);
-        OnlineServices::Settings settings;
-        auto online = std::make_unique<OnlineServices>(app.App(), addresses, shell.Services().Timers(),
-                                                       std::move(settings));
+        OnlineClients::Settings settings;
+        auto online = std::make_unique<OnlineClients>(app.App(), addresses, shell.Services().Timers(),
+                                                      std::move(settings));
         Game::GameManager& manager = shell.Manager();
         online->SetAdReports({[&manager](const std::string& p) { manager.SendAdShown(p); },
                               [&manager](const std::string& p) { manager.SendAdClicked(p); }});
-        shell.Services().SetStartupServices(std::make_unique<Game::OnlineStartupServices>(
+        shell.Services().SetStartupSteps(std::make_unique<Game::OnlineStartupSteps>(
             *online, shell.Services().Timers(), shell.Services().Reminders().Reminders(),
             [&manager] { manager.SendUserDetailsToServer(); }));
-        shell.Services().SetOnlineServices(std::move(online));
+        shell.Services().SetOnlineClients(std::move(online));
     }
     bool LoginOpen() {
         return dynamic_cast<Game::Screen::LoginScreenController*>(shell.Services().Screens().Top()) !=
                nullptr;
     }
-    OnlineServices& Online() { return *shell.Services().Online(); }
+    OnlineClients& Online() { return *shell.Services().Online(); }
 
     platform::HeadlessApp app;
     Game::AppShell shell{app.App()};
@@ -214,7 +214,7 @@ TEST_F(MessageTest, TheMenuShowsTheBannerWhenTheBackendAllowsItAndAClickOpensThe
     app.Scenes().LoadSceneAsync("SplashScene");
     ASSERT_TRUE(RunUntil([&] { return online->LoginOpen(); }));
     FillAddresses();
-    OnlineServices& services = online->Online();
+    OnlineClients& services = online->Online();
     Game::HouseAdPresenter presenter(online->shell.Services(), false);
     services.HouseAds().SetPresenter(&presenter);
     services.RemoteConfigClient().SetDefaults({{"show_ads", true}, {"gameid_android", "9929734"}});
@@ -252,7 +252,7 @@ TEST_F(MessageTest, TheTableStandsStillWhileTheAdvertisementAfterItsBoardIsShown
     app.Scenes().LoadSceneAsync("SplashScene");
     ASSERT_TRUE(RunUntil([&] { return online->LoginOpen(); }));
     FillAddresses();
-    OnlineServices& services = online->Online();
+    OnlineClients& services = online->Online();
     Game::HouseAdPresenter presenter(online->shell.Services(), false);
     services.HouseAds().SetPresenter(&presenter);
     services.RemoteConfigClient().SetDefaults({{"show_ads", true}, {"gameid_android", "9929734"}});

@@ -1,4 +1,4 @@
-#include "platform/services/AnalyticsSpool.h"
+#include "platform/standins/AnalyticsSpool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/services/BackgroundCommands.h"
+#include "platform/standins/BackgroundCommands.h"
 
 #include <gtest/gtest.h>
 

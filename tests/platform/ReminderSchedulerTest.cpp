@@ -1,4 +1,4 @@
-#include "platform/services/ReminderScheduler.h"
+#include "platform/standins/ReminderScheduler.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

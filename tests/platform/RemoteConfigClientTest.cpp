@@ -1,4 +1,4 @@
-#include "platform/services/RemoteConfigClient.h"
+#include "platform/standins/RemoteConfigClient.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/FileUtil.h"
-#include "platform/services/AnalyticsSpool.h"
+#include "platform/standins/AnalyticsSpool.h"
 #include "tests/server/BackendHttpFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/RemoteConfigClient.h"
+#include "platform/standins/RemoteConfigClient.h"
 #include "services/AnalyticsManager.h"
 #include "services/BannerAdManager.h"
 #include "services/RemoteConfigManager.h"

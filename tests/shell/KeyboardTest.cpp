@@ -10,7 +10,7 @@
 #include "platform/Stage.h"
 #include "platform/Text.h"
 #include "platform/TextInput.h"
-#include "platform/services/HouseAds.h"
+#include "platform/standins/HouseAds.h"
 #include "presentation/SimpleAlertDialogController.h"
 #include "shell/HouseAdPresenter.h"
 #include "shell/LoginScreenController.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/headless/LogRecorder.h"
-#include "services/ReminderServices.h"
-#include "services/StartupServices.h"
+#include "services/DailyReminders.h"
+#include "services/StartupSteps.h"
 #include "shell/LoginScreenController.h"
 #include "tests/shell/AppFixture.h"
 #include "tests/support/HangingCommand.h"
@@ -16,9 +16,9 @@ namespace {
 using Game::Screen::LoginScreenController;
 using ShellTesting::AppFixture;
 
-// Start-up services that note each call and answer the asynchronous steps
+// Start-up steps that note each call and answer the asynchronous steps
 // half a second later, as a slow network would.
-class RecordingStartup final : public Game::StartupServices {
+class RecordingStartup final : public Game::StartupSteps {
 public:
     RecordingStartup(std::vector<std::string>& calls, const Game::TimerHelper& timers, bool servicesOk,
                      bool configOk)
@@ -72,7 +72,7 @@ TEST(StartupOrderTest, EveryStepRunsInOrderAndTheLoginScreenOpensWhateverTheServ
         platform::HeadlessApp fresh;
         Game::AppShell freshShell(fresh.App());
         std::vector<std::string> calls;
-        freshShell.Services().SetStartupServices(std::make_unique<RecordingStartup>(
+        freshShell.Services().SetStartupSteps(std::make_unique<RecordingStartup>(
             calls, freshShell.Services().Timers(), c.servicesOk, c.configOk));
         fresh.App().Scenes().LoadSceneAsync("SplashScene");
         ASSERT_TRUE(fresh.AdvanceUntil([&] { return !calls.empty(); }, 1.0));
@@ -98,7 +98,7 @@ TEST(StartupOrderTest, TheStartUpBeginsWithTheFrameAfterTheSplashIsDrawn) {
     platform::HeadlessApp fresh;
     Game::AppShell freshShell(fresh.App());
     std::vector<std::string> calls;
-    freshShell.Services().SetStartupServices(
+    freshShell.Services().SetStartupSteps(
         std::make_unique<RecordingStartup>(calls, freshShell.Services().Timers(), true, true));
     fresh.App().Scenes().LoadSceneAsync("SplashScene");
     ASSERT_TRUE(fresh.AdvanceUntil([&] { return fresh.Find("SplashScene") != nullptr; }, 1.0));
@@ -117,6 +117,8 @@ TEST_F(StartupTest, AnOfflineDeviceLogsTheProbeAndEndsOnTheLoginScreenOnALaterFr
     for (const char* step : {"BuildBackendAddresses", "SendDeviceDetails", "InitialiseAdvertising"}) {
         EXPECT_TRUE(log.Contains(step)) << step;
     }
+    // The offline steps' lines keep the title they were known by.
+    EXPECT_TRUE(log.Contains("[OfflineStartupServices]\nBuildBackendAddresses=>no remote data"));
     // The start-up runs once: a second start of the first scene does not repeat it.
     log.Clear();
     Load("SplashScene");

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/CommandRunner.h"
+#include "platform/standins/CommandRunner.h"
 #include "tests/support/TestFiles.h"
 
 namespace TestSupport {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/CommandRunner.h"
+#include "platform/standins/CommandRunner.h"
 
 namespace TestSupport {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "backend/OnlineServices.h"
+#include "backend/OnlineClients.h"
 #include "rules/RoundDataModel.h"
 #include "tests/support/LocalServer.h"
 #include "tests/table/TableFixture.h"
@@ -61,16 +61,16 @@ protected:
             response.set_content(PROBE_PAGE, "text/html");
         });
         mProbe.Start();
-        Game::OnlineServices::Settings settings;
+        Game::OnlineClients::Settings settings;
         settings.creatives = [this](const std::string&) { return creativeThere; };
-        auto online = std::make_unique<Game::OnlineServices>(
+        auto online = std::make_unique<Game::OnlineClients>(
             mHeadless->App(), Game::ServiceAddresses{"", "", mProbe.Url("/probe")}, mServices->Timers(),
             std::move(settings));
         presenter.onShow = [this](ShowEnd finished) { GetParam().show(*this, std::move(finished)); };
         online->HouseAds().SetPresenter(&presenter);
         online->RemoteConfigClient().SetDefaults({{"show_ads", true}, {"gameid_android", "9929734"}});
         online->Ads().Initialize();
-        mServices->SetOnlineServices(std::move(online));
+        mServices->SetOnlineClients(std::move(online));
         mManager->adAnswer = true;  // the backend allows the advertisement
     }
     ~RoundEndAdvertisementTest() override { mServices->Online()->HouseAds().SetPresenter(nullptr); }

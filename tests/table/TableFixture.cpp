@@ -15,7 +15,7 @@
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "services/AnalyticsManager.h"
-#include "services/ReminderServices.h"
+#include "services/DailyReminders.h"
 #include "settings/AppDataManager.h"
 #include "settings/GameSpeed.h"
 #include "settings/LocalDataPreferenceManager.h"

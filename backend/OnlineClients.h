@@ -6,9 +6,9 @@
 #include "backend/ConnectivityHelper.h"
 #include "backend/ServerConnectionConfig.h"
 #include "backend/ServerConnectionHelper.h"
-#include "platform/services/AnalyticsSpool.h"
-#include "platform/services/HouseAds.h"
-#include "platform/services/RemoteConfigClient.h"
+#include "platform/standins/AnalyticsSpool.h"
+#include "platform/standins/HouseAds.h"
+#include "platform/standins/RemoteConfigClient.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsSpoolDelivery.h"
 #include "services/BannerAdManager.h"
@@ -39,7 +39,7 @@ struct ServiceAddresses {
 // configuration, the backend's addresses, the probe and the advertising SDK
 // with its two managers. The backend messages are sent from
 // the app manager through these.
-class OnlineServices {
+class OnlineClients {
 public:
     // How the backend reports a shown or clicked advertisement (the app manager's messages).
     struct AdReports {
@@ -52,11 +52,11 @@ public:
         platform::HouseAds::CreativeCheck creatives;  // whether a placement's house art is there
     };
 
-    OnlineServices(platform::Application& app, const ServiceAddresses& addresses, const TimerHelper& timers,
-                   Settings settings);
-    ~OnlineServices();
-    OnlineServices(const OnlineServices&) = delete;
-    OnlineServices& operator=(const OnlineServices&) = delete;
+    OnlineClients(platform::Application& app, const ServiceAddresses& addresses, const TimerHelper& timers,
+                  Settings settings);
+    ~OnlineClients();
+    OnlineClients(const OnlineClients&) = delete;
+    OnlineClients& operator=(const OnlineClients&) = delete;
 
     void SetAdReports(AdReports reports) { mAdReports = std::move(reports); }
 

@@ -1,4 +1,4 @@
-#include "platform/services/JsonLinesSpool.h"
+#include "platform/standins/JsonLinesSpool.h"
 
 #include <algorithm>
 #include <cstdio>

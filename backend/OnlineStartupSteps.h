@@ -2,21 +2,21 @@
 
 #include <functional>
 
-#include "services/StartupServices.h"
+#include "services/StartupSteps.h"
 
 namespace Game {
 
 class DailyNotificationManager;
-class OnlineServices;
+class OnlineClients;
 class TimerHelper;
 
 // The start-up's steps over the real service clients. The device details
 // are the app manager's message, and the reminders are kept online or not,
 // so both are handed in.
-class OnlineStartupServices final : public StartupServices {
+class OnlineStartupSteps final : public StartupSteps {
 public:
-    OnlineStartupServices(OnlineServices& services, const TimerHelper& timers,
-                          DailyNotificationManager& reminders, std::function<void()> sendDeviceDetails)
+    OnlineStartupSteps(OnlineClients& services, const TimerHelper& timers,
+                       DailyNotificationManager& reminders, std::function<void()> sendDeviceDetails)
         : mServices(services),
           mTimers(timers),
           mReminders(reminders),
@@ -34,7 +34,7 @@ private:
     // Answers on a later frame even when the client answered inside the call.
     void AnswerLater(Done done, bool ok) const;
 
-    OnlineServices& mServices;
+    OnlineClients& mServices;
     const TimerHelper& mTimers;
     DailyNotificationManager& mReminders;
     std::function<void()> mSendDeviceDetails;

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/services/BackgroundCommands.h"
+#include "platform/standins/BackgroundCommands.h"
 
 namespace platform {
 

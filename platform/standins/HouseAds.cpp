@@ -1,4 +1,4 @@
-#include "platform/services/HouseAds.h"
+#include "platform/standins/HouseAds.h"
 
 #include <algorithm>
 #include <cctype>

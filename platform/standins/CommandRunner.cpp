@@ -1,4 +1,4 @@
-#include "platform/services/CommandRunner.h"
+#include "platform/standins/CommandRunner.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

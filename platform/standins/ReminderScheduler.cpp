@@ -1,4 +1,4 @@
-#include "platform/services/ReminderScheduler.h"
+#include "platform/standins/ReminderScheduler.h"
 
 #include <fmt/format.h>
 #include <algorithm>

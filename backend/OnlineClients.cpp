@@ -1,4 +1,4 @@
-#include "backend/OnlineServices.h"
+#include "backend/OnlineClients.h"
 
 #include "common/core/ActionExtension.h"
 #include "platform/Application.h"
@@ -6,8 +6,8 @@
 
 namespace Game {
 
-OnlineServices::OnlineServices(platform::Application& app, const ServiceAddresses& addresses,
-                               const TimerHelper& timers, Settings settings)
+OnlineClients::OnlineClients(platform::Application& app, const ServiceAddresses& addresses,
+                             const TimerHelper& timers, Settings settings)
     : mHttp(app.Http()),
       mSpool(app.Http(), app.DataFolder(), addresses.collector,
              AnalyticsSpoolDelivery::LineStampOf(app.Device())),
@@ -31,9 +31,9 @@ OnlineServices::OnlineServices(platform::Application& app, const ServiceAddresse
     });
 }
 
-OnlineServices::~OnlineServices() = default;
+OnlineClients::~OnlineClients() = default;
 
-BannerAdManager& OnlineServices::Banner() {
+BannerAdManager& OnlineClients::Banner() {
     if (!mBanner) {
         mBanner = std::make_unique<BannerAdManager>(
             mAds, BannerAdManager::Hooks{[this](const std::string& placement) {

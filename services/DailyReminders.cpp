@@ -1,11 +1,11 @@
-#include "services/ReminderServices.h"
+#include "services/DailyReminders.h"
 
 #include <random>
 
 namespace Game {
 
-ReminderServices::ReminderServices(const std::string& dataFolder, platform::MainThreadQueue& queue,
-                                   std::string productName, std::function<bool()> notificationsOn)
+DailyReminders::DailyReminders(const std::string& dataFolder, platform::MainThreadQueue& queue,
+                               std::string productName, std::function<bool()> notificationsOn)
     : mQueue(queue),
       mScheduler(dataFolder, nullptr),
       mReminders(mScheduler, nullptr, std::move(notificationsOn), std::move(productName)) {
@@ -16,9 +16,9 @@ ReminderServices::ReminderServices(const std::string& dataFolder, platform::Main
     });
 }
 
-ReminderServices::~ReminderServices() = default;
+DailyReminders::~DailyReminders() = default;
 
-void ReminderServices::SetCommandRunner(std::unique_ptr<platform::CommandRunner> runner) {
+void DailyReminders::SetCommandRunner(std::unique_ptr<platform::CommandRunner> runner) {
     mScheduler.SetCommands(nullptr);
     mCommands = runner ? std::make_unique<platform::BackgroundCommands>(std::move(runner), mQueue) : nullptr;
     mScheduler.SetCommands(mCommands.get());

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "services/StartupServices.h"
+#include "services/StartupSteps.h"
 
 namespace Game {
 
 class DailyNotificationManager;
 class TimerHelper;
 
-// The start-up services of a device without network and without the hosted
+// The start-up steps of a device without network and without the hosted
 // services: no network, a failed services check, a failed fetch, no backend
 // addresses, and messages dropped; the reminders, local to the device, are
 // scheduled all the same. The app runs on this until the real clients are
 // installed; the start-up must get through it anyway.
-class OfflineStartupServices final : public StartupServices {
+class OfflineStartupSteps final : public StartupSteps {
 public:
     // The answers come through the delayed calls, so on a later frame.
-    OfflineStartupServices(const TimerHelper& timers, DailyNotificationManager& reminders)
+    OfflineStartupSteps(const TimerHelper& timers, DailyNotificationManager& reminders)
         : mTimers(timers), mReminders(reminders) {}
 
     bool ProbeReachability() override;

@@ -12,7 +12,7 @@
 #include "platform/HttpClient.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/RandomIdHelper.h"
-#include "platform/services/JsonLinesSpool.h"
+#include "platform/standins/JsonLinesSpool.h"
 
 namespace platform {
 

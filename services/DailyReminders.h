@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/MainThreadQueue.h"
-#include "platform/services/BackgroundCommands.h"
-#include "platform/services/CommandRunner.h"
-#include "platform/services/ReminderScheduler.h"
+#include "platform/standins/BackgroundCommands.h"
+#include "platform/standins/CommandRunner.h"
+#include "platform/standins/ReminderScheduler.h"
 #include "services/DailyNotificationManager.h"
 
 namespace Game {
@@ -19,14 +19,14 @@ class CrashReportManager;
 // reminders. The reminders are kept in the file alone until a command runner
 // is given (the desktop's session timers, made off the main thread: the game
 // never waits for them); a platform without processes never gives one.
-class ReminderServices {
+class DailyReminders {
 public:
     // `notificationsOn` reads the player's "Notification" setting.
-    ReminderServices(const std::string& dataFolder, platform::MainThreadQueue& queue, std::string productName,
-                     std::function<bool()> notificationsOn);
-    ~ReminderServices();
-    ReminderServices(const ReminderServices&) = delete;
-    ReminderServices& operator=(const ReminderServices&) = delete;
+    DailyReminders(const std::string& dataFolder, platform::MainThreadQueue& queue, std::string productName,
+                   std::function<bool()> notificationsOn);
+    ~DailyReminders();
+    DailyReminders(const DailyReminders&) = delete;
+    DailyReminders& operator=(const DailyReminders&) = delete;
 
     // Session timers through `runner` from now on.
     void SetCommandRunner(std::unique_ptr<platform::CommandRunner> runner);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/MainThreadQueue.h"
-#include "platform/services/CommandRunner.h"
+#include "platform/standins/CommandRunner.h"
 
 namespace platform {
 

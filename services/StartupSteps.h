@@ -8,11 +8,11 @@ namespace Game {
 // operation per step, called in the start-up's order. The asynchronous steps
 // answer on a later frame, never inside the call; a failure is an answer
 // (false), never an exception, and the start-up goes on after it.
-class StartupServices {
+class StartupSteps {
 public:
     using Done = std::function<void(bool ok)>;
 
-    virtual ~StartupServices() = default;
+    virtual ~StartupSteps() = default;
 
     // Whether a network is reachable now (the one synchronous network call).
     virtual bool ProbeReachability() = 0;
