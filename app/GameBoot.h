@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/Application.h"
-#include "platform/standins/AnalyticsSpool.h"
+#include "platform/StandIns.h"
 
 namespace Game {
 

@@ -7,8 +7,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
-#include "platform/Clock.h"
-#include "platform/FileUtil.h"
+#include "platform/Files.h"
+#include "platform/Routines.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessFramePacer.h"
 #include "platform/sdl/SdlDriver.h"

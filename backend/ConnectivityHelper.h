@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/HttpClient.h"
+#include "platform/Net.h"
 
 namespace Game::ServerHandler {
 

@@ -8,7 +8,7 @@
 #include "backend/OrderedTextMap.h"
 #include "backend/ServerConnectionResponse.h"
 #include "common/core/MyLogger.h"
-#include "platform/HttpClient.h"
+#include "platform/Net.h"
 
 namespace Game::ServerHandler {
 

@@ -20,7 +20,7 @@
 
 #include "bench/FaceUpDeck.h"
 #include "platform/Application.h"
-#include "platform/Image.h"
+#include "platform/elements/Image.h"
 #include "platform/sdl/SdlDriver.h"
 #include "platform/sdl/SdlTurnedCopy.h"
 #include "presentation/CardArt.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/Application.h"
-#include "platform/Element.h"
-#include "platform/LayoutLoader.h"
+#include "platform/elements/Element.h"
+#include "platform/layouts/LayoutLoader.h"
 #include "presentation/CardWidget.h"
 #include "rules/CardGenerator.h"
 

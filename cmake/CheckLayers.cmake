@@ -1,5 +1,6 @@
 # The layers test: every #include of every C++ file in the tree follows an arrow
-# of cmake/layers.txt, and only folders marked <desktop> include desktop-only
+# of cmake/layers.txt, a folder marked <face> is seen from above only through
+# the headers at its top, and only folders marked <desktop> include desktop-only
 # system headers. Fails naming file, line and arrow of each fault.
 #   cmake -DSOURCE_DIR=<tree> -DGIT=<git> -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -81,6 +82,12 @@ only folders marked <desktop> in cmake/layers.txt may")
     if(NOT allowed)
       list(APPEND faults "${where}: the arrow ${from} -> ${to} is not in cmake/layers.txt \
 (${from} may use: ${shown})")
+      continue()
+    endif()
+    pellmara_layer_sees("${from}" "${to}" "${target}" seen)
+    if(NOT seen)
+      list(APPEND faults "${where}: ${target} is inside one of ${to}'s rooms; ${from} may include \
+only its face, the headers at the top of ${to}/ (a row that writes ${to}/* may use the rooms)")
     endif()
   endforeach()
 endforeach()

@@ -1,8 +1,10 @@
 # The folders' layers as cmake/layers.txt writes them down, for the configure
 # step (pellmara_check_links) and for the layers test (CheckLayers.cmake).
 
-# pellmara_layers_read(table): sets PELLMARA_LAYERS (the folders, bottom-up) and
-# PELLMARA_LAYER_USES_<folder> (what the folder may use) in the caller's scope.
+# pellmara_layers_read(table): sets PELLMARA_LAYERS (the folders, bottom-up),
+# PELLMARA_LAYER_USES_<folder> (what the folder may use), PELLMARA_LAYER_ROOMS_<folder>
+# (the folders whose rooms it may use, written "folder/*") and PELLMARA_LAYER_FACE_<folder>
+# (TRUE when the folder shows only its face, marked "<face>") in the caller's scope.
 function(pellmara_layers_read table)
   file(STRINGS "${table}" lines)
   set(folders "")
@@ -16,11 +18,23 @@ function(pellmara_layers_read table)
       message(FATAL_ERROR "${table}: \"${line}\" is not a row (folder: folders it may use)")
     endif()
     set(folder "${CMAKE_MATCH_1}")
-    string(REGEX MATCHALL "[^ \t]+" uses "${CMAKE_MATCH_2}")
+    string(REGEX MATCHALL "[^ \t]+" written "${CMAKE_MATCH_2}")
     if(folder IN_LIST folders)
       message(FATAL_ERROR "${table}: ${folder} has two rows")
     endif()
-    foreach(use IN LISTS uses)
+    set(uses "")
+    set(rooms "")
+    set(face FALSE)
+    foreach(use IN LISTS written)
+      if(use STREQUAL "<face>")
+        set(face TRUE)
+        continue()
+      endif()
+      if(use MATCHES "^(.+)/\\*$")
+        set(use "${CMAKE_MATCH_1}")
+        list(APPEND rooms "${use}")
+      endif()
+      list(APPEND uses "${use}")
       if(NOT use STREQUAL "*" AND NOT use STREQUAL "<desktop>" AND NOT use IN_LIST folders)
         message(FATAL_ERROR "${table}: ${folder} uses ${use}, which has no row above it "
                             "(rows go bottom-up, so arrows only point down)")
@@ -28,6 +42,8 @@ function(pellmara_layers_read table)
     endforeach()
     list(APPEND folders "${folder}")
     set(PELLMARA_LAYER_USES_${folder} "${uses}" PARENT_SCOPE)
+    set(PELLMARA_LAYER_ROOMS_${folder} "${rooms}" PARENT_SCOPE)
+    set(PELLMARA_LAYER_FACE_${folder} ${face} PARENT_SCOPE)
   endforeach()
   set(PELLMARA_LAYERS "${folders}" PARENT_SCOPE)
 endfunction()
@@ -56,6 +72,23 @@ function(pellmara_layer_allows from to out)
   else()
     set(${out} FALSE PARENT_SCOPE)
   endif()
+endfunction()
+
+# pellmara_layer_sees(from to target out): whether a file of folder from may
+# include target, a file of folder to that the arrows already allow: a folder
+# marked <face> shows the others only the files at its top, unless their row
+# opens its rooms ("to/*") or lets them use anything ("*").
+function(pellmara_layer_sees from to target out)
+  set(${out} TRUE PARENT_SCOPE)
+  if(from STREQUAL to OR NOT PELLMARA_LAYER_FACE_${to})
+    return()
+  endif()
+  string(LENGTH "${to}/" length)
+  string(SUBSTRING "${target}" ${length} -1 inside)
+  if(NOT inside MATCHES "/" OR "*" IN_LIST PELLMARA_LAYER_USES_${from} OR to IN_LIST PELLMARA_LAYER_ROOMS_${from})
+    return()
+  endif()
+  set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
 # pellmara_layer_of_library(name out): the folder whose library is called name, or "".

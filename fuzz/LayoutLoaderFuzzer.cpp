@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/LayoutLoader.h"
-#include "platform/Resources.h"
+#include "platform/files/Resources.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/layouts/LayoutLoader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/PreferenceFile.h"
+#include "platform/files/PreferenceFile.h"
 
 namespace {
 

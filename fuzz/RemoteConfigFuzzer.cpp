@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "backend/ServerConnectionConfig.h"
-#include "platform/HttpClient.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/net/HttpClient.h"
+#include "platform/routines/MainThreadQueue.h"
 #include "platform/standins/RemoteConfigClient.h"
 #include "services/RemoteConfigManager.h"
 

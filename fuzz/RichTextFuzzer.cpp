@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/RichText.h"
+#include "platform/text/RichText.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "common/core/MyLogger.h"
-#include "platform/DataFolder.h"
-#include "platform/TextInput.h"
+#include "platform/files/DataFolder.h"
+#include "platform/widgets/TextInput.h"
 
 namespace platform {
 

@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/DeviceFacts.h"
 #include "platform/Driver.h"
-#include "platform/DriverTextMeasurer.h"
-#include "platform/Haptics.h"
-#include "platform/HttpClient.h"
-#include "platform/LayoutLoader.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Outside.h"
-#include "platform/PointerDispatcher.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
-#include "platform/SceneManager.h"
-#include "platform/Stage.h"
-#include "platform/ViewMapping.h"
+#include "platform/device/Audio.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/device/Haptics.h"
+#include "platform/device/Outside.h"
+#include "platform/elements/Renderer.h"
+#include "platform/elements/Stage.h"
+#include "platform/elements/ViewMapping.h"
+#include "platform/files/PreferenceStore.h"
+#include "platform/files/Resources.h"
+#include "platform/input/PointerDispatcher.h"
+#include "platform/layouts/LayoutLoader.h"
+#include "platform/layouts/SceneManager.h"
+#include "platform/net/HttpClient.h"
+#include "platform/routines/MainThreadQueue.h"
+#include "platform/text/DriverTextMeasurer.h"
 
 namespace platform {
 

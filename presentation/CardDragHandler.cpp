@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Element.h"
+#include "platform/Elements.h"
 #include "presentation/CardWidget.h"
 #include "presentation/TableTimings.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "common/core/Vector2.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 #include "presentation/CardMotion.h"
 #include "timing/TimerHelper.h"
 

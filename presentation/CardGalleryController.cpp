@@ -1,7 +1,7 @@
 #include "presentation/CardGalleryController.h"
 
 #include "platform/Application.h"
-#include "platform/Image.h"
+#include "platform/Elements.h"
 #include "presentation/CardWidget.h"
 #include "rules/CardGenerator.h"
 #include "settings/ColorManger.h"

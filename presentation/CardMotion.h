@@ -5,9 +5,8 @@
 #include <optional>
 
 #include "common/core/Vector2.h"
-#include "platform/Element.h"
-#include "platform/ElementRef.h"
-#include "platform/Routine.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 
 #include "timing/TimerHelper.h"
 

@@ -1,7 +1,7 @@
 #include "presentation/CardPositionHelper.h"
 
 #include "common/core/MyLogger.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
 #include "presentation/CardLayoutGeometry.h"
 
 namespace Playing {

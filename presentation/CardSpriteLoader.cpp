@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "common/core/MyLogger.h"
-#include "platform/Resources.h"
+#include "platform/Files.h"
 #include "presentation/CardArt.h"
 #include "rules/Card.h"
 

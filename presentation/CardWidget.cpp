@@ -1,8 +1,7 @@
 #include "presentation/CardWidget.h"
 
-#include "platform/Element.h"
-#include "platform/Image.h"
-#include "platform/Resources.h"
+#include "platform/Elements.h"
+#include "platform/Files.h"
 #include "presentation/CardDragHandler.h"
 #include "presentation/CardSpriteLoader.h"
 #include "rules/Card.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/core/Vector2.h"
-#include "platform/Component.h"
 #include "platform/DriverTypes.h"
+#include "platform/Elements.h"
 #include "rules/Card.h"
 #include "rules/CardSuit.h"
 #include "rules/CardWidgetSpriteData.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/core/MyLogger.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
 
 namespace Game {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/FileUtil.h"
-#include "platform/UserNotice.h"
+#include "platform/Files.h"
+#include "platform/device/UserNotice.h"
 
 namespace Playing {
 

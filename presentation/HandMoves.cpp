@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/core/ActionExtension.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
 #include "presentation/CardMotion.h"
 #include "presentation/CardWidget.h"
 #include "settings/ColorManger.h"

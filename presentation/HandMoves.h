@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "platform/ElementRef.h"
-#include "platform/Routine.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 #include "presentation/CardMotion.h"
 #include "timing/TimerHelper.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Element.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 
 namespace Playing {
 

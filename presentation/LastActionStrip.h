@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ElementRef.h"
+#include "platform/Elements.h"
 #include "rules/Card.h"
 #include "rules/SeatIndex.h"
 

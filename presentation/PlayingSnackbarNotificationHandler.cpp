@@ -1,8 +1,7 @@
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 
-#include "platform/Button.h"
-#include "platform/Element.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "presentation/TextPill.h"
 #include "settings/MySoundManager.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/RoutineScheduler.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 #include "presentation/TableTimings.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "presentation/PlayingUserTurnIndicatorController.h"
 
-#include "platform/Element.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "presentation/TextPill.h"
 
 namespace Playing {

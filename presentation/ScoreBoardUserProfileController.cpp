@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/Element.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "settings/ColorManger.h"
 
 namespace Playing {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/Elements.h"
 
 namespace platform {
 class Text;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/Component.h"
+#include "platform/Elements.h"
 #include "rules/ScoreItem.h"
 #include "rules/SeatIndex.h"
 

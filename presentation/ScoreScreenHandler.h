@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "platform/ElementRef.h"
+#include "platform/Elements.h"
 #include "presentation/ScoreBoardContract.h"
 #include "presentation/screens/BaseDialog.h"
 #include "presentation/screens/ShownEntry.h"

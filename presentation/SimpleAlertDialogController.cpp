@@ -2,8 +2,8 @@
 
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
-#include "platform/Element.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "presentation/GameServices.h"
 #include "presentation/SimpleButtonController.h"
 #include "presentation/screens/ScreenController.h"

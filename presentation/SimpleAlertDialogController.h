@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Sprite.h"
+#include "platform/Elements.h"
 #include "presentation/screens/BaseDialog.h"
 #include "presentation/screens/ShownEntry.h"
 

@@ -1,9 +1,7 @@
 #include "presentation/SimpleButtonController.h"
 
-#include "platform/Button.h"
-#include "platform/Element.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 
 namespace Game {
 

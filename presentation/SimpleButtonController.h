@@ -4,8 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/Elements.h"
 
 namespace platform {
 class Button;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "platform/ElementRef.h"
+#include "platform/Elements.h"
 
 namespace platform {
 class Element;

@@ -1,6 +1,6 @@
 #include "presentation/TransformExtension.h"
 
-#include "platform/Element.h"
+#include "platform/Elements.h"
 
 namespace Game {
 

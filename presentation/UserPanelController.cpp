@@ -7,10 +7,9 @@
 
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
-#include "platform/Button.h"
-#include "platform/Clock.h"
-#include "platform/Element.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
+#include "platform/Widgets.h"
 #include "presentation/CardDeck.h"
 #include "presentation/CardDragHandler.h"
 #include "presentation/GameServices.h"

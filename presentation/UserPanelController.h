@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "platform/Component.h"
-#include "platform/ElementRef.h"
-#include "platform/Routine.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 #include "presentation/CardWidget.h"
 #include "presentation/TableTimings.h"
 #include "rules/CenterBunchCardMap.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/standins/HouseAds.h"
+#include "platform/StandIns.h"
 #include "services/AdsListener.h"
 #include "services/AnalyticsEvent.h"
 

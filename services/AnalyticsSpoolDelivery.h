@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DeviceFacts.h"
-#include "platform/standins/AnalyticsSpool.h"
+#include "platform/Device.h"
+#include "platform/StandIns.h"
 
 namespace Game {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/standins/HouseAds.h"
+#include "platform/StandIns.h"
 
 namespace Game {
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/standins/AnalyticsSpool.h"
+#include "platform/StandIns.h"
 
 namespace Game {
 

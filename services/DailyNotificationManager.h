@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/standins/ReminderScheduler.h"
+#include "platform/StandIns.h"
 #include "services/CrashReportManager.h"
 
 namespace Game {

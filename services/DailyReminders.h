@@ -4,10 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/MainThreadQueue.h"
-#include "platform/standins/BackgroundCommands.h"
-#include "platform/standins/CommandRunner.h"
-#include "platform/standins/ReminderScheduler.h"
+#include "platform/Routines.h"
+#include "platform/StandIns.h"
 #include "services/DailyNotificationManager.h"
 
 namespace Game {

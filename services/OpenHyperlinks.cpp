@@ -6,9 +6,8 @@
 
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
-#include "platform/Element.h"
-#include "platform/RichText.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "services/AnalyticsManager.h"
 
 namespace Game {

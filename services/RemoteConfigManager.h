@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/standins/RemoteConfigClient.h"
+#include "platform/StandIns.h"
 
 namespace Game {
 

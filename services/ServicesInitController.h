@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/standins/AnalyticsSpool.h"
+#include "platform/StandIns.h"
 #include "services/CrashReportManager.h"
 
 namespace Game {

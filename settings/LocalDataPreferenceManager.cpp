@@ -1,7 +1,7 @@
 #include "settings/LocalDataPreferenceManager.h"
 
 #include "common/core/AppInstance.h"
-#include "platform/PreferenceStore.h"
+#include "platform/Files.h"
 
 namespace Game {
 

@@ -3,9 +3,8 @@
 #include <fmt/format.h>
 
 #include "common/core/MyLogger.h"
-#include "platform/Audio.h"
-#include "platform/Element.h"
-#include "platform/Haptics.h"
+#include "platform/Device.h"
+#include "platform/Elements.h"
 #include "settings/LocalDataPreferenceManager.h"
 
 namespace Game::Sounds {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/DriverTypes.h"
-#include "platform/ElementRef.h"
+#include "platform/Elements.h"
 
 namespace platform {
 class Audio;

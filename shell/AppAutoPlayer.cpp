@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "platform/Application.h"
-#include "platform/Element.h"
-#include "platform/Routine.h"
-#include "platform/TextInput.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
+#include "platform/Widgets.h"
 #include "presentation/GameServices.h"
 #include "presentation/SimpleAlertDialogController.h"
 #include "presentation/screens/GameManagerContract.h"

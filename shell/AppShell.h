@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Routine.h"
+#include "platform/Routines.h"
 
 namespace platform {
 class Application;

@@ -1,8 +1,8 @@
 #include "shell/CreateCustomTableScreenController.h"
 
 #include "common/core/MyLogger.h"
-#include "platform/Element.h"
-#include "platform/Toggle.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "presentation/GameServices.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "rules/RoundDataModel.h"

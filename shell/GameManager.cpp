@@ -3,7 +3,7 @@
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
 #include "presentation/GameServices.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/ScreenController.h"

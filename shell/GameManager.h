@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backend/BackendMessages.h"
-#include "platform/Routine.h"
+#include "platform/Routines.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "presentation/screens/Singleton.h"
 

@@ -4,11 +4,9 @@
 
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
-#include "platform/Element.h"
-#include "platform/Routine.h"
-#include "platform/ScrollArea.h"
-#include "platform/Stage.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
+#include "platform/Widgets.h"
 #include "presentation/GameServices.h"
 #include "shell/ShellWidgets.h"
 

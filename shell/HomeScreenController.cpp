@@ -4,9 +4,8 @@
 
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
-#include "platform/Element.h"
-#include "platform/Image.h"
-#include "platform/KeyScope.h"
+#include "platform/Elements.h"
+#include "platform/Input.h"
 #include "presentation/GameServices.h"
 #include "presentation/screens/DialogController.h"
 #include "presentation/screens/GameManagerContract.h"

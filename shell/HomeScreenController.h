@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/Elements.h"
 #include "presentation/screens/Singleton.h"
 
 namespace Game {

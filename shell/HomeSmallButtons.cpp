@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
 #include "shell/OrientationLayout.h"
 
 namespace Game {

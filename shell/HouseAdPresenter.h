@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/ElementRef.h"
-#include "platform/standins/HouseAds.h"
+#include "platform/Elements.h"
+#include "platform/StandIns.h"
 
 namespace platform {
 class Element;

@@ -2,9 +2,7 @@
 
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
-#include "platform/Element.h"
-#include "platform/Image.h"
-#include "platform/InputBlocker.h"
+#include "platform/Elements.h"
 
 namespace Game {
 

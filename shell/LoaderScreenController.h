@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/Elements.h"
 #include "presentation/screens/IScreen.h"
 #include "presentation/screens/Singleton.h"
 

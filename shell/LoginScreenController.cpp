@@ -7,9 +7,8 @@
 
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Element.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "presentation/GameServices.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "services/AnalyticsManager.h"

@@ -1,6 +1,6 @@
 #include "shell/MainScreenGameInfoController.h"
 
-#include "platform/Element.h"
+#include "platform/Elements.h"
 #include "presentation/GameServices.h"
 #include "services/OpenHyperlinks.h"
 #include "settings/AppDataManager.h"

@@ -1,7 +1,7 @@
 #include "shell/MenuRows.h"
 
 #include "common/core/Vector2.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
 #include "shell/OrientationLayout.h"
 
 namespace Game {

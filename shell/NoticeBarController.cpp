@@ -2,9 +2,9 @@
 
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
-#include "platform/Element.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
+#include "platform/Widgets.h"
 #include "presentation/TextPill.h"
 
 namespace Game {

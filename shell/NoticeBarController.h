@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ElementRef.h"
-#include "platform/RoutineScheduler.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 
 namespace platform {
 class Application;

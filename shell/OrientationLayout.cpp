@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "common/core/MyLogger.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
 
 namespace Game {
 

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "platform/Component.h"
-#include "platform/ElementRef.h"
-#include "platform/Stage.h"
+#include "platform/Elements.h"
 
 namespace Game {
 

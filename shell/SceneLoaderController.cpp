@@ -1,13 +1,11 @@
 #include "shell/SceneLoaderController.h"
 
-#include "platform/KeyScope.h"
+#include "platform/Input.h"
 
 #include <algorithm>
 
 #include "common/core/MyLogger.h"
-#include "platform/Element.h"
-#include "platform/InputBlocker.h"
-#include "platform/Stage.h"
+#include "platform/Elements.h"
 #include "timing/TimerHelper.h"
 
 namespace Game {

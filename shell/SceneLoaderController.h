@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/ElementRef.h"
-#include "platform/RoutineScheduler.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 #include "presentation/screens/IScreen.h"
 #include "presentation/screens/Singleton.h"
 #include "timing/TimerHelper.h"

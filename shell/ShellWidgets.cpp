@@ -1,8 +1,7 @@
 #include "shell/ShellWidgets.h"
 
-#include "platform/Button.h"
-#include "platform/Element.h"
-#include "platform/Text.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 
 namespace Game::ShellWidgets {
 

@@ -4,8 +4,7 @@
 
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
-#include "platform/Element.h"
-#include "platform/Image.h"
+#include "platform/Elements.h"
 #include "presentation/GameServices.h"
 #include "rules/RobotLevel.h"
 #include "services/AnalyticsManager.h"

@@ -2,9 +2,8 @@
 
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
-#include "platform/Button.h"
-#include "platform/Element.h"
-#include "platform/TextInput.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "presentation/GameServices.h"
 #include "presentation/screens/ScreenController.h"
 #include "settings/LocalDataPreferenceManager.h"

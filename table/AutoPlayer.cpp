@@ -1,7 +1,7 @@
 #include "table/AutoPlayer.h"
 
 #include "platform/Application.h"
-#include "platform/Button.h"
+#include "platform/Widgets.h"
 #include "table/PlayingController.h"
 #include "timing/TimerHelper.h"
 

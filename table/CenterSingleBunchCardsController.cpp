@@ -5,7 +5,7 @@
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
 #include "common/core/PrintDataExtension.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
 #include "presentation/CardDeck.h"
 #include "presentation/CardMotion.h"
 #include "presentation/GameServices.h"

@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Element.h"
-#include "platform/KeyScope.h"
-#include "platform/Stage.h"
+#include "platform/Elements.h"
+#include "platform/Input.h"
+#include "platform/Widgets.h"
 #include "presentation/CardWidget.h"
 #include "presentation/UserPanelController.h"
 #include "rules/RobotCardLogic.h"

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/Clock.h"
-#include "platform/Element.h"
-#include "platform/Routine.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/TableTimings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ElementRef.h"
-#include "platform/RoutineScheduler.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 
 namespace platform {
 class Clock;

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "platform/Component.h"
-#include "platform/ElementRef.h"
+#include "platform/Elements.h"
 #include "presentation/CardDeck.h"
 #include "presentation/CardWidget.h"
 #include "presentation/TableTimings.h"

@@ -1,9 +1,8 @@
 #include "table/TableButtons.h"
 
 #include "common/core/MyLogger.h"
-#include "platform/Button.h"
-#include "platform/Element.h"
-#include "platform/Toggle.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "presentation/GameServices.h"
 #include "presentation/PlayingRoundInfoController.h"
 #include "presentation/screens/DialogController.h"

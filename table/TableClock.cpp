@@ -1,6 +1,6 @@
 #include "table/TableClock.h"
 
-#include "platform/Timeline.h"
+#include "platform/Routines.h"
 
 namespace Playing {
 

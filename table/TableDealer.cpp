@@ -6,7 +6,7 @@
 
 #include "common/core/MyLogger.h"
 #include "platform/Application.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
 #include "presentation/CardMotion.h"
 #include "presentation/CardPositionHelper.h"
 #include "presentation/GameServices.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "platform/Routine.h"
+#include "platform/Routines.h"
 #include "rules/TableModel.h"
 
 namespace Playing {

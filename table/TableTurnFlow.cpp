@@ -4,8 +4,8 @@
 
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
-#include "platform/Button.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "presentation/CardPositionHelper.h"
 #include "presentation/GameServices.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/core/Vector2.h"
-#include "platform/Routine.h"
+#include "platform/Routines.h"
 #include "rules/SeatIndex.h"
 #include "rules/TableModel.h"
 #include "table/EventMessage.h"

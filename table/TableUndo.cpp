@@ -1,8 +1,8 @@
 #include "table/TableUndo.h"
 
 #include "common/core/RandomSource.h"
-#include "platform/Button.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
+#include "platform/Widgets.h"
 #include "presentation/CardMotion.h"
 #include "presentation/GameServices.h"
 #include "presentation/PlayingUserTurnIndicatorController.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Routine.h"
+#include "platform/Routines.h"
 #include "presentation/LastActionStrip.h"
 #include "rules/RobotPlayer.h"
 #include "rules/TableModel.h"

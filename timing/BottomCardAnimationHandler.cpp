@@ -3,8 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/core/MyLogger.h"
-#include "platform/Element.h"
-#include "platform/Stage.h"
+#include "platform/Elements.h"
 #include "timing/TimerHelper.h"
 
 namespace Game {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/RoutineScheduler.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 
 namespace Game {
 

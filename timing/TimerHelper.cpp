@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "common/core/ActionExtension.h"
-#include "platform/Clock.h"
-#include "platform/Element.h"
-#include "platform/ElementRef.h"
-#include "platform/Timeline.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 
 namespace Game {
 

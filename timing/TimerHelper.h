@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ElementRef.h"
-#include "platform/Routine.h"
+#include "platform/Elements.h"
+#include "platform/Routines.h"
 
 namespace platform {
 class Clock;

@@ -16,7 +16,7 @@
 
 #include "bench/FaceUpDeck.h"
 #include "platform/Application.h"
-#include "platform/Image.h"
+#include "platform/elements/Image.h"
 #include "platform/web/WebDriver.h"
 #include "platform/web/WebPage.h"
 #include "presentation/CardArt.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/core/MyLogger.h"
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 
 namespace platform {
 

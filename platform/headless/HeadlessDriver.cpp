@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "common/core/MyLogger.h"
-#include "platform/FileUtil.h"
-#include "platform/TextMeasurer.h"
+#include "platform/files/FileUtil.h"
+#include "platform/text/TextMeasurer.h"
 
 namespace platform {
 

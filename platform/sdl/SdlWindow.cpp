@@ -2,7 +2,7 @@
 
 #include "common/core/LogSink.h"
 #include "common/core/MyLogger.h"
-#include "platform/UserNotice.h"
+#include "platform/device/UserNotice.h"
 #include "platform/sdl/SdlColor.h"
 #include "platform/sdl/SdlPngFiles.h"
 #include "platform/sdl/SdlRendererChoice.h"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "common/core/MyLogger.h"
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 
 namespace platform {
 

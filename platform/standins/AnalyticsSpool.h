@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/HttpClient.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/RandomIdHelper.h"
+#include "platform/device/RandomIdHelper.h"
+#include "platform/net/HttpClient.h"
+#include "platform/routines/MainThreadQueue.h"
 #include "platform/standins/JsonLinesSpool.h"
 
 namespace platform {

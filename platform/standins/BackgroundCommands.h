@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/MainThreadQueue.h"
+#include "platform/routines/MainThreadQueue.h"
 #include "platform/standins/CommandRunner.h"
 
 namespace platform {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/FileUtil.h"
-#include "platform/UserNotice.h"
+#include "platform/device/UserNotice.h"
+#include "platform/files/FileUtil.h"
 
 namespace platform {
 

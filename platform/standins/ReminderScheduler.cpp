@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/core/MyLogger.h"
-#include "platform/FileUtil.h"
-#include "platform/UserNotice.h"
+#include "platform/device/UserNotice.h"
+#include "platform/files/FileUtil.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 
 #include "common/core/ActionExtension.h"
 #include "common/core/MyLogger.h"
-#include "platform/FileUtil.h"
-#include "platform/UserNotice.h"
+#include "platform/device/UserNotice.h"
+#include "platform/files/FileUtil.h"
 
 namespace platform {
 

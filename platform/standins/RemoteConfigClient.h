@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/HttpClient.h"
-#include "platform/MainThreadQueue.h"
+#include "platform/net/HttpClient.h"
+#include "platform/routines/MainThreadQueue.h"
 
 namespace platform {
 

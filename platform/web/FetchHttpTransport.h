@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/HttpTransport.h"
+#include "platform/net/HttpTransport.h"
 
 namespace platform {
 

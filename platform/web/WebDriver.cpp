@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/DeviceFacts.h"
+#include "platform/device/DeviceFacts.h"
 #include "platform/web/PagePictures.h"
 #include "platform/web/WebPage.h"
 

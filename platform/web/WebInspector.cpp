@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/Application.h"
-#include "platform/Element.h"
+#include "platform/elements/Element.h"
 
 namespace {
 

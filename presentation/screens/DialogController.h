@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Sprite.h"
+#include "platform/Elements.h"
 
 #include "presentation/screens/IScreen.h"
 #include "presentation/screens/SceneCatalog.h"

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "platform/Element.h"
-#include "platform/ElementRef.h"
+#include "platform/Elements.h"
 
 namespace Game::Screen {
 

@@ -5,7 +5,7 @@
 #include "common/core/PrintDataExtension.h"
 #include "common/core/TypeName.h"
 #include "platform/Application.h"
-#include "platform/Element.h"
+#include "platform/Elements.h"
 #include "presentation/screens/BaseScreen.h"
 #include "presentation/screens/GameManagerContract.h"
 #include "settings/MySoundManager.h"

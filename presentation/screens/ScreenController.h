@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ElementRef.h"
+#include "platform/Elements.h"
 #include "presentation/screens/BaseScreen.h"
 #include "presentation/screens/IScreen.h"
 #include "presentation/screens/SceneCatalog.h"

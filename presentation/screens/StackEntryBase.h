@@ -3,9 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/Component.h"
-#include "platform/Element.h"
-#include "platform/KeyScope.h"
+#include "platform/Elements.h"
+#include "platform/Input.h"
 #include "presentation/screens/IScreen.h"
 
 namespace Game::Screen {

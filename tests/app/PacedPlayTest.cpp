@@ -11,9 +11,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GameBoot.h"
-#include "platform/Clock.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessFramePacer.h"
+#include "platform/routines/Clock.h"
 #include "tests/support/TestFiles.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Image.h"
+#include "platform/elements/Image.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/LogRecorder.h"
 #include "presentation/CardArt.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Timeline.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/routines/Timeline.h"
 #include "timing/TimerHelper.h"
 
 namespace Game {

@@ -9,8 +9,8 @@
 #include <regex>
 #include <set>
 
-#include "platform/FileUtil.h"
-#include "platform/RandomIdHelper.h"
+#include "platform/device/RandomIdHelper.h"
+#include "platform/files/FileUtil.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/TestFiles.h"
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "platform/Button.h"
-#include "platform/FileUtil.h"
-#include "platform/Image.h"
-#include "platform/PointerDispatcher.h"
-#include "platform/PointerHandlers.h"
-#include "platform/Text.h"
-#include "platform/TextInput.h"
+#include "platform/elements/Image.h"
+#include "platform/files/FileUtil.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/LogRecorder.h"
+#include "platform/input/PointerDispatcher.h"
+#include "platform/input/PointerHandlers.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/TextInput.h"
 
 namespace platform {
 namespace {

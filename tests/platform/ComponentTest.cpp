@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/PointerDispatcher.h"
-#include "platform/Stage.h"
-#include "platform/Text.h"
-#include "platform/TextInput.h"
-#include "platform/Toggle.h"
-#include "platform/ToggleGroup.h"
+#include "platform/elements/Stage.h"
+#include "platform/input/PointerDispatcher.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/TextInput.h"
+#include "platform/widgets/Toggle.h"
+#include "platform/widgets/ToggleGroup.h"
 
 namespace platform {
 namespace {

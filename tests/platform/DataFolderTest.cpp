@@ -1,11 +1,11 @@
-#include "platform/DataFolder.h"
+#include "platform/files/DataFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "TestSupport.h"
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/LogRecorder.h"
 

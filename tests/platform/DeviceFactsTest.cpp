@@ -1,4 +1,4 @@
-#include "platform/DeviceFacts.h"
+#include "platform/device/DeviceFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/LogRecorder.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Element.h"
-#include "platform/Routine.h"
-#include "platform/Timeline.h"
+#include "platform/elements/Element.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessFramePacer.h"
+#include "platform/routines/Routine.h"
+#include "platform/routines/Timeline.h"
 
 namespace platform {
 namespace {

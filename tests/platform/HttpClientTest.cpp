@@ -1,4 +1,4 @@
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <optional>
 #include <thread>
 
-#include "platform/CurlHttpTransport.h"
-#include "platform/CurlLibrary.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/net/CurlHttpTransport.h"
+#include "platform/net/CurlLibrary.h"
 #include "tests/support/LocalServer.h"
 
 namespace {

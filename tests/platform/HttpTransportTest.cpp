@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 namespace platform {
 namespace {

@@ -3,21 +3,21 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/InputBlocker.h"
-#include "platform/LayoutCheck.h"
-#include "platform/LayoutLoader.h"
-#include "platform/PointerHandlers.h"
-#include "platform/Resources.h"
-#include "platform/ScrollArea.h"
-#include "platform/Text.h"
-#include "platform/TextInput.h"
-#include "platform/Toggle.h"
-#include "platform/ToggleGroup.h"
+#include "platform/elements/Image.h"
+#include "platform/elements/InputBlocker.h"
+#include "platform/files/Resources.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/LogRecorder.h"
+#include "platform/input/PointerHandlers.h"
+#include "platform/layouts/LayoutCheck.h"
+#include "platform/layouts/LayoutLoader.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/ScrollArea.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/TextInput.h"
+#include "platform/widgets/Toggle.h"
+#include "platform/widgets/ToggleGroup.h"
 
 namespace platform {
 namespace {

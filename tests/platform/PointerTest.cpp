@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/InputBlocker.h"
-#include "platform/PointerDispatcher.h"
-#include "platform/PointerHandlers.h"
-#include "platform/Stage.h"
+#include "platform/elements/InputBlocker.h"
+#include "platform/elements/Stage.h"
+#include "platform/input/PointerDispatcher.h"
+#include "platform/input/PointerHandlers.h"
+#include "platform/widgets/Button.h"
 
 namespace platform {
 namespace {

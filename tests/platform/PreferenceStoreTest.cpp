@@ -1,4 +1,4 @@
-#include "platform/PreferenceStore.h"
+#include "platform/files/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 #include "platform/headless/LogRecorder.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 #include "platform/headless/LogRecorder.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/RecordingCommandRunner.h"

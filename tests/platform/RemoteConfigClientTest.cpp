@@ -5,7 +5,7 @@
 #include <atomic>
 #include <filesystem>
 
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 #include "platform/headless/HeadlessApp.h"
 #include "tests/support/LocalServer.h"
 #include "tests/support/TestFiles.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/RichText.h"
-#include "platform/Stage.h"
-#include "platform/Text.h"
-#include "platform/TextLayout.h"
+#include "platform/elements/Stage.h"
+#include "platform/text/RichText.h"
+#include "platform/text/TextLayout.h"
+#include "platform/widgets/Text.h"
 
 namespace platform {
 namespace {

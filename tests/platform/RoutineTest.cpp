@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "platform/Element.h"
-#include "platform/Routine.h"
-#include "platform/Stage.h"
-#include "platform/Timeline.h"
+#include "platform/elements/Element.h"
+#include "platform/elements/Stage.h"
 #include "platform/headless/LogRecorder.h"
+#include "platform/routines/Routine.h"
+#include "platform/routines/Timeline.h"
 
 namespace platform {
 namespace {

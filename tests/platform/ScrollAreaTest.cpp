@@ -2,9 +2,9 @@
 // dragging, that draws and takes the pointer only inside itself.
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/ScrollArea.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/ScrollArea.h"
 
 namespace platform {
 namespace {

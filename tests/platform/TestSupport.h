@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Stage.h"
+#include "platform/elements/Stage.h"
 #include "tests/support/TestFiles.h"
 
 namespace platform::test {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
-#include "platform/Image.h"
-#include "platform/ScrollArea.h"
+#include "platform/elements/Image.h"
+#include "platform/widgets/ScrollArea.h"
 #include "tests/platform_sdl/SdlTestSupport.h"
 
 namespace platform::testing {

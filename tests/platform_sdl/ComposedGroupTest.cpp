@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
-#include "platform/Element.h"
-#include "platform/Image.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
-#include "platform/Stage.h"
+#include "platform/elements/Element.h"
+#include "platform/elements/Image.h"
+#include "platform/elements/Renderer.h"
+#include "platform/elements/Stage.h"
+#include "platform/files/Resources.h"
 #include "tests/platform_sdl/SdlTestSupport.h"
 
 namespace platform::testing {

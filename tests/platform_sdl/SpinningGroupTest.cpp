@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Application.h"
-#include "platform/Image.h"
+#include "platform/elements/Image.h"
 #include "tests/platform_sdl/SdlTestSupport.h"
 
 namespace platform::testing {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/DriverTextMeasurer.h"
-#include "platform/Element.h"
-#include "platform/Renderer.h"
-#include "platform/Resources.h"
-#include "platform/RichText.h"
-#include "platform/Stage.h"
-#include "platform/Text.h"
+#include "platform/elements/Element.h"
+#include "platform/elements/Renderer.h"
+#include "platform/elements/Stage.h"
+#include "platform/files/Resources.h"
+#include "platform/text/DriverTextMeasurer.h"
+#include "platform/text/RichText.h"
+#include "platform/widgets/Text.h"
 #include "tests/platform_sdl/SdlTestSupport.h"
 
 namespace platform::testing {

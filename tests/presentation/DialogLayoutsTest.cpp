@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Element.h"
+#include "platform/elements/Element.h"
 #include "platform/headless/HeadlessApp.h"
 
 namespace {

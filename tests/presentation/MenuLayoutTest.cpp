@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/Toggle.h"
+#include "platform/elements/Image.h"
 #include "platform/sdl/SdlDriver.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Toggle.h"
 #include "tests/support/TestFiles.h"
 
 namespace {

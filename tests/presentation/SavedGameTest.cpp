@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 #include "presentation/GameSaveStore.h"
 #include "presentation/SavedGame.h"
 #include "tests/support/TestFiles.h"

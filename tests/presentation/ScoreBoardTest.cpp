@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "StackFixture.h"
-#include "platform/Button.h"
-#include "platform/Text.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
 #include "presentation/ScoreScreenHandler.h"
 #include "rules/RoundDataModel.h"
 #include "settings/ColorManger.h"

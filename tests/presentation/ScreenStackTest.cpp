@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "StackFixture.h"
-#include "platform/InputBlocker.h"
-#include "platform/PointerDispatcher.h"
+#include "platform/elements/InputBlocker.h"
+#include "platform/input/PointerDispatcher.h"
 
 namespace {
 

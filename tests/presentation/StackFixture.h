@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/core/AppInstance.h"
-#include "platform/Element.h"
+#include "platform/elements/Element.h"
 #include "platform/headless/HeadlessApp.h"
 #include "presentation/screens/BaseDialog.h"
 #include "presentation/screens/BaseScreen.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 #include "platform/standins/AnalyticsSpool.h"
 #include "tests/server/BackendHttpFixture.h"
 

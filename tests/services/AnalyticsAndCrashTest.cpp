@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 #include "services/AnalyticsManager.h"
 #include "services/AnalyticsSpoolDelivery.h"
 #include "services/CrashReportManager.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 #include "tests/common/LogCapture.h"
 #include "tests/support/TestFiles.h"
 

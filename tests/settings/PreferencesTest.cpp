@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/core/MyLogger.h"
-#include "platform/PreferenceStore.h"
+#include "platform/files/PreferenceStore.h"
 #include "platform/headless/HeadlessApp.h"
 #include "settings/AppDataManager.h"
 #include "settings/LocalDataPreferenceManager.h"

@@ -1,6 +1,6 @@
 // The alert dialog's button rules, the rate prompt's answers and what opens an address.
-#include "platform/Text.h"
 #include "platform/headless/LogRecorder.h"
+#include "platform/widgets/Text.h"
 #include "presentation/SimpleAlertDialogController.h"
 #include "presentation/screens/DialogController.h"
 #include "services/OpenHyperlinks.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Element.h"
+#include "platform/elements/Element.h"
 #include "platform/headless/HeadlessApp.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/GameServices.h"

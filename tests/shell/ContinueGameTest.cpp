@@ -3,8 +3,8 @@
 // is not counted as left when the app starts again.
 #include <gtest/gtest.h>
 
-#include "platform/FileUtil.h"
-#include "platform/PreferenceStore.h"
+#include "platform/files/FileUtil.h"
+#include "platform/files/PreferenceStore.h"
 #include "presentation/GameSaveStore.h"
 #include "settings/GameStatisticsManager.h"
 #include "shell/AppShell.h"

@@ -2,14 +2,14 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/Image.h"
-#include "platform/PreferenceStore.h"
-#include "platform/RichText.h"
-#include "platform/ScrollArea.h"
-#include "platform/Text.h"
-#include "platform/TextLayout.h"
-#include "platform/Toggle.h"
+#include "platform/elements/Image.h"
+#include "platform/files/PreferenceStore.h"
 #include "platform/headless/LogRecorder.h"
+#include "platform/text/RichText.h"
+#include "platform/text/TextLayout.h"
+#include "platform/widgets/ScrollArea.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Toggle.h"
 #include "presentation/SimpleAlertDialogController.h"
 #include "rules/RoundDataModel.h"
 #include "settings/AppDataManager.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyboardFocus.h"
-#include "platform/Renderer.h"
-#include "platform/Stage.h"
-#include "platform/Text.h"
-#include "platform/TextInput.h"
+#include "platform/elements/Renderer.h"
+#include "platform/elements/Stage.h"
+#include "platform/input/KeyboardFocus.h"
 #include "platform/standins/HouseAds.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/TextInput.h"
 #include "presentation/SimpleAlertDialogController.h"
 #include "shell/HouseAdPresenter.h"
 #include "shell/LoginScreenController.h"

@@ -1,7 +1,7 @@
 // "Leave Playing" while a game runs asks first, with the scene's alert: staying
 // goes back to the game, leaving goes home and leaves the game unfinished. With
 // no game running (its end reached) the menu leaves at once.
-#include "platform/Text.h"
+#include "platform/widgets/Text.h"
 #include "presentation/SimpleAlertDialogController.h"
 #include "settings/GameStatisticsManager.h"
 #include "shell/PlayingBackMenuController.h"

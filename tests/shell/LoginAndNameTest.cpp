@@ -1,7 +1,7 @@
 // The login screen's consent and the name dialog's flows.
-#include "platform/Text.h"
-#include "platform/TextInput.h"
 #include "platform/headless/LogRecorder.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/TextInput.h"
 #include "services/OpenHyperlinks.h"
 #include "settings/AppDataManager.h"
 #include "shell/LoginScreenController.h"

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/elements/Image.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/widgets/Text.h"
 
 namespace Game {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Element.h"
-#include "platform/Text.h"
-#include "platform/Toggle.h"
+#include "platform/elements/Element.h"
 #include "platform/headless/HeadlessApp.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/Toggle.h"
 #include "presentation/ControllerRegistry.h"
 #include "presentation/GameServices.h"
 #include "presentation/screens/DialogController.h"

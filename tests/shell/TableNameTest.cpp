@@ -2,8 +2,8 @@
 // name dialog at once, and a custom table really plays its number of rounds.
 #include <fstream>
 
-#include "platform/Text.h"
-#include "platform/TextInput.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/TextInput.h"
 #include "rules/RoundDataModel.h"
 #include "shell/UserNameEntryDialogController.h"
 #include "tests/shell/AppFixture.h"

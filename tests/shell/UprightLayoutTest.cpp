@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/ScrollArea.h"
-#include "platform/Text.h"
-#include "platform/TextInput.h"
-#include "platform/TextMeasurer.h"
-#include "platform/Toggle.h"
+#include "platform/elements/Image.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlLibrary.h"
+#include "platform/text/TextMeasurer.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/ScrollArea.h"
+#include "platform/widgets/Text.h"
+#include "platform/widgets/TextInput.h"
+#include "platform/widgets/Toggle.h"
 #include "shell/HouseAdPresenter.h"
 #include "shell/LoginScreenController.h"
 #include "tests/shell/AppFixture.h"

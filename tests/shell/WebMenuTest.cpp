@@ -2,8 +2,8 @@
 // reminder switches, and no gap where they were.
 #include <gtest/gtest.h>
 
-#include "platform/Element.h"
-#include "platform/Text.h"
+#include "platform/elements/Element.h"
+#include "platform/widgets/Text.h"
 #include "tests/shell/AppFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/MainThreadQueue.h"
+#include "platform/routines/MainThreadQueue.h"
 
 namespace TestSupport {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 
 namespace TestSupport {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Element.h"
+#include "platform/elements/Element.h"
 #include "presentation/CardMotion.h"
 #include "presentation/CardPositionHelper.h"
 #include "rules/RoundDataModel.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/Element.h"
-#include "platform/Stage.h"
-#include "platform/Toggle.h"
+#include "platform/elements/Element.h"
+#include "platform/elements/Stage.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Toggle.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"

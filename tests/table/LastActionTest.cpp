@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Element.h"
-#include "platform/Text.h"
+#include "platform/elements/Element.h"
+#include "platform/widgets/Text.h"
 #include "rules/RoundDataModel.h"
 #include "tests/table/TableFixture.h"
 

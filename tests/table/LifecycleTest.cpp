@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include "platform/Image.h"
+#include "platform/elements/Image.h"
 
 #include "common/core/RandomSource.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/elements/Image.h"
 #include "platform/headless/LogRecorder.h"
 #include "platform/standins/ReminderScheduler.h"
+#include "platform/widgets/Text.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"

@@ -2,7 +2,7 @@
 // saved game goes on at a new table exactly where it stood.
 #include <gtest/gtest.h>
 
-#include "platform/FileUtil.h"
+#include "platform/files/FileUtil.h"
 #include "presentation/GameSaveStore.h"
 #include "rules/RoundDataModel.h"
 #include "settings/LocalDataPreferenceManager.h"

@@ -7,7 +7,7 @@
 #include "common/core/MyLogger.h"
 
 #include "common/core/RandomSource.h"
-#include "platform/Button.h"
+#include "platform/widgets/Button.h"
 #include "presentation/CardSpriteLoader.h"
 #include "presentation/ControllerRegistry.h"
 #include "presentation/TableOptions.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Stage.h"
-#include "platform/Text.h"
+#include "platform/elements/Stage.h"
+#include "platform/widgets/Text.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/PlayingUserTurnIndicatorController.h"
 #include "rules/RoundDataModel.h"

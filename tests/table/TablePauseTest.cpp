@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Element.h"
+#include "platform/elements/Element.h"
 #include "presentation/screens/ScreenController.h"
 #include "rules/RoundDataModel.h"
 #include "tests/table/TableFixture.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/elements/Image.h"
+#include "platform/widgets/Text.h"
 #include "presentation/PlayingRoundInfoController.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/PlayingUserTurnIndicatorController.h"

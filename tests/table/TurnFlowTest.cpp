@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/Text.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/PlayingUserTurnIndicatorController.h"
 #include "presentation/screens/ScreenController.h"

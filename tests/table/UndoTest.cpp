@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/Element.h"
-#include "platform/FileUtil.h"
+#include "platform/elements/Element.h"
+#include "platform/files/FileUtil.h"
+#include "platform/widgets/Button.h"
 #include "presentation/screens/ScreenController.h"
 #include "table/TableStory.h"
 #include "table/TableUndo.h"
