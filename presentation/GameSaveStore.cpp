@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Device.h"
 #include "platform/Files.h"
-#include "platform/device/UserNotice.h"
 
 namespace Playing {
 
