@@ -257,14 +257,14 @@ void PlayingController::RelayHandForNewView() {
     if (moved) {
         for (SeatIndex seat :
              {SeatIndex::LeftSeatIndex, SeatIndex::TopSeatIndex, SeatIndex::RightSeatIndex}) {
-            mTurnFlow->RearrangeRobotCards(seat, {}, false);
+            mTurnFlow->Hands().RearrangeRobotCards(seat, {}, false);
         }
     }
-    mTurnFlow->RearrangeBottomUserCards(false, WhileAlive([this] {
-                                            if (HintsShown()) {
-                                                mTurnFlow->RearrangeBottomUserHintCards({});
-                                            }
-                                        }));
+    mTurnFlow->Hands().RearrangeBottomUserCards(false, WhileAlive([this] {
+                                                    if (HintsShown()) {
+                                                        mTurnFlow->Hands().RearrangeBottomUserHintCards({});
+                                                    }
+                                                }));
 }
 
 void PlayingController::LogAnalyticsEvent(std::vector<std::pair<std::string, std::string>> parameters) {
@@ -383,7 +383,7 @@ void PlayingController::DoOnButtonPassClicked() {
 }
 
 bool PlayingController::HintsShown() const {
-    return mTurnFlow->HintsShown();
+    return mTurnFlow->Hands().HintsShown();
 }
 
 bool PlayingController::HasPendingChoice() const {

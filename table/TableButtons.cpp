@@ -117,7 +117,7 @@ void TableButtons::SetMenuActions() {
         table.WhileAliveWithArg<bool>([warn](bool) { warn("Auto Pass Changed"); });
     menu->ActionToggleShowHintsChanged = table.WhileAliveWithArg<bool>([&table, warn](bool value) {
         warn("Show Hint Changed");
-        table.TurnFlow().ApplyShowHints(value);
+        table.TurnFlow().Hands().ApplyShowHints(value);
     });
     menu->ActionToggleSoundsChanged = table.WhileAliveWithArg<bool>([warn](bool) { warn("Sounds Changed"); });
     menu->ActionToggleVibrationsChanged =

@@ -150,7 +150,7 @@ void TableDealer::PutRoundOnTable(const TableModelState& state) {
         const bool bottom = seat.seatIndex == SeatIndex::BottomSeatIndex;
         seat.data->SetPointsOnView();
         const std::vector<CardWidget*> cards = seat.data->Cards();
-        const std::vector<Game::Vector2> slots = mTable.TurnFlow().HandSlots(seat.seatIndex);
+        const std::vector<Game::Vector2> slots = mTable.TurnFlow().Hands().HandSlots(seat.seatIndex);
         for (std::size_t i = 0; i < cards.size() && i < slots.size(); ++i) {
             bottom ? cards[i]->ShowFrontPanel() : cards[i]->ShowBackground();
             cards[i]->Element().SetAsLastSibling();
@@ -208,7 +208,7 @@ platform::Routine TableDealer::LayOutHandsAfterDeal() {
     TableTurnFlow& turns = mTable.TurnFlow();
     for (SeatIndex seat : {SeatIndex::LeftSeatIndex, SeatIndex::TopSeatIndex, SeatIndex::RightSeatIndex,
                            SeatIndex::BottomSeatIndex}) {
-        platform::Routine layout = turns.HandLayout(seat, true);
+        platform::Routine layout = turns.Hands().HandLayout(seat, true);
         if (!layout.IsValid()) {
             co_return;
         }

@@ -6,13 +6,11 @@
 #include "common/core/MyLogger.h"
 #include "platform/Elements.h"
 #include "platform/Widgets.h"
-#include "presentation/CardPositionHelper.h"
 #include "presentation/GameServices.h"
 #include "presentation/PlayingSnackbarNotificationHandler.h"
 #include "presentation/PlayingUserTurnIndicatorController.h"
 #include "rules/RobotCardLogic.h"
 #include "rules/RoundDataModel.h"
-#include "settings/ColorManger.h"
 #include "settings/LocalDataPreferenceManager.h"
 #include "settings/MySoundManager.h"
 #include "table/AutoPlayer.h"
@@ -27,17 +25,9 @@
 
 namespace Playing {
 
-namespace {
-
 using Prefs = Game::LocalDataPreferenceManager;
 
-bool ShowHintsOn() {
-    return Prefs::GetBool(Prefs::KeyShowHints, Prefs::default_ShowHints);
-}
-
-}  // namespace
-
-TableTurnFlow::TableTurnFlow(PlayingController& table) : mTable(table) {}
+TableTurnFlow::TableTurnFlow(PlayingController& table) : mTable(table), mHands(table) {}
 
 void TableTurnFlow::InitEventMessageHandler() {
     playingEventMessageHandler = [this](const EventMessage* message) {
@@ -72,14 +62,14 @@ platform::Routine TableTurnFlow::TakeTurn(SeatIndex seat) {
     } else if (mTable.TurnIndicator() != nullptr) {
         mTable.TurnIndicator()->Hide();
     }
-    platform::Routine layout = HandLayout(seat);
+    platform::Routine layout = mHands.HandLayout(seat);
     if (!layout.IsValid()) {
         co_return;
     }
     co_await layout;
     if (seat == SeatIndex::BottomSeatIndex) {
-        if (ShowHintsOn()) {
-            platform::Routine lift = BottomHintLift();
+        if (TableHands::HintsSwitchedOn()) {
+            platform::Routine lift = mHands.BottomHintLift();
             if (!lift.IsValid()) {
                 co_return;
             }
@@ -136,95 +126,6 @@ void TableTurnFlow::MakeFirstCardTurn() {
     PlayingController::LogAnalyticsEvent(
         {{"event", "First Turn Started"}, {"seat", SeatIndexExtension::GetName(opener)}});
     MsgTurnToSeat(opener);
-}
-
-std::vector<Game::Vector2> TableTurnFlow::HandSlots(SeatIndex seat) const {
-    UserPanelController* panel = mTable.mUserList(seat);
-    if (panel == nullptr) {
-        return {};
-    }
-    if (seat == SeatIndex::BottomSeatIndex) {
-        return mTable.Positions().GetBottomUserCardsPosition(mTable.CardSize(), mTable.MarkerOf(seat),
-                                                             panel->TotalCards());
-    }
-    return mTable.Positions().GetRobotUserCardPositions(mTable.MarkerOf(seat), mTable.RobotCardSize(),
-                                                        panel->TotalCards());
-}
-
-void TableTurnFlow::LogHandLayout(SeatIndex seat, bool firstTime) {
-    if (seat == SeatIndex::BottomSeatIndex) {
-        Game::MyLogger::Log(&mTable, "RearrangeBottomUserCards");
-    } else {
-        Game::MyLogger::Log(
-            &mTable, [seat] { return "RearrangeRobotCards => seat" + SeatIndexExtension::GetName(seat); });
-    }
-    if (firstTime && mTable.mUserList(seat) != nullptr) {
-        mTable.Services().Sounds().PlaySound(Game::Sounds::ESound::CardDistribute, 2);
-    }
-}
-
-void TableTurnFlow::RearrangeBottomUserCards(bool IsFirstTime, std::function<void()> action) {
-    LogHandLayout(SeatIndex::BottomSeatIndex, IsFirstTime);
-    if (UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex)) {
-        bottom->RearrangeCards(HandSlots(SeatIndex::BottomSeatIndex), std::move(action), IsFirstTime);
-    }
-}
-
-void TableTurnFlow::RearrangeRobotCards(SeatIndex seat, std::function<void()> action, bool newIsFirstTime) {
-    LogHandLayout(seat, newIsFirstTime);
-    if (UserPanelController* panel = mTable.mUserList(seat)) {
-        panel->RearrangeCards(HandSlots(seat), std::move(action), newIsFirstTime);
-    }
-}
-
-platform::Routine TableTurnFlow::HandLayout(SeatIndex seat, bool firstTime) {
-    LogHandLayout(seat, firstTime);
-    UserPanelController* panel = mTable.mUserList(seat);
-    return panel != nullptr ? panel->Rearrange(HandSlots(seat), firstTime) : platform::Routine();
-}
-
-void TableTurnFlow::RearrangeBottomUserHintCards(std::function<void()> action) {
-    Game::MyLogger::Log(&mTable, "RearrangeBottomUserHintCards");
-    if (UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex)) {
-        bottom->RearrangeHintCards(HandSlots(SeatIndex::BottomSeatIndex), mTable.Model().Table(),
-                                   std::move(action), false);
-    }
-}
-
-platform::Routine TableTurnFlow::BottomHintLift() {
-    Game::MyLogger::Log(&mTable, "RearrangeBottomUserHintCards");
-    UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex);
-    return bottom != nullptr
-               ? bottom->LiftHints(HandSlots(SeatIndex::BottomSeatIndex), mTable.Model().Table(), false)
-               : platform::Routine();
-}
-
-void TableTurnFlow::ApplyShowHints(bool show) {
-    UserPanelController* bottom = mTable.mUserList(SeatIndex::BottomSeatIndex);
-    // Until the player's turn has come, the turn itself reads the switch.
-    if (bottom == nullptr || !mTable.Model().IsPlaying() ||
-        mTable.Model().SeatToAct() != SeatIndex::BottomSeatIndex ||
-        mTable.Model().TurnSeat() != SeatIndex::BottomSeatIndex) {
-        return;
-    }
-    // The tint changes now, even under the menu; the lift (or its undoing)
-    // moves on the table's time, so it plays once the menu is closed.
-    const std::vector<CardWidget*> hand = bottom->Cards();
-    for (CardWidget* card : hand) {
-        card->ClearColorFilter();
-    }
-    if (!show) {
-        RearrangeBottomUserCards(false, {});
-        return;
-    }
-    for (int index : RobotCardLogic::GetHintCards(hand, &mTable.Model().Table())) {
-        hand[static_cast<std::size_t>(index)]->SetColorFilter(Game::ColorManger::CardHintYellow);
-    }
-    RearrangeBottomUserHintCards({});
-}
-
-bool TableTurnFlow::HintsShown() const {
-    return mTable.Model().MayAct(SeatIndex::BottomSeatIndex) && ShowHintsOn();
 }
 
 platform::Routine TableTurnFlow::HandleRobotTurn(SeatIndex seat) {
@@ -294,7 +195,7 @@ void TableTurnFlow::DoOnButtonPassClicked() {
     }
     HandleButtonPass(false, false);
     mTable.Undo().Refresh();
-    RearrangeBottomUserCards(false, {});
+    mHands.RearrangeBottomUserCards(false, {});
     RecordPass(SeatIndex::BottomSeatIndex);
     MarkLastAction(passed);
     mTable.Owner().StartRoutine(Passed(SeatIndex::BottomSeatIndex, passed));
@@ -395,7 +296,7 @@ platform::Routine TableTurnFlow::AddCardToCenterBunch(SeatIndex seat, MoveResult
             co_await flight;
         }
     }
-    platform::Routine layout = HandLayout(seat);
+    platform::Routine layout = mHands.HandLayout(seat);
     if (!layout.IsValid()) {
         co_return;
     }

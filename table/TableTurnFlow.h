@@ -8,6 +8,7 @@
 #include "rules/SeatIndex.h"
 #include "rules/TableModel.h"
 #include "table/EventMessage.h"
+#include "table/TableHands.h"
 
 namespace Playing {
 
@@ -50,21 +51,8 @@ public:
     platform::Routine AddCardToCenterBunch(SeatIndex seat, MoveResult move);
     void CheckWinner();
 
-    void RearrangeBottomUserCards(bool IsFirstTime, std::function<void()> action);
-    void RearrangeBottomUserHintCards(std::function<void()> action);
-    void RearrangeRobotCards(SeatIndex seat, std::function<void()> action, bool newIsFirstTime);
-    // The seat's hand laid out as a routine to await (`firstTime`: off the
-    // deck, with the deal sound); invalid when no panel shows it.
-    platform::Routine HandLayout(SeatIndex seat, bool firstTime = false);
-    // Where the seat's cards go now, in hand order.
-    std::vector<Game::Vector2> HandSlots(SeatIndex seat) const;
-
-    // The hint switch applies at once: while the player is to act, the
-    // playable cards are lit and lifted (on) or put back (off) now, not at
-    // the next turn.
-    void ApplyShowHints(bool show);
-    // Whether the playable cards are lit now: hints on and the player to act.
-    bool HintsShown() const;
+    // The seats' hands: their layout and the player's hints.
+    TableHands& Hands() { return mHands; }
 
     // Told of every turn message before the table acts on it (a watcher of
     // the turns, such as a test, counts or checks them there).
@@ -76,8 +64,6 @@ private:
     platform::Routine TakeTurn(SeatIndex seat);
     // An accepted pass: the seat's "PASS" bubble, then the next seat's turn.
     platform::Routine Passed(SeatIndex seat, MoveResult move);
-    platform::Routine BottomHintLift();
-    void LogHandLayout(SeatIndex seat, bool firstTime);
     void ShowTurnOf(SeatIndex seat);
     // Keeps what the seat of an accepted move did in view until its next turn.
     void MarkLastAction(const MoveResult& move);
@@ -86,6 +72,7 @@ private:
     PlayingController& mTable;
     std::function<void(const EventMessage*)> playingEventMessageHandler;
     std::vector<std::function<void(const EventMessage&)>> mWatchers;
+    TableHands mHands;
 };
 
 }  // namespace Playing

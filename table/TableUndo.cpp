@@ -122,7 +122,7 @@ platform::Routine TableUndo::PutCardsBack() {
     for (const UserDataPanel& seat : mTable.UserPanels()) {
         const bool bottom = seat.seatIndex == SeatIndex::BottomSeatIndex;
         const std::vector<CardWidget*> cards = seat.data->Cards();
-        const std::vector<Game::Vector2> slots = mTable.TurnFlow().HandSlots(seat.seatIndex);
+        const std::vector<Game::Vector2> slots = mTable.TurnFlow().Hands().HandSlots(seat.seatIndex);
         for (std::size_t i = 0; i < cards.size() && i < slots.size(); ++i) {
             CardWidget* card = cards[i];
             card->ClearColorFilter();

@@ -158,7 +158,7 @@ TEST_F(CardMotionTest, AHandLaidOutHalfWayWhenItStopsEndsEveryCardAsItsLayOutWou
     for (CardWidget* card : left->Cards()) {
         card->ShowFrontPanel();  // as a reveal would leave them
     }
-    Table()->TurnFlow().RearrangeRobotCards(SeatIndex::LeftSeatIndex, {}, false);
+    Table()->TurnFlow().Hands().RearrangeRobotCards(SeatIndex::LeftSeatIndex, {}, false);
     mHeadless->Advance(0.35);
     left->Owner().SetActive(false);
     const auto slots = Table()->Positions().GetRobotUserCardPositions(
